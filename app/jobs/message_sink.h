@@ -1,0 +1,36 @@
+#pragma once
+// MessageSink: the one way pages tell the user something in a message box. The desktop program
+// shows dialogs; tests record what was shown and answer for the user.
+
+#include <QString>
+
+#include <functional>
+
+namespace strikeout {
+
+enum class MessageIcon { None, Information, Error };
+enum class MessageButtons { Ok, OkCancel };
+
+struct Message {
+    QString text;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString title = QStringLiteral("操作提示");
+};
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Shows the message without blocking; `then(accepted)` runs once it is closed
+    // (accepted is true for OK).
+    virtual void show(const Message& message, std::function<void(bool accepted)> then = {}) = 0;
+
+    void notice(const QString& text, std::function<void(bool)> then = {}) {
+        show(Message{text, MessageIcon::Information, MessageButtons::Ok}, std::move(then));
+    }
+    void error(const QString& text, std::function<void(bool)> then = {}) {
+        show(Message{text, MessageIcon::Error, MessageButtons::Ok}, std::move(then));
+    }
+};
+
+}  // namespace strikeout

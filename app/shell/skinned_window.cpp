@@ -1,0 +1,241 @@
+#include "app/shell/skinned_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace strikeout {
+namespace {
+
+constexpr int kTabWidth = 60;
+constexpr int kTabHeight = 52;
+constexpr int kTabLeft = 5;
+constexpr int kTabTop = 27;
+constexpr int kTabStep = 62;
+constexpr int kCaptionButtonWidth = 28;
+constexpr int kCaptionButtonHeight = 20;
+
+}  // namespace
+
+SkinnedWindow::SkinnedWindow(QWidget* parent) : QWidget(parent) {}
+
+void SkinnedWindow::attachSkin(const SkinOptions& options) {
+    options_ = options;
+    options_.bannerHeight = std::max(options_.bannerHeight, 26);
+    skinned_ = true;
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setMinimumSize(options_.minimumWidth, options_.minimumHeight);
+    if (!options_.resizable) {
+        setFixedSize(size());
+    }
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("状态栏"));
+    status_->setStyleSheet(QStringLiteral("color: #d0d0d0; padding-left: 6px;"));
+
+    // Right to left: close, then the optional buttons.
+    auto* closeButton =
+        addCaptionButton(QStringLiteral("按钮_关闭"), QStringLiteral("✕"), QStringLiteral("关闭"));
+    connect(closeButton, &QToolButton::clicked, this, &QWidget::close);
+    if (options_.maximiseButton) {
+        auto* button = addCaptionButton(QStringLiteral("按钮_最大化"), QStringLiteral("□"),
+                                        QStringLiteral("最大化"));
+        connect(button, &QToolButton::clicked, this,
+                [this] { isMaximized() ? showNormal() : showMaximized(); });
+    }
+    if (options_.minimiseButton) {
+        auto* button = addCaptionButton(QStringLiteral("按钮_最小化"), QStringLiteral("—"),
+                                        QStringLiteral("最小化"));
+        connect(button, &QToolButton::clicked, this, &QWidget::showMinimized);
+    }
+    if (options_.helpButton) {
+        auto* button = addCaptionButton(QStringLiteral("按钮_帮助"), QStringLiteral("?"),
+                                        QStringLiteral("帮助"));
+        connect(button, &QToolButton::clicked, this, [this] {
+            if (helpRoutine_) {
+                helpRoutine_();
+            }
+        });
+    }
+    if (options_.mainMenuButton) {
+        auto* button = addCaptionButton(QStringLiteral("按钮_主菜单"), QStringLiteral("≡"),
+                                        QStringLiteral("主菜单"));
+        connect(button, &QToolButton::clicked, this, [this] {
+            if (mainMenuRoutine_) {
+                mainMenuRoutine_();
+            }
+        });
+    }
+    layoutFrame();
+}
+
+QToolButton* SkinnedWindow::addCaptionButton(const QString& name, const QString& text,
+                                             const QString& toolTip) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #e0e0e0; border: none; }"
+        "QToolButton:hover { background: #505050; }"));
+    captionButtons_.push_back(button);
+    return button;
+}
+
+void SkinnedWindow::setBackgroundColour(const QColor& colour) {
+    background_ = colour;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    update();
+}
+
+void SkinnedWindow::setStatusText(const QString& text) {
+    if (status_ != nullptr) {
+        status_->setText(text);
+    }
+}
+
+QString SkinnedWindow::statusText() const { return status_ ? status_->text() : QString(); }
+
+int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* page,
+                              std::function<void()> routine) {
+    if (!skinned_ || page == nullptr) {
+        return 0;
+    }
+    const int index = tabCount();
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("标签页_") + title);
+    button->setText(title);
+    button->setIcon(icon);
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(kTabLeft + index * kTabStep, kTabTop, kTabWidth, kTabHeight);
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #f0f0f0; border: 1px solid transparent; border-radius: 4px; }"
+        "QToolButton:hover { border-color: #707070; }"
+        "QToolButton:checked { background: #3a3a3a; border-color: #b0b0b0; }"));
+    button->show();
+    connect(button, &QToolButton::clicked, this, [this, index] {
+        if (tabs_[static_cast<std::size_t>(index)].routine) {
+            tabs_[static_cast<std::size_t>(index)].routine();
+        }
+        showTab(index);
+    });
+
+    options_.bannerHeight = std::max(options_.bannerHeight, 80);
+    page->setParent(this);
+    page->setWindowFlags(Qt::Widget);
+    page->move(0, options_.bannerHeight);
+    page->hide();
+    tabs_.push_back(Tab{title, button, page, std::move(routine)});
+    if (index == 0) {
+        showTab(0);
+    }
+    return 1;
+}
+
+void SkinnedWindow::selectTabPage(const QString& title) {
+    for (int i = 0; i < tabCount(); ++i) {
+        if (tabs_[static_cast<std::size_t>(i)].title == title) {
+            showTab(i);
+            return;
+        }
+    }
+}
+
+void SkinnedWindow::showTab(int index) {
+    selected_ = index;
+    for (int i = 0; i < tabCount(); ++i) {
+        const Tab& tab = tabs_[static_cast<std::size_t>(i)];
+        tab.button->setChecked(i == index);
+        tab.page->setVisible(i == index);
+    }
+    if (status_ != nullptr) {
+        status_->raise();
+    }
+}
+
+QString SkinnedWindow::tabTitle(int index) const {
+    return tabs_.at(static_cast<std::size_t>(index)).title;
+}
+
+QToolButton* SkinnedWindow::tabButton(int index) const {
+    return tabs_.at(static_cast<std::size_t>(index)).button;
+}
+
+void SkinnedWindow::layoutFrame() {
+    if (!skinned_) {
+        return;
+    }
+    int x = width() - 4;
+    for (QToolButton* button : captionButtons_) {
+        x -= kCaptionButtonWidth;
+        button->setGeometry(x, 2, kCaptionButtonWidth, kCaptionButtonHeight);
+    }
+    status_->setGeometry(0, height() - options_.statusHeight, width(), options_.statusHeight);
+    status_->raise();
+}
+
+void SkinnedWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    if (!skinned_) {
+        return;
+    }
+    QLinearGradient banner(0, 0, 0, options_.bannerHeight);
+    banner.setColorAt(0, QColor(48, 48, 48));
+    banner.setColorAt(1, background_);
+    painter.fillRect(0, 0, width(), options_.bannerHeight, banner);
+    QIcon icon = windowIcon().isNull() ? QApplication::windowIcon() : windowIcon();
+    icon.paint(&painter, 6, 4, 16, 16);
+    painter.setPen(QColor(235, 235, 235));
+    painter.drawText(QRect(28, 2, width() - 200, 22), Qt::AlignVCenter | Qt::AlignLeft,
+                     windowTitle());
+    painter.fillRect(0, height() - options_.statusHeight, width(), options_.statusHeight,
+                     QColor(32, 32, 32));
+}
+
+void SkinnedWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutFrame();
+}
+
+void SkinnedWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowIconChange) {
+        update();
+    }
+}
+
+// The banner stands in for the caption bar: dragging it moves the window.
+void SkinnedWindow::mousePressEvent(QMouseEvent* event) {
+    if (skinned_ && event->button() == Qt::LeftButton &&
+        event->position().y() < options_.bannerHeight) {
+        dragging_ = true;
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void SkinnedWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+    } else {
+        dragging_ = false;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+}  // namespace strikeout

@@ -1,0 +1,34 @@
+#pragma once
+// What every subcommand of strikeout-cli shares: the global options, exit codes and messages.
+
+#include <functional>
+#include <string>
+
+#include "core/db/database.h"
+
+namespace CLI {
+class App;
+}
+
+namespace strikeout::cli {
+
+enum ExitCode : int { kSuccess = 0, kUserError = 1, kUsageError = 2 };
+
+struct GlobalOptions {
+    std::string dbPath;
+};
+
+// A subcommand registers itself on the app and, when chosen, sets `run` to its work.
+using Runner = std::function<int()>;
+using CommandRegistrar = void (*)(CLI::App& app, const GlobalOptions& options, Runner& run);
+
+// Prints "strikeout-cli: <message>" on standard error and returns kUserError.
+int userError(const std::string& message);
+
+// Opens the --db file; on failure prints why and returns false.
+bool openDatabase(const GlobalOptions& options, Database& db);
+
+// True when standard error is a terminal (progress is shown only then).
+bool stderrIsTerminal();
+
+}  // namespace strikeout::cli

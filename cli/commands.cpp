@@ -1,0 +1,13 @@
+#include "cli/commands.h"
+
+namespace strikeout::cli {
+
+std::span<const CommandRegistrar> allCommands() {
+    static const CommandRegistrar kCommands[] = {
+        &addInitCommand,
+        &addDrawsCommand,
+    };
+    return kCommands;
+}
+
+}  // namespace strikeout::cli

@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of strikeout-cli, each defined in its own <name>_command.cpp.
+
+#include <span>
+
+#include "cli/cli_support.h"
+
+namespace strikeout::cli {
+
+void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+
+std::span<const CommandRegistrar> allCommands();
+
+}  // namespace strikeout::cli

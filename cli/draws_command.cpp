@@ -1,0 +1,48 @@
+// strikeout-cli draws: the stored draws as CSV lines, newest first.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "cli/commands.h"
+#include "core/db/draw_table.h"
+
+namespace strikeout::cli {
+namespace {
+
+struct DrawsOptions {
+    int last = 10;
+    bool all = false;
+};
+
+int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
+    if (options.last < 0) {
+        return userError("--last must not be negative");
+    }
+    Database db;
+    if (!openDatabase(global, db)) {
+        return kUserError;
+    }
+    auto draws = readDraws(db, options.all ? std::nullopt : std::optional<int>(options.last));
+    for (const Draw& draw : draws) {
+        std::cout << draw.issue << ',' << draw.date;
+        for (int red : draw.reds) {
+            std::cout << ',' << red;
+        }
+        std::cout << ',' << draw.blue << '\n';
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
+    auto draws = std::make_shared<DrawsOptions>();
+    CLI::App* command = app.add_subcommand("draws", "list stored draws, newest first");
+    auto* last = command->add_option("--last", draws->last, "how many draws")->capture_default_str();
+    auto* all = command->add_flag("--all", draws->all, "every draw");
+    last->excludes(all);
+    command->callback([&run, &options, draws] { run = [&options, draws] { return runDraws(options, *draws); }; });
+}
+
+}  // namespace strikeout::cli

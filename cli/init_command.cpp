@@ -1,0 +1,114 @@
+// strikeout-cli init: creates a database file with the draw history and the starter formulas.
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "core/db/draw_table.h"
+#include "core/db/formula_table.h"
+#include "core/db/history_csv.h"
+
+namespace strikeout::cli {
+namespace {
+
+#ifndef STRIKEOUT_DATA_DIR
+#define STRIKEOUT_DATA_DIR "data"
+#endif
+
+struct InitOptions {
+    std::string history = STRIKEOUT_DATA_DIR "/ssq_history.csv";
+    std::string formulas = STRIKEOUT_DATA_DIR "/starter_formulas.txt";
+    bool force = false;
+};
+
+Result<std::vector<std::string>> readFormulaLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Error{"cannot read " + path};
+    }
+    std::vector<std::string> formulas;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            formulas.push_back(line);
+        }
+    }
+    return formulas;
+}
+
+void removeDatabaseFiles(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(path + suffix, ec);
+    }
+}
+
+int runInit(const GlobalOptions& global, const InitOptions& options) {
+    if (global.dbPath.empty()) {
+        return userError("--db PATH is required");
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(global.dbPath, ec) && !options.force) {
+        return userError(global.dbPath + " exists already; add --force to replace it");
+    }
+    auto draws = readHistoryCsv(options.history);
+    if (!draws) {
+        return userError(options.history + ": " + draws.error());
+    }
+    auto formulas = readFormulaLines(options.formulas);
+    if (!formulas) {
+        return userError(formulas.error());
+    }
+    // Built beside the target and moved into place at the end, so a failure leaves no file.
+    const std::string partial = global.dbPath + ".partial";
+    removeDatabaseFiles(partial);
+    {
+        Database db;
+        Status made = db.create(partial);
+        std::vector<Draw> oldestFirst(draws->rbegin(), draws->rend());
+        if (made) {
+            made = insertDraws(db, oldestFirst);
+        }
+        if (made) {
+            if (auto added = insertNewFormulas(db, *formulas); !added) {
+                made = Error{added.error()};
+            }
+        }
+        if (!made) {
+            db.close();
+            removeDatabaseFiles(partial);
+            return userError(made.error());
+        }
+    }
+    if (options.force) {
+        removeDatabaseFiles(global.dbPath);
+    }
+    std::filesystem::rename(partial, global.dbPath, ec);
+    if (ec) {
+        removeDatabaseFiles(partial);
+        return userError("cannot create " + global.dbPath + ": " + ec.message());
+    }
+    std::cout << "created " << global.dbPath << " with " << draws->size() << " draws and "
+              << formulas->size() << " formulas\n";
+    return kSuccess;
+}
+
+}  // namespace
+
+void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
+    auto init = std::make_shared<InitOptions>();
+    CLI::App* command = app.add_subcommand("init", "create a database with history and formulas");
+    command->add_option("--history", init->history, "draw history CSV")->capture_default_str();
+    command->add_option("--formulas", init->formulas, "formula list, one a line")
+        ->capture_default_str();
+    command->add_flag("--force", init->force, "replace an existing file");
+    command->callback([&run, &options, init] { run = [&options, init] { return runInit(options, *init); }; });
+}
+
+}  // namespace strikeout::cli

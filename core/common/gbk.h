@@ -1,0 +1,15 @@
+#pragma once
+// GBK <-> UTF-8 at the edge of the program (formula list files). Uses the C library's iconv.
+
+#include <string>
+#include <string_view>
+
+#include "core/common/result.h"
+
+namespace strikeout {
+
+// Fails when a character has no counterpart in the target code page.
+Result<std::string> utf8ToGbk(std::string_view utf8);
+Result<std::string> gbkToUtf8(std::string_view gbk);
+
+}  // namespace strikeout

@@ -1,0 +1,64 @@
+#include "core/common/number_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace strikeout {
+
+std::string realText(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.13g", value);
+    std::string text = buffer;
+    return text == "-0" ? "0" : text;
+}
+
+std::string integerText(std::int64_t value) { return std::to_string(value); }
+
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    if (text.empty() || text.size() > 20) {
+        return std::nullopt;
+    }
+    std::size_t i = 0;
+    if (text[0] == '+' || text[0] == '-') {
+        i = 1;
+    }
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t k = i; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9') {
+            return std::nullopt;
+        }
+    }
+    std::string copy(text);
+    errno = 0;
+    long long value = std::strtoll(copy.c_str(), nullptr, 10);
+    if (errno == ERANGE) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> parseReal(std::string_view text) {
+    if (text.empty() || text.size() > 64) {
+        return std::nullopt;
+    }
+    for (char c : text) {
+        bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' ||
+                       c == 'E';
+        if (!allowed) {
+            return std::nullopt;
+        }
+    }
+    std::string copy(text);
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace strikeout

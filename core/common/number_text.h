@@ -1,0 +1,20 @@
+#pragma once
+// The one way numbers become text: reals with at most 13 significant digits and no trailing
+// zeros ("%.13g": 81.25, 66.67, 100), integers in plain decimal.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace strikeout {
+
+std::string realText(double value);
+std::string integerText(std::int64_t value);
+
+// Whole number written in plain decimal, optional sign, nothing else; nullopt otherwise.
+std::optional<std::int64_t> parseInteger(std::string_view text);
+// A finite decimal number ("81.81", "-3", "1e2"), nothing else around it; nullopt otherwise.
+std::optional<double> parseReal(std::string_view text);
+
+}  // namespace strikeout

@@ -1,0 +1,100 @@
+#include "core/db/draw_table.h"
+
+#include <cctype>
+
+#include "core/db/record_set.h"
+#include "core/db/transaction.h"
+
+namespace strikeout {
+
+std::vector<std::string> latestIssues(Database& db, int count) {
+    RecordSet records(db);
+    std::vector<std::string> issues;
+    if (!records.open("SELECT 期号 FROM openorder ORDER BY 期号 DESC LIMIT ?",
+                      {static_cast<std::int64_t>(count)})) {
+        return issues;
+    }
+    for (int i = 0; i < records.rowCount(); ++i) {
+        std::string issue;
+        records.readText("期号", issue);
+        issues.push_back(std::move(issue));
+        records.next();
+    }
+    return issues;
+}
+
+std::optional<std::string> greatestIssue(Database& db) {
+    RecordSet records(db);
+    std::string issue;
+    if (!records.open("SELECT max(期号) AS 最大期号 FROM openorder") ||
+        !records.readText("最大期号", issue) || issue.empty()) {
+        return std::nullopt;
+    }
+    return issue;
+}
+
+std::string proposedNextIssue(const std::optional<std::string>& greatest) {
+    long long value = 0;
+    if (greatest) {
+        std::size_t i = 0;
+        while (i < greatest->size() && std::isspace(static_cast<unsigned char>((*greatest)[i]))) {
+            ++i;
+        }
+        for (; i < greatest->size() && std::isdigit(static_cast<unsigned char>((*greatest)[i])) &&
+               value < 100000000000000000LL;
+             ++i) {
+            value = value * 10 + ((*greatest)[i] - '0');
+        }
+    }
+    return std::to_string(value + 1);
+}
+
+std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
+    RecordSet records(db);
+    std::vector<Draw> draws;
+    bool opened = limit ? records.open(
+                              "SELECT * FROM openorder ORDER BY 期号 DESC LIMIT ?",
+                              {static_cast<std::int64_t>(*limit)})
+                        : records.open("SELECT * FROM openorder ORDER BY 期号 DESC");
+    if (!opened) {
+        return draws;
+    }
+    static const char* const kReds[] = {"红1", "红2", "红3", "红4", "红5", "红6"};
+    for (int i = 0; i < records.rowCount(); ++i) {
+        Draw draw;
+        records.readText("期号", draw.issue);
+        records.readText("开奖日期", draw.date);
+        for (int k = 0; k < 6; ++k) {
+            records.readInteger(kReds[k], draw.reds[static_cast<std::size_t>(k)]);
+        }
+        records.readInteger("蓝", draw.blue);
+        draws.push_back(std::move(draw));
+        records.next();
+    }
+    return draws;
+}
+
+Status insertDraws(Database& db, const std::vector<Draw>& draws) {
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{db.lastError()};
+    }
+    for (const Draw& draw : draws) {
+        SqlParams params{draw.issue, draw.date};
+        for (int red : draw.reds) {
+            params.emplace_back(static_cast<std::int64_t>(red));
+        }
+        params.emplace_back(static_cast<std::int64_t>(draw.blue));
+        if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        params)) {
+            return Error{"issue " + draw.issue + ": " + db.lastError()};
+        }
+    }
+    if (!transaction.commit()) {
+        return Error{db.lastError()};
+    }
+    return success();
+}
+
+}  // namespace strikeout

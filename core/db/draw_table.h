@@ -1,0 +1,27 @@
+#pragma once
+// Reads and writes of the draw table openorder. Draws are always listed newest first
+// (by 期号 in descending text order).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/result.h"
+#include "core/db/database.h"
+#include "core/db/draw.h"
+
+namespace strikeout {
+
+// The issue list: the latest `count` issues, newest first; empty when closed or empty.
+std::vector<std::string> latestIssues(Database& db, int count = 10);
+// The greatest 期号 in text order; nullopt for an empty table or no database.
+std::optional<std::string> greatestIssue(Database& db);
+// The issue proposed for a new draw: the whole number the greatest issue begins with, plus 1
+// (1 when there is none).
+std::string proposedNextIssue(const std::optional<std::string>& greatestIssue);
+// The latest `limit` draws (all when nullopt), newest first.
+std::vector<Draw> readDraws(Database& db, std::optional<int> limit);
+// Inserts draws in one transaction; fails (storing nothing) on the first rejected row.
+Status insertDraws(Database& db, const std::vector<Draw>& draws);
+
+}  // namespace strikeout

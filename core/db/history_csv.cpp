@@ -1,0 +1,132 @@
+#include "core/db/history_csv.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/common/number_text.h"
+
+namespace strikeout {
+namespace {
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma == std::string_view::npos ? line.npos
+                                                                              : comma - start));
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+bool allDigits(std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+// Empty when the line is a good draw; the reason otherwise.
+std::string parseLine(std::string_view line, Draw& draw) {
+    auto fields = splitFields(line);
+    if (fields.size() != 9) {
+        return "expected 9 fields, found " + std::to_string(fields.size());
+    }
+    if (fields[0].size() != 7 || !allDigits(fields[0])) {
+        return "issue '" + std::string(fields[0]) + "' is not 7 digits";
+    }
+    if (!isIsoDate(fields[1])) {
+        return "date '" + std::string(fields[1]) + "' is not YYYY-MM-DD";
+    }
+    draw.issue = fields[0];
+    draw.date = fields[1];
+    for (int k = 0; k < 7; ++k) {
+        std::string_view field = fields[static_cast<std::size_t>(k) + 2];
+        auto value = allDigits(field) ? parseInteger(field) : std::nullopt;
+        int limit = k < 6 ? 33 : 16;
+        if (!value || *value < 1 || *value > limit) {
+            return (k < 6 ? "red " + std::to_string(k + 1) : std::string("blue")) + " '" +
+                   std::string(field) + "' is not a number of 1 to " + std::to_string(limit);
+        }
+        if (k < 6) {
+            draw.reds[static_cast<std::size_t>(k)] = static_cast<int>(*value);
+        } else {
+            draw.blue = static_cast<int>(*value);
+        }
+    }
+    std::set<int> reds(draw.reds.begin(), draw.reds.end());
+    if (reds.size() != 6) {
+        return "the six reds are not all different";
+    }
+    return {};
+}
+
+}  // namespace
+
+bool isIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !allDigits(text.substr(0, 4)) ||
+        !allDigits(text.substr(5, 2)) || !allDigits(text.substr(8, 2))) {
+        return false;
+    }
+    int year = std::stoi(std::string(text.substr(0, 4)));
+    int month = std::stoi(std::string(text.substr(5, 2)));
+    int day = std::stoi(std::string(text.substr(8, 2)));
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= days;
+}
+
+Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
+    std::vector<Draw> draws;
+    std::set<std::string> seen;
+    std::size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (number == 1 && line.rfind("issue,", 0) == 0) {
+            continue;
+        }
+        if (line.empty()) {
+            continue;
+        }
+        Draw draw;
+        std::string reason = parseLine(line, draw);
+        if (reason.empty() && !seen.insert(draw.issue).second) {
+            reason = "issue " + draw.issue + " appears twice";
+        }
+        if (!reason.empty()) {
+            return Error{"line " + std::to_string(number) + ": " + reason};
+        }
+        draws.push_back(std::move(draw));
+    }
+    return draws;
+}
+
+Result<std::vector<Draw>> readHistoryCsv(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Error{"cannot read " + path};
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return parseHistoryCsv(buffer.str());
+}
+
+}  // namespace strikeout

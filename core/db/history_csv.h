@@ -1,0 +1,21 @@
+#pragma once
+// The draw-history file: a header line, then `issue,date,r1,r2,r3,r4,r5,r6,blue` per draw.
+// Every line is checked: a 7-digit issue seen once, a real YYYY-MM-DD date, six different reds
+// of 1 to 33, a blue of 1 to 16. The first bad line fails the whole read with "line N: reason".
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/result.h"
+#include "core/db/draw.h"
+
+namespace strikeout {
+
+Result<std::vector<Draw>> parseHistoryCsv(std::string_view text);
+Result<std::vector<Draw>> readHistoryCsv(const std::string& path);
+
+// True for a real calendar date written YYYY-MM-DD.
+bool isIsoDate(std::string_view text);
+
+}  // namespace strikeout

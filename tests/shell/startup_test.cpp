@@ -1,0 +1,127 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/shell/forum_address.h"
+#include "app/shell/main_window.h"
+#include "tests/support/recording_message_sink.h"
+#include "tests/support/temp_database.h"
+
+using namespace strikeout;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesAndTabsComeInOrder();
+    void tabClicksSetTheWidth();
+    void captionButtonsOpenTwoTopics();
+    void pagesRunTheirCreationWork();
+    void withoutADatabaseTheMessageShowsOnceAndAllTabsStay();
+};
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(const QString& path)
+        : services{database, jobs, messages, path},
+          window(services, [this](const QUrl& url) { opened << url.toString(); }) {}
+    ~Fixture() { jobs.shutdown(); }
+
+    Database database;
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services;
+    QStringList opened;
+    MainWindow window;
+};
+
+}  // namespace
+
+void StartupTest::pagesAndTabsComeInOrder() {
+    testing::TempDatabase temp(testing::sampleDraws(3));
+    Fixture f(QString::fromStdString(temp.path()));
+    const QStringList titles{"球友论坛", "公式管理", "红球计算", "蓝球计算", "开奖记录"};
+    const QStringList pages{"窗口_球友论坛", "窗口_公式管理", "窗口_红球计算", "窗口_蓝球计算",
+                            "窗口_开奖记录"};
+    QCOMPARE(f.window.objectName(), QString("窗口_主界面"));
+    QCOMPARE(f.window.tabCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(f.window.tabTitle(i), titles[i]);
+        QVERIFY(f.window.findChild<QWidget*>(pages[i]) != nullptr);
+        QCOMPARE(f.window.tabButton(i)->geometry(), QRect(5 + 62 * i, 27, 60, 52));
+    }
+    QCOMPARE(f.window.selectedTab(), 0);
+    QVERIFY(f.window.findChild<QWidget*>("窗口_球友论坛")->isVisible());
+    QVERIFY(!f.window.findChild<QWidget*>("窗口_公式管理")->isVisible());
+    QVERIFY(f.window.findChild<QWidget*>("彗星网页框1") != nullptr);
+    QVERIFY(f.messages.shown.empty());
+}
+
+void StartupTest::tabClicksSetTheWidth() {
+    testing::TempDatabase temp;
+    Fixture f(QString::fromStdString(temp.path()));
+    QCOMPARE(f.window.width(), 996);
+    QCOMPARE(f.window.height(), 647);
+    f.window.tabButton(2)->click();
+    QCOMPARE(f.window.width(), 800);
+    QCOMPARE(f.window.selectedTab(), 2);
+    QVERIFY(f.window.findChild<QWidget*>("窗口_红球计算")->isVisible());
+    QVERIFY(!f.window.findChild<QWidget*>("窗口_球友论坛")->isVisible());
+    f.window.tabButton(2)->click();
+    QCOMPARE(f.window.width(), 800);
+    QVERIFY(f.window.tabButton(2)->isChecked());
+    f.window.tabButton(0)->click();
+    QCOMPARE(f.window.width(), 996);
+    QCOMPARE(f.window.height(), 647);
+}
+
+void StartupTest::captionButtonsOpenTwoTopics() {
+    testing::TempDatabase temp;
+    Fixture f(QString::fromStdString(temp.path()));
+    f.window.findChild<QToolButton*>("按钮_主菜单")->click();
+    f.window.findChild<QToolButton*>("按钮_帮助")->click();
+    QCOMPARE(f.opened, (QStringList{forumTopic(56), forumTopic(57)}));
+    QVERIFY(f.opened[0].endsWith("/showtopic-56.html"));
+}
+
+void StartupTest::pagesRunTheirCreationWork() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    for (const char* name : {"窗口_红球计算", "窗口_蓝球计算"}) {
+        auto* issues = f.window.findChild<QWidget*>(name)->findChild<QComboBox*>("组合框_期号");
+        QTRY_COMPARE(issues->count(), 10);
+        QCOMPARE(issues->currentIndex(), 0);
+        QCOMPARE(issues->currentText(), QString("2026096"));
+        QCOMPARE(issues->itemText(9), QString("2026087"));
+    }
+    auto* page = f.window.findChild<QWidget*>("窗口_开奖记录");
+    QTRY_COMPARE(page->findChild<QLineEdit*>("编辑框_期号")->text(), QString("2026097"));
+    QCOMPARE(page->findChild<QLineEdit*>("编辑框_开奖日期")->text(),
+             QDate::currentDate().toString("yyyy-MM-dd"));
+    QVERIFY(!f.window.findChild<QPushButton*>("按钮_验证公式")->isEnabled());
+}
+
+void StartupTest::withoutADatabaseTheMessageShowsOnceAndAllTabsStay() {
+    auto folder = testing::makeTempFolder();
+    Fixture f(QString::fromStdString((folder / "Database1.db").string()));
+    QCOMPARE(f.messages.texts(), QStringList{"数据库错误"});
+    QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(f.window.tabCount(), 5);
+    auto* issues =
+        f.window.findChild<QWidget*>("窗口_红球计算")->findChild<QComboBox*>("组合框_期号");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(issues->count(), 0);
+    QCOMPARE(issues->currentIndex(), -1);
+    QCOMPARE(f.window.findChild<QLineEdit*>("编辑框_期号")->text(), QString("1"));
+    QVERIFY(!std::filesystem::exists(folder / "Database1.db"));
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    std::filesystem::remove_all(folder);
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

@@ -1,0 +1,58 @@
+#include "tests/support/temp_database.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "core/db/draw_table.h"
+#include "core/db/history_csv.h"
+
+namespace strikeout::testing {
+
+std::filesystem::path makeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "strikeout-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+TempDatabase::TempDatabase(const std::vector<Draw>& draws) : folder_(makeTempFolder()) {
+    if (auto made = db_.create(path()); !made) {
+        throw std::runtime_error(made.error());
+    }
+    std::vector<Draw> oldestFirst(draws.rbegin(), draws.rend());
+    if (auto inserted = insertDraws(db_, oldestFirst); !inserted) {
+        throw std::runtime_error(inserted.error());
+    }
+}
+
+TempDatabase::~TempDatabase() {
+    db_.close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
+std::vector<Draw> sampleDraws(int count, int firstIssue) {
+    std::vector<Draw> draws;
+    for (int i = count - 1; i >= 0; --i) {
+        Draw draw;
+        draw.issue = std::to_string(firstIssue + i);
+        draw.date = "2020-01-01";
+        for (int k = 0; k < 6; ++k) {
+            draw.reds[static_cast<std::size_t>(k)] = (i * 5 + k * 6) % 33 + 1;
+        }
+        draw.blue = i % 16 + 1;
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+std::vector<Draw> realHistory() {
+    auto draws = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+    if (!draws) {
+        throw std::runtime_error(draws.error());
+    }
+    return *draws;
+}
+
+}  // namespace strikeout::testing
