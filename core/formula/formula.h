@@ -1,0 +1,55 @@
+#pragma once
+// The formula engine, as the rest of the program uses it.
+//
+// A formula is an arithmetic expression over one draw (红1..红6, 蓝, 期号). It is compiled once by
+// our own parser — never spliced into SQL — and evaluated over whole columns of the draw
+// history. Its absolute value, folded into 1..33 or 1..16, is the number it calls: a number
+// expected NOT to come up in the following draw.
+//
+// Programs are immutable and may be shared by threads. Errors are values (Result), with a
+// message a player understands (and, for parse errors, the position).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/result.h"
+#include "core/formula/draw_history.h"
+
+namespace strikeout {
+
+class Program;
+using ProgramPtr = std::shared_ptr<const Program>;
+
+// Every "%" becomes " mod ", from the left, without limit ("红1%%2" -> "红1 mod  mod 2").
+std::string modRewrite(std::string_view formula);
+
+// Parses and compiles a formula (no mod rewrite is applied here).
+Result<ProgramPtr> compileFormula(std::string_view formula);
+
+// abs(formula) for draws [first, first + count) of the history, newest first. Fails when the
+// range leaves the history or the formula fails on any draw of it (division or mod by zero,
+// sqr or log out of range, a value that is not finite).
+Result<std::vector<double>> evaluateFormula(const Program& program, const DrawHistory& history,
+                                            std::size_t first, std::size_t count);
+
+// The whole part of a non-negative value; a fraction above 0.999999999999 counts as the next
+// whole number (6.9999999999995 -> 7, 6.99 -> 6).
+std::int64_t wholePartWithAllowance(double value);
+// The whole part with no allowance (6.9999999999995 -> 6).
+std::int64_t wholePartCut(double value);
+
+// n mod 33 with 0 read as 33 (n > 33 only is reduced); n mod 16 with 0 read as 16.
+int redFold(std::int64_t n);
+int blueFold(std::int64_t n);
+
+// A red call is wrong when it is one of the following draw's six reds; a blue call (single
+// number) when it is the following draw's blue.
+bool redCallIsWrong(int call, const std::array<int, 6>& followingReds);
+bool blueCallIsWrong(int call, int followingBlue);
+
+}  // namespace strikeout
