@@ -137,6 +137,9 @@ int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* 
     options_.bannerHeight = std::max(options_.bannerHeight, 80);
     page->setParent(this);
     page->setWindowFlags(Qt::Widget);
+    // Pages keep the ordinary light look; only the frame is dark.
+    page->setPalette(QApplication::palette());
+    page->setAutoFillBackground(true);
     page->move(0, options_.bannerHeight);
     page->hide();
     tabs_.push_back(Tab{title, button, page, std::move(routine)});
