@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-
 #include <cstdio>
 
 #include "app/jobs/dialog_message_sink.h"
@@ -23,7 +22,8 @@ bool haveDisplay() {
 
 int main(int argc, char** argv) {
     if (!haveDisplay()) {
-        std::fprintf(stderr, "strikeout: no display found (set DISPLAY, or run it under xvfb-run)\n");
+        std::fprintf(stderr,
+                     "strikeout: no display found (set DISPLAY, or run it under xvfb-run)\n");
         return 1;
     }
     QApplication app(argc, argv);
@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
         database, jobs, messages,
         QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("Database1.db"))};
 
-    strikeout::MainWindow window(services,
-                                 [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    strikeout::MainWindow window(services, [](const QUrl& url) { QDesktopServices::openUrl(url); });
     messages.setParentWindow(&window);
     int code = QApplication::exec();
     jobs.shutdown();

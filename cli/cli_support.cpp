@@ -1,8 +1,8 @@
 #include "cli/cli_support.h"
 
-#include <unistd.h>
-
 #include <iostream>
+
+#include <unistd.h>
 
 namespace strikeout::cli {
 
@@ -23,6 +23,8 @@ bool openDatabase(const GlobalOptions& options, Database& db) {
     return true;
 }
 
-bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool stderrIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
 }  // namespace strikeout::cli

@@ -1,8 +1,8 @@
 // strikeout-cli draws: the stored draws as CSV lines, newest first.
 
-#include <CLI/CLI.hpp>
-
 #include <iostream>
+
+#include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "core/db/draw_table.h"
@@ -39,10 +39,12 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
 void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto draws = std::make_shared<DrawsOptions>();
     CLI::App* command = app.add_subcommand("draws", "list stored draws, newest first");
-    auto* last = command->add_option("--last", draws->last, "how many draws")->capture_default_str();
+    auto* last =
+        command->add_option("--last", draws->last, "how many draws")->capture_default_str();
     auto* all = command->add_flag("--all", draws->all, "every draw");
     last->excludes(all);
-    command->callback([&run, &options, draws] { run = [&options, draws] { return runDraws(options, *draws); }; });
+    command->callback(
+        [&run, &options, draws] { run = [&options, draws] { return runDraws(options, *draws); }; });
 }
 
 }  // namespace strikeout::cli

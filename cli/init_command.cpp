@@ -1,10 +1,10 @@
 // strikeout-cli init: creates a database file with the draw history and the starter formulas.
 
-#include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "core/db/draw_table.h"
@@ -108,7 +108,8 @@ void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     command->add_option("--formulas", init->formulas, "formula list, one a line")
         ->capture_default_str();
     command->add_flag("--force", init->force, "replace an existing file");
-    command->callback([&run, &options, init] { run = [&options, init] { return runInit(options, *init); }; });
+    command->callback(
+        [&run, &options, init] { run = [&options, init] { return runInit(options, *init); }; });
 }
 
 }  // namespace strikeout::cli

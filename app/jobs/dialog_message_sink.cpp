@@ -7,8 +7,7 @@ namespace strikeout {
 void DialogMessageSink::show(const Message& message, std::function<void(bool accepted)> then) {
     static const QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                QMessageBox::Critical};
-    auto* box = new QMessageBox(kIcons[static_cast<int>(message.icon)], message.title,
-                                message.text,
+    auto* box = new QMessageBox(kIcons[static_cast<int>(message.icon)], message.title, message.text,
                                 message.buttons == MessageButtons::OkCancel
                                     ? QMessageBox::Ok | QMessageBox::Cancel
                                     : QMessageBox::Ok,

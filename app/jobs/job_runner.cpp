@@ -4,11 +4,15 @@
 
 namespace strikeout {
 
-void JobContext::toUi(std::function<void()> fn) { runner_.deliver(receiver_, std::move(fn)); }
+void JobContext::toUi(std::function<void()> fn) {
+    runner_.deliver(receiver_, std::move(fn));
+}
 
 JobRunner::JobRunner(QObject* parent) : QObject(parent), worker_([this] { workerLoop(); }) {}
 
-JobRunner::~JobRunner() { shutdown(); }
+JobRunner::~JobRunner() {
+    shutdown();
+}
 
 void JobRunner::post(QObject* receiver, std::function<void(JobContext&)> work) {
     {
@@ -50,7 +54,8 @@ void JobRunner::workerLoop() {
         }
         JobContext context(*this, job.receiver);
         job.work(context);
-        QMetaObject::invokeMethod(this, [this] { jobFinished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { jobFinished(); }, Qt::QueuedConnection);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QPointer>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -3,7 +3,6 @@
 // shows dialogs; tests record what was shown and answer for the user.
 
 #include <QString>
-
 #include <functional>
 
 namespace strikeout {

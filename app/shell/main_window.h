@@ -3,7 +3,6 @@
 // tabs; closing it ends the program.
 
 #include <QUrl>
-
 #include <functional>
 
 #include "app/jobs/page_services.h"

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace strikeout {
@@ -82,9 +81,9 @@ QToolButton* SkinnedWindow::addCaptionButton(const QString& name, const QString&
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #e0e0e0; border: none; }"
-        "QToolButton:hover { background: #505050; }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { color: #e0e0e0; border: none; }"
+                       "QToolButton:hover { background: #505050; }"));
     captionButtons_.push_back(button);
     return button;
 }
@@ -104,7 +103,9 @@ void SkinnedWindow::setStatusText(const QString& text) {
     }
 }
 
-QString SkinnedWindow::statusText() const { return status_ ? status_->text() : QString(); }
+QString SkinnedWindow::statusText() const {
+    return status_ ? status_->text() : QString();
+}
 
 int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* page,
                               std::function<void()> routine) {

@@ -4,7 +4,6 @@
 // the banner; a status line runs along the bottom. UI thread only.
 
 #include <QWidget>
-
 #include <functional>
 #include <vector>
 
@@ -35,7 +34,9 @@ public:
     void attachSkin(const SkinOptions& options);
     void setBackgroundColour(const QColor& colour);
     void setStatusText(const QString& text);
-    void setMainMenuRoutine(std::function<void()> routine) { mainMenuRoutine_ = std::move(routine); }
+    void setMainMenuRoutine(std::function<void()> routine) {
+        mainMenuRoutine_ = std::move(routine);
+    }
     void setHelpRoutine(std::function<void()> routine) { helpRoutine_ = std::move(routine); }
     // Adds a tab button after the others; the page becomes a hidden child under the banner.
     // A click runs `routine`, then selects the tab. Returns 1 when added, 0 without a skin.
@@ -64,8 +65,7 @@ private:
         QWidget* page;
         std::function<void()> routine;
     };
-    QToolButton* addCaptionButton(const QString& name, const QString& text,
-                                  const QString& toolTip);
+    QToolButton* addCaptionButton(const QString& name, const QString& text, const QString& toolTip);
     void layoutFrame();
     void showTab(int index);
 

@@ -100,7 +100,9 @@ QPixmap picture(TabPicture kind) {
 
 }  // namespace
 
-QIcon tabIcon(TabPicture kind) { return QIcon(picture(kind)); }
+QIcon tabIcon(TabPicture kind) {
+    return QIcon(picture(kind));
+}
 
 QIcon programIcon() {
     QPixmap pixmap(32, 32);

@@ -1,9 +1,9 @@
 #include "core/common/gbk.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <vector>
+
+#include <iconv.h>
 
 namespace strikeout {
 namespace {
@@ -37,7 +37,11 @@ Result<std::string> convert(const char* to, const char* from, std::string_view i
 
 }  // namespace
 
-Result<std::string> utf8ToGbk(std::string_view utf8) { return convert("GBK", "UTF-8", utf8); }
-Result<std::string> gbkToUtf8(std::string_view gbk) { return convert("UTF-8", "GBK", gbk); }
+Result<std::string> utf8ToGbk(std::string_view utf8) {
+    return convert("GBK", "UTF-8", utf8);
+}
+Result<std::string> gbkToUtf8(std::string_view gbk) {
+    return convert("UTF-8", "GBK", gbk);
+}
 
 }  // namespace strikeout

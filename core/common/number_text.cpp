@@ -14,7 +14,9 @@ std::string realText(double value) {
     return text == "-0" ? "0" : text;
 }
 
-std::string integerText(std::int64_t value) { return std::to_string(value); }
+std::string integerText(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
     if (text.empty() || text.size() > 20) {
@@ -46,8 +48,8 @@ std::optional<double> parseReal(std::string_view text) {
         return std::nullopt;
     }
     for (char c : text) {
-        bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' ||
-                       c == 'E';
+        bool allowed =
+            (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
         if (!allowed) {
             return std::nullopt;
         }

@@ -1,16 +1,18 @@
 #include "core/db/database.h"
 
-#include <sqlite3.h>
-
 #include <cstring>
 #include <filesystem>
+
+#include <sqlite3.h>
 
 #include "core/db/schema.h"
 #include "core/db/statement.h"
 
 namespace strikeout {
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::close() {
     if (handle_ != nullptr) {
@@ -93,7 +95,9 @@ bool Database::execute(std::string_view sql, const SqlParams& params) {
     return true;
 }
 
-int Database::lastChanges() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+int Database::lastChanges() const {
+    return handle_ ? sqlite3_changes(handle_) : 0;
+}
 
 void Database::onRowChanged(void* self, int, const char*, const char* table, long long) {
     if (std::strcmp(table, "openorder") == 0) {

@@ -52,9 +52,8 @@ std::string proposedNextIssue(const std::optional<std::string>& greatest) {
 std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
     RecordSet records(db);
     std::vector<Draw> draws;
-    bool opened = limit ? records.open(
-                              "SELECT * FROM openorder ORDER BY 期号 DESC LIMIT ?",
-                              {static_cast<std::int64_t>(*limit)})
+    bool opened = limit ? records.open("SELECT * FROM openorder ORDER BY 期号 DESC LIMIT ?",
+                                       {static_cast<std::int64_t>(*limit)})
                         : records.open("SELECT * FROM openorder ORDER BY 期号 DESC");
     if (!opened) {
         return draws;

@@ -14,8 +14,8 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     std::size_t start = 0;
     while (true) {
         std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string_view::npos ? line.npos
-                                                                              : comma - start));
+        fields.push_back(
+            line.substr(start, comma == std::string_view::npos ? line.npos : comma - start));
         if (comma == std::string_view::npos) {
             return fields;
         }

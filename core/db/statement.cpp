@@ -10,8 +10,8 @@ StatementPtr prepare(Database& db, std::string_view sql, const SqlParams& params
         return nullptr;
     }
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &raw,
-                                nullptr);
+    int rc =
+        sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementPtr statement(raw);
     if (rc != SQLITE_OK || raw == nullptr) {
         db.setLastError(sqlite3_errmsg(db.handle()));

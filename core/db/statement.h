@@ -1,10 +1,10 @@
 #pragma once
 // Prepared statements with bound parameters, for the modules of core/db and their neighbours.
 
-#include <sqlite3.h>
-
 #include <memory>
 #include <string_view>
+
+#include <sqlite3.h>
 
 #include "core/db/database.h"
 

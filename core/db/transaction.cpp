@@ -2,7 +2,9 @@
 
 namespace strikeout {
 
-Transaction::Transaction(Database& db) : db_(db) { active_ = db_.execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db) : db_(db) {
+    active_ = db_.execute("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
     if (active_) {

@@ -28,7 +28,9 @@ public:
     int blue(std::size_t i) const { return blue_[i]; }
 
     // Column access for the evaluator: ball 0..5 are 红1..红6, 6 is 蓝, 7 is 期号 as a number.
-    const std::vector<double>& column(int ball) const { return columns_[static_cast<std::size_t>(ball)]; }
+    const std::vector<double>& column(int ball) const {
+        return columns_[static_cast<std::size_t>(ball)];
+    }
 
     // Index of the first (newest) draw whose issue is <= `issue` in text order; nullopt if none.
     std::optional<std::size_t> indexAtOrBefore(std::string_view issue) const;

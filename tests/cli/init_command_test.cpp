@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
@@ -51,8 +51,7 @@ TEST_F(InitCommandTest, ABadLineIsReportedAndLeavesNoFile) {
     EXPECT_EQ(init.exitCode, 1);
     EXPECT_NE(init.err.find("line 3: blue '0'"), std::string::npos) << init.err;
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-        EXPECT_EQ(entry.path().filename().string().find("y.db"), std::string::npos)
-            << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("y.db"), std::string::npos) << entry.path();
     }
 }
 

@@ -1,8 +1,8 @@
 #include "core/db/record_set.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_database.h"
 
@@ -46,10 +46,10 @@ TEST_F(RecordSetTest, ReadRulesFollowTheStoredType) {
         const char* text;
     };
     const Case cases[] = {
-        {"红1", true, false, true, "11"},           // integer column: decimal, never a real
-        {"值", true, true, false, "11.50000000"},   // computed real: eight decimals
-        {"期号", true, false, false, "2020003"},    // text as stored
-        {"空", true, false, false, ""},             // NULL reads as ""
+        {"红1", true, false, true, "11"},          // integer column: decimal, never a real
+        {"值", true, true, false, "11.50000000"},  // computed real: eight decimals
+        {"期号", true, false, false, "2020003"},   // text as stored
+        {"空", true, false, false, ""},            // NULL reads as ""
         {"准确率", true, true, false, "81.25000000"},
         {"最高连错", true, false, true, "0"},
     };

@@ -1,11 +1,11 @@
 #include "tests/support/run_command.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "tests/support/temp_database.h"
 
