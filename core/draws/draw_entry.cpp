@@ -1,0 +1,134 @@
+#include "core/draws/draw_entry.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "core/common/number_text.h"
+#include "core/db/record_set.h"
+
+namespace strikeout {
+namespace {
+
+struct EntryMessage {
+    EntryOutcome outcome;
+    std::string_view text;
+};
+
+constexpr EntryMessage kEntryMessages[] = {
+    {EntryOutcome::Invalid, "请输入正确信息"},
+    {EntryOutcome::Added, "添加成功"},
+    {EntryOutcome::Changed, "修改成功"},
+    {EntryOutcome::NotStored, ""},
+};
+
+// A whole number that an integer column can hold and read back.
+std::optional<std::int64_t> columnNumber(const std::string& text) {
+    auto value = parseInteger(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> datePart(std::string_view text, std::size_t minDigits, std::size_t maxDigits) {
+    if (text.size() < minDigits || text.size() > maxDigits || text.front() == '+' ||
+        text.front() == '-') {
+        return std::nullopt;
+    }
+    auto value = parseInteger(text);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+}
+
+// "2026-8-20" and "2026-08-20" are the same day, stored the one way the table keeps dates.
+std::optional<std::string> canonicalDate(const std::string& text) {
+    std::size_t first = text.find('-');
+    std::size_t second = first == std::string::npos ? first : text.find('-', first + 1);
+    if (second == std::string::npos) {
+        return std::nullopt;
+    }
+    std::string_view view(text);
+    auto year = datePart(view.substr(0, first), 4, 4);
+    auto month = datePart(view.substr(first + 1, second - first - 1), 1, 2);
+    auto day = datePart(view.substr(second + 1), 1, 2);
+    if (!year || !month || !day) {
+        return std::nullopt;
+    }
+    std::chrono::year_month_day date{std::chrono::year(*year),
+                                     std::chrono::month(static_cast<unsigned>(*month)),
+                                     std::chrono::day(static_cast<unsigned>(*day))};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", *year, *month, *day);
+    return std::string(buffer);
+}
+
+bool isStored(Database& db, const std::string& issue) {
+    RecordSet records(db);
+    records.open("SELECT 期号 FROM openorder WHERE 期号 = ?", {issue});
+    // A rejected look-up (-1) tries the change, which then changes nothing.
+    return records.rowCount() != 0;
+}
+
+}  // namespace
+
+EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
+    auto issue = parseInteger(entry.issue);
+    auto date = canonicalDate(entry.date);
+    if (!issue || *issue < 0 || !date) {
+        return EntryOutcome::Invalid;
+    }
+    SqlParams numbers;
+    for (const std::string& text : entry.reds) {
+        auto red = columnNumber(text);
+        if (!red) {
+            return EntryOutcome::Invalid;
+        }
+        numbers.emplace_back(*red);
+    }
+    auto blue = columnNumber(entry.blue);
+    if (!blue) {
+        return EntryOutcome::Invalid;
+    }
+    numbers.emplace_back(*blue);
+
+    const std::string issueText = integerText(*issue);
+    if (isStored(db, issueText)) {
+        SqlParams params{*date};
+        params.insert(params.end(), numbers.begin(), numbers.end());
+        params.emplace_back(issueText);
+        bool done = db.execute(
+            "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?, 红6 = "
+            "?,"
+            " 蓝 = ? WHERE 期号 = ?",
+            params);
+        return done ? EntryOutcome::Changed : EntryOutcome::NotStored;
+    }
+    SqlParams params{issueText, *date};
+    params.insert(params.end(), numbers.begin(), numbers.end());
+    bool done = db.execute(
+        "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        params);
+    return done ? EntryOutcome::Added : EntryOutcome::NotStored;
+}
+
+std::string_view entryMessage(EntryOutcome outcome) {
+    for (const EntryMessage& message : kEntryMessages) {
+        if (message.outcome == outcome) {
+            return message.text;
+        }
+    }
+    return {};
+}
+
+bool deleteDraw(Database& db, const std::string& issue) {
+    return db.execute("DELETE FROM openorder WHERE 期号 = ?", {issue});
+}
+
+}  // namespace strikeout

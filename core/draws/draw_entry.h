@@ -1,0 +1,43 @@
+#pragma once
+// The draw-record page's own writes: a draw entered by hand (added, or changing the stored draw of
+// the same issue) and the delete of a draw. The message texts live here so the page and the CLI
+// say the same words. Every value reaches the database as a bound parameter.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/db/database.h"
+
+namespace strikeout {
+
+// The texts of the page's boxes, as typed.
+struct DrawEntry {
+    std::string issue;
+    std::string date;
+    std::array<std::string, 6> reds;
+    std::string blue;
+};
+
+enum class EntryOutcome {
+    Invalid,  // an empty box, a number box that is not a whole number, a date that is no date
+    Added,
+    Changed,
+    NotStored,  // the database rejected the statement (or there is none): nothing is said
+};
+
+// Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
+// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed
+// and, like the blue, without a range check.
+EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry);
+
+// The message for an outcome; empty for NotStored.
+std::string_view entryMessage(EntryOutcome outcome);
+
+// Deletes the draw of `issue` for good. True when the statement ran, even if no row had it.
+bool deleteDraw(Database& db, const std::string& issue);
+
+inline constexpr std::string_view kDeleteQuestion = "删除后只能手动添加,确定要删除吗?";
+inline constexpr std::string_view kDeletedMessage = "删除成功";
+
+}  // namespace strikeout

@@ -1,0 +1,44 @@
+#pragma once
+// The web update: reads the results site's list pages from the newest on until one holds the
+// newest stored issue, cuts the draws out of them and inserts those not stored yet, in one
+// transaction. Runs on the caller's thread (a worker thread in the desktop program) and reports
+// through the events, on that same thread.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/common/cancellation.h"
+#include "core/db/database.h"
+#include "core/draws/http_get.h"
+#include "core/draws/results_page.h"
+#include "core/draws/results_site.h"
+#include "core/draws/web_update_labels.h"
+
+namespace strikeout {
+
+struct WebUpdateOptions {
+    std::string site{kResultsSite};
+    // The loop also ends at the first page that is empty or holds no draw row.
+    int maxPages = 200;
+    HttpLimits http;
+    const CancelFlag* cancel = nullptr;  // tested before each page and during each fetch
+};
+
+struct WebUpdateEvents {
+    std::function<void(const std::string& label)> label;
+    // Every draw cut from one page, stored or not, in the page's order.
+    std::function<void(const std::vector<PageDraw>& draws)> draws;
+};
+
+struct WebUpdateResult {
+    int inserted = 0;  // draws actually stored
+    int pagesRead = 0;
+    UpdateEnd end = UpdateEnd::ReachedNewest;
+    std::string label;  // the final label
+};
+
+WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
+                             const WebUpdateEvents& events = {});
+
+}  // namespace strikeout

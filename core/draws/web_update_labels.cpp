@@ -1,0 +1,50 @@
+#include "core/draws/web_update_labels.h"
+
+#include <array>
+#include <cstdio>
+
+namespace strikeout {
+namespace {
+
+struct EndNote {
+    UpdateEnd end;
+    const char* format;  // takes the last page read
+};
+
+// The user must be told when the reading stopped short of the stored history: the draws between
+// the last page read and the newest stored issue are still missing.
+constexpr std::array kEndNotes{
+    EndNote{UpdateEnd::ReachedNewest, ""},
+    EndNote{UpdateEnd::EmptyPage, "（第 %d 页读取不到内容，已停止读取）"},
+    EndNote{UpdateEnd::NoDrawRows, "（第 %d 页没有开奖记录，已停止读取）"},
+    EndNote{UpdateEnd::PageLimit, "（已读取 %d 页仍未找到已存的最新一期，已停止读取）"},
+    EndNote{UpdateEnd::Stopped, "（读到第 %d 页时已中止）"},
+};
+
+}  // namespace
+
+std::string readingStartedLabel() {
+    return "开始读取最新开奖结果....";
+}
+
+std::string pagesReadLabel(int page) {
+    return "已读取：" + std::to_string(page * 20) + "条";
+}
+
+std::string storingLabel() {
+    return "开始更新数据库....";
+}
+
+std::string finishedLabel(int inserted, UpdateEnd end, int lastPage) {
+    std::string label = "开奖记录更新完成！共更新 " + std::to_string(inserted) + " 条";
+    for (const EndNote& note : kEndNotes) {
+        if (note.end == end && note.format[0] != '\0') {
+            char buffer[160];
+            std::snprintf(buffer, sizeof buffer, note.format, lastPage);
+            label += buffer;
+        }
+    }
+    return label;
+}
+
+}  // namespace strikeout

@@ -1,0 +1,83 @@
+#include "core/draws/draw_entry.h"
+
+#include <gtest/gtest.h>
+
+#include "core/db/draw_table.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::TempDatabase;
+
+DrawEntry entry(std::string issue, std::string date = "2026-08-22",
+                std::array<std::string, 6> reds = {"3", "1", "33", "7", "5", "9"},
+                std::string blue = "16") {
+    return DrawEntry{std::move(issue), std::move(date), std::move(reds), std::move(blue)};
+}
+
+TEST(DrawEntry, AddsThenChangesTheSameIssue) {
+    TempDatabase temp(testing::sampleDraws(2, 2026095));
+    EXPECT_EQ(addOrChangeDraw(temp.db(), entry("02026097")), EntryOutcome::Added);
+    auto newest = readDraws(temp.db(), 1).front();
+    EXPECT_EQ(newest, (Draw{"2026097", "2026-08-22", {3, 1, 33, 7, 5, 9}, 16}))
+        << "leading zeros of the issue go; reds keep the order typed";
+
+    EXPECT_EQ(addOrChangeDraw(temp.db(),
+                              entry("2026097", "2026-8-23", {"40", "02", "3", "4", "5", "6"}, "0")),
+              EntryOutcome::Changed);
+    EXPECT_EQ(addOrChangeDraw(temp.db(), entry("002026096")), EntryOutcome::Changed)
+        << "a typed issue finds the stored draw it reads as";
+    auto draws = readDraws(temp.db(), std::nullopt);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0], (Draw{"2026097", "2026-08-23", {40, 2, 3, 4, 5, 6}, 0}))
+        << "no range check";
+    EXPECT_EQ(draws[1].issue, "2026096");
+    EXPECT_EQ(draws[1].date, "2026-08-22");
+    EXPECT_EQ(entryMessage(EntryOutcome::Added), "添加成功");
+    EXPECT_EQ(entryMessage(EntryOutcome::Changed), "修改成功");
+}
+
+TEST(DrawEntry, BadTextsStoreNothing) {
+    const DrawEntry bad[] = {
+        entry(""),
+        entry("20260a7"),
+        entry("-2026097"),
+        entry("2026097", ""),
+        entry("2026097", "2026-02-30"),
+        entry("2026097", "2026/08/22"),
+        entry("2026097", "26-08-22"),
+        entry("2026097", "2026-08-22'"),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", ""}),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6.5"}),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6); drop table openorder;--"}),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "99999999999"}),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6"}, ""),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6"}, "x"),
+    };
+    TempDatabase temp(testing::sampleDraws(1, 2026096));
+    for (const DrawEntry& e : bad) {
+        EXPECT_EQ(addOrChangeDraw(temp.db(), e), EntryOutcome::Invalid)
+            << e.issue << " " << e.date << " " << e.reds[5] << " " << e.blue;
+    }
+    EXPECT_EQ(readDraws(temp.db(), std::nullopt), testing::sampleDraws(1, 2026096));
+    EXPECT_EQ(entryMessage(EntryOutcome::Invalid), "请输入正确信息");
+}
+
+TEST(DrawEntry, DeleteRunsEvenWhenTheIssueIsGone) {
+    TempDatabase temp(testing::sampleDraws(3, 2026094));
+    EXPECT_TRUE(deleteDraw(temp.db(), "2026095"));
+    EXPECT_TRUE(deleteDraw(temp.db(), "2026095"));
+    EXPECT_TRUE(deleteDraw(temp.db(), "x' or '1'='1"));
+    EXPECT_EQ(latestIssues(temp.db()), (std::vector<std::string>{"2026096", "2026094"}));
+}
+
+TEST(DrawEntry, WithoutADatabaseNothingIsStoredOrSaid) {
+    Database closed;
+    EXPECT_EQ(addOrChangeDraw(closed, entry("2026097")), EntryOutcome::NotStored);
+    EXPECT_EQ(entryMessage(EntryOutcome::NotStored), "");
+    EXPECT_FALSE(deleteDraw(closed, "2026097"));
+}
+
+}  // namespace
+}  // namespace strikeout

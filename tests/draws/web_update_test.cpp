@@ -1,0 +1,211 @@
+#include "core/draws/web_update.h"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "core/db/draw_table.h"
+#include "core/draws/page_text.h"
+#include "tests/draws/results_server.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::fixturePage;
+using testing::listPagePath;
+using testing::ResultsServer;
+using testing::TempDatabase;
+
+const std::map<std::string, Draw>& historyByIssue() {
+    static const std::map<std::string, Draw> history = [] {
+        std::map<std::string, Draw> byIssue;
+        for (const Draw& draw : testing::realHistory()) {
+            byIssue[draw.issue] = draw;
+        }
+        return byIssue;
+    }();
+    return history;
+}
+
+// The real draws from `newest` down to `oldest`, newest first.
+std::vector<Draw> realDraws(const std::string& newest, const std::string& oldest) {
+    std::vector<Draw> draws;
+    for (const auto& [issue, draw] : historyByIssue()) {
+        if (issue >= oldest && issue <= newest) {
+            draws.insert(draws.begin(), draw);
+        }
+    }
+    return draws;
+}
+
+struct UpdateRun {
+    WebUpdateResult result;
+    std::vector<std::string> labels;
+    std::vector<PageDraw> listed;
+};
+
+UpdateRun update(Database& db, const std::string& site, int maxPages = 200) {
+    UpdateRun run;
+    WebUpdateOptions options;
+    options.site = site;
+    options.maxPages = maxPages;
+    run.result = runWebUpdate(db, options,
+                              {[&run](const std::string& label) { run.labels.push_back(label); },
+                               [&run](const std::vector<PageDraw>& draws) {
+                                   run.listed.insert(run.listed.end(), draws.begin(), draws.end());
+                               }});
+    return run;
+}
+
+// Every stored draw is the real one: nothing wrong was ever stored.
+void expectOnlyRealDraws(Database& db, std::size_t count) {
+    auto stored = readDraws(db, std::nullopt);
+    EXPECT_EQ(stored.size(), count);
+    for (const Draw& draw : stored) {
+        auto real = historyByIssue().find(draw.issue);
+        ASSERT_NE(real, historyByIssue().end()) << draw.issue;
+        EXPECT_EQ(draw, real->second);
+    }
+}
+
+class WebUpdateTest : public ::testing::Test {
+protected:
+    void serveRealPages() {
+        for (int page = 1; page <= 3; ++page) {
+            server.serve(page, fixturePage("list_" + std::to_string(page) + ".html"));
+        }
+    }
+    ResultsServer server;
+};
+
+TEST_F(WebUpdateTest, AnEmptyTableTakesPageOneOnly) {
+    serveRealPages();
+    TempDatabase temp;
+    UpdateRun run = update(temp.db(), server.site());
+    EXPECT_EQ(server.seenPaths(), std::vector<std::string>{listPagePath(1)});
+    EXPECT_EQ(run.labels,
+              (std::vector<std::string>{"开始读取最新开奖结果....", "开始更新数据库....",
+                                        "开奖记录更新完成！共更新 20 条"}));
+    EXPECT_EQ(run.result.inserted, 20);
+    EXPECT_EQ(run.result.end, UpdateEnd::ReachedNewest);
+    EXPECT_EQ(run.listed.size(), 20u);
+    EXPECT_EQ(run.listed.front().reds[0], "01") << "the list shows the page's two digits";
+    expectOnlyRealDraws(temp.db(), 20);
+    EXPECT_EQ(readDraws(temp.db(), 1).front().issue, "2017018");
+}
+
+TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
+    serveRealPages();
+    TempDatabase temp(realDraws("2016125", "2016100"));
+    UpdateRun run = update(temp.db(), server.site());
+    EXPECT_EQ(server.seenPaths(),
+              (std::vector<std::string>{listPagePath(1), listPagePath(2), listPagePath(3)}));
+    EXPECT_EQ(run.labels,
+              (std::vector<std::string>{"开始读取最新开奖结果....", "已读取：40条", "已读取：60条",
+                                        "开始更新数据库....", "开奖记录更新完成！共更新 46 条"}));
+    EXPECT_EQ(run.result.pagesRead, 3);
+    ASSERT_EQ(run.listed.size(), 60u) << "stored draws are listed too";
+    EXPECT_EQ(run.listed.front().issue, "2017018");
+    EXPECT_EQ(run.listed.back().issue, "2016112");
+    expectOnlyRealDraws(temp.db(), 26 + 46);
+
+    UpdateRun again = update(temp.db(), server.site());
+    EXPECT_EQ(again.result.inserted, 0);
+    EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 0 条");
+    expectOnlyRealDraws(temp.db(), 26 + 46);
+}
+
+TEST_F(WebUpdateTest, ANewestIssueOnPageOneAddsOnlyTheMissingDraws) {
+    serveRealPages();
+    TempDatabase temp(realDraws("2017010", "2017001"));
+    UpdateRun run = update(temp.db(), server.site());
+    EXPECT_EQ(server.seenPaths().size(), 1u);
+    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 8 条");
+    expectOnlyRealDraws(temp.db(), 18);
+}
+
+TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
+    const std::string list1 = fixturePage("list_1.html");
+    const std::string cut = list1.substr(0, list1.find("<td align=\"center\">2017013") + 100);
+    struct Case {
+        const char* what;
+        std::map<int, std::string> pages;  // the pages served; others answer 404
+        bool serverDown;
+        int maxPages;
+        UpdateEnd end;
+        int pagesRead;
+        int inserted;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"server down", {}, true, 200, UpdateEnd::EmptyPage, 1, 0, "（第 1 页读取不到内容"},
+        {"empty body", {{1, ""}}, false, 200, UpdateEnd::EmptyPage, 1, 0, "（第 1 页读取不到内容"},
+        {"404 first", {}, false, 200, UpdateEnd::NoDrawRows, 1, 0, "（第 1 页没有开奖记录"},
+        {"404 after one page",
+         {{1, list1}},
+         false,
+         200,
+         UpdateEnd::NoDrawRows,
+         2,
+         20,
+         "（第 2 页没有开奖记录"},
+        {"page without rows",
+         {{1, list1}, {2, fixturePage("list_empty_rows.html")}},
+         false,
+         200,
+         UpdateEnd::NoDrawRows,
+         2,
+         20,
+         "（第 2 页没有开奖记录"},
+        {"page cut in a row",
+         {{1, cut}},
+         false,
+         200,
+         UpdateEnd::NoDrawRows,
+         2,
+         5,
+         "（第 2 页没有开奖记录"},
+        {"page limit",
+         {{1, list1}, {2, fixturePage("list_2.html")}},
+         false,
+         2,
+         UpdateEnd::PageLimit,
+         2,
+         40,
+         "（已读取 2 页"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultsServer site;
+        for (const auto& [page, body] : c.pages) {
+            site.serve(page, body);
+        }
+        if (c.serverDown) {
+            site.stop();
+        }
+        // Stored history that no page lists, so only the end rules can stop the loop.
+        TempDatabase temp(realDraws("2015010", "2015001"));
+        UpdateRun run = update(temp.db(), site.site(), c.maxPages);
+        EXPECT_EQ(run.result.end, c.end);
+        EXPECT_EQ(run.result.pagesRead, c.pagesRead);
+        EXPECT_EQ(run.result.inserted, c.inserted);
+        EXPECT_EQ(run.labels.back().rfind(
+                      "开奖记录更新完成！共更新 " + std::to_string(c.inserted) + " 条" + c.note, 0),
+                  0u)
+            << run.labels.back();
+        expectOnlyRealDraws(temp.db(), 10 + static_cast<std::size_t>(c.inserted));
+    }
+}
+
+TEST_F(WebUpdateTest, WithoutADatabaseTheDrawsAreListedAndNothingIsCounted) {
+    serveRealPages();
+    Database closed;
+    UpdateRun run = update(closed, server.site());
+    EXPECT_EQ(run.listed.size(), 20u);
+    EXPECT_EQ(run.result.inserted, 0);
+    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 0 条");
+}
+
+}  // namespace
+}  // namespace strikeout
