@@ -6,6 +6,7 @@ std::span<const CommandRegistrar> allCommands() {
     static const CommandRegistrar kCommands[] = {
         &addInitCommand,
         &addDrawsCommand,
+        &addHotColdCommand,
     };
     return kCommands;
 }

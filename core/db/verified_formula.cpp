@@ -1,0 +1,31 @@
+#include "core/db/verified_formula.h"
+
+#include "core/db/transaction.h"
+
+namespace strikeout {
+
+Result<int> addVerifiedFormulas(Database& db, const std::vector<VerifiedFormula>& formulas) {
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{db.lastError()};
+    }
+    int added = 0;
+    for (const VerifiedFormula& entry : formulas) {
+        // 公式 is unique, so a stored text is passed over instead of failing the batch.
+        if (!db.execute(
+                "INSERT OR IGNORE INTO gs (公式, 准确率, 最高连错, 最高连对, 当前连错, 当前连对)"
+                " VALUES (?, ?, ?, ?, ?, ?)",
+                {entry.formula, entry.accuracy, std::int64_t{entry.longestWrong},
+                 std::int64_t{entry.longestRight}, std::int64_t{entry.currentWrong},
+                 std::int64_t{entry.currentRight}})) {
+            return Error{db.lastError()};
+        }
+        added += db.lastChanges();
+    }
+    if (!transaction.commit()) {
+        return Error{db.lastError()};
+    }
+    return added;
+}
+
+}  // namespace strikeout

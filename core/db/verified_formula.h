@@ -1,0 +1,28 @@
+#pragma once
+// VerifiedFormula: a formula that the single verification has just back-tested, with its red
+// statistics, on its way into the library. Call from the thread that uses the Database.
+
+#include <string>
+#include <vector>
+
+#include "core/common/result.h"
+#include "core/db/database.h"
+
+namespace strikeout {
+
+struct VerifiedFormula {
+    std::string formula;  // as shown: after the mod rewrite
+    double accuracy = 0;
+    int longestWrong = 0;
+    int longestRight = 0;
+    int currentWrong = 0;
+    int currentRight = 0;
+};
+
+// Inserts each formula whose text is not stored yet with its red statistics; the blue ones keep
+// the column defaults until the formula is next verified from the library. A formula stored
+// already (or twice in the list) is passed over. One transaction: on failure nothing is stored.
+// Returns how many rows were inserted.
+Result<int> addVerifiedFormulas(Database& db, const std::vector<VerifiedFormula>& formulas);
+
+}  // namespace strikeout
