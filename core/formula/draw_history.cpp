@@ -1,0 +1,69 @@
+#include "core/formula/draw_history.h"
+
+#include <algorithm>
+
+#include "core/common/number_text.h"
+#include "core/db/draw_table.h"
+
+namespace strikeout {
+
+DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
+    const std::size_t n = newestFirst.size();
+    issues_.reserve(n);
+    blue_.reserve(n);
+    reds_.reserve(n);
+    for (auto& column : columns_) {
+        column.reserve(n);
+    }
+    for (const Draw& draw : newestFirst) {
+        issues_.push_back(draw.issue);
+        blue_.push_back(draw.blue);
+        reds_.push_back(draw.reds);
+        for (std::size_t k = 0; k < 6; ++k) {
+            columns_[k].push_back(draw.reds[k]);
+        }
+        columns_[6].push_back(draw.blue);
+        // An issue that is not a number reads as 0, as the original's engine read such text.
+        columns_[7].push_back(parseReal(draw.issue).value_or(0.0));
+    }
+}
+
+std::array<int, 6> DrawHistory::reds(std::size_t i) const {
+    return reds_[i];
+}
+
+std::optional<std::size_t> DrawHistory::indexAtOrBefore(std::string_view issue) const {
+    // Newest first means issues descend in text order.
+    const auto found =
+        std::partition_point(issues_.begin(), issues_.end(),
+                             [&](const std::string& candidate) { return candidate > issue; });
+    if (found == issues_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(found - issues_.begin());
+}
+
+std::optional<std::size_t> DrawHistory::indexOf(std::string_view issue) const {
+    const auto at = indexAtOrBefore(issue);
+    if (!at || issues_[*at] != issue) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+DrawHistoryPtr loadDrawHistory(Database& db) {
+    return std::make_shared<const DrawHistory>(readDraws(db, std::nullopt));
+}
+
+DrawHistoryPtr DrawHistoryCache::get(Database& db) {
+    std::lock_guard lock(mutex_);
+    const std::uint64_t version = db.drawsVersion();
+    if (!history_ || database_ != &db || version_ != version) {
+        history_ = loadDrawHistory(db);
+        version_ = version;
+        database_ = &db;
+    }
+    return history_;
+}
+
+}  // namespace strikeout

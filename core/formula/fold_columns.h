@@ -1,0 +1,14 @@
+#pragma once
+// The red and blue calls of a whole column of formula values at once, for the back-test and
+// the search: the whole part (with its allowance) is taken once and reduced modulo 528, the
+// least common multiple of 33 and 16, and both calls come from that remainder.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace strikeout {
+
+// values are |formula| (finite, not negative); red[i] in 1..33, blue[i] in 1..16.
+void foldCalls(const double* values, std::size_t n, std::uint8_t* red, std::uint8_t* blue);
+
+}  // namespace strikeout

@@ -1,0 +1,119 @@
+// The mod rewrite, the whole part of a value and the folds that turn it into a call.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/formula/fold_columns.h"
+#include "core/formula/formula.h"
+
+namespace strikeout {
+namespace {
+
+// A fraction above this counts as the next whole number (the database's real values carry
+// tiny errors: 6.9999999999995 is meant as 7).
+constexpr double kAllowance = 0.999999999999;
+constexpr double kFoldPeriod = 528;  // lcm(33, 16)
+// From here on a double holds no fraction, and t / 528 may no longer floor exactly.
+constexpr double kExactWhole = 4503599627370496.0;  // 2^52
+
+double wholeWithAllowance(double value) {
+    double whole = std::floor(value);
+    if (value - whole > kAllowance) {
+        whole += 1;
+    }
+    return whole;
+}
+
+std::int64_t toInteger(double whole) {
+    // Beyond 2^62 only the remainder modulo 528 matters to the folds, so it is kept on a base
+    // that is a multiple of 528.
+    constexpr std::int64_t kLimit = std::int64_t{1} << 62;
+    constexpr std::int64_t kBase = kLimit - kLimit % 528;
+    if (!(whole < static_cast<double>(kLimit))) {
+        return kBase + static_cast<std::int64_t>(std::fmod(whole, kFoldPeriod));
+    }
+    return static_cast<std::int64_t>(whole);
+}
+
+}  // namespace
+
+std::string modRewrite(std::string_view formula) {
+    std::string rewritten;
+    rewritten.reserve(formula.size() + 8);
+    for (char c : formula) {
+        if (c == '%') {
+            rewritten += " mod ";
+        } else {
+            rewritten += c;
+        }
+    }
+    return rewritten;
+}
+
+std::int64_t wholePartWithAllowance(double value) {
+    return toInteger(wholeWithAllowance(value));
+}
+
+std::int64_t wholePartCut(double value) {
+    return toInteger(std::floor(value));
+}
+
+int redFold(std::int64_t n) {
+    if (n > 33) {
+        n %= 33;
+    }
+    return n == 0 ? 33 : static_cast<int>(n);
+}
+
+int blueFold(std::int64_t n) {
+    if (n > 16) {
+        n %= 16;
+    }
+    return n == 0 ? 16 : static_cast<int>(n);
+}
+
+bool redCallIsWrong(int call, const std::array<int, 6>& followingReds) {
+    for (int red : followingReds) {
+        if (red == call) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool blueCallIsWrong(int call, int followingBlue) {
+    return call == followingBlue;
+}
+
+__attribute__((target_clones("default", "avx2"))) void foldCalls(const double* values,
+                                                                 std::size_t n, std::uint8_t* red,
+                                                                 std::uint8_t* blue) {
+    unsigned large = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double value = values[i];
+        double whole = std::floor(value);
+        whole += value - whole > kAllowance ? 1.0 : 0.0;
+        large |= static_cast<unsigned>(!(whole < kExactWhole));
+        // Exact below 2^52: whole / 528 is never close enough to a whole number to floor wrong.
+        const double m = whole - std::floor(whole / kFoldPeriod) * kFoldPeriod;
+        const double r = m - std::floor(m / 33) * 33;
+        const double b = m - std::floor(m * 0.0625) * 16;
+        red[i] = static_cast<std::uint8_t>(static_cast<int>(r == 0 ? 33.0 : r));
+        blue[i] = static_cast<std::uint8_t>(static_cast<int>(b == 0 ? 16.0 : b));
+    }
+    if (large == 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const double whole = wholeWithAllowance(values[i]);
+        if (whole < kExactWhole) {
+            continue;
+        }
+        const auto m = static_cast<int>(std::fmod(whole, kFoldPeriod));
+        red[i] = static_cast<std::uint8_t>(redFold(m));
+        blue[i] = static_cast<std::uint8_t>(blueFold(m));
+    }
+}
+
+}  // namespace strikeout

@@ -1,0 +1,30 @@
+#include "core/formula/formula.h"
+
+#include "core/formula/compiler.h"
+#include "core/formula/parser.h"
+#include "core/formula/program.h"
+
+namespace strikeout {
+
+Result<ProgramPtr> compileFormula(std::string_view formula) {
+    auto tree = parseFormula(formula);
+    if (!tree) {
+        return Error{tree.error()};
+    }
+    return ProgramPtr(compileTree(std::move(tree.value())));
+}
+
+Result<std::vector<double>> evaluateFormula(const Program& program, const DrawHistory& history,
+                                            std::size_t first, std::size_t count) {
+    std::vector<double> values(count);
+    const Status ran = program.run(
+        history, first, count, [&](const double* block, std::size_t offset, std::size_t n) {
+            std::copy(block, block + n, values.begin() + static_cast<std::ptrdiff_t>(offset));
+        });
+    if (!ran) {
+        return Error{ran.error()};
+    }
+    return values;
+}
+
+}  // namespace strikeout

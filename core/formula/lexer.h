@@ -1,0 +1,28 @@
+#pragma once
+// The first stage of reading a formula: its text cut into tokens.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/result.h"
+
+namespace strikeout {
+
+struct Token {
+    enum class Kind { Number, Name, Symbol, End };
+
+    Kind kind = Kind::End;
+    std::string text;  // names as written; symbols: ( ) , ^ * / \ + - = <> < > <= >=
+    double number = 0;
+    int position = 1;  // 1-based, in characters, where the token begins
+};
+
+// Fails, with the position in the message, on a character or number the language lacks.
+// The last token is always End.
+Result<std::vector<Token>> tokenize(std::string_view formula);
+
+// "第 N 个字符处：" + text, the form of every reading error.
+std::string errorAt(int position, const std::string& text);
+
+}  // namespace strikeout

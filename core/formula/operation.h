@@ -1,0 +1,75 @@
+#pragma once
+// The operators and functions of the formula language, each defined once in one table: its
+// spelling, its number of operands, its plain per-draw meaning and the same meaning over a
+// column of draws.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace strikeout {
+
+enum class OpCode : std::uint8_t {
+    Negate,
+    Power,
+    Multiply,
+    Divide,
+    IntegerDivide,
+    Modulo,
+    Add,
+    Subtract,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    Not,
+    And,
+    Or,
+    Abs,
+    Int,
+    Fix,
+    Sgn,
+    Sqr,
+    Exp,
+    Log,
+    Sin,
+    Cos,
+    Tan,
+    Atn,
+    Round,
+    RoundDigits,
+    Iif,
+    Count
+};
+
+// One step worked out for one draw: the value, or the reason it cannot be worked out.
+struct ScalarOutcome {
+    double value = 0;
+    const char* error = nullptr;  // one of formula_messages, null when fine
+};
+
+// Operands in order (one, two or three of them).
+using ScalarFn = ScalarOutcome (*)(const double* operands);
+
+// r[i] = op(a[i], b[i], c[i]) for i < n; unused operands may be null. A draw on which the step
+// fails, or whose operand already failed, gets NaN, so one test at the end finds every failure.
+// r never overlaps an operand.
+using ColumnKernel = void (*)(double* r, const double* a, const double* b, const double* c,
+                              std::size_t n);
+
+struct Operation {
+    OpCode code;
+    const char* name;  // as a player writes it: "+", "mod", "abs"
+    int arity;
+    ScalarFn scalar;  // the plain definition: the reference for the column form
+    ColumnKernel kernel;
+};
+
+const Operation& operation(OpCode code);
+
+// Draws processed together by the column kernels: small enough for the cache, large enough
+// that each loop runs long.
+inline constexpr std::size_t kBlockSize = 512;
+
+}  // namespace strikeout

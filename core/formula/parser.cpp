@@ -1,0 +1,357 @@
+#include "core/formula/parser.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/formula/formula_messages.h"
+#include "core/formula/lexer.h"
+
+namespace strikeout {
+namespace {
+
+namespace msg = formula_messages;
+
+constexpr auto kColumnNames =
+    std::to_array<std::string_view>({"红1", "红2", "红3", "红4", "红5", "红6", "蓝", "期号"});
+
+// Binary operators by level, lowest first; every level is left-associative. `not` sits
+// between `and` and the comparisons; the unary signs and `^` are above the last level.
+struct BinaryOperator {
+    int level;
+    std::string_view spelling;  // a symbol, or a keyword in lower case
+    OpCode op;
+};
+constexpr auto kBinaryOperators = std::to_array<BinaryOperator>({
+    {0, "or", OpCode::Or},
+    {1, "and", OpCode::And},
+    {2, "=", OpCode::Equal},
+    {2, "<>", OpCode::NotEqual},
+    {2, "<", OpCode::Less},
+    {2, ">", OpCode::Greater},
+    {2, "<=", OpCode::LessEqual},
+    {2, ">=", OpCode::GreaterEqual},
+    {3, "+", OpCode::Add},
+    {3, "-", OpCode::Subtract},
+    {4, "mod", OpCode::Modulo},
+    {5, "\\", OpCode::IntegerDivide},
+    {6, "*", OpCode::Multiply},
+    {6, "/", OpCode::Divide},
+});
+constexpr int kNotLevel = 2;  // `not x` takes a whole comparison as its operand
+constexpr int kLevels = 7;
+
+struct Function {
+    std::string_view name;
+    OpCode op;  // for this number of arguments
+    int arguments;
+};
+constexpr auto kFunctions = std::to_array<Function>({
+    {"abs", OpCode::Abs, 1},
+    {"int", OpCode::Int, 1},
+    {"fix", OpCode::Fix, 1},
+    {"sgn", OpCode::Sgn, 1},
+    {"sqr", OpCode::Sqr, 1},
+    {"exp", OpCode::Exp, 1},
+    {"log", OpCode::Log, 1},
+    {"sin", OpCode::Sin, 1},
+    {"cos", OpCode::Cos, 1},
+    {"tan", OpCode::Tan, 1},
+    {"atn", OpCode::Atn, 1},
+    {"round", OpCode::Round, 1},
+    {"round", OpCode::RoundDigits, 2},
+    {"iif", OpCode::Iif, 3},
+});
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+std::string format(const char* pattern, const std::string& a, const std::string& b = {}) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, pattern, a.c_str(), b.c_str());
+    return buffer;
+}
+
+SyntaxNode operationNode(OpCode op, std::vector<SyntaxNode> operands) {
+    SyntaxNode node;
+    node.kind = SyntaxNode::Kind::Operation;
+    node.op = op;
+    node.operands = std::move(operands);
+    return node;
+}
+
+bool isKeyword(const std::string& lower) {
+    return lower == "mod" || lower == "and" || lower == "or" || lower == "not";
+}
+
+class Parser {
+public:
+    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+    Result<SyntaxNode> run() {
+        if (peek().kind == Token::Kind::End) {
+            return Error{msg::kEmpty};
+        }
+        auto tree = parseLevel(0);
+        if (!tree) {
+            return tree;
+        }
+        if (peek().kind != Token::Kind::End) {
+            return failHere(format(msg::kUnexpected, peek().text));
+        }
+        return tree;
+    }
+
+private:
+    const Token& peek() const { return tokens_[at_]; }
+    const Token& take() { return tokens_[at_++]; }
+
+    bool peekSymbol(std::string_view symbol) const {
+        return peek().kind == Token::Kind::Symbol && peek().text == symbol;
+    }
+    bool peekKeyword(std::string_view keyword) const {
+        return peek().kind == Token::Kind::Name && lowerAscii(peek().text) == keyword;
+    }
+
+    Error failHere(const std::string& text) const { return Error{errorAt(peek().position, text)}; }
+
+    // The binary operator at the cursor if it belongs to `level`.
+    const BinaryOperator* operatorAt(int level) const {
+        for (const BinaryOperator& candidate : kBinaryOperators) {
+            if (candidate.level != level) {
+                continue;
+            }
+            const bool keyword = candidate.spelling[0] >= 'a' && candidate.spelling[0] <= 'z';
+            if (keyword ? peekKeyword(candidate.spelling) : peekSymbol(candidate.spelling)) {
+                return &candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    // Counts how deeply the parse functions are nested, so that a text of thousands of "(" is
+    // refused instead of exhausting the stack.
+    class Nesting {
+    public:
+        explicit Nesting(int& depth) : depth_(++depth) {}
+        ~Nesting() { --depth_; }
+        bool tooDeep() const { return depth_ > kMaxDepth; }
+
+    private:
+        static constexpr int kMaxDepth = 1000;  // about a hundred levels of brackets
+        int& depth_;
+    };
+
+    Result<SyntaxNode> parseLevel(int level) {
+        const Nesting nesting(depth_);
+        if (nesting.tooDeep()) {
+            return failHere(msg::kTooDeep);
+        }
+        if (level == kLevels) {
+            return parseSigned();
+        }
+        if (level == kNotLevel && peekKeyword("not")) {
+            take();
+            auto operand = parseLevel(level);
+            if (!operand) {
+                return operand;
+            }
+            std::vector<SyntaxNode> operands;
+            operands.push_back(std::move(operand.value()));
+            return operationNode(OpCode::Not, std::move(operands));
+        }
+        auto left = parseLevel(level + 1);
+        if (!left) {
+            return left;
+        }
+        while (const BinaryOperator* found = operatorAt(level)) {
+            take();
+            auto right = parseLevel(level + 1);
+            if (!right) {
+                return right;
+            }
+            std::vector<SyntaxNode> operands;
+            operands.push_back(std::move(left.value()));
+            operands.push_back(std::move(right.value()));
+            left = operationNode(found->op, std::move(operands));
+        }
+        return left;
+    }
+
+    // Unary signs bind less tightly than ^: -2^2 is -4.
+    Result<SyntaxNode> parseSigned() {
+        const Nesting nesting(depth_);
+        if (nesting.tooDeep()) {
+            return failHere(msg::kTooDeep);
+        }
+        if (peekSymbol("-") || peekSymbol("+")) {
+            const bool negate = take().text == "-";
+            auto operand = parseSigned();
+            if (!operand || !negate) {
+                return operand;
+            }
+            std::vector<SyntaxNode> operands;
+            operands.push_back(std::move(operand.value()));
+            return operationNode(OpCode::Negate, std::move(operands));
+        }
+        return parsePower();
+    }
+
+    // a ^ b ^ c is (a ^ b) ^ c; an exponent may carry its own sign (2 ^ -1).
+    Result<SyntaxNode> parsePower() {
+        auto left = parsePrimary();
+        if (!left) {
+            return left;
+        }
+        while (peekSymbol("^")) {
+            take();
+            auto right = parseExponent();
+            if (!right) {
+                return right;
+            }
+            std::vector<SyntaxNode> operands;
+            operands.push_back(std::move(left.value()));
+            operands.push_back(std::move(right.value()));
+            left = operationNode(OpCode::Power, std::move(operands));
+        }
+        return left;
+    }
+
+    Result<SyntaxNode> parseExponent() {
+        const Nesting nesting(depth_);
+        if (nesting.tooDeep()) {
+            return failHere(msg::kTooDeep);
+        }
+        if (peekSymbol("-") || peekSymbol("+")) {
+            const bool negate = take().text == "-";
+            auto operand = parseExponent();
+            if (!operand || !negate) {
+                return operand;
+            }
+            std::vector<SyntaxNode> operands;
+            operands.push_back(std::move(operand.value()));
+            return operationNode(OpCode::Negate, std::move(operands));
+        }
+        return parsePrimary();
+    }
+
+    Result<SyntaxNode> parsePrimary() {
+        const Token& token = peek();
+        switch (token.kind) {
+            case Token::Kind::Number: {
+                SyntaxNode node;
+                node.kind = SyntaxNode::Kind::Number;
+                node.number = take().number;
+                return node;
+            }
+            case Token::Kind::Name:
+                return parseName();
+            case Token::Kind::Symbol:
+                if (token.text == "(") {
+                    take();
+                    auto inner = parseLevel(0);
+                    if (!inner) {
+                        return inner;
+                    }
+                    if (!peekSymbol(")")) {
+                        return failHere(msg::kMissingCloseParen);
+                    }
+                    take();
+                    return inner;
+                }
+                return failHere(msg::kMissingOperand);
+            case Token::Kind::End:
+                break;
+        }
+        return failHere(msg::kMissingOperand);
+    }
+
+    Result<SyntaxNode> parseName() {
+        const Token& token = peek();
+        const int column = columnOfName(token.text);
+        if (column >= 0) {
+            take();
+            SyntaxNode node;
+            node.kind = SyntaxNode::Kind::Column;
+            node.column = column;
+            return node;
+        }
+        const std::string lower = lowerAscii(token.text);
+        if (isKeyword(lower)) {
+            return failHere(msg::kMissingOperand);
+        }
+        bool isFunction = false;
+        for (const Function& function : kFunctions) {
+            isFunction = isFunction || function.name == lower;
+        }
+        if (!isFunction) {
+            return failHere(format(msg::kUnknownName, token.text));
+        }
+        take();
+        if (!peekSymbol("(")) {
+            return failHere(format(msg::kMissingOpenParen, lower));
+        }
+        take();
+        std::vector<SyntaxNode> arguments;
+        while (true) {
+            auto argument = parseLevel(0);
+            if (!argument) {
+                return argument;
+            }
+            arguments.push_back(std::move(argument.value()));
+            if (!peekSymbol(",")) {
+                break;
+            }
+            take();
+        }
+        if (!peekSymbol(")")) {
+            return failHere(msg::kMissingCloseParen);
+        }
+        const int closePosition = peek().position;
+        take();
+        std::string counts;
+        for (const Function& function : kFunctions) {
+            if (function.name != lower) {
+                continue;
+            }
+            if (function.arguments == static_cast<int>(arguments.size())) {
+                return operationNode(function.op, std::move(arguments));
+            }
+            counts += (counts.empty() ? "" : " 或 ") + std::to_string(function.arguments);
+        }
+        return Error{errorAt(closePosition, format(msg::kArgumentCount, lower, counts))};
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t at_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+int columnOfName(std::string_view name) {
+    for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+        if (kColumnNames[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+Result<SyntaxNode> parseFormula(std::string_view formula) {
+    auto tokens = tokenize(formula);
+    if (!tokens) {
+        return Error{tokens.error()};
+    }
+    return Parser(std::move(tokens.value())).run();
+}
+
+}  // namespace strikeout

@@ -1,0 +1,18 @@
+#pragma once
+// The second stage of reading a formula: tokens into a syntax tree, by the precedence of the
+// original engine's expression language.
+
+#include <string_view>
+
+#include "core/common/result.h"
+#include "core/formula/syntax_tree.h"
+
+namespace strikeout {
+
+// Fails with the position and a message a player understands.
+Result<SyntaxNode> parseFormula(std::string_view formula);
+
+// The column of a draw name (红1..红6 0..5, 蓝 6, 期号 7), or -1.
+int columnOfName(std::string_view name);
+
+}  // namespace strikeout

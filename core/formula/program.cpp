@@ -1,0 +1,99 @@
+#include "core/formula/program.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/formula/column_kernels.h"
+#include "core/formula/formula_messages.h"
+#include "core/formula/reference_evaluator.h"
+
+namespace strikeout {
+namespace {
+
+// Per-thread working space, reused by every run on the thread so that evaluating many small
+// windows allocates nothing.
+struct Scratch {
+    std::vector<double> values;
+    std::vector<const double*> slots;
+    std::vector<double> absolute;
+};
+
+Scratch& scratch() {
+    thread_local Scratch instance;
+    return instance;
+}
+
+// The reason the formula fails on draw `index`, from the reference evaluator.
+Error failureAt(const Program& program, const DrawHistory& history, std::size_t index) {
+    const ScalarOutcome outcome = evaluateAtDraw(program.tree(), history, index);
+    const char* reason = outcome.error != nullptr ? outcome.error : formula_messages::kNotFinite;
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, formula_messages::kAtIssue, history.issue(index).c_str(),
+                  reason);
+    return Error{buffer};
+}
+
+}  // namespace
+
+Program::Program(SyntaxNode tree, std::vector<double> constants, int temporaries,
+                 std::vector<Instruction> code, std::uint16_t resultSlot)
+    : tree_(std::move(tree)),
+      constants_(std::move(constants)),
+      temporaries_(temporaries),
+      code_(std::move(code)),
+      resultSlot_(resultSlot) {}
+
+Status Program::run(const DrawHistory& history, std::size_t first, std::size_t count,
+                    const BlockSink& sink) const {
+    if (first > history.size() || count > history.size() - first) {
+        return Error{formula_messages::kOutsideHistory};
+    }
+    if (count == 0) {
+        return success();
+    }
+    const std::size_t block = std::min(count, kBlockSize);
+    Scratch& space = scratch();
+    const std::size_t constantCount = constants_.size();
+    const std::size_t slotCount =
+        kColumnSlots + constantCount + static_cast<std::size_t>(temporaries_);
+    space.values.resize((constantCount + static_cast<std::size_t>(temporaries_)) * kBlockSize);
+    space.slots.assign(slotCount, nullptr);
+    space.absolute.resize(kBlockSize);
+    for (std::size_t k = 0; k < constantCount; ++k) {
+        double* column = space.values.data() + k * kBlockSize;
+        std::fill(column, column + block, constants_[k]);
+        space.slots[kColumnSlots + k] = column;
+    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(temporaries_); ++k) {
+        space.slots[kColumnSlots + constantCount + k] =
+            space.values.data() + (constantCount + k) * kBlockSize;
+    }
+    auto slot = [&](std::uint16_t index) {
+        return index == kNoSlot ? nullptr : space.slots[index];
+    };
+    for (std::size_t offset = 0; offset < count; offset += kBlockSize) {
+        const std::size_t n = std::min(kBlockSize, count - offset);
+        for (int ball = 0; ball < kColumnSlots; ++ball) {
+            space.slots[static_cast<std::size_t>(ball)] =
+                history.column(ball).data() + first + offset;
+        }
+        for (const Instruction& instruction : code_) {
+            instruction.kernel(const_cast<double*>(space.slots[instruction.result]),
+                               slot(instruction.operands[0]), slot(instruction.operands[1]),
+                               slot(instruction.operands[2]), n);
+        }
+        double* absolute = space.absolute.data();
+        if (!absoluteValues(absolute, space.slots[resultSlot_], n)) {
+            const std::size_t failed = static_cast<std::size_t>(
+                std::find_if(absolute, absolute + n, [](double v) { return !std::isfinite(v); }) -
+                absolute);
+            return failureAt(*this, history, first + offset + failed);
+        }
+        sink(absolute, offset, n);
+    }
+    return success();
+}
+
+}  // namespace strikeout

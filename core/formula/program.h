@@ -1,0 +1,51 @@
+#pragma once
+// Program: a compiled formula. The instructions run over whole columns of the draw history, a
+// block of draws at a time; the syntax tree is kept for the per-draw reference evaluator, which
+// also names the reason when a draw fails. Immutable; may be shared by threads.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/common/result.h"
+#include "core/formula/draw_history.h"
+#include "core/formula/operation.h"
+#include "core/formula/syntax_tree.h"
+
+namespace strikeout {
+
+class Program {
+public:
+    // Operand slots: 0..7 the draw columns, then the constants, then the temporaries.
+    static constexpr std::uint16_t kColumnSlots = 8;
+    static constexpr std::uint16_t kNoSlot = 0xFFFF;
+
+    struct Instruction {
+        ColumnKernel kernel;
+        std::uint16_t result;  // a temporary slot, never one of the operands
+        std::array<std::uint16_t, 3> operands;
+    };
+
+    Program(SyntaxNode tree, std::vector<double> constants, int temporaries,
+            std::vector<Instruction> code, std::uint16_t resultSlot);
+
+    const SyntaxNode& tree() const { return tree_; }
+
+    // Receives |formula| for draws [first + offset, first + offset + n).
+    using BlockSink = std::function<void(const double* values, std::size_t offset, std::size_t n)>;
+
+    // Runs the formula on draws [first, first + count), block by block, handing each block's
+    // absolute values to `sink`. Stops with the reason at the first (newest) draw that fails.
+    Status run(const DrawHistory& history, std::size_t first, std::size_t count,
+               const BlockSink& sink) const;
+
+private:
+    SyntaxNode tree_;
+    std::vector<double> constants_;
+    int temporaries_;
+    std::vector<Instruction> code_;
+    std::uint16_t resultSlot_;
+};
+
+}  // namespace strikeout
