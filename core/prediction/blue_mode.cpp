@@ -1,0 +1,36 @@
+#include "core/prediction/blue_mode.h"
+
+namespace strikeout {
+namespace {
+
+bool isSmall(int blue) {
+    return blue <= 8;
+}
+
+}  // namespace
+
+std::optional<BlueMode> blueModeFromText(std::string_view text) {
+    for (std::size_t i = 0; i < kBlueModeTexts.size(); ++i) {
+        if (kBlueModeTexts[i] == text) {
+            return static_cast<BlueMode>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+bool blueCallIsRight(std::optional<BlueMode> mode, int call, int followingBlue) {
+    if (!mode) {
+        return false;
+    }
+    switch (*mode) {
+        case BlueMode::SingleNumber:
+            return call != followingBlue;
+        case BlueMode::Parity:
+            return call % 2 != followingBlue % 2;
+        case BlueMode::Size:
+            return isSmall(call) != isSmall(followingBlue);
+    }
+    return false;
+}
+
+}  // namespace strikeout

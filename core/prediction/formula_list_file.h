@@ -1,0 +1,35 @@
+#pragma once
+// Formula list files: the checked rows of a result list saved as text and appended back. GBK
+// bytes, every cell followed by "|", every line by "\r\n"; no header, no quoting. Inside the
+// program the cells are UTF-8.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/result.h"
+
+namespace strikeout {
+
+// What the page says when an export could not be written (followed by the reason).
+inline constexpr std::string_view kListFileNotWrittenText = "公式文件无法写入：";
+
+using ListRow = std::vector<std::string>;  // cell texts in column order
+
+// ".txt" is appended unless the name already ends in it, in any case ("list.TXT" stays).
+std::string exportFileName(std::string_view chosenName);
+
+// The file's text (UTF-8) for these rows.
+std::string formulaListText(const std::vector<ListRow>& rows);
+// The rows of a file's text: lines at every "\r\n" (empty lines skipped), fields at every "|"
+// (a "|" at the end of a line yields no further field).
+std::vector<ListRow> parseFormulaList(std::string_view text);
+
+// Writes the file in GBK, creating it or replacing its content. Fails, before the file is
+// touched, for a cell with no GBK form or a file that cannot be opened for writing.
+Status writeFormulaListFile(const std::string& path, const std::vector<ListRow>& rows);
+// The rows of a file, read up to its first NUL or 0x1A byte; none for a file that cannot be
+// read or is not GBK text.
+std::vector<ListRow> readFormulaListFile(const std::string& path);
+
+}  // namespace strikeout

@@ -1,0 +1,175 @@
+#include "core/prediction/formula_search.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/common/number_text.h"
+#include "core/db/statement.h"
+#include "core/formula/formula.h"
+#include "core/prediction/leading_number.h"
+
+namespace strikeout {
+namespace {
+
+struct Candidate {
+    std::string formula;
+    double accuracy = 0;
+    int longestRight = 0;
+    int longestWrong = 0;
+};
+
+// A count this large already asks for more draws than any history holds.
+constexpr long long kLargestCount = std::numeric_limits<int>::max();
+
+std::vector<Candidate> readCandidates(Database& db, const SearchCriteria& criteria) {
+    std::vector<Candidate> candidates;
+    const auto query = criteriaQuery(criteria);
+    if (!query) {
+        return candidates;
+    }
+    StatementPtr statement = prepare(db, query->sql, query->params);
+    if (!statement) {
+        return candidates;
+    }
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        Candidate candidate;
+        const auto* text = sqlite3_column_text(statement.get(), 0);
+        candidate.formula = modRewrite(text ? reinterpret_cast<const char*>(text) : "");
+        candidate.accuracy = sqlite3_column_double(statement.get(), 1);
+        candidate.longestRight = sqlite3_column_int(statement.get(), 2);
+        candidate.longestWrong = sqlite3_column_int(statement.get(), 3);
+        candidates.push_back(std::move(candidate));
+    }
+    return candidates;
+}
+
+// Judges each call from draw first+k (k >= 1) against the draw that follows it, first+k-1, and
+// returns the length of the newest run of the wanted kind.
+class RecentRun {
+public:
+    RecentRun(const DrawHistory& history, const SearchSettings& settings)
+        : history_(history),
+          ball_(settings.criteria.ball),
+          mode_(blueModeFromText(settings.blueMode)),
+          counting_(runKindOf(settings.runKind)) {}
+
+    int length(const std::vector<double>& values, std::size_t first) const {
+        if (counting_ == Counting::Nothing) {
+            return 0;
+        }
+        const bool wantRight = counting_ == Counting::Right;
+        int run = 0;
+        for (std::size_t k = 1; k < values.size(); ++k) {
+            if (isRight(values[k], first + k - 1) != wantRight) {
+                break;
+            }
+            ++run;
+        }
+        return run;
+    }
+
+private:
+    enum class Counting { Right, Wrong, Nothing };
+
+    static Counting runKindOf(std::string_view text) {
+        if (text == kRunKindTexts[0]) {
+            return Counting::Right;
+        }
+        return text == kRunKindTexts[1] ? Counting::Wrong : Counting::Nothing;
+    }
+
+    bool isRight(double value, std::size_t following) const {
+        const std::int64_t whole = wholePartWithAllowance(value);
+        if (ball_ == Ball::Red) {
+            return !redCallIsWrong(redFold(whole), history_.reds(following));
+        }
+        return blueCallIsRight(mode_, blueFold(whole), history_.blue(following));
+    }
+
+    const DrawHistory& history_;
+    Ball ball_;
+    std::optional<BlueMode> mode_;
+    Counting counting_;
+};
+
+}  // namespace
+
+long long searchCount(std::string_view text) {
+    return std::clamp<long long>(leadingInteger(text), 0, kLargestCount);
+}
+
+long long lookBackDepth(Ball ball, long long count) {
+    return count + (ball == Ball::Red ? 5 : 10);
+}
+
+std::array<std::string, 6> resultCells(const SearchPass& pass) {
+    return {pass.formula,
+            realText(pass.accuracy),
+            integerText(pass.longestWrong),
+            integerText(pass.longestRight),
+            integerText(pass.currentWrong),
+            integerText(pass.currentRight)};
+}
+
+std::vector<std::string_view> searchMessages(SearchEnd end) {
+    if (end == SearchEnd::TooFewDraws) {
+        return {kTooFewDrawsText, kSearchDoneText};
+    }
+    return {kSearchDoneText};
+}
+
+SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
+                               const SearchSettings& settings, const CancelFlag& stop,
+                               const SearchEvents& events) {
+    SearchOutcome outcome;
+    if (events.readingStarted) {
+        events.readingStarted();
+    }
+    const std::vector<Candidate> candidates = readCandidates(db, settings.criteria);
+    outcome.candidates = static_cast<long long>(candidates.size());
+    if (events.checkingStarted) {
+        events.checkingStarted(outcome.candidates);
+    }
+
+    const long long depth = lookBackDepth(settings.criteria.ball, settings.count);
+    const auto first = history.indexAtOrBefore(settings.issue);
+    const long long available = first ? static_cast<long long>(history.size() - *first) : 0;
+    const RecentRun recentRun(history, settings);
+    const bool runsAsCorrect = settings.runKind == kRunKindTexts[0];
+
+    long long checked = 0;
+    for (const Candidate& candidate : candidates) {
+        if (stop.isCancelled()) {
+            outcome.end = SearchEnd::Stopped;
+            break;
+        }
+        if (available < depth) {
+            outcome.end = SearchEnd::TooFewDraws;
+            break;
+        }
+        const auto program = compileFormula(candidate.formula);
+        if (program) {
+            const auto values =
+                evaluateFormula(**program, history, *first, static_cast<std::size_t>(depth));
+            if (values) {
+                const int run = recentRun.length(*values, *first);
+                if (run >= settings.count) {
+                    ++outcome.passes;
+                    SearchPass pass{candidate.formula,       candidate.accuracy,
+                                    candidate.longestWrong,  candidate.longestRight,
+                                    runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0};
+                    if (events.passed) {
+                        events.passed(pass, outcome.passes);
+                    }
+                }
+            }
+        }
+        ++checked;
+        if (events.progress) {
+            events.progress(checked, outcome.candidates);
+        }
+    }
+    return outcome;
+}
+
+}  // namespace strikeout

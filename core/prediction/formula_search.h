@@ -1,0 +1,86 @@
+#pragma once
+// The formula search of a computation page. Phase 1 reads the library rows that meet the
+// criteria (the candidates); phase 2 checks each candidate's most recent calls up to the chosen
+// issue and passes those whose current run of right (连对) or wrong (连错) calls is at least
+// 次数 long.
+//
+// Runs on one thread (the job runner's worker in the desktop program); reports through the
+// callbacks from that thread. The stop flag is read before each candidate is checked.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/cancellation.h"
+#include "core/db/database.h"
+#include "core/formula/draw_history.h"
+#include "core/prediction/ball.h"
+#include "core/prediction/blue_mode.h"
+#include "core/prediction/search_criteria.h"
+
+namespace strikeout {
+
+// What the page shows while and after it searches.
+inline constexpr std::string_view kReadingFormulasText = "正在读取公式....";
+inline constexpr std::string_view kCandidatesPrefix = "共:";
+inline constexpr std::string_view kPassesPrefix = "结果:";
+inline constexpr std::string_view kTooFewDrawsText = "参考期数不足,搜索中断";
+inline constexpr std::string_view kSearchDoneText = "搜索完成";
+
+struct SearchSettings {
+    SearchCriteria criteria;
+    std::string issue;     // 组合框_期号: the newest draw the check looks at
+    long long count = 0;   // 次数, at least 1
+    std::string runKind;   // 组合框_对错: 连对 or 连错 (anything else passes nothing)
+    std::string blueMode;  // 组合框_方式 (blue page only)
+};
+
+// 次数 from the text of 编辑框_次数: the number it begins with; 0 (no search) when there is
+// none or it is negative.
+long long searchCount(std::string_view text);
+
+// How many draws a candidate is checked over: 次数 + 5 (red) or 次数 + 10 (blue).
+long long lookBackDepth(Ball ball, long long count);
+
+// One row of the result list.
+struct SearchPass {
+    std::string formula;  // after the mod rewrite
+    double accuracy = 0;
+    int longestWrong = 0;
+    int longestRight = 0;
+    int currentWrong = 0;
+    int currentRight = 0;
+};
+
+// The six cell texts of a result-list row: 公式, 准确率, 最高连错, 最高连对, 当前连错, 当前连对.
+std::array<std::string, 6> resultCells(const SearchPass& pass);
+
+enum class SearchEnd { Completed, Stopped, TooFewDraws };
+
+struct SearchOutcome {
+    long long candidates = 0;
+    long long passes = 0;
+    SearchEnd end = SearchEnd::Completed;
+};
+
+// The messages the page shows at the end, in order.
+std::vector<std::string_view> searchMessages(SearchEnd end);
+
+struct SearchEvents {
+    std::function<void()> readingStarted;                       // phase 1 begins
+    std::function<void(long long candidates)> checkingStarted;  // phase 2 begins
+    std::function<void(const SearchPass&, long long passCount)> passed;
+    ProgressFn progress;  // (checked, candidates) after each candidate
+};
+
+// Candidates are read from db; their calls are evaluated over history. A criterion the database
+// would reject gives no candidate. A candidate whose formula the engine rejects is passed over.
+// Too few draws at or before the issue stops the search before the first candidate is checked.
+SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
+                               const SearchSettings& settings, const CancelFlag& stop,
+                               const SearchEvents& events = {});
+
+}  // namespace strikeout

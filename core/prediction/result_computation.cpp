@@ -1,0 +1,37 @@
+#include "core/prediction/result_computation.h"
+
+#include "core/formula/formula.h"
+#include "core/prediction/result_token.h"
+
+namespace strikeout {
+
+std::optional<std::string> resultToken(Ball ball, std::string_view formula,
+                                       const DrawHistory& history, std::string_view issue,
+                                       std::optional<BlueMode> mode) {
+    if (ball == Ball::Blue && !mode) {
+        return std::nullopt;
+    }
+    const auto index = history.indexOf(issue);
+    if (!index) {
+        return std::nullopt;
+    }
+    const auto program = compileFormula(formula);
+    if (!program) {
+        return std::nullopt;
+    }
+    const auto values = evaluateFormula(**program, history, *index, 1);
+    if (!values || values->empty()) {
+        return std::nullopt;
+    }
+    if (ball == Ball::Red) {
+        return redToken(values->front());
+    }
+    return blueToken(values->front(), mode);
+}
+
+void appendToken(std::string& resultText, std::string_view token) {
+    resultText += token;
+    resultText += ',';
+}
+
+}  // namespace strikeout

@@ -1,0 +1,25 @@
+#pragma once
+// Result computation: what each chosen formula calls for the draw after a chosen issue, as the
+// tokens of the result text ("5,12,33,").
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/formula/draw_history.h"
+#include "core/prediction/ball.h"
+#include "core/prediction/blue_mode.h"
+
+namespace strikeout {
+
+// The token that one formula (taken as it stands, no mod rewrite) gives on the draw of `issue`;
+// nullopt when the engine rejects the formula, no draw has that issue, or (blue) no mode is
+// chosen. Safe to call from any thread.
+std::optional<std::string> resultToken(Ball ball, std::string_view formula,
+                                       const DrawHistory& history, std::string_view issue,
+                                       std::optional<BlueMode> mode);
+
+// Appends a token and its "," to the result text.
+void appendToken(std::string& resultText, std::string_view token);
+
+}  // namespace strikeout

@@ -1,0 +1,203 @@
+#include "core/prediction/formula_search.h"
+
+#include <gtest/gtest.h>
+
+#include "core/prediction/result_computation.h"
+#include "tests/prediction/prediction_fixture.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::LibraryRow;
+
+struct SearchRun {
+    SearchOutcome outcome;
+    std::vector<std::array<std::string, 6>> rows;
+    std::vector<long long> progress;
+    long long readCandidates = -1;
+};
+
+class FormulaSearchTest : public ::testing::Test {
+protected:
+    explicit FormulaSearchTest(int draws = 12) : temp_(testing::plainDraws(draws)) {}
+
+    void library(const std::vector<LibraryRow>& rows) {
+        ASSERT_TRUE(testing::insertLibrary(temp_.db(), rows));
+    }
+
+    SearchRun search(SearchSettings settings, CancelFlag* stopAfterFirstPass = nullptr) {
+        SearchRun run;
+        CancelFlag none;
+        const auto history = loadDrawHistory(temp_.db());
+        SearchEvents events;
+        events.checkingStarted = [&](long long n) { run.readCandidates = n; };
+        events.passed = [&](const SearchPass& pass, long long count) {
+            run.rows.push_back(resultCells(pass));
+            EXPECT_EQ(count, static_cast<long long>(run.rows.size()));
+            if (stopAfterFirstPass) {
+                stopAfterFirstPass->request();
+            }
+        };
+        events.progress = [&](long long done, long long) { run.progress.push_back(done); };
+        run.outcome = runFormulaSearch(temp_.db(), *history, settings,
+                                       stopAfterFirstPass ? *stopAfterFirstPass : none, events);
+        return run;
+    }
+
+    static SearchSettings red(long long count, const char* runKind = "连对") {
+        SearchSettings settings;
+        settings.criteria = SearchCriteria{Ball::Red, ">", "81.81", "最高连对", ">", "0"};
+        settings.issue = "2020012";
+        settings.count = count;
+        settings.runKind = runKind;
+        return settings;
+    }
+
+    testing::TempDatabase temp_;
+};
+
+TEST_F(FormulaSearchTest, PassesCandidatesWhoseRecentRunIsLongEnough) {
+    library({{"20"}, {"1"}, {"1/0"}, {"红1%7+19", 81.82, 2, 3}, {"21", 50}, {"22", 95, 0}});
+    const SearchRun run = search(red(2));
+    EXPECT_EQ(run.readCandidates, 4);
+    EXPECT_EQ(run.outcome.candidates, 4);
+    EXPECT_EQ(run.outcome.passes, 2);
+    EXPECT_EQ(run.outcome.end, SearchEnd::Completed);
+    using Row = std::array<std::string, 6>;
+    // 次数 2 checks 7 draws, so the run of right calls is at most 6; the rejected 1/0 is passed
+    // over and the search goes on.
+    EXPECT_EQ(run.rows, (std::vector<Row>{{"20", "90", "1", "5", "0", "6"},
+                                          {"红1 mod 7+19", "81.82", "3", "2", "0", "6"}}));
+    EXPECT_EQ(run.progress, (std::vector<long long>{1, 2, 3, 4}));
+}
+
+TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
+    library({{"20"}, {"1"}});
+    SearchRun run = search(red(2, "连错"));
+    using Row = std::array<std::string, 6>;
+    EXPECT_EQ(run.rows, (std::vector<Row>{{"1", "90", "1", "5", "6", "0"}}));
+    EXPECT_EQ(search(red(1, "其他")).outcome.passes, 0);
+
+    // Six draws at or before 2020006x (text order): 次数 1 needs exactly six.
+    SearchSettings settings = red(1);
+    settings.issue = "2020006x";
+    EXPECT_EQ(search(settings).outcome.end, SearchEnd::Completed);
+    settings.issue = "2020005";
+    run = search(settings);
+    EXPECT_EQ(run.outcome.end, SearchEnd::TooFewDraws);
+    EXPECT_TRUE(run.rows.empty());
+    EXPECT_TRUE(run.progress.empty());
+    settings.issue = "";
+    EXPECT_EQ(search(settings).outcome.end, SearchEnd::TooFewDraws);
+    EXPECT_EQ(searchMessages(SearchEnd::TooFewDraws),
+              (std::vector<std::string_view>{"参考期数不足,搜索中断", "搜索完成"}));
+}
+
+TEST_F(FormulaSearchTest, ARejectedCriterionOrNoCandidateEndsQuietly) {
+    library({{"20"}});
+    SearchSettings settings = red(1);
+    settings.criteria.accuracy = "abc";
+    SearchRun run = search(settings);
+    EXPECT_EQ(run.readCandidates, 0);
+    EXPECT_EQ(run.outcome.passes, 0);
+    EXPECT_EQ(run.outcome.end, SearchEnd::Completed);
+    // No candidate at all: no shortage message, even with too few draws.
+    settings = red(1);
+    settings.criteria.accuracy = "99";
+    settings.issue = "";
+    EXPECT_EQ(search(settings).outcome.end, SearchEnd::Completed);
+    EXPECT_EQ(searchMessages(SearchEnd::Completed), (std::vector<std::string_view>{"搜索完成"}));
+}
+
+TEST_F(FormulaSearchTest, AStopTakesEffectBeforeTheNextCandidate) {
+    library({{"20"}, {"21"}, {"22"}});
+    CancelFlag stop;
+    const SearchRun run = search(red(1), &stop);
+    EXPECT_EQ(run.outcome.end, SearchEnd::Stopped);
+    EXPECT_EQ(run.outcome.passes, 1);
+    EXPECT_EQ(run.rows.size(), 1u);
+    EXPECT_EQ(run.progress, (std::vector<long long>{1}));
+}
+
+TEST_F(FormulaSearchTest, BlueJudgesByModeOverTenMoreDraws) {
+    // Blues of 2020012 .. 2020001: 12, 11, ..., 1; zql 93 is no candidate.
+    library({{"蓝+2", 0, 0, 0, 96, 3, 1, 0},
+             {"30", 0, 0, 0, 97, 3, 1, 5},
+             {"蓝+8", 0, 0, 0, 94, 3, 1, 3},
+             {"蓝", 0, 0, 0, 93, 3, 1, 9}});
+    SearchSettings settings;
+    settings.criteria = SearchCriteria{Ball::Blue, ">", "93.75", "最高连对", ">", "0"};
+    settings.issue = "2020012";
+    settings.count = 1;
+    settings.runKind = "连对";
+    const struct {
+        const char* mode;
+        std::vector<std::string> formulas;  // passing, in the order dqld desc
+    } cases[] = {
+        // 蓝+2 calls one above the following blue (other parity, same size until 8/9);
+        // 30 folds to 14, as even and big as the newest blue 12; 蓝+8 calls 7 apart, right in
+        // every mode for the newest three calls.
+        {"单码", {"30", "蓝+8", "蓝+2"}},
+        {"单双", {"蓝+8", "蓝+2"}},
+        {"大小", {"蓝+8"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        settings.blueMode = c.mode;
+        const SearchRun run = search(settings);
+        std::vector<std::string> formulas;
+        for (const auto& row : run.rows) {
+            formulas.push_back(row[0]);
+        }
+        EXPECT_EQ(formulas, c.formulas) << c.mode;
+    }
+    settings.issue = "2020010";  // ten draws, eleven needed
+    settings.blueMode = "单码";
+    EXPECT_EQ(search(settings).outcome.end, SearchEnd::TooFewDraws);
+}
+
+TEST(SearchCount, ReadsTheLeadingNumberAndTreatsNegativeAsZero) {
+    EXPECT_EQ(searchCount("3"), 3);
+    EXPECT_EQ(searchCount(" 12abc"), 12);
+    EXPECT_EQ(searchCount(""), 0);
+    EXPECT_EQ(searchCount("x"), 0);
+    EXPECT_EQ(searchCount("-2"), 0);
+    EXPECT_EQ(searchCount("99999999999999999999"), 2147483647);
+    EXPECT_EQ(lookBackDepth(Ball::Red, 1), 6);
+    EXPECT_EQ(lookBackDepth(Ball::Blue, 1), 11);
+}
+
+TEST(ResultComputation, TokensForTheDrawOfTheIssue) {
+    testing::TempDatabase temp(testing::plainDraws(3));
+    const auto history = loadDrawHistory(temp.db());
+    const struct {
+        Ball ball;
+        const char* formula;
+        const char* issue;
+        const char* mode;
+        std::optional<std::string> token;
+    } cases[] = {
+        {Ball::Red, "红6*6", "2020003", "", "3"},
+        {Ball::Red, "红1 mod 7+33", "2020002", "", "1"},
+        {Ball::Red, "红1%7", "2020002", "", std::nullopt},
+        {Ball::Red, "1/0", "2020002", "", std::nullopt},
+        {Ball::Red, "红1", "2019999", "", std::nullopt},
+        {Ball::Blue, "蓝+14", "2020003", "单码", "1"},
+        {Ball::Blue, "蓝+14", "2020002", "单双", "双"},
+        {Ball::Blue, "蓝+14", "2020001", "大小", "大"},
+        {Ball::Blue, "蓝", "2020001", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(resultToken(c.ball, c.formula, *history, c.issue, blueModeFromText(c.mode)),
+                  c.token)
+            << c.formula << ' ' << c.issue;
+    }
+    std::string text;
+    appendToken(text, "5");
+    appendToken(text, "12");
+    EXPECT_EQ(text, "5,12,");
+}
+
+}  // namespace
+}  // namespace strikeout

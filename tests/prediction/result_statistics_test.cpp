@@ -1,0 +1,68 @@
+#include "core/prediction/result_statistics.h"
+
+#include <gtest/gtest.h>
+
+namespace strikeout {
+namespace {
+
+std::string allRedsBut(std::initializer_list<int> called) {
+    std::string text;
+    for (int red = 1; red <= 33; ++red) {
+        if (std::find(called.begin(), called.end(), red) == called.end()) {
+            text += std::to_string(red) + ",";
+        }
+    }
+    return text;
+}
+
+TEST(ResultStatistics, RedTexts) {
+    const struct {
+        const char* results;
+        std::string text;
+    } cases[] = {
+        {"5,12,5,", "本期计算共计：3\r\n重复壹次：12,\r\n重复贰次：5,\r\n\r\n余红球数：31\r\n" +
+                        allRedsBut({5, 12})},
+        {"3,3,3,", "本期计算共计：3\r\n重复叁次：3,\r\n\r\n余红球数：32\r\n" + allRedsBut({3})},
+        {"7,8,7,9,8,7,",
+         "本期计算共计：6\r\n重复壹次：9,\r\n重复贰次：8,\r\n重复叁次：7,\r\n"
+         "\r\n余红球数：30\r\n" +
+             allRedsBut({7, 8, 9})},
+        {"", "本期计算共计：0\r\n\r\n余红球数：33\r\n" + allRedsBut({})},
+        {"12", "本期计算共计：1\r\n重复壹次：12,\r\n\r\n余红球数：32\r\n" + allRedsBut({12})},
+        // An empty result between two commas is a value; " 5" differs from "5" but removes 5;
+        // words and numbers beyond 33 remove nothing; full-width digits read as digits.
+        {"1,,2,,", "本期计算共计：4\r\n重复壹次：1,2,\r\n重复贰次：,\r\n\r\n余红球数：31\r\n" +
+                       allRedsBut({1, 2})},
+        {"5, 5,单,34,",
+         "本期计算共计：4\r\n重复壹次：5, 5,单,34,\r\n\r\n余红球数：32\r\n" + allRedsBut({5})},
+        {"１２,", "本期计算共计：1\r\n重复壹次：１２,\r\n\r\n余红球数：32\r\n" + allRedsBut({12})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(statisticsText(Ball::Red, c.results), c.text) << c.results;
+    }
+}
+
+TEST(ResultStatistics, BlueTexts) {
+    const struct {
+        const char* results;
+        const char* text;
+    } cases[] = {
+        {"单,双,单,", "\r\n本期计算结果共计：3\r\n重复壹：双,\r\n重复贰：单,\r\n"},
+        {"", "\r\n本期计算结果共计：0\r\n"},
+        {"16,1,16,16,", "\r\n本期计算结果共计：4\r\n重复壹：1,\r\n重复叁：16,\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(statisticsText(Ball::Blue, c.results), c.text) << c.results;
+    }
+}
+
+TEST(ResultStatistics, ACountOfTenIsWrittenWithItsTens) {
+    std::string results;
+    for (int i = 0; i < 11; ++i) {
+        results += "4,";
+    }
+    EXPECT_NE(statisticsText(Ball::Blue, results).find("重复壹拾壹：4,\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace strikeout
