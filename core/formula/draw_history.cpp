@@ -6,6 +6,14 @@
 #include "core/db/draw_table.h"
 
 namespace strikeout {
+namespace {
+
+// Calls are 1..33, so a ball outside 0..255 can never match one; 0 keeps it that way.
+std::uint8_t asByte(int ball) {
+    return ball >= 0 && ball <= 255 ? static_cast<std::uint8_t>(ball) : 0;
+}
+
+}  // namespace
 
 DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
     const std::size_t n = newestFirst.size();
@@ -23,6 +31,10 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
             columns_[k].push_back(draw.reds[k]);
         }
         columns_[6].push_back(draw.blue);
+        for (std::size_t k = 0; k < 6; ++k) {
+            ballBytes_[k].push_back(asByte(draw.reds[k]));
+        }
+        ballBytes_[6].push_back(asByte(draw.blue));
         // An issue that is not a number reads as 0, as the original's engine read such text.
         columns_[7].push_back(parseReal(draw.issue).value_or(0.0));
     }

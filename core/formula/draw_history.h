@@ -28,6 +28,11 @@ public:
     int blue(std::size_t i) const { return blue_[i]; }
 
     // Column access for the evaluator: ball 0..5 are 红1..红6, 6 is 蓝, 7 is 期号 as a number.
+    // The same balls as bytes (0..5 红1..红6, 6 蓝), for judging calls a column at a time.
+    const std::vector<std::uint8_t>& ballBytes(int ball) const {
+        return ballBytes_[static_cast<std::size_t>(ball)];
+    }
+
     const std::vector<double>& column(int ball) const {
         return columns_[static_cast<std::size_t>(ball)];
     }
@@ -42,6 +47,7 @@ private:
     std::vector<int> blue_;
     std::vector<std::array<int, 6>> reds_;
     std::array<std::vector<double>, 8> columns_;
+    std::array<std::vector<std::uint8_t>, 7> ballBytes_;
 };
 
 using DrawHistoryPtr = std::shared_ptr<const DrawHistory>;

@@ -1,0 +1,12 @@
+#pragma once
+// What the player is told about a back-test, written once for the desktop program and the
+// command line.
+
+namespace strikeout::backtest_messages {
+
+// Shown before the reason a formula was refused.
+inline constexpr const char* kFormulaError = "公式错误：";
+inline constexpr const char* kEmptyHistory = "开奖记录里没有数据，无法验证公式";
+inline constexpr const char* kStopped = "验证已停止，统计没有写入";
+
+}  // namespace strikeout::backtest_messages
