@@ -1,31 +1,206 @@
 #include "app/draws/draws_page.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <optional>
+#include <vector>
 
+#include "app/draws/draw_list.h"
 #include "core/db/draw_table.h"
+#include "core/draws/draw_entry.h"
+#include "core/draws/web_update.h"
 
 namespace strikeout {
+namespace {
 
-DrawsPage::DrawsPage(PageServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+const QString kAll = QStringLiteral("全部");
+// A long view reaches the list in slices, so the window keeps drawing in between.
+constexpr std::size_t kSlice = 500;
+
+QString fromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct Caption {
+    const char* name;
+    const char* text;
+    QRect place;
+};
+
+constexpr Caption kCaptions[] = {
+    {"标签4", "期号", {590, 51, 56, 24}},
+    {"标签2", "开奖日期", {590, 83, 56, 24}},
+    {"标签3", "红球", {593, 116, 39, 24}},
+    {"标签5", "蓝球", {594, 143, 39, 24}},
+};
+
+constexpr int kRedLeft[] = {648, 669, 690, 711, 732, 756};
+
+template <class Widget>
+Widget* place(Widget* widget, const char* name, const QRect& geometry) {
+    widget->setObjectName(QString::fromUtf8(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+}  // namespace
+
+DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
+    : QWidget(parent), services_(services), site_(std::move(site)) {
     setObjectName(QStringLiteral("窗口_开奖记录"));
     resize(798, 489);
-    issueEdit_ = new QLineEdit(this);
-    issueEdit_->setObjectName(QStringLiteral("编辑框_期号"));
-    issueEdit_->setGeometry(648, 51, 80, 20);
-    dateEdit_ = new QLineEdit(this);
-    dateEdit_->setObjectName(QStringLiteral("编辑框_开奖日期"));
-    dateEdit_->setGeometry(648, 83, 80, 20);
+    buildControls();
     proposeNewDraw();
+}
+
+DrawsPage::~DrawsPage() {
+    stop_->request();
+}
+
+void DrawsPage::buildControls() {
+    countBox_ = place(new QComboBox(this), "组合框_几期", {13, 21, 48, 20});
+    countBox_->addItems({"50", "100", "200", "500", kAll});
+    countBox_->setCurrentIndex(0);
+    viewButton_ =
+        place(new QPushButton(QStringLiteral("查看"), this), "按钮_查看", {73, 16, 60, 25});
+    updateButton_ =
+        place(new QPushButton(QStringLiteral("更新"), this), "按钮_更新记录", {141, 16, 60, 25});
+    progressLabel_ = place(new QLabel(this), "标签1", {242, 16, 352, 24});
+    list_ = place(new DrawList(this), "超级列表框1", {4, 52, 576, 434});
+    for (const Caption& caption : kCaptions) {
+        place(new QLabel(QString::fromUtf8(caption.text), this), caption.name, caption.place);
+    }
+    issueEdit_ = place(new QLineEdit(this), "编辑框_期号", {648, 51, 80, 20});
+    dateEdit_ = place(new QLineEdit(this), "编辑框_开奖日期", {648, 83, 80, 20});
+    for (std::size_t k = 0; k < redEdits_.size(); ++k) {
+        const std::string name = "编辑框_红" + std::to_string(k + 1);
+        redEdits_[k] = place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 117, 18, 20});
+    }
+    blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, 18, 20});
+    addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 184, 80, 32});
+    menu_ = new QMenu(QStringLiteral("操作"), this);
+    menu_->setObjectName(QStringLiteral("菜单_操作"));
+    QAction* remove = menu_->addAction(QStringLiteral("删除"));
+
+    connect(viewButton_, &QPushButton::clicked, this, &DrawsPage::view);
+    connect(updateButton_, &QPushButton::clicked, this, &DrawsPage::runUpdate);
+    connect(addButton_, &QPushButton::clicked, this, &DrawsPage::addOrChange);
+    connect(list_, &QWidget::customContextMenuRequested, this, &DrawsPage::showMenu);
+    connect(remove, &QAction::triggered, this, &DrawsPage::deleteCurrent);
 }
 
 void DrawsPage::proposeNewDraw() {
     dateEdit_->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    redEdits_[0]->setFocus();
     Database& db = services_.database;
     services_.jobs.run<std::string>(
         this, [&db] { return proposedNextIssue(greatestIssue(db)); },
         [this](std::string issue) { issueEdit_->setText(QString::fromStdString(issue)); });
+}
+
+void DrawsPage::view() {
+    const QString count = countBox_->currentText();
+    const std::optional<int> limit = count == kAll ? std::nullopt : std::optional(count.toInt());
+    Database& db = services_.database;
+    DrawList* list = list_;
+    services_.jobs.post(this, [&db, limit, list](JobContext& context) {
+        auto draws = std::make_shared<const std::vector<Draw>>(readDraws(db, limit));
+        context.toUi([list] { list->removeAllRows(); });
+        for (std::size_t from = 0; from < draws->size(); from += kSlice) {
+            context.toUi([list, draws, from] {
+                auto end = draws->begin() +
+                           static_cast<std::ptrdiff_t>(std::min(draws->size(), from + kSlice));
+                list->appendDraws(
+                    std::vector<Draw>(draws->begin() + static_cast<std::ptrdiff_t>(from), end));
+            });
+        }
+    });
+}
+
+void DrawsPage::runUpdate() {
+    updateButton_->setEnabled(false);
+    progressLabel_->setText(fromStd(readingStartedLabel()));
+    Database& db = services_.database;
+    QPointer<DrawsPage> self(this);
+    services_.jobs.post(this, [&db, self, site = site_, stop = stop_](JobContext& context) {
+        WebUpdateOptions options;
+        options.site = site;
+        options.cancel = stop.get();
+        WebUpdateEvents events{
+            [&context, self](const std::string& label) {
+                context.toUi(
+                    [self, text = fromStd(label)] { self->progressLabel_->setText(text); });
+            },
+            [&context, self](const std::vector<PageDraw>& draws) {
+                context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
+            }};
+        runWebUpdate(db, options, events);
+        context.toUi([self] {
+            self->updateButton_->setEnabled(true);
+            emit self->drawsChanged();
+        });
+    });
+}
+
+void DrawsPage::addOrChange() {
+    DrawEntry entry{issueEdit_->text().toStdString(),
+                    dateEdit_->text().toStdString(),
+                    {},
+                    blueEdit_->text().toStdString()};
+    for (std::size_t k = 0; k < redEdits_.size(); ++k) {
+        entry.reds[k] = redEdits_[k]->text().toStdString();
+    }
+    Database& db = services_.database;
+    services_.jobs.run<EntryOutcome>(
+        this, [&db, entry] { return addOrChangeDraw(db, entry); },
+        [this](EntryOutcome outcome) {
+            const QString text = fromStd(entryMessage(outcome));
+            if (outcome == EntryOutcome::Invalid) {
+                services_.messages.error(text);
+                return;
+            }
+            if (!text.isEmpty()) {
+                services_.messages.notice(text);
+            }
+            emit drawsChanged();
+        });
+}
+
+void DrawsPage::showMenu(const QPoint& position) {
+    if (list_->currentRow() >= 0) {
+        menu_->popup(list_->viewport()->mapToGlobal(position));
+    }
+}
+
+void DrawsPage::deleteCurrent() {
+    const QString issue = list_->currentIssue();
+    if (issue.isEmpty()) {
+        return;
+    }
+    QPointer<DrawsPage> self(this);
+    Message question{fromStd(kDeleteQuestion), MessageIcon::None, MessageButtons::OkCancel};
+    services_.messages.show(question, [self, issue](bool accepted) {
+        if (!accepted || !self) {
+            return;
+        }
+        Database& db = self->services_.database;
+        self->services_.jobs.run<bool>(
+            self, [&db, issue = issue.toStdString()] { return deleteDraw(db, issue); },
+            [self](bool deleted) {
+                if (deleted) {
+                    self->services_.messages.notice(fromStd(kDeletedMessage), [self](bool) {
+                        if (self) {
+                            self->view();
+                        }
+                    });
+                }
+            });
+    });
 }
 
 }  // namespace strikeout

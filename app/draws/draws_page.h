@@ -1,31 +1,66 @@
 #pragma once
-// 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date.
+// 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date; it
+// views the stored draws, runs the web update, adds or changes a draw typed by hand and deletes
+// one through the list's pop-up menu. Every database step is a job on the shared runner, so a
+// click while another step runs waits its turn instead of cutting that step short.
 
 #include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
 
 #include "app/jobs/page_services.h"
+#include "core/common/cancellation.h"
+#include "core/draws/results_site.h"
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QPushButton;
 
 namespace strikeout {
+
+class DrawList;
 
 class DrawsPage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DrawsPage)
 
 public:
-    explicit DrawsPage(PageServices& services, QWidget* parent = nullptr);
+    // `site` is the results site the update reads.
+    explicit DrawsPage(PageServices& services, QWidget* parent = nullptr,
+                       std::string site = std::string(kResultsSite));
+    // Asks a running update to stop at its next step.
+    ~DrawsPage() override;
 
 signals:
     // The stored draws changed: the issue lists elsewhere should be filled again.
     void drawsChanged();
 
 private:
+    void buildControls();
     void proposeNewDraw();
+    void view();
+    void runUpdate();
+    void addOrChange();
+    void showMenu(const QPoint& position);
+    void deleteCurrent();
 
     PageServices& services_;
+    std::string site_;
+    std::shared_ptr<CancelFlag> stop_ = std::make_shared<CancelFlag>();
+    QComboBox* countBox_;
+    QPushButton* viewButton_;
+    QPushButton* updateButton_;
+    QLabel* progressLabel_;
+    DrawList* list_;
     QLineEdit* issueEdit_;
     QLineEdit* dateEdit_;
+    std::array<QLineEdit*, 6> redEdits_;
+    QLineEdit* blueEdit_;
+    QPushButton* addButton_;
+    QMenu* menu_;
 };
 
 }  // namespace strikeout

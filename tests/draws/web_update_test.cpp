@@ -103,17 +103,18 @@ TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
               (std::vector<std::string>{listPagePath(1), listPagePath(2), listPagePath(3)}));
     EXPECT_EQ(run.labels,
               (std::vector<std::string>{"开始读取最新开奖结果....", "已读取：40条", "已读取：60条",
-                                        "开始更新数据库....", "开奖记录更新完成！共更新 46 条"}));
+                                        "开始更新数据库....", "开奖记录更新完成！共更新 45 条"}));
     EXPECT_EQ(run.result.pagesRead, 3);
     ASSERT_EQ(run.listed.size(), 60u) << "stored draws are listed too";
     EXPECT_EQ(run.listed.front().issue, "2017018");
     EXPECT_EQ(run.listed.back().issue, "2016112");
-    expectOnlyRealDraws(temp.db(), 26 + 46);
+    // The site listed 2016152 at the foot of page 1 and again at the head of page 2.
+    expectOnlyRealDraws(temp.db(), 26 + 45);
 
     UpdateRun again = update(temp.db(), server.site());
     EXPECT_EQ(again.result.inserted, 0);
     EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 0 条");
-    expectOnlyRealDraws(temp.db(), 26 + 46);
+    expectOnlyRealDraws(temp.db(), 26 + 45);
 }
 
 TEST_F(WebUpdateTest, ANewestIssueOnPageOneAddsOnlyTheMissingDraws) {
@@ -121,8 +122,9 @@ TEST_F(WebUpdateTest, ANewestIssueOnPageOneAddsOnlyTheMissingDraws) {
     TempDatabase temp(realDraws("2017010", "2017001"));
     UpdateRun run = update(temp.db(), server.site());
     EXPECT_EQ(server.seenPaths().size(), 1u);
-    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 8 条");
-    expectOnlyRealDraws(temp.db(), 18);
+    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 10 条")
+        << "2017018 to 2017011 and 2016153, 2016152";
+    expectOnlyRealDraws(temp.db(), 20);
 }
 
 TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
@@ -138,43 +140,19 @@ TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
         int inserted;
         const char* note;
     };
+    const std::string empty = fixturePage("list_empty_rows.html");
+    const std::string list2 = fixturePage("list_2.html");
+    // clang-format off
     const Case cases[] = {
-        {"server down", {}, true, 200, UpdateEnd::EmptyPage, 1, 0, "（第 1 页读取不到内容"},
-        {"empty body", {{1, ""}}, false, 200, UpdateEnd::EmptyPage, 1, 0, "（第 1 页读取不到内容"},
-        {"404 first", {}, false, 200, UpdateEnd::NoDrawRows, 1, 0, "（第 1 页没有开奖记录"},
-        {"404 after one page",
-         {{1, list1}},
-         false,
-         200,
-         UpdateEnd::NoDrawRows,
-         2,
-         20,
-         "（第 2 页没有开奖记录"},
-        {"page without rows",
-         {{1, list1}, {2, fixturePage("list_empty_rows.html")}},
-         false,
-         200,
-         UpdateEnd::NoDrawRows,
-         2,
-         20,
-         "（第 2 页没有开奖记录"},
-        {"page cut in a row",
-         {{1, cut}},
-         false,
-         200,
-         UpdateEnd::NoDrawRows,
-         2,
-         5,
-         "（第 2 页没有开奖记录"},
-        {"page limit",
-         {{1, list1}, {2, fixturePage("list_2.html")}},
-         false,
-         2,
-         UpdateEnd::PageLimit,
-         2,
-         40,
-         "（已读取 2 页"},
+        {"server down",         {},                     true,  200, UpdateEnd::EmptyPage,  1, 0,  "（第 1 页读取不到内容"},
+        {"empty body",          {{1, ""}},              false, 200, UpdateEnd::EmptyPage,  1, 0,  "（第 1 页读取不到内容"},
+        {"404 first",           {},                     false, 200, UpdateEnd::NoDrawRows, 1, 0,  "（第 1 页没有开奖记录"},
+        {"404 after one page",  {{1, list1}},           false, 200, UpdateEnd::NoDrawRows, 2, 20, "（第 2 页没有开奖记录"},
+        {"page without rows",   {{1, list1}, {2, empty}}, false, 200, UpdateEnd::NoDrawRows, 2, 20, "（第 2 页没有开奖记录"},
+        {"page cut in a row",   {{1, cut}},             false, 200, UpdateEnd::NoDrawRows, 2, 5,  "（第 2 页没有开奖记录"},
+        {"page limit",          {{1, list1}, {2, list2}}, false, 2, UpdateEnd::PageLimit,  2, 39, "（已读取 2 页"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResultsServer site;

@@ -1,0 +1,86 @@
+#include "app/draws/draw_list.h"
+
+#include <QHeaderView>
+#include <array>
+
+namespace strikeout {
+namespace {
+
+struct Column {
+    const char* title;
+    int width;
+};
+
+constexpr std::array<Column, 9> kColumns{{
+    {"开奖日期", 80},
+    {"期号", 80},
+    {"红1", 50},
+    {"红2", 50},
+    {"红3", 50},
+    {"红4", 50},
+    {"红5", 50},
+    {"红6", 50},
+    {"蓝", 50},
+}};
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+DrawList::DrawList(QWidget* parent) : QTableWidget(parent) {
+    setObjectName(QStringLiteral("超级列表框1"));
+    setColumnCount(static_cast<int>(kColumns.size()));
+    QStringList titles;
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        titles << QString::fromUtf8(kColumns[i].title);
+        setColumnWidth(static_cast<int>(i), kColumns[i].width);
+    }
+    setHorizontalHeaderLabels(titles);
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void DrawList::appendDraws(const std::vector<Draw>& draws) {
+    setUpdatesEnabled(false);
+    for (const Draw& draw : draws) {
+        QStringList cells{fromStd(draw.date), fromStd(draw.issue)};
+        for (int red : draw.reds) {
+            cells << QString::number(red);
+        }
+        cells << QString::number(draw.blue);
+        appendRow(cells);
+    }
+    setUpdatesEnabled(true);
+}
+
+void DrawList::appendPageDraws(const std::vector<PageDraw>& draws) {
+    for (const PageDraw& draw : draws) {
+        QStringList cells{fromStd(draw.date), fromStd(draw.issue)};
+        for (const std::string& red : draw.reds) {
+            cells << fromStd(red);
+        }
+        cells << fromStd(draw.blue);
+        appendRow(cells);
+    }
+}
+
+QString DrawList::currentIssue() const {
+    const QTableWidgetItem* cell = currentRow() < 0 ? nullptr : item(currentRow(), 1);
+    return cell ? cell->text() : QString();
+}
+
+void DrawList::appendRow(const QStringList& cells) {
+    const int row = rowCount();
+    insertRow(row);
+    for (int column = 0; column < cells.size(); ++column) {
+        setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+}
+
+}  // namespace strikeout

@@ -1,0 +1,294 @@
+#include "app/draws/draws_page.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "core/db/draw_table.h"
+#include "tests/draws/results_server.h"
+#include "tests/support/recording_message_sink.h"
+#include "tests/support/temp_database.h"
+
+using namespace strikeout;
+
+class DrawsPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsStandWhereTheyBelong();
+    void viewListsTheLatestDrawsNewestFirst();
+    void addThenChangeTellsTheUserAndRefillsTheIssueLists();
+    void badEntriesAreToldAndStoreNothing();
+    void deleteAsksFirstAndViewsAgain();
+    void aClickDuringAViewWaitsForIt();
+    void updateAddsTheSitesDrawsAfterTheListedOnes();
+};
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(const std::vector<Draw>& draws = {}, std::string site = "http://127.0.0.1:9")
+        : temp(draws), services{database, jobs, messages, {}} {
+        database.open(temp.path());
+        page = std::make_unique<DrawsPage>(services, nullptr, std::move(site));
+        changed = std::make_unique<QSignalSpy>(page.get(), &DrawsPage::drawsChanged);
+    }
+    ~Fixture() {
+        page.reset();
+        jobs.shutdown();
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return page->findChild<T*>(QString::fromUtf8(name));
+    }
+    QTableWidget* list() const { return find<QTableWidget>("超级列表框1"); }
+    QString cell(int row, int column) const { return list()->item(row, column)->text(); }
+    void type(const QStringList& texts) {
+        const char* boxes[] = {"编辑框_期号", "编辑框_开奖日期", "编辑框_红1",
+                               "编辑框_红2",  "编辑框_红3",      "编辑框_红4",
+                               "编辑框_红5",  "编辑框_红6",      "编辑框_蓝"};
+        for (int i = 0; i < 9; ++i) {
+            find<QLineEdit>(boxes[i])->setText(texts[i]);
+        }
+    }
+    void click(const char* button) { find<QPushButton>(button)->click(); }
+    bool idle() const { return !jobs.isBusy(); }
+    void viewAll() {
+        find<QComboBox>("组合框_几期")->setCurrentText("全部");
+        click("按钮_查看");
+    }
+
+    testing::TempDatabase temp;
+    Database database;
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services;
+    std::unique_ptr<DrawsPage> page;
+    std::unique_ptr<QSignalSpy> changed;
+};
+
+}  // namespace
+
+void DrawsPageTest::controlsStandWhereTheyBelong() {
+    Fixture f;
+    QCOMPARE(f.page->objectName(), QString("窗口_开奖记录"));
+    QCOMPARE(f.page->size(), QSize(798, 489));
+    struct Control {
+        const char* name;
+        QRect place;
+        const char* text;
+    };
+    const Control controls[] = {
+        {"组合框_几期", {13, 21, 48, 20}, "50"},         {"按钮_查看", {73, 16, 60, 25}, "查看"},
+        {"按钮_更新记录", {141, 16, 60, 25}, "更新"},    {"标签1", {242, 16, 352, 24}, ""},
+        {"超级列表框1", {4, 52, 576, 434}, ""},          {"标签4", {590, 51, 56, 24}, "期号"},
+        {"编辑框_期号", {648, 51, 80, 20}, "1"},         {"标签2", {590, 83, 56, 24}, "开奖日期"},
+        {"编辑框_开奖日期", {648, 83, 80, 20}, nullptr}, {"标签3", {593, 116, 39, 24}, "红球"},
+        {"编辑框_红1", {648, 117, 18, 20}, ""},          {"编辑框_红2", {669, 117, 18, 20}, ""},
+        {"编辑框_红3", {690, 117, 18, 20}, ""},          {"编辑框_红4", {711, 117, 18, 20}, ""},
+        {"编辑框_红5", {732, 117, 18, 20}, ""},          {"编辑框_红6", {756, 117, 18, 20}, ""},
+        {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 18, 20}, ""},
+        {"按钮3", {648, 184, 80, 32}, "添加"},
+    };
+    QTRY_VERIFY(f.idle());
+    for (const Control& control : controls) {
+        auto* widget = f.find<QWidget>(control.name);
+        QVERIFY2(widget, control.name);
+        QCOMPARE(widget->geometry(), control.place);
+        if (!control.text) {
+            continue;
+        }
+        QString text;
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            text = button->text();
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            text = edit->text();
+        } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+            text = box->currentText();
+        }
+        QCOMPARE(text, QString::fromUtf8(control.text));
+    }
+    auto* count = f.find<QComboBox>("组合框_几期");
+    QStringList items;
+    for (int i = 0; i < count->count(); ++i) {
+        items << count->itemText(i);
+    }
+    QCOMPARE(items, (QStringList{"50", "100", "200", "500", "全部"}));
+    QVERIFY(!count->isEditable());
+    QCOMPARE(f.find<QLineEdit>("编辑框_开奖日期")->text(),
+             QDate::currentDate().toString("yyyy-MM-dd"));
+
+    QTableWidget* list = f.list();
+    const QStringList titles{"开奖日期", "期号", "红1", "红2", "红3", "红4", "红5", "红6", "蓝"};
+    const int widths[] = {80, 80, 50, 50, 50, 50, 50, 50, 50};
+    QCOMPARE(list->columnCount(), 9);
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(list->horizontalHeaderItem(i)->text(), titles[i]);
+        QCOMPARE(list->columnWidth(i), widths[i]);
+    }
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(list->showGrid());
+    QCOMPARE(list->rowCount(), 0);
+    auto* menu = f.find<QMenu>("菜单_操作");
+    QCOMPARE(menu->title(), QString("操作"));
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions()[0]->text(), QString("删除"));
+}
+
+void DrawsPageTest::viewListsTheLatestDrawsNewestFirst() {
+    Fixture f(testing::sampleDraws(120, 2026001));
+    f.click("按钮_查看");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.list()->rowCount(), 50);
+    const Draw newest = testing::sampleDraws(120, 2026001).front();
+    QCOMPARE(f.cell(0, 0), QString::fromStdString(newest.date));
+    QCOMPARE(f.cell(0, 1), QString("2026120"));
+    QCOMPARE(f.cell(0, 2), QString::number(newest.reds[0]));
+    QCOMPARE(f.cell(0, 8), QString::number(newest.blue));
+    QCOMPARE(f.cell(49, 1), QString("2026071"));
+
+    f.find<QComboBox>("组合框_几期")->setCurrentText("100");
+    f.click("按钮_查看");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.list()->rowCount(), 100);
+    f.viewAll();
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.list()->rowCount(), 120);
+    QCOMPARE(f.cell(119, 1), QString("2026001"));
+    QVERIFY(f.messages.shown.empty());
+}
+
+void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
+    Fixture f(testing::sampleDraws(3, 2026094));
+    QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("2026097"));
+    f.type({"02026097", "2026-08-22", "33", "1", "17", "5", "40", "9", "16"});
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
+    QCOMPARE(f.changed->count(), 1);
+    QCOMPARE(readDraws(f.temp.db(), 1).front(),
+             (Draw{"2026097", "2026-08-22", {33, 1, 17, 5, 40, 9}, 16}));
+    QCOMPARE(f.list()->rowCount(), 0);  // the list is not refreshed by an add
+
+    f.type({"2026097", "2026-08-23", "1", "2", "3", "4", "5", "6", "7"});
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), (QStringList{"添加成功", "修改成功"}));
+    QCOMPARE(f.changed->count(), 2);
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt).size(), std::size_t{4});
+    QCOMPARE(readDraws(f.temp.db(), 1).front(),
+             (Draw{"2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7}));
+    QCOMPARE(f.find<QLineEdit>("编辑框_红1")->text(), QString("1"));  // boxes keep their texts
+}
+
+void DrawsPageTest::badEntriesAreToldAndStoreNothing() {
+    Fixture f(testing::sampleDraws(1, 2026096));
+    const QStringList good{"2026097", "2026-08-22", "1", "2", "3", "4", "5", "6", "7"};
+    for (int box = 0; box < 9; ++box) {
+        for (const QString& bad : {QString(), QString("x"), QString("3'")}) {
+            QStringList texts = good;
+            texts[box] = bad;
+            f.type(texts);
+            f.click("按钮3");
+        }
+    }
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.shown.size(), std::size_t{27});
+    for (const Message& message : f.messages.shown) {
+        QCOMPARE(message.text, QString("请输入正确信息"));
+        QCOMPARE(message.icon, MessageIcon::Error);
+    }
+    QCOMPARE(f.changed->count(), 0);
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt), testing::sampleDraws(1, 2026096));
+}
+
+void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
+    Fixture f(testing::sampleDraws(5, 2026001));
+    QTableWidget* list = f.list();
+    auto* menu = f.find<QMenu>("菜单_操作");
+    emit list->customContextMenuRequested(QPoint(10, 10));
+    QVERIFY(!menu->isVisible());  // no current row: no menu
+
+    f.click("按钮_查看");
+    QTRY_VERIFY(f.idle());
+    list->setCurrentCell(1, 0);
+    emit list->customContextMenuRequested(QPoint(10, 30));
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+
+    f.messages.answerOk = false;
+    menu->actions()[0]->trigger();
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), QStringList{"删除后只能手动添加,确定要删除吗?"});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::None);
+    QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt).size(), std::size_t{5});
+
+    f.messages.answerOk = true;
+    menu->actions()[0]->trigger();
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts().last(), QString("删除成功"));
+    QCOMPARE(f.messages.shown.back().icon, MessageIcon::Information);
+    QCOMPARE(list->rowCount(), 4);
+    QCOMPARE(f.cell(1, 1), QString("2026003"));
+    QCOMPARE(latestIssues(f.temp.db()),
+             (std::vector<std::string>{"2026005", "2026003", "2026002", "2026001"}));
+    QCOMPARE(f.changed->count(), 0);  // the issue lists stay as they are after a delete
+}
+
+void DrawsPageTest::aClickDuringAViewWaitsForIt() {
+    Fixture f(testing::sampleDraws(1200, 2020001));
+    f.viewAll();
+    f.type({"2030001", "2030-01-01", "1", "2", "3", "4", "5", "6", "7"});
+    f.click("按钮3");
+    f.click("按钮_查看");
+    QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 20000);
+    QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
+    QCOMPARE(f.list()->rowCount(), 1201);  // the second view ran after the add
+    QCOMPARE(f.cell(0, 1), QString("2030001"));
+    QCOMPARE(f.cell(1200, 1), QString("2020001"));
+}
+
+void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
+    testing::ResultsServer server;
+    for (int page = 1; page <= 3; ++page) {
+        server.serve(page, testing::fixturePage("list_" + std::to_string(page) + ".html"));
+    }
+    std::vector<Draw> stored;
+    for (const Draw& draw : testing::realHistory()) {
+        if (draw.issue >= "2017001" && draw.issue <= "2017010") {
+            stored.push_back(draw);
+        }
+    }
+    Fixture f(stored, server.site());
+    f.click("按钮_查看");
+    auto* button = f.find<QPushButton>("按钮_更新记录");
+    auto* label = f.find<QLabel>("标签1");
+    button->click();
+    QVERIFY(!button->isEnabled());
+    QTRY_VERIFY(f.idle());
+    QVERIFY(button->isEnabled());
+    QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条"));
+    QCOMPARE(f.list()->rowCount(), 30);
+    QCOMPARE(f.cell(9, 1), QString("2017001"));
+    QCOMPARE(f.cell(10, 1), QString("2017018"));
+    QCOMPARE(f.cell(10, 2), QString("01"));  // the page's two digits
+    QCOMPARE(f.cell(10, 8), QString("09"));
+    QCOMPARE(f.changed->count(), 1);
+    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2017018"));
+    QVERIFY(f.messages.shown.empty());
+}
+
+QTEST_MAIN(DrawsPageTest)
+#include "draws_page_test.moc"
