@@ -1,0 +1,92 @@
+// The whole part with its allowance, the red and blue folds (one value at a time and a column
+// at a time) and the call checks.
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formula/fold_columns.h"
+#include "core/formula/formula.h"
+
+namespace strikeout {
+namespace {
+
+struct FoldCase {
+    double value;
+    int red;
+    int blue;
+};
+
+TEST(Folds, ValuesGiveTheirCalls) {
+    const FoldCase cases[] = {
+        {5, 5, 5},
+        {40, 7, 8},
+        {0, 33, 16},
+        {0.5, 33, 16},
+        {33.9, 33, 1},
+        {32.9999999999995, 33, 1},
+        {6.9999999999995, 7, 7},
+        {6.99, 6, 6},
+        {16, 16, 16},
+        {17, 17, 1},
+        {48, 15, 16},
+        {32, 32, 16},
+        {33, 33, 1},
+        {34, 1, 2},
+        {66, 33, 2},
+        {67, 1, 3},
+        {527, 32, 15},
+        {528, 33, 16},
+        {529, 1, 1},
+        {1e15 + 1, 0, 0},
+        {4503599627370497.0, 0, 0},
+        {1e300, 0, 0},
+    };
+    std::vector<double> values;
+    for (const FoldCase& c : cases) {
+        values.push_back(c.value);
+    }
+    std::vector<std::uint8_t> red(values.size());
+    std::vector<std::uint8_t> blue(values.size());
+    foldCalls(values.data(), values.size(), red.data(), blue.data());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const FoldCase& c = cases[i];
+        SCOPED_TRACE(c.value);
+        const std::int64_t n = wholePartWithAllowance(c.value);
+        if (c.red != 0) {
+            EXPECT_EQ(redFold(n), c.red);
+            EXPECT_EQ(blueFold(n), c.blue);
+        }
+        // The column fold agrees with the one-value folds, also far beyond int64.
+        EXPECT_EQ(red[i], redFold(n));
+        EXPECT_EQ(blue[i], blueFold(n));
+    }
+}
+
+TEST(Folds, WholePartAllowanceAndCut) {
+    EXPECT_EQ(wholePartWithAllowance(6.9999999999995), 7);
+    EXPECT_EQ(wholePartWithAllowance(6.99), 6);
+    EXPECT_EQ(wholePartWithAllowance(6.999999999999), 6);  // exactly at the allowance: not over
+    EXPECT_EQ(wholePartWithAllowance(0), 0);
+    EXPECT_EQ(wholePartCut(6.9999999999995), 6);
+    EXPECT_EQ(wholePartCut(32.9999999999995), 32);
+    EXPECT_EQ(blueFold(wholePartCut(32.9999999999995)), 16);
+    EXPECT_EQ(redFold(wholePartCut(32.9999999999995)), 32);
+    EXPECT_EQ(redFold(wholePartWithAllowance(1e300)),
+              redFold(static_cast<std::int64_t>(std::fmod(1e300, 528.0))));
+}
+
+TEST(Folds, CallChecks) {
+    const std::array<int, 6> reds{1, 5, 12, 20, 28, 33};
+    EXPECT_TRUE(redCallIsWrong(12, reds));
+    EXPECT_FALSE(redCallIsWrong(13, reds));
+    // A red call of 12 against a draw whose blue is 12 but whose reds lack it is right.
+    EXPECT_FALSE(redCallIsWrong(12, {1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(blueCallIsWrong(12, 12));
+    EXPECT_FALSE(blueCallIsWrong(12, 11));
+}
+
+}  // namespace
+}  // namespace strikeout
