@@ -6,6 +6,8 @@ std::span<const CommandRegistrar> allCommands() {
     static const CommandRegistrar kCommands[] = {
         &addInitCommand,
         &addDrawsCommand,
+        &addUpdateCommand,
+        &addAddDrawCommand,
         &addHotColdCommand,
     };
     return kCommands;

@@ -139,8 +139,9 @@ void DrawsPage::runUpdate() {
             [&context, self](const std::vector<PageDraw>& draws) {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
-        runWebUpdate(db, options, events);
-        context.toUi([self] {
+        WebUpdateResult result = runWebUpdate(db, options, events);
+        context.toUi([self, text = fromStd(result.label)] {
+            self->progressLabel_->setText(text);
             self->updateButton_->setEnabled(true);
             emit self->drawsChanged();
         });

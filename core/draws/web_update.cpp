@@ -111,7 +111,6 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     }
     result.inserted = transaction.active() && transaction.commit() ? inserted : 0;
     result.label = finishedLabel(result.inserted, result.end, result.pagesRead);
-    tell(events.label, result.label);
     return result;
 }
 

@@ -26,6 +26,7 @@ struct WebUpdateOptions {
 };
 
 struct WebUpdateEvents {
+    // The progress texts; the final one is the result's.
     std::function<void(const std::string& label)> label;
     // Every draw cut from one page, stored or not, in the page's order.
     std::function<void(const std::vector<PageDraw>& draws)> draws;

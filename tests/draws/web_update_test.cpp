@@ -55,6 +55,7 @@ UpdateRun update(Database& db, const std::string& site, int maxPages = 200) {
                                [&run](const std::vector<PageDraw>& draws) {
                                    run.listed.insert(run.listed.end(), draws.begin(), draws.end());
                                }});
+    run.labels.push_back(run.result.label);  // shown last, as the page and the CLI do
     return run;
 }
 

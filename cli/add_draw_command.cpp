@@ -1,0 +1,61 @@
+// strikeout-cli add-draw: adds a draw typed by hand, or changes the stored draw of that issue, as
+// the draw-record page's "添加" does, and prints the page's message.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "core/draws/draw_entry.h"
+
+namespace strikeout::cli {
+namespace {
+
+struct AddDrawArguments {
+    std::string issue;
+    std::string date;
+    std::array<std::string, 6> reds;
+    std::string blue;
+};
+
+int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
+    Database db;
+    if (!openDatabase(global, db)) {
+        return kUserError;
+    }
+    DrawEntry entry{arguments.issue, arguments.date, arguments.reds, arguments.blue};
+    EntryOutcome outcome = addOrChangeDraw(db, entry);
+    const std::string message(entryMessage(outcome));
+    switch (outcome) {
+        case EntryOutcome::Added:
+        case EntryOutcome::Changed:
+            std::cout << message << '\n';
+            return kSuccess;
+        case EntryOutcome::Invalid:
+            return userError(message);
+        case EntryOutcome::NotStored:
+            break;
+    }
+    return userError("the draw was not stored: " + db.lastError());
+}
+
+}  // namespace
+
+void addAddDrawCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
+    auto arguments = std::make_shared<AddDrawArguments>();
+    CLI::App* command =
+        app.add_subcommand("add-draw", "add a draw, or change the stored draw of its issue");
+    command->add_option("issue", arguments->issue, "the issue number")->required();
+    command->add_option("date", arguments->date, "the draw date, YYYY-MM-DD")->required();
+    static const char* const kReds[] = {"r1", "r2", "r3", "r4", "r5", "r6"};
+    for (std::size_t k = 0; k < arguments->reds.size(); ++k) {
+        command->add_option(kReds[k], arguments->reds[k], "a red number, in the order drawn")
+            ->required();
+    }
+    command->add_option("blue", arguments->blue, "the blue number")->required();
+    command->callback([&run, &options, arguments] {
+        run = [&options, arguments] { return runAddDraw(options, *arguments); };
+    });
+}
+
+}  // namespace strikeout::cli
