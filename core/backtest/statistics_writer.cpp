@@ -3,6 +3,11 @@
 #include <sqlite3.h>
 
 namespace strikeout {
+namespace {
+
+constexpr std::size_t kParameters = 11;  // bound afresh for every row
+
+}  // namespace
 
 StatisticsWriter::StatisticsWriter(Database& db)
     : db_(db),
@@ -10,7 +15,7 @@ StatisticsWriter::StatisticsWriter(Database& db)
                          "UPDATE gs SET 准确率 = ?, 最高连错 = ?, 最高连对 = ?, 当前连错 = ?, "
                          "当前连对 = ?, zql = ?, zglc = ?, zgld = ?, dqlc = ?, dqld = ? "
                          "WHERE 公式 = ?",
-                         {})) {}
+                         SqlParams(kParameters))) {}
 
 Status StatisticsWriter::write(const BacktestResult& result) {
     sqlite3_stmt* statement = statement_.get();
