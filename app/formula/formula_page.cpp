@@ -1,25 +1,329 @@
 #include "app/formula/formula_page.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/formula/statistics_row.h"
+#include "core/backtest/backtest.h"
+#include "core/backtest/backtest_messages.h"
+#include "core/db/formula_table.h"
+#include "core/db/hot_cold.h"
+#include "core/db/verified_formula.h"
+#include "core/formula/draw_history.h"
 
 namespace strikeout {
+namespace {
+
+// The page's own words.
+const QString kStartLoading = QStringLiteral("开始加载公式");
+const QString kLoadedPrefix = QStringLiteral("共加载公式");
+const QString kLoadedSuffix = QStringLiteral("条");
+const QString kAll = QStringLiteral("全部");
+const QString kAllVerified = QStringLiteral("全部验证完毕");
+const QString kVerifyFirst = QStringLiteral("请先验证公式");
+const QString kFormulaError = QString::fromUtf8(backtest_messages::kFormulaError);
+const QString kDatabaseError = QStringLiteral("数据库错误：");
+const QString kMoreRejected = QStringLiteral("……共%1条公式错误");
+
+// Items and rows reach the lists in slices, so a library of any size keeps the window
+// responsive and the progress bar moving.
+constexpr std::size_t kSlice = 1000;
+// A verify-all lists this many rejected formulas in its one message; the rest are counted.
+constexpr std::size_t kRejectedShown = 10;
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The history the jobs evaluate against; empty (never null) when there is no database.
+DrawHistoryPtr historyOf(DrawHistoryCache& cache, Database& db) {
+    if (DrawHistoryPtr history = cache.get(db)) {
+        return history;
+    }
+    return std::make_shared<const DrawHistory>(std::vector<Draw>{});
+}
+
+QTreeWidgetItem* statisticsRow(const BacktestResult& result) {
+    return new QTreeWidgetItem(statisticsRowTexts(result));
+}
+
+struct VerifiedOne {
+    Result<BacktestResult> result;
+    std::string writeError;  // empty when the statistics were written
+};
+
+struct Rejected {
+    std::string formula;
+    std::string reason;
+};
+
+QString rejectedMessage(const std::vector<Rejected>& rejected) {
+    QStringList lines;
+    for (std::size_t i = 0; i < rejected.size() && i < kRejectedShown; ++i) {
+        lines << kFormulaError + fromStd(rejected[i].formula) + QStringLiteral("：") +
+                     fromStd(rejected[i].reason);
+    }
+    if (rejected.size() > kRejectedShown) {
+        lines << kMoreRejected.arg(rejected.size());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
-    : QWidget(parent), services_(services) {
+    : QWidget(parent),
+      services_(services),
+      controls_(buildFormulaPageControls(this)),
+      history_(std::make_shared<DrawHistoryCache>()) {
     setObjectName(QStringLiteral("窗口_公式管理"));
     resize(798, 540);
-    verifyButton_ = new QPushButton(QStringLiteral("验证公式"), this);
-    verifyButton_->setObjectName(QStringLiteral("按钮_验证公式"));
-    verifyButton_->setGeometry(6 + 197, 125 + 10, 60, 25);
+    connect(controls_.loadButton, &QPushButton::clicked, this, &FormulaPage::loadLibrary);
+    connect(controls_.verifyButton, &QPushButton::clicked, this, &FormulaPage::verifyLibrary);
+    connect(controls_.singleVerifyButton, &QPushButton::clicked, this, &FormulaPage::verifySingle);
+    connect(controls_.addButton, &QPushButton::clicked, this, &FormulaPage::addVerified);
+    connect(controls_.hotColdButton, &QPushButton::clicked, this, &FormulaPage::showHotCold);
     openDatabase();
 }
+
+FormulaPage::~FormulaPage() = default;
 
 void FormulaPage::openDatabase() {
     // Runs before any job exists, so the UI thread may touch the database here.
     if (!services_.database.open(services_.databasePath.toStdString())) {
         services_.messages.notice(QStringLiteral("数据库错误"));
     }
-    verifyButton_->setEnabled(false);
+    controls_.verifyButton->setEnabled(false);
+}
+
+void FormulaPage::showProgressStart(int maximum) {
+    controls_.progress->setRange(0, maximum);
+    controls_.progress->setValue(0);
+    controls_.progress->show();
+}
+
+void FormulaPage::showRejected(const std::string& reason) {
+    services_.messages.error(kFormulaError + fromStd(reason));
+}
+
+void FormulaPage::loadLibrary() {
+    Database& db = services_.database;
+    services_.jobs.post(this, [this, &db](JobContext& context) {
+        context.toUi([this] { controls_.loadStatus->setText(kStartLoading); });
+        const std::vector<std::string> formulas = formulaTexts(db);
+        const int total = static_cast<int>(formulas.size());
+        context.toUi([this, total] {
+            controls_.formulaList->clear();
+            controls_.formulaList->addItem(kAll);
+            showProgressStart(total);
+        });
+        for (std::size_t first = 0; first < formulas.size(); first += kSlice) {
+            const std::size_t end = std::min(formulas.size(), first + kSlice);
+            QStringList slice;
+            slice.reserve(static_cast<qsizetype>(end - first));
+            for (std::size_t i = first; i < end; ++i) {
+                slice << fromStd(formulas[i]);
+            }
+            context.toUi([this, slice = std::move(slice), done = static_cast<int>(end)] {
+                controls_.formulaList->addItems(slice);
+                controls_.progress->setValue(done);
+            });
+        }
+        context.toUi([this, total] {
+            controls_.progress->hide();
+            controls_.formulaList->setCurrentIndex(0);
+            controls_.loadStatus->setText(kLoadedPrefix + QString::number(total) + kLoadedSuffix);
+            controls_.verifyButton->setEnabled(true);
+        });
+    });
+}
+
+void FormulaPage::verifyLibrary() {
+    const int chosen = controls_.formulaList->currentIndex();
+    if (chosen > 0) {
+        verifyOne(controls_.formulaList->itemText(chosen));
+        return;
+    }
+    QStringList formulas;
+    for (int i = 1; i < controls_.formulaList->count(); ++i) {
+        formulas << controls_.formulaList->itemText(i);
+    }
+    verifyAllFormulas(formulas);
+}
+
+void FormulaPage::verifyOne(const QString& formula) {
+    Database& db = services_.database;
+    services_.jobs.run<VerifiedOne>(
+        this,
+        [&db, history = history_, text = formula.toStdString()] {
+            VerifiedOne verified{backtestFormula(text, *historyOf(*history, db)), {}};
+            if (verified.result) {
+                if (Status written = writeStatistics(db, *verified.result); !written) {
+                    verified.writeError = written.error();
+                }
+            }
+            return verified;
+        },
+        [this](VerifiedOne verified) {
+            if (!verified.result) {
+                showRejected(verified.result.error());
+                return;
+            }
+            controls_.libraryList->addTopLevelItem(statisticsRow(*verified.result));
+            if (!verified.writeError.empty()) {
+                services_.messages.error(kDatabaseError + fromStd(verified.writeError));
+            }
+        });
+}
+
+void FormulaPage::verifyAllFormulas(const QStringList& formulaItems) {
+    std::vector<std::string> formulas;
+    formulas.reserve(static_cast<std::size_t>(formulaItems.size()));
+    for (const QString& item : formulaItems) {
+        formulas.push_back(item.toStdString());
+    }
+    Database& db = services_.database;
+    services_.jobs.post(this, [this, &db, history = history_,
+                               formulas = std::move(formulas)](JobContext& context) {
+        const long long total = static_cast<long long>(formulas.size());
+        context.toUi([this, total] { showProgressStart(static_cast<int>(total)); });
+
+        // Every step shows on a small library; a large one moves in hundredths, so the window
+        // is not flooded with updates.
+        const long long step = std::max(1LL, total / 100);
+        long long shown = 0;
+        VerifyAllOptions options;
+        options.progress = [&](long long done, long long all) {
+            if (done == all || done - shown >= step) {
+                shown = done;
+                context.toUi([this, done] {
+                    controls_.progress->setValue(static_cast<int>(done));
+                    controls_.verifyProgress->setText(QString::number(done));
+                });
+            }
+        };
+        // An empty library verifies nothing, so it needs no database either.
+        auto results =
+            formulas.empty()
+                ? Result<std::vector<Result<BacktestResult>>>(std::vector<Result<BacktestResult>>{})
+                : verifyAll(db, formulas, *historyOf(*history, db), options);
+        if (!results) {
+            // Nothing was written: a fault of the database, not of any formula.
+            context.toUi([this, error = results.error()] {
+                controls_.progress->hide();
+                services_.messages.error(kDatabaseError + fromStd(error));
+            });
+            return;
+        }
+
+        std::vector<Rejected> rejected;
+        std::vector<BacktestResult> slice;
+        auto sendSlice = [&] {
+            context.toUi([this, rows = std::move(slice)] {
+                QList<QTreeWidgetItem*> items;
+                items.reserve(static_cast<qsizetype>(rows.size()));
+                for (const BacktestResult& row : rows) {
+                    items << statisticsRow(row);
+                }
+                controls_.libraryList->addTopLevelItems(items);
+            });
+            slice = {};
+        };
+        for (std::size_t i = 0; i < results->size(); ++i) {
+            auto& result = (*results)[i];
+            if (!result) {
+                rejected.push_back({formulas[i], result.error()});
+                continue;
+            }
+            slice.push_back(std::move(*result));
+            if (slice.size() == kSlice) {
+                sendSlice();
+            }
+        }
+        if (!slice.empty()) {
+            sendSlice();
+        }
+        context.toUi([this, rejected = std::move(rejected)] {
+            controls_.progress->hide();
+            controls_.verifyProgress->setText(kAllVerified);
+            if (!rejected.empty()) {
+                services_.messages.error(rejectedMessage(rejected));
+            }
+        });
+    });
+}
+
+void FormulaPage::verifySingle() {
+    std::string text = controls_.formulaEdit->text().toStdString();
+    controls_.formulaEdit->clear();
+    Database& db = services_.database;
+    services_.jobs.run<Result<BacktestResult>>(
+        this,
+        [&db, history = history_, text = std::move(text)] {
+            return backtestFormula(text, *historyOf(*history, db));
+        },
+        [this](Result<BacktestResult> result) {
+            if (!result) {
+                showRejected(result.error());
+                return;
+            }
+            controls_.singleList->addTopLevelItem(statisticsRow(*result));
+        });
+}
+
+void FormulaPage::addVerified() {
+    QTreeWidget* list = controls_.singleList;
+    if (list->topLevelItemCount() == 0) {
+        services_.messages.notice(kVerifyFirst);
+        return;
+    }
+    std::vector<VerifiedFormula> formulas;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        // The page itself wrote these cells, so every one reads back as a number.
+        if (auto formula = verifiedFormulaFromRow(*list->topLevelItem(i))) {
+            formulas.push_back(std::move(*formula));
+        }
+    }
+    Database& db = services_.database;
+    services_.jobs.run<Result<int>>(
+        this, [&db, formulas = std::move(formulas)] { return addVerifiedFormulas(db, formulas); },
+        [this](Result<int> added) {
+            controls_.formulaEdit->setFocus();
+            if (!added) {
+                services_.messages.error(kDatabaseError + fromStd(added.error()));
+            }
+        });
+}
+
+void FormulaPage::showHotCold() {
+    auto query = hotColdQueryFromTexts(controls_.positionList->currentText().toStdString(),
+                                       controls_.kindList->currentText().toStdString(),
+                                       controls_.takeList->currentText().toStdString());
+    if (!query) {
+        return;  // the lists offer only known choices
+    }
+    Database& db = services_.database;
+    services_.jobs.run<Result<std::vector<NumberCount>>>(
+        this, [&db, query = *query] { return hotColdNumbers(db, query); },
+        [this](Result<std::vector<NumberCount>> numbers) {
+            controls_.hotColdList->clear();
+            if (!numbers) {
+                return;  // as with every read, a failed query lists nothing
+            }
+            QList<QTreeWidgetItem*> rows;
+            for (const NumberCount& entry : *numbers) {
+                rows << new QTreeWidgetItem(
+                    QStringList{QString::number(entry.number), QString::number(entry.count)});
+            }
+            controls_.hotColdList->addTopLevelItems(rows);
+        });
 }
 
 }  // namespace strikeout

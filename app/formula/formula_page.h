@@ -1,14 +1,22 @@
 #pragma once
-// 窗口_公式管理: the formula-management page. Its creation opens the database that every page
-// shares; the message "数据库错误" tells the user when that fails.
+// 窗口_公式管理: the formula-management page. The user tries a formula out and adds it to the
+// library, loads the library and verifies one formula or all of them, and looks at the hot and
+// cold numbers of a ball position.
+//
+// Its creation opens the database that every page shares ("数据库错误" when that fails). After
+// that every database step runs as a job of the shared JobRunner, one after another in the
+// order clicked, and the page only shows what the jobs report. UI thread only.
 
+#include <QStringList>
 #include <QWidget>
+#include <memory>
 
+#include "app/formula/formula_page_controls.h"
 #include "app/jobs/page_services.h"
 
-class QPushButton;
-
 namespace strikeout {
+
+class DrawHistoryCache;
 
 class FormulaPage final : public QWidget {
     Q_OBJECT
@@ -16,12 +24,25 @@ class FormulaPage final : public QWidget {
 
 public:
     explicit FormulaPage(PageServices& services, QWidget* parent = nullptr);
+    ~FormulaPage() override;
 
 private:
     void openDatabase();
+    void loadLibrary();    // 按钮_加载公式
+    void verifyLibrary();  // 按钮_验证公式: the chosen formula, or all for "全部"
+    void verifyOne(const QString& formula);
+    void verifyAllFormulas(const QStringList& formulas);
+    void verifySingle();  // 按钮_验证公式2
+    void addVerified();   // 按钮_添加公式
+    void showHotCold();   // 按钮_查看冷热
+
+    void showProgressStart(int maximum);
+    void showRejected(const std::string& reason);
 
     PageServices& services_;
-    QPushButton* verifyButton_;
+    FormulaPageControls controls_;
+    // Read and rebuilt only inside jobs; shared with them so a job never reaches into the page.
+    std::shared_ptr<DrawHistoryCache> history_;
 };
 
 }  // namespace strikeout

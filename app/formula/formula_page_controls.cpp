@@ -1,0 +1,116 @@
+#include "app/formula/formula_page_controls.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "core/db/hot_cold.h"
+
+namespace strikeout {
+namespace {
+
+struct Column {
+    const char* title;
+    int width;
+};
+
+constexpr Column kStatisticsColumns[] = {{"公式", 200},    {"准确率", 70},   {"最高连错", 70},
+                                         {"最高连对", 70}, {"当前连错", 70}, {"当前连对", 70}};
+constexpr Column kHotColdColumns[] = {{"号码", 50}, {"次数", 60}};
+
+template <class Control>
+Control* place(QWidget* parent, const char* name, QRect geometry) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromUtf8(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* control = place<QPushButton>(parent, name, geometry);
+    control->setText(QString::fromUtf8(caption));
+    return control;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* control = place<QLabel>(parent, name, geometry);
+    control->setText(QString::fromUtf8(caption));
+    return control;
+}
+
+QFrame* frame(QWidget* parent, const char* name, QRect geometry) {
+    auto* control = place<QFrame>(parent, name, geometry);
+    control->setFrameShape(QFrame::StyledPanel);
+    return control;
+}
+
+template <std::size_t N>
+QTreeWidget* reportList(QWidget* parent, const char* name, QRect geometry,
+                        const Column (&columns)[N]) {
+    auto* list = place<QTreeWidget>(parent, name, geometry);
+    QStringList titles;
+    for (const Column& column : columns) {
+        titles << QString::fromUtf8(column.title);
+    }
+    list->setColumnCount(static_cast<int>(N));
+    list->setHeaderLabels(titles);
+    for (std::size_t i = 0; i < N; ++i) {
+        list->setColumnWidth(static_cast<int>(i), columns[i].width);
+    }
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);  // the library list can grow to many thousand rows
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
+
+template <class Choices>
+QComboBox* choiceList(QWidget* parent, const char* name, QRect geometry, const Choices& choices) {
+    auto* list = place<QComboBox>(parent, name, geometry);
+    for (const auto& choice : choices) {
+        list->addItem(QString::fromUtf8(choice.text.data(), static_cast<int>(choice.text.size())));
+    }
+    list->setCurrentIndex(0);
+    return list;
+}
+
+}  // namespace
+
+FormulaPageControls buildFormulaPageControls(QWidget* page) {
+    FormulaPageControls c;
+
+    QFrame* add = frame(page, "外形框1", {6, 6, 592, 106});
+    label(add, "标签3", "公式添加", {8, 8, 56, 24});
+    c.formulaEdit = place<QLineEdit>(add, "编辑框_公式", {72, 10, 370, 20});
+    c.singleVerifyButton = button(add, "按钮_验证公式2", "验证公式", {452, 8, 60, 25});
+    c.addButton = button(add, "按钮_添加公式", "添加公式", {520, 8, 60, 25});
+    c.singleList = reportList(add, "超级列表框_单条验证", {0, 37, 590, 63}, kStatisticsColumns);
+
+    QFrame* library = frame(page, "外形框2", {6, 125, 592, 384});
+    c.formulaList = place<QComboBox>(library, "组合框_公式", {8, 12, 104, 20});
+    c.formulaList->addItem(QStringLiteral("未加载公式"));
+    c.loadButton = button(library, "按钮_加载公式", "加载公式", {125, 10, 60, 25});
+    c.verifyButton = button(library, "按钮_验证公式", "验证公式", {197, 10, 60, 25});
+    c.loadStatus = label(library, "标签2", "", {302, 9, 168, 24});
+    c.verifyProgress = label(library, "标签1", "", {496, 9, 80, 24});
+    c.libraryList = reportList(library, "超级列表框2", {0, 48, 590, 333}, kStatisticsColumns);
+
+    QFrame* hotCold = frame(page, "外形框_冷热码", {622, 1, 140, 509});
+    c.positionList = choiceList(hotCold, "组合框_球位", {5, 4, 60, 20}, kPositionChoices);
+    c.takeList = choiceList(hotCold, "组合框_取值", {69, 5, 60, 20}, kTakeChoices);
+    c.kindList = choiceList(hotCold, "组合框_冷热", {6, 29, 60, 20}, kKindChoices);
+    c.hotColdButton = button(hotCold, "按钮_查看冷热", "查看", {69, 29, 60, 25});
+    c.hotColdList = reportList(hotCold, "超级列表框_冷热码", {-1, 63, 139, 443}, kHotColdColumns);
+
+    c.progress = place<QProgressBar>(page, "进度条1", {0, 512, 797, 24});
+    c.progress->setValue(0);
+    c.progress->hide();
+    return c;
+}
+
+}  // namespace strikeout

@@ -1,0 +1,40 @@
+#pragma once
+// The controls of 窗口_公式管理, by role, with the names, places and captions the page is known
+// by. Built once on the UI thread; the page owns them through Qt's parent chain.
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+
+namespace strikeout {
+
+struct FormulaPageControls {
+    // 外形框1: try a formula out and add it.
+    QLineEdit* formulaEdit = nullptr;           // 编辑框_公式
+    QPushButton* singleVerifyButton = nullptr;  // 按钮_验证公式2
+    QPushButton* addButton = nullptr;           // 按钮_添加公式
+    QTreeWidget* singleList = nullptr;          // 超级列表框_单条验证
+    // 外形框2: the library.
+    QComboBox* formulaList = nullptr;     // 组合框_公式
+    QPushButton* loadButton = nullptr;    // 按钮_加载公式
+    QPushButton* verifyButton = nullptr;  // 按钮_验证公式
+    QLabel* loadStatus = nullptr;         // 标签2
+    QLabel* verifyProgress = nullptr;     // 标签1
+    QTreeWidget* libraryList = nullptr;   // 超级列表框2
+    // 外形框_冷热码: hot and cold numbers.
+    QComboBox* positionList = nullptr;     // 组合框_球位
+    QComboBox* takeList = nullptr;         // 组合框_取值
+    QComboBox* kindList = nullptr;         // 组合框_冷热
+    QPushButton* hotColdButton = nullptr;  // 按钮_查看冷热
+    QTreeWidget* hotColdList = nullptr;    // 超级列表框_冷热码
+    QProgressBar* progress = nullptr;      // 进度条1, hidden unless a load or verify-all runs
+};
+
+// Creates every control on page (798 × 540) and returns them.
+FormulaPageControls buildFormulaPageControls(QWidget* page);
+
+}  // namespace strikeout
