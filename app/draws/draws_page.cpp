@@ -1,6 +1,7 @@
 #include "app/draws/draws_page.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,11 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     resize(798, 489);
     buildControls();
     proposeNewDraw();
+    // The program waits for the running job before it ends: an update must not keep it alive.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [stop = stop_] { stop->request(); });
+    }
 }
 
 DrawsPage::~DrawsPage() {

@@ -31,7 +31,7 @@ public:
     // `site` is the results site the update reads.
     explicit DrawsPage(PageServices& services, QWidget* parent = nullptr,
                        std::string site = std::string(kResultsSite));
-    // Asks a running update to stop at its next step.
+    // Asks a running update to stop at its next step (so does the end of the program).
     ~DrawsPage() override;
 
 signals:

@@ -26,6 +26,10 @@ ReadPage readPage(const WebUpdateOptions& options, int page) {
 // Why reading stops after `page`, or nothing when the next page is needed.
 std::optional<UpdateEnd> endAfter(const ReadPage& page, int pageNumber,
                                   const std::string& newestIssue, const WebUpdateOptions& options) {
+    // A stopped fetch gives an empty page: the stop, not the page, is the reason.
+    if (options.cancel && options.cancel->isCancelled()) {
+        return UpdateEnd::Stopped;
+    }
     if (containsText(page.text, newestIssue)) {
         return UpdateEnd::ReachedNewest;
     }
@@ -34,9 +38,6 @@ std::optional<UpdateEnd> endAfter(const ReadPage& page, int pageNumber,
     }
     if (page.draws.empty()) {
         return UpdateEnd::NoDrawRows;
-    }
-    if (options.cancel && options.cancel->isCancelled()) {
-        return UpdateEnd::Stopped;
     }
     if (pageNumber >= options.maxPages) {
         return UpdateEnd::PageLimit;

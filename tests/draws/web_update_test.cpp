@@ -177,6 +177,21 @@ TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
     }
 }
 
+TEST_F(WebUpdateTest, AStopRequestEndsTheReading) {
+    serveRealPages();
+    TempDatabase temp(realDraws("2016125", "2016100"));
+    CancelFlag stop;
+    stop.request();
+    WebUpdateOptions options;
+    options.site = server.site();
+    options.cancel = &stop;
+    WebUpdateResult result = runWebUpdate(temp.db(), options);
+    EXPECT_EQ(result.end, UpdateEnd::Stopped);
+    EXPECT_EQ(result.pagesRead, 1);
+    EXPECT_EQ(result.label, "开奖记录更新完成！共更新 0 条（读到第 1 页时已中止）");
+    expectOnlyRealDraws(temp.db(), 26);
+}
+
 TEST_F(WebUpdateTest, WithoutADatabaseTheDrawsAreListedAndNothingIsCounted) {
     serveRealPages();
     Database closed;
