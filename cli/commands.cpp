@@ -6,6 +6,8 @@ std::span<const CommandRegistrar> allCommands() {
     static const CommandRegistrar kCommands[] = {
         &addInitCommand,
         &addDrawsCommand,
+        &addBacktestCommand,
+        &addVerifyAllCommand,
         &addUpdateCommand,
         &addAddDrawCommand,
         &addHotColdCommand,

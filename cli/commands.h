@@ -9,6 +9,8 @@ namespace strikeout::cli {
 
 void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addBacktestCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addHotColdCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addUpdateCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addAddDrawCommand(CLI::App& app, const GlobalOptions& options, Runner& run);

@@ -7,9 +7,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
+#include "core/formula/draw_history.h"
 
 namespace strikeout::cli {
 namespace {
@@ -40,6 +42,18 @@ Result<std::vector<std::string>> readFormulaLines(const std::string& path) {
         }
     }
     return formulas;
+}
+
+// A new database starts with real statistics rather than the columns' defaults. A starter
+// formula that is rejected keeps the defaults; that is the library's business, not a failure
+// of init.
+Status verifyStarterFormulas(Database& db) {
+    const DrawHistoryPtr history = loadDrawHistory(db);
+    auto verified = verifyAll(db, formulaTexts(db), *history);
+    if (!verified) {
+        return Error{verified.error()};
+    }
+    return success();
 }
 
 void removeDatabaseFiles(const std::string& path) {
@@ -80,6 +94,9 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
                 made = Error{added.error()};
             }
         }
+        if (made) {
+            made = verifyStarterFormulas(db);
+        }
         if (!made) {
             db.close();
             removeDatabaseFiles(partial);
@@ -95,7 +112,7 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
         return userError("cannot create " + global.dbPath + ": " + ec.message());
     }
     std::cout << "created " << global.dbPath << " with " << draws->size() << " draws and "
-              << formulas->size() << " formulas\n";
+              << formulas->size() << " verified formulas\n";
     return kSuccess;
 }
 

@@ -1,0 +1,60 @@
+// strikeout-cli backtest: single verification of formulas given on the command line; writes
+// nothing.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "core/backtest/backtest.h"
+#include "core/backtest/backtest_report.h"
+#include "core/formula/draw_history.h"
+
+namespace strikeout::cli {
+namespace {
+
+struct BacktestOptions {
+    bool json = false;
+    std::vector<std::string> formulas;
+};
+
+int runBacktest(const GlobalOptions& global, const BacktestOptions& options) {
+    Database db;
+    if (!openDatabase(global, db)) {
+        return kUserError;
+    }
+    const DrawHistoryPtr history = loadDrawHistory(db);
+    bool anyRejected = false;
+    std::vector<std::string> objects;
+    for (const std::string& formula : options.formulas) {
+        const auto result = backtestFormula(formula, *history);
+        anyRejected = anyRejected || !result;
+        if (options.json) {
+            objects.push_back(backtestJson(formula, result));
+        } else {
+            std::cout << backtestLine(formula, result) << '\n';
+        }
+    }
+    if (options.json) {
+        std::cout << backtestJsonArray(objects);
+    }
+    return anyRejected ? kUserError : kSuccess;
+}
+
+}  // namespace
+
+void addBacktestCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
+    auto backtest = std::make_shared<BacktestOptions>();
+    CLI::App* command =
+        app.add_subcommand("backtest",
+                           "verify formulas over the whole history without storing anything "
+                           "(exit 1 when a formula is rejected)");
+    command->add_flag("--json", backtest->json, "a JSON array, one object per formula");
+    command->add_option("formulas", backtest->formulas, "the formulas, \"%\" read as mod")
+        ->required();
+    command->callback([&run, &options, backtest] {
+        run = [&options, backtest] { return runBacktest(options, *backtest); };
+    });
+}
+
+}  // namespace strikeout::cli

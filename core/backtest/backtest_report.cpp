@@ -1,0 +1,74 @@
+#include "core/backtest/backtest_report.h"
+
+#include <cstdio>
+
+#include "core/backtest/backtest_messages.h"
+#include "core/common/number_text.h"
+#include "core/formula/formula.h"
+
+namespace strikeout {
+namespace {
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string runsJson(const RunStatistics& s) {
+    return "{\"accuracy\": " + realText(s.accuracy) +
+           ", \"longest_wrong\": " + integerText(s.longestWrong) +
+           ", \"longest_right\": " + integerText(s.longestRight) +
+           ", \"current_wrong\": " + integerText(s.currentWrong) +
+           ", \"current_right\": " + integerText(s.currentRight) + "}";
+}
+
+std::string runsLine(const char* ball, const RunStatistics& s) {
+    return std::string(ball) + " 准确率 " + realText(s.accuracy) + " 最高连错 " +
+           integerText(s.longestWrong) + " 最高连对 " + integerText(s.longestRight) + " 当前连错 " +
+           integerText(s.currentWrong) + " 当前连对 " + integerText(s.currentRight);
+}
+
+}  // namespace
+
+std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result) {
+    if (!result) {
+        return modRewrite(formula) + "\t" + backtest_messages::kFormulaError + result.error();
+    }
+    return result->formula + "\t" + runsLine("红球", result->red) + "\t" +
+           runsLine("蓝球", result->blue);
+}
+
+std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result) {
+    if (!result) {
+        return "{\"formula\": " + jsonString(modRewrite(formula)) +
+               ", \"error\": " + jsonString(result.error()) + "}";
+    }
+    return "{\"formula\": " + jsonString(result->formula) + ", \"red\": " + runsJson(result->red) +
+           ", \"blue\": " + runsJson(result->blue) + "}";
+}
+
+std::string backtestJsonArray(const std::vector<std::string>& objects) {
+    if (objects.empty()) {
+        return "[]\n";
+    }
+    std::string out = "[\n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        out += "  " + objects[i] + (i + 1 < objects.size() ? ",\n" : "\n");
+    }
+    return out + "]\n";
+}
+
+}  // namespace strikeout

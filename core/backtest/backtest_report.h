@@ -1,0 +1,24 @@
+#pragma once
+// Back-test results as text for the command line: one readable line, or a JSON object. The
+// wording lives here, beside the back-test, so every front end says the same.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/backtest/backtest.h"
+#include "core/common/result.h"
+
+namespace strikeout {
+
+// "<formula>\t红球 准确率 81.25 最高连错 3 …\t蓝球 准确率 94 …", or
+// "<formula>\t公式错误：<reason>".
+std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result);
+
+// {"formula": …, "red": {…}, "blue": {…}} or {"formula": …, "error": …}.
+std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result);
+
+// The JSON array of many such objects, one a line.
+std::string backtestJsonArray(const std::vector<std::string>& objects);
+
+}  // namespace strikeout

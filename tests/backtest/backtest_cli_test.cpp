@@ -1,0 +1,102 @@
+// The backtest and verify-all commands on a small database: the JSON they print, what they
+// write (backtest nothing, verify-all every accepted formula) and their exit codes; and init
+// leaving real statistics behind.
+
+#include <gtest/gtest.h>
+
+#include "core/db/formula_table.h"
+#include "core/db/record_set.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::runCommand;
+
+// Newest first; every call of the formula "5" is red 5 and blue 5: the call of the middle
+// draw is wrong (the newest holds 5 and blue 5), the call of the oldest is right.
+std::vector<Draw> threeDraws() {
+    std::vector<Draw> draws(3);
+    draws[0] = {"2024003", "2024-01-05", {5, 21, 22, 23, 24, 25}, 5};
+    draws[1] = {"2024002", "2024-01-03", {20, 21, 22, 23, 24, 25}, 15};
+    draws[2] = {"2024001", "2024-01-01", {20, 21, 22, 23, 24, 25}, 5};
+    return draws;
+}
+
+const char* const kFiveJson =
+    "\"red\": {\"accuracy\": 66.67, \"longest_wrong\": 1, \"longest_right\": 1, "
+    "\"current_wrong\": 1, \"current_right\": 0}, "
+    "\"blue\": {\"accuracy\": 67, \"longest_wrong\": 1, \"longest_right\": 1, "
+    "\"current_wrong\": 1, \"current_right\": 0}}";
+
+double storedAccuracy(Database& db, const std::string& formula) {
+    RecordSet row(db);
+    double accuracy = -1;
+    if (row.open("SELECT 准确率 FROM gs WHERE 公式 = ?", {formula})) {
+        row.readReal("准确率", accuracy);
+    }
+    return accuracy;
+}
+
+TEST(BacktestCommand, PrintsJsonAndWritesNothing) {
+    testing::TempDatabase temp(threeDraws());
+    ASSERT_TRUE(insertNewFormulas(temp.db(), {"2 mod 3+3"}));
+    auto run = runCommand(
+        {STRIKEOUT_CLI, "--db", temp.path(), "backtest", "--json", "5", "2%3+3", "蓝/(红1-5)"});
+    EXPECT_EQ(run.exitCode, 1) << "one formula is rejected";
+    EXPECT_EQ(run.out,
+              std::string("[\n") + "  {\"formula\": \"5\", " + kFiveJson + ",\n" +
+                  "  {\"formula\": \"2 mod 3+3\", " + kFiveJson + ",\n" +
+                  "  {\"formula\": \"蓝/(红1-5)\", \"error\": \"期号 2024003：除数为零\"}\n" +
+                  "]\n");
+    EXPECT_EQ(storedAccuracy(temp.db(), "2 mod 3+3"), 0);
+
+    auto plain = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "backtest", "5"});
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out,
+              "5\t红球 准确率 66.67 最高连错 1 最高连对 1 当前连错 1 当前连对 0\t"
+              "蓝球 准确率 67 最高连错 1 最高连对 1 当前连错 1 当前连对 0\n");
+    auto bad = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "backtest", "红1 +"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.out, "红1 +\t公式错误：第 5 个字符处：这里缺少一个数、名称或括号\n");
+}
+
+TEST(VerifyAllCommand, WritesTheStatisticsOfEveryAcceptedFormula) {
+    testing::TempDatabase temp(threeDraws());
+    ASSERT_TRUE(insertNewFormulas(temp.db(), {"5", "1/0", "2 mod 3+3"}));
+    auto run =
+        runCommand({STRIKEOUT_CLI, "--db", temp.path(), "verify-all", "--json", "--threads", "2"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, std::string("[\n") + "  {\"formula\": \"5\", " + kFiveJson + ",\n" +
+                           "  {\"formula\": \"1/0\", \"error\": \"期号 2024003：除数为零\"},\n" +
+                           "  {\"formula\": \"2 mod 3+3\", " + kFiveJson + "\n" + "]\n");
+    EXPECT_EQ(storedAccuracy(temp.db(), "5"), 66.67);
+    EXPECT_EQ(storedAccuracy(temp.db(), "2 mod 3+3"), 66.67);
+    EXPECT_EQ(storedAccuracy(temp.db(), "1/0"), 0);
+    EXPECT_EQ(
+        runCommand({STRIKEOUT_CLI, "--db", temp.path(), "verify-all", "--threads", "-1"}).exitCode,
+        2);
+}
+
+TEST(InitCommand, NewDatabaseHasRealStatistics) {
+    const auto folder = testing::makeTempFolder();
+    const std::string path = (folder / "new.db").string();
+    auto init = runCommand({STRIKEOUT_CLI, "--db", path, "init", "--history",
+                            STRIKEOUT_DATA "/ssq_history.csv", "--formulas",
+                            STRIKEOUT_DATA "/starter_formulas.txt"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path));
+        // Verified over the real history: the value the back-test gives, not the default 0.
+        EXPECT_EQ(storedAccuracy(db, "abs(红1-红6)"), 81.94);
+        RecordSet unverified(db);
+        ASSERT_TRUE(unverified.open("SELECT 公式 FROM gs WHERE 准确率 = 0 OR zql = 0"));
+        EXPECT_EQ(unverified.rowCount(), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace strikeout
