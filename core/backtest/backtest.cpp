@@ -31,6 +31,28 @@ CallColumns& callColumns() {
     return columns;
 }
 
+// The statistics of the calls already folded into `calls` (one per draw of the history).
+BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history) {
+    // The call of draw j is judged against draw j - 1, the one that follows it; the newest
+    // draw's call is the call for the coming draw and is not judged.
+    const std::size_t n = history.size();
+    const std::size_t judged = n - 1;
+    calls.wrongRed.assign((judged + 63) / 64 + 1, 0);
+    calls.wrongBlue.assign((judged + 63) / 64 + 1, 0);
+    const std::uint8_t* followingReds[6];
+    for (int k = 0; k < 6; ++k) {
+        followingReds[k] = history.ballBytes(k).data();
+    }
+    judgeRedCalls(calls.red.data() + 1, followingReds, judged, calls.wrongRed.data());
+    judgeBlueCalls(calls.blue.data() + 1, history.ballBytes(6).data(), judged,
+                   calls.wrongBlue.data());
+    BacktestResult result;
+    result.formula = std::move(formula);
+    result.red = runStatistics(calls.wrongRed.data(), judged, n, false);
+    result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true);
+    return result;
+}
+
 Result<BacktestResult> backtestProgram(std::string formula, const Program& program,
                                        const DrawHistory& history) {
     const std::size_t n = history.size();
@@ -47,23 +69,7 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
     if (!ran) {
         return Error{ran.error()};
     }
-    // The call of draw j is judged against draw j - 1, the one that follows it; the newest
-    // draw's call is the call for the coming draw and is not judged.
-    const std::size_t judged = n - 1;
-    calls.wrongRed.assign((judged + 63) / 64 + 1, 0);
-    calls.wrongBlue.assign((judged + 63) / 64 + 1, 0);
-    const std::uint8_t* followingReds[6];
-    for (int k = 0; k < 6; ++k) {
-        followingReds[k] = history.ballBytes(k).data();
-    }
-    judgeRedCalls(calls.red.data() + 1, followingReds, judged, calls.wrongRed.data());
-    judgeBlueCalls(calls.blue.data() + 1, history.ballBytes(6).data(), judged,
-                   calls.wrongBlue.data());
-    BacktestResult result;
-    result.formula = std::move(formula);
-    result.red = runStatistics(calls.wrongRed.data(), judged, n, false);
-    result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true);
-    return result;
+    return judgeCalls(std::move(formula), calls, history);
 }
 
 Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory& history) {
@@ -129,6 +135,22 @@ private:
 
 Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history) {
     return backtestText(formula, history);
+}
+
+Result<BacktestResult> backtestValues(std::string formula, const std::vector<double>& values,
+                                      const DrawHistory& history) {
+    const std::size_t n = history.size();
+    if (n == 0) {
+        return Error{backtest_messages::kEmptyHistory};
+    }
+    if (values.size() != n) {
+        return Error{backtest_messages::kValuesDoNotFit};
+    }
+    CallColumns& calls = callColumns();
+    calls.red.resize(n);
+    calls.blue.resize(n);
+    foldCalls(values.data(), n, calls.red.data(), calls.blue.data());
+    return judgeCalls(std::move(formula), calls, history);
 }
 
 Status writeStatistics(Database& db, const BacktestResult& result) {

@@ -35,6 +35,11 @@ struct BacktestResult {
 // formula is rejected, or when the history holds no draw.
 Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history);
 
+// The same statistics from values already worked out elsewhere: |formula| for every draw of
+// the history, newest first (finite, not negative). No rewrite is applied to `formula`.
+Result<BacktestResult> backtestValues(std::string formula, const std::vector<double>& values,
+                                      const DrawHistory& history);
+
 // Writes all ten statistics to the gs row whose 公式 equals result.formula (one bound UPDATE);
 // no row matches when the stored text differs.
 Status writeStatistics(Database& db, const BacktestResult& result);

@@ -6,35 +6,6 @@
 namespace strikeout {
 namespace {
 
-// Bits j .. j+63 of the set, zero past m.
-std::uint64_t windowAt(const std::uint64_t* bits, std::size_t j, std::size_t words) {
-    const std::size_t word = j / 64;
-    const unsigned shift = static_cast<unsigned>(j % 64);
-    std::uint64_t window = bits[word] >> shift;
-    if (shift != 0 && word + 1 < words) {
-        window |= bits[word + 1] << (64 - shift);
-    }
-    return window;
-}
-
-// Length of the run of equal bits that starts at j.
-std::size_t runLength(const std::uint64_t* bits, std::size_t j, std::size_t m, bool wrong) {
-    const std::size_t words = (m + 63) / 64;
-    std::size_t length = 0;
-    while (j + length < m) {
-        std::uint64_t window = windowAt(bits, j + length, words);
-        if (wrong) {
-            window = ~window;
-        }
-        const auto same = static_cast<std::size_t>(std::countr_zero(window));
-        length += same;
-        if (same < 64) {
-            break;
-        }
-    }
-    return std::min(length, m - j);
-}
-
 // The wrong percentage times 100, rounded half up: exact, with no binary fractions involved.
 std::int64_t wrongHundredths(std::size_t wrong, std::size_t drawsRead) {
     const auto w = static_cast<std::int64_t>(wrong);
@@ -91,20 +62,47 @@ __attribute__((target_clones("default", "avx2"))) void judgeBlueCalls(const std:
 RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead,
                             bool wholeAccuracy) {
     RunStatistics statistics;
+    const std::size_t words = (m + 63) / 64;
     std::size_t wrongCount = 0;
-    for (std::size_t w = 0; w < (m + 63) / 64; ++w) {
+    for (std::size_t w = 0; w < words; ++w) {
         wrongCount += static_cast<std::size_t>(std::popcount(wrongBits[w]));
     }
-    // Run by run: the first run (begun by the call for the newest draw) is the current one.
-    for (std::size_t j = 0; j < m;) {
-        const bool wrong = ((wrongBits[j / 64] >> (j % 64)) & 1U) != 0;
-        const int length = static_cast<int>(runLength(wrongBits, j, m, wrong));
-        if (j == 0) {
-            (wrong ? statistics.currentWrong : statistics.currentRight) = length;
+    if (m > 0) {
+        // A run ends at i where call i and call i + 1 differ: walking those ends with
+        // countr_zero costs a few instructions per run, and the runs alternate in kind.
+        bool wrong = (wrongBits[0] & 1U) != 0;
+        std::int64_t previousEnd = -1;
+        int longestWrong = 0;
+        int longestRight = 0;
+        auto endRun = [&](std::int64_t end) {
+            const auto length = static_cast<int>(end - previousEnd);
+            if (previousEnd < 0) {
+                (wrong ? statistics.currentWrong : statistics.currentRight) = length;
+            }
+            if (wrong) {
+                longestWrong = std::max(longestWrong, length);
+            } else {
+                longestRight = std::max(longestRight, length);
+            }
+            previousEnd = end;
+            wrong = !wrong;
+        };
+        const std::size_t lastEnd = m - 1;  // the run in progress at the end ends here
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t next = w + 1 < words ? wrongBits[w + 1] : 0;
+            std::uint64_t ends = wrongBits[w] ^ ((wrongBits[w] >> 1) | (next << 63));
+            const std::size_t base = w * 64;
+            if (lastEnd < base + 64) {
+                ends &= (std::uint64_t{1} << (lastEnd - base)) - 1;  // only ends before m - 1
+            }
+            while (ends != 0) {
+                endRun(static_cast<std::int64_t>(base) + std::countr_zero(ends));
+                ends &= ends - 1;
+            }
         }
-        int& longest = wrong ? statistics.longestWrong : statistics.longestRight;
-        longest = std::max(longest, length);
-        j += static_cast<std::size_t>(length);
+        endRun(static_cast<std::int64_t>(lastEnd));
+        statistics.longestWrong = longestWrong;
+        statistics.longestRight = longestRight;
     }
     const std::int64_t hundredths = wrongHundredths(wrongCount, drawsRead);
     statistics.accuracy = wholeAccuracy ? static_cast<double>(100 - hundredths / 100)

@@ -14,8 +14,8 @@ namespace {
 // tiny errors: 6.9999999999995 is meant as 7).
 constexpr double kAllowance = 0.999999999999;
 constexpr double kFoldPeriod = 528;  // lcm(33, 16)
-// From here on a double holds no fraction, and t / 528 may no longer floor exactly.
-constexpr double kExactWhole = 4503599627370496.0;  // 2^52
+// Below this the column fold's quotients are exact; larger values take the fmod path.
+constexpr double kQuickWhole = 1099511627776.0;  // 2^40
 
 double wholeWithAllowance(double value) {
     double whole = std::floor(value);
@@ -94,10 +94,11 @@ __attribute__((target_clones("default", "avx2"))) void foldCalls(const double* v
         const double value = values[i];
         double whole = std::floor(value);
         whole += value - whole > kAllowance ? 1.0 : 0.0;
-        large |= static_cast<unsigned>(!(whole < kExactWhole));
-        // Exact below 2^52: whole / 528 is never close enough to a whole number to floor wrong.
-        const double m = whole - std::floor(whole / kFoldPeriod) * kFoldPeriod;
-        const double r = m - std::floor(m / 33) * 33;
+        large |= static_cast<unsigned>(!(whole < kQuickWhole));
+        // Quotients by multiplication, not division: (whole + 0.5) / 528 stays at least
+        // 0.5 / 528 away from a whole number, far more than the product's rounding below 2^40.
+        const double m = whole - std::floor((whole + 0.5) * (1.0 / kFoldPeriod)) * kFoldPeriod;
+        const double r = m - std::floor((m + 0.5) * (1.0 / 33)) * 33;
         const double b = m - std::floor(m * 0.0625) * 16;
         red[i] = static_cast<std::uint8_t>(static_cast<int>(r == 0 ? 33.0 : r));
         blue[i] = static_cast<std::uint8_t>(static_cast<int>(b == 0 ? 16.0 : b));
@@ -107,7 +108,7 @@ __attribute__((target_clones("default", "avx2"))) void foldCalls(const double* v
     }
     for (std::size_t i = 0; i < n; ++i) {
         const double whole = wholeWithAllowance(values[i]);
-        if (whole < kExactWhole) {
+        if (whole < kQuickWhole) {
             continue;
         }
         const auto m = static_cast<int>(std::fmod(whole, kFoldPeriod));

@@ -4,10 +4,12 @@
 #include "core/backtest/backtest.h"
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/backtest/call_judge.h"
 #include "core/db/formula_table.h"
 #include "core/db/record_set.h"
 #include "core/formula/formula.h"
@@ -94,6 +96,25 @@ TEST(Backtest, WorkedExample) {
     EXPECT_EQ(result->blue.accuracy, 88);  // 12.5 cut to 12
 }
 
+TEST(Backtest, RunsOfRandomCallSequencesFollowTheLiteralRules) {
+    std::mt19937 random(42);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const std::size_t m = 1 + static_cast<std::size_t>(trial % 300);
+        const double wrongShare = (trial % 7) / 6.0;
+        std::vector<std::uint64_t> bits((m + 63) / 64 + 1, 0);
+        LiteralTally literal;
+        for (std::size_t j = 0; j < m; ++j) {
+            const bool wrong = std::bernoulli_distribution(wrongShare)(random);
+            bits[j / 64] |= static_cast<std::uint64_t>(wrong) << (j % 64);
+            literal.judge(static_cast<int>(j + 2), wrong);
+        }
+        const RunStatistics s = runStatistics(bits.data(), m, m + 1, false);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        expectRuns(s, literal.longestWrong, literal.longestRight, literal.currentWrong,
+                   literal.currentRight);
+    }
+}
+
 TEST(Backtest, SmallHistories) {
     // One draw: nothing is judged.
     auto one = backtestFormula("红1", DrawHistory(drawsWith({false}, {false}, 5)));
@@ -176,6 +197,12 @@ TEST(Backtest, MatchesTheLiteralRulesOnTheRealHistory) {
         ASSERT_TRUE(result) << result.error();
         auto program = compileFormula(formula);
         ASSERT_TRUE(program);
+        auto values = evaluateFormula(**program, history, 0, history.size());
+        ASSERT_TRUE(values);
+        auto fromValues = backtestValues(formula, *values, history);
+        ASSERT_TRUE(fromValues);
+        EXPECT_EQ(fromValues->red, result->red);
+        EXPECT_EQ(fromValues->blue, result->blue);
         LiteralTally red;
         LiteralTally blue;
         const std::size_t n = history.size();

@@ -1,0 +1,202 @@
+// Verify-all of a generated library of 100,000 formulas over the real history, statistics
+// written to a real SQLite file, against the design it replaces: one SQLite query per formula
+// whose rows are read back and scanned by the same back-test code.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "core/backtest/backtest.h"
+#include "core/db/database.h"
+#include "core/db/draw_table.h"
+#include "core/db/formula_table.h"
+#include "core/db/history_csv.h"
+#include "core/db/statement.h"
+#include "core/formula/draw_history.h"
+
+namespace strikeout {
+namespace {
+
+constexpr std::size_t kLibrarySize = 100000;
+constexpr std::size_t kBaselineSize = 2000;
+
+// Depth 2-5 over the seven balls, + - * \ mod and abs, small literals.
+class LibraryGenerator {
+public:
+    explicit LibraryGenerator(unsigned seed) : random_(seed) {}
+
+    std::string make() { return expression(2 + pick(4)); }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string leaf() {
+        static const char* const kBalls[] = {"红1", "红2", "红3", "红4", "红5", "红6", "蓝"};
+        return pick(4) == 0 ? std::to_string(1 + pick(12)) : kBalls[pick(7)];
+    }
+
+    std::string expression(int depth) {
+        if (depth <= 1) {
+            return leaf();
+        }
+        if (pick(6) == 0) {
+            return "abs(" + expression(depth - 1) + ")";
+        }
+        static const char* const kOperators[] = {"+", "-", "*", "\\", " mod "};
+        const char* op = kOperators[pick(5)];
+        const int other = pick(depth - 1) + 1;
+        return "(" + expression(depth - 1) + op + expression(other) + ")";
+    }
+
+    std::mt19937 random_;
+};
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The baseline's SQL text: \ is SQLite's / on whole numbers, mod is %.
+std::string toSqlite(const std::string& formula) {
+    std::string sql;
+    for (std::size_t i = 0; i < formula.size(); ++i) {
+        if (formula[i] == '\\') {
+            sql += '/';
+        } else if (formula.compare(i, 5, " mod ") == 0) {
+            sql += " % ";
+            i += 4;
+        } else {
+            sql += formula[i];
+        }
+    }
+    return sql;
+}
+
+// One query per formula, as the original did; the rows become the draw entries and the same
+// back-test code folds and judges them. A NULL value (division by zero) rejects the formula.
+Result<BacktestResult> baselineBacktest(Database& db, const std::string& formula) {
+    auto statement = prepare(db,
+                             "SELECT abs(" + toSqlite(formula) +
+                                 ") AS 值, 期号, 红1, 红2, 红3, 红4, 红5, 红6, 蓝 "
+                                 "FROM openorder ORDER BY 期号 DESC",
+                             {});
+    if (!statement) {
+        return Error{db.lastError()};
+    }
+    std::vector<double> values;
+    std::vector<Draw> draws;
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        if (sqlite3_column_type(statement.get(), 0) == SQLITE_NULL) {
+            return Error{"rejected"};
+        }
+        values.push_back(sqlite3_column_double(statement.get(), 0));
+        Draw draw;
+        draw.issue = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1));
+        for (int k = 0; k < 6; ++k) {
+            draw.reds[static_cast<std::size_t>(k)] = sqlite3_column_int(statement.get(), 2 + k);
+        }
+        draw.blue = sqlite3_column_int(statement.get(), 8);
+        draws.push_back(std::move(draw));
+    }
+    return backtestValues(formula, values, DrawHistory(draws));
+}
+
+int run() {
+    auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+    if (!history) {
+        std::fprintf(stderr, "%s\n", history.error().c_str());
+        return 1;
+    }
+    LibraryGenerator generator(20260813);
+    std::set<std::string> seen;
+    std::vector<std::string> library;
+    while (library.size() < kLibrarySize) {
+        std::string formula = generator.make();
+        if (seen.insert(formula).second) {
+            library.push_back(std::move(formula));
+        }
+    }
+
+    const auto folder = std::filesystem::temp_directory_path() / "strikeout-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Database1.db").string();
+    Database db;
+    Status made = db.create(path);
+    if (made) {
+        made = insertDraws(db, std::vector<Draw>(history->rbegin(), history->rend()));
+    }
+    if (made) {
+        if (auto added = insertNewFormulas(db, library); !added) {
+            made = Error{added.error()};
+        }
+    }
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return 1;
+    }
+
+    // Ours: read the library and the draws, verify on every core, write in one transaction.
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> formulas = formulaTexts(db);
+    const DrawHistoryPtr draws = loadDrawHistory(db);
+    auto results = verifyAll(db, formulas, *draws);
+    const double ours = seconds(std::chrono::steady_clock::now() - start);
+    const double oursPeak = peakMegabytes();
+    if (!results) {
+        std::fprintf(stderr, "%s\n", results.error().c_str());
+        return 1;
+    }
+    std::size_t rejected = 0;
+    for (const auto& result : *results) {
+        rejected += result ? 0 : 1;
+    }
+
+    // Baseline on the first 2,000 formulas, checked against ours as it goes.
+    const std::size_t baselineSize = std::getenv("STRIKEOUT_BENCH_NO_BASELINE") ? 1 : kBaselineSize;
+    const auto baselineStart = std::chrono::steady_clock::now();
+    std::size_t disagreements = 0;
+    for (std::size_t i = 0; i < baselineSize; ++i) {
+        auto baseline = baselineBacktest(db, formulas[i]);
+        const auto& mine = (*results)[i];
+        if (baseline.ok() != mine.ok() ||
+            (baseline && (baseline->red != mine->red || baseline->blue != mine->blue))) {
+            ++disagreements;
+        }
+    }
+    const double baseline = seconds(std::chrono::steady_clock::now() - baselineStart);
+
+    const double oursRate = static_cast<double>(formulas.size()) / ours;
+    const double baselineRate = static_cast<double>(baselineSize) / baseline;
+    std::printf(
+        "| verify-all, columnar, %zu draws, DB write | %zu | %.3f | %.0f | %.1f | %zu rejected; "
+        "%.0fx the baseline |\n",
+        draws->size(), formulas.size(), ours, oursRate, oursPeak, rejected,
+        oursRate / baselineRate);
+    std::printf(
+        "| baseline: one SQLite query per formula | %zu | %.3f | %.0f | %.1f | %zu "
+        "disagree with ours |\n",
+        baselineSize, baseline, baselineRate, peakMegabytes(), disagreements);
+    db.close();
+    std::filesystem::remove_all(folder);
+    return disagreements == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace strikeout
+
+int main() {
+    return strikeout::run();
+}
