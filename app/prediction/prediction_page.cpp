@@ -1,24 +1,106 @@
 #include "app/prediction/prediction_page.h"
 
 #include <QComboBox>
-#include <QFrame>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <chrono>
 
+#include "app/prediction/formula_list_files.h"
+#include "app/prediction/list_sort.h"
+#include "app/prediction/live_choice.h"
+#include "app/prediction/result_list.h"
 #include "core/db/draw_table.h"
+#include "core/formula/draw_history.h"
+#include "core/prediction/result_computation.h"
+#include "core/prediction/result_statistics.h"
 
 namespace strikeout {
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string text(const QComboBox* list) {
+    return list != nullptr ? list->currentText().toStdString() : std::string();
+}
+
+// Progress from the worker reaches the window at most every few frames, however many rows.
+class ProgressThrottle {
+public:
+    bool due(long long done, long long total) {
+        const auto now = std::chrono::steady_clock::now();
+        if (done < total && now - last_ < std::chrono::milliseconds(40)) {
+            return false;
+        }
+        last_ = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+};
+
+}  // namespace
 
 PredictionPage::PredictionPage(Ball ball, PageServices& services, QWidget* parent)
-    : QWidget(parent), ball_(ball), services_(services) {
-    const bool red = ball_ == Ball::Red;
-    setObjectName(red ? QStringLiteral("窗口_红球计算") : QStringLiteral("窗口_蓝球计算"));
+    : QWidget(parent),
+      ball_(ball),
+      services_(services),
+      stop_(std::make_shared<CancelFlag>()),
+      history_(std::make_shared<DrawHistoryCache>()),
+      choice_(std::make_shared<LiveChoice>()),
+      candidateHook_(std::make_shared<std::function<void(long long)>>()) {
+    setObjectName(ball_ == Ball::Red ? QStringLiteral("窗口_红球计算")
+                                     : QStringLiteral("窗口_蓝球计算"));
     resize(798, 561);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("外形框1"));
-    frame->setGeometry(3, 5, 791, 248);
-    issueList_ = new QComboBox(frame);
-    issueList_->setObjectName(QStringLiteral("组合框_期号"));
-    issueList_->setGeometry(9, 13, red ? 86 : 80, 20);
+    ui_ = buildPredictionControls(this, ball_);
+    choice_->setBlueMode(text(ui_.blueMode));
+    connectControls();
     refillIssues();
+}
+
+PredictionPage::~PredictionPage() {
+    stop_->request();
+}
+
+void PredictionPage::setCandidateHook(std::function<void(long long)> hook) {
+    // Read by the worker only while a search runs; set it before starting one.
+    *candidateHook_ = std::move(hook);
+}
+
+void PredictionPage::connectControls() {
+    connect(ui_.search, &QPushButton::clicked, this, &PredictionPage::startSearch);
+    connect(ui_.stop, &QPushButton::clicked, this, [this] { stop_->request(); });
+    connect(ui_.selectAll, &QPushButton::clicked, this, [this] { setChecks(CheckCommand::All); });
+    connect(ui_.invert, &QPushButton::clicked, this, [this] { setChecks(CheckCommand::Invert); });
+    connect(ui_.clearChecks, &QPushButton::clicked, this,
+            [this] { setChecks(CheckCommand::None); });
+    connect(ui_.compute, &QPushButton::clicked, this, &PredictionPage::computeResults);
+    connect(ui_.statistics, &QPushButton::clicked, this, &PredictionPage::showStatistics);
+    connect(ui_.exportList, &QPushButton::clicked, this, [this] {
+        if (ui_.results->rowCount() > 0) {
+            askForFile(FileDirection::Export);
+        }
+    });
+    connect(ui_.importList, &QPushButton::clicked, this,
+            [this] { askForFile(FileDirection::Import); });
+    connect(ui_.fileDialog, &QFileDialog::fileSelected, this, &PredictionPage::onFileChosen);
+    connect(ui_.results->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &PredictionPage::onHeaderClicked);
+    connect(ui_.issueList, &QComboBox::currentTextChanged, this,
+            [this](const QString& issue) { choice_->setIssue(issue.toStdString()); });
+    if (ui_.blueMode != nullptr) {
+        connect(ui_.blueMode, &QComboBox::currentTextChanged, this,
+                [this](const QString& mode) { choice_->setBlueMode(mode.toStdString()); });
+    }
 }
 
 void PredictionPage::refillIssues() {
@@ -26,12 +108,192 @@ void PredictionPage::refillIssues() {
     services_.jobs.run<std::vector<std::string>>(
         this, [&db] { return latestIssues(db, 10); },
         [this](std::vector<std::string> issues) {
-            issueList_->clear();
+            ui_.issueList->clear();
             for (const std::string& issue : issues) {
-                issueList_->addItem(QString::fromStdString(issue));
+                ui_.issueList->addItem(QString::fromStdString(issue));
             }
-            issueList_->setCurrentIndex(issues.empty() ? -1 : 0);
+            ui_.issueList->setCurrentIndex(issues.empty() ? -1 : 0);
+            choice_->setIssue(text(ui_.issueList));
         });
+}
+
+void PredictionPage::startSearch() {
+    const long long count = searchCount(ui_.count->text().toStdString());
+    if (count == 0) {
+        return;
+    }
+    ui_.search->setEnabled(false);
+    ui_.stop->setEnabled(true);
+
+    SearchSettings settings;
+    settings.criteria = SearchCriteria{ball_,
+                                       text(ui_.sign),
+                                       ui_.accuracy->text().toStdString(),
+                                       text(ui_.longestRun),
+                                       text(ui_.sign1),
+                                       ui_.longestValue->text().toStdString()};
+    settings.issue = text(ui_.issueList);
+    settings.count = count;
+    settings.runKind = text(ui_.runKind);
+    settings.blueMode = text(ui_.blueMode);
+
+    Database& db = services_.database;
+    services_.jobs.post(this, [this, &db, settings, stop = stop_, history = history_,
+                               hook = candidateHook_](JobContext& context) {
+        // Only the toUi functions touch the page: they are dropped if it is gone by then.
+        const DrawHistoryPtr draws = history->get(db);
+        ProgressThrottle throttle;
+        SearchEvents events;
+        events.readingStarted = [&] {
+            context.toUi([this] {
+                ui_.progress->setRange(0, 0);
+                ui_.progress->show();
+                ui_.total->setText(qText(kReadingFormulasText));
+                ui_.results->setRowCount(0);
+            });
+        };
+        events.checkingStarted = [&](long long candidates) {
+            context.toUi([this, candidates] {
+                ui_.progress->hide();
+                ui_.progress->setRange(0, static_cast<int>(candidates));
+                ui_.progress->setValue(0);
+                ui_.progress->show();
+                ui_.total->setText(qText(kCandidatesPrefix) + QString::number(candidates));
+            });
+        };
+        events.passed = [&](const SearchPass& pass, long long passes) {
+            const auto cells = resultCells(pass);
+            context.toUi([this, cells, passes] {
+                appendResultRow(ui_.results, {cells.begin(), cells.end()});
+                ui_.lastCount->setText(QString::number(passes));
+            });
+        };
+        events.progress = [&](long long checked, long long candidates) {
+            if (throttle.due(checked, candidates)) {
+                context.toUi(
+                    [this, checked] { ui_.progress->setValue(static_cast<int>(checked)); });
+            }
+            if (*hook) {
+                (*hook)(checked);
+            }
+        };
+        const SearchOutcome outcome = runFormulaSearch(db, *draws, settings, *stop, events);
+        context.toUi([this, outcome] { finishSearch(outcome); });
+    });
+}
+
+void PredictionPage::finishSearch(const SearchOutcome& outcome) {
+    const auto messages = searchMessages(outcome.end);
+    if (messages.size() > 1) {
+        QPointer<PredictionPage> self(this);
+        const long long passes = outcome.passes;
+        services_.messages.notice(qText(messages.front()), [self, passes](bool) {
+            if (self) {
+                self->runEndSteps(passes);
+            }
+        });
+        return;
+    }
+    runEndSteps(outcome.passes);
+}
+
+void PredictionPage::runEndSteps(long long passes) {
+    ui_.progress->hide();
+    ui_.lastCount->setText(qText(kPassesPrefix) + QString::number(passes));
+    stop_->clear();
+    // Disabled again, so a stray click between searches cannot stop the next one at once.
+    ui_.stop->setEnabled(false);
+    QPointer<PredictionPage> self(this);
+    services_.messages.notice(qText(kSearchDoneText), [self](bool) {
+        if (self) {
+            self->ui_.search->setEnabled(true);
+        }
+    });
+}
+
+void PredictionPage::setChecks(CheckCommand command) {
+    const int rows = ui_.results->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const bool checked = command == CheckCommand::All ||
+                             (command == CheckCommand::Invert && !isRowChecked(ui_.results, row));
+        setRowChecked(ui_.results, row, checked);
+    }
+}
+
+void PredictionPage::computeResults() {
+    ui_.computeResult->setPlainText(QString());
+    const int rows = ui_.results->rowCount();
+    // One entry per row: the formula of a checked row, nothing for an unchecked one.
+    std::vector<std::optional<std::string>> formulas;
+    formulas.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        formulas.push_back(isRowChecked(ui_.results, row)
+                               ? std::optional(cellText(ui_.results, row, 0).toStdString())
+                               : std::nullopt);
+    }
+    ui_.progress->setRange(0, rows);
+    ui_.progress->show();
+    ui_.progress->setValue(0);
+
+    Database& db = services_.database;
+    services_.jobs.post(this, [this, &db, ball = ball_, formulas = std::move(formulas),
+                               history = history_, choice = choice_](JobContext& context) {
+        const DrawHistoryPtr draws = history->get(db);
+        ProgressThrottle throttle;
+        const auto total = static_cast<long long>(formulas.size());
+        for (long long row = 0; row < total; ++row) {
+            if (const auto& formula = formulas[static_cast<std::size_t>(row)]) {
+                const LiveChoice::Snapshot now = choice->read();
+                const auto token =
+                    resultToken(ball, *formula, *draws, now.issue, blueModeFromText(now.blueMode));
+                if (token) {
+                    context.toUi([this, token = *token] {
+                        std::string result = ui_.computeResult->toPlainText().toStdString();
+                        appendToken(result, token);
+                        ui_.computeResult->setPlainText(QString::fromStdString(result));
+                    });
+                }
+            }
+            if (throttle.due(row + 1, total)) {
+                context.toUi([this, row] { ui_.progress->setValue(static_cast<int>(row + 1)); });
+            }
+        }
+        context.toUi([this] { ui_.progress->hide(); });
+    });
+}
+
+void PredictionPage::showStatistics() {
+    const std::string results = ui_.computeResult->toPlainText().toStdString();
+    ui_.statisticsResult->setPlainText(QString::fromStdString(statisticsText(ball_, results)));
+}
+
+void PredictionPage::askForFile(FileDirection direction) {
+    fileDirection_ = direction;
+    QFileDialog* dialog = ui_.fileDialog;
+    const bool save = direction == FileDirection::Export;
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("*.txt"));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setDefaultSuffix(QString());
+    dialog->selectFile(lastFileName_);
+    dialog->open();
+}
+
+void PredictionPage::onFileChosen(const QString& fileName) {
+    lastFileName_ = fileName;
+    if (fileDirection_ == FileDirection::Export) {
+        导出公式文件(this, ui_.results, fileName, services_);
+    } else {
+        导入公式文件(this, ui_.results, fileName, services_);
+    }
+}
+
+void PredictionPage::onHeaderClicked(int column) {
+    if (column == 0) {
+        return;
+    }
+    超级列表框排序(this, ui_.results, column, false, false, kIntegerKey);
 }
 
 }  // namespace strikeout

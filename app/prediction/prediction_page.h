@@ -1,15 +1,22 @@
 #pragma once
-// 窗口_红球计算 and 窗口_蓝球计算: one page class, two configurations.
+// 窗口_红球计算 and 窗口_蓝球计算: one page class, two configurations. The page reads its
+// controls, runs the search, the computation and the list files as jobs, and shows what they
+// report; the rules themselves live in core/prediction.
 
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "app/jobs/page_services.h"
-
-class QComboBox;
+#include "app/prediction/prediction_controls.h"
+#include "core/common/cancellation.h"
+#include "core/prediction/ball.h"
+#include "core/prediction/formula_search.h"
 
 namespace strikeout {
 
-enum class Ball { Red, Blue };
+class DrawHistoryCache;
+class LiveChoice;
 
 class PredictionPage final : public QWidget {
     Q_OBJECT
@@ -17,15 +24,42 @@ class PredictionPage final : public QWidget {
 
 public:
     PredictionPage(Ball ball, PageServices& services, QWidget* parent = nullptr);
+    ~PredictionPage() override;
+
+    Ball ball() const { return ball_; }
+
+    // Called on the worker thread after each candidate of a search has been checked; lets a
+    // test act between two candidates. Empty by default.
+    void setCandidateHook(std::function<void(long long checked)> hook);
 
 public slots:
     // Fills 组合框_期号 with the latest ten issues, newest first and current.
     void refillIssues();
 
 private:
+    enum class CheckCommand { All, Invert, None };
+    enum class FileDirection { Export, Import };
+
+    void connectControls();
+    void startSearch();
+    void finishSearch(const SearchOutcome& outcome);
+    void runEndSteps(long long passes);
+    void setChecks(CheckCommand command);
+    void computeResults();
+    void showStatistics();
+    void askForFile(FileDirection direction);
+    void onFileChosen(const QString& fileName);
+    void onHeaderClicked(int column);
+
     Ball ball_;
     PageServices& services_;
-    QComboBox* issueList_;
+    PredictionControls ui_;
+    std::shared_ptr<CancelFlag> stop_;
+    std::shared_ptr<DrawHistoryCache> history_;
+    std::shared_ptr<LiveChoice> choice_;
+    std::shared_ptr<std::function<void(long long)>> candidateHook_;
+    FileDirection fileDirection_ = FileDirection::Import;
+    QString lastFileName_;
 };
 
 }  // namespace strikeout

@@ -1,0 +1,51 @@
+#include "app/prediction/formula_list_files.h"
+
+#include <QPointer>
+#include <QTableWidget>
+#include <memory>
+
+#include "app/prediction/result_list.h"
+#include "core/prediction/formula_list_file.h"
+
+namespace strikeout {
+
+void 导出公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
+                  PageServices& services) {
+    std::vector<ListRow> rows;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (isRowChecked(list, row)) {
+            rows.push_back(rowCells(list, row));
+        }
+    }
+    const std::string path = exportFileName(fileName.toStdString());
+    MessageSink& messages = services.messages;
+    services.jobs.post(window, [rows = std::move(rows), path, &messages](JobContext& context) {
+        const Status written = writeFormulaListFile(path, rows);
+        if (!written) {
+            const QString text =
+                QString::fromUtf8(kListFileNotWrittenText.data(),
+                                  static_cast<qsizetype>(kListFileNotWrittenText.size())) +
+                QString::fromStdString(path) + QStringLiteral("\n") +
+                QString::fromStdString(written.error());
+            context.toUi([&messages, text] { messages.error(text); });
+        }
+    });
+}
+
+void 导入公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
+                  PageServices& services) {
+    QPointer<QTableWidget> target(list);
+    services.jobs.post(window, [path = fileName.toStdString(), target](JobContext& context) {
+        auto rows = std::make_shared<std::vector<ListRow>>(readFormulaListFile(path));
+        context.toUi([rows, target] {
+            if (!target) {
+                return;
+            }
+            for (const ListRow& row : *rows) {
+                appendResultRow(target, row);
+            }
+        });
+    });
+}
+
+}  // namespace strikeout

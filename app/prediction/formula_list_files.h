@@ -1,0 +1,23 @@
+#pragma once
+// 导出公式文件 and 导入公式文件: the page side of formula list files. The list is read or filled
+// on the UI thread; the file is written or read by a job. UI thread only.
+
+#include <QString>
+
+#include "app/jobs/page_services.h"
+
+class QTableWidget;
+class QWidget;
+
+namespace strikeout {
+
+// Writes the checked rows of the list to the file (".txt" appended unless the name ends in
+// it). A file that cannot be written is left as it was, and the player is told.
+void 导出公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
+                  PageServices& services);
+
+// Appends the rows of the file to the list, unchecked; a file that cannot be read adds nothing.
+void 导入公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
+                  PageServices& services);
+
+}  // namespace strikeout

@@ -1,0 +1,55 @@
+#pragma once
+// The controls of a computation page, built from one table of names, places and captions for
+// the red and the blue configuration. The page owns them through Qt's parent chain.
+
+#include "core/prediction/ball.h"
+
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace strikeout {
+
+struct PredictionControls {
+    QFrame* frame = nullptr;  // 外形框1
+    QComboBox* issueList = nullptr;
+    QLabel* accuracyLabel = nullptr;  // 标签2
+    QComboBox* sign = nullptr;
+    QLineEdit* accuracy = nullptr;
+    QComboBox* runKind = nullptr;  // 组合框_对错
+    QLineEdit* count = nullptr;    // 编辑框_次数
+    QComboBox* longestRun = nullptr;
+    QComboBox* sign1 = nullptr;
+    QLineEdit* longestValue = nullptr;
+    QComboBox* blueMode = nullptr;  // 组合框_方式, blue page only
+    QPushButton* search = nullptr;
+    QPushButton* stop = nullptr;
+    QPushButton* importList = nullptr;
+    QTableWidget* results = nullptr;  // 超级列表框_公式结果
+    QPushButton* selectAll = nullptr;
+    QPushButton* invert = nullptr;
+    QPushButton* clearChecks = nullptr;
+    QPushButton* compute = nullptr;
+    QPushButton* exportList = nullptr;
+    QPlainTextEdit* computeResult = nullptr;
+    QPlainTextEdit* statisticsResult = nullptr;
+    QPushButton* statistics = nullptr;
+    QLabel* lastCount = nullptr;  // 标签_最后几条
+    QLabel* total = nullptr;      // 标签_共几条
+    QProgressBar* progress = nullptr;
+    QFileDialog* fileDialog = nullptr;  // 通用对话框1
+    QMenu* menu = nullptr;              // "操作", opened by nothing
+};
+
+// Creates every control of the page in its configuration, with its initial state.
+PredictionControls buildPredictionControls(QWidget* page, Ball ball);
+
+}  // namespace strikeout

@@ -1,0 +1,82 @@
+#include "app/prediction/result_list.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <array>
+
+namespace strikeout {
+namespace {
+
+struct Column {
+    const char* title;
+    int width;
+};
+constexpr std::array<Column, 6> kColumns = {{{"公式", 280},
+                                             {"准确率", 70},
+                                             {"最高连错", 70},
+                                             {"最高连对", 70},
+                                             {"当前连错", 70},
+                                             {"当前连对", 70}}};
+
+}  // namespace
+
+void setUpResultList(QTableWidget* list) {
+    list->setColumnCount(static_cast<int>(kColumns.size()));
+    QStringList titles;
+    for (const Column& column : kColumns) {
+        titles << QString::fromUtf8(column.title);
+    }
+    list->setHorizontalHeaderLabels(titles);
+    for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
+        list->setColumnWidth(i, kColumns[static_cast<std::size_t>(i)].width);
+    }
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionsClickable(true);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->setShowGrid(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setWordWrap(false);
+}
+
+void appendResultRow(QTableWidget* list, const std::vector<std::string>& cells) {
+    const int row = list->rowCount();
+    list->insertRow(row);
+    for (int column = 0; column < list->columnCount(); ++column) {
+        const auto index = static_cast<std::size_t>(column);
+        auto* item =
+            new QTableWidgetItem(index < cells.size() ? QString::fromStdString(cells[index]) : "");
+        if (column == 0) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        list->setItem(row, column, item);
+    }
+}
+
+bool isRowChecked(const QTableWidget* list, int row) {
+    const QTableWidgetItem* item = list->item(row, 0);
+    return item != nullptr && item->checkState() == Qt::Checked;
+}
+
+void setRowChecked(QTableWidget* list, int row, bool checked) {
+    if (QTableWidgetItem* item = list->item(row, 0)) {
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QString cellText(const QTableWidget* list, int row, int column) {
+    const QTableWidgetItem* item = list->item(row, column);
+    return item != nullptr ? item->text() : QString();
+}
+
+std::vector<std::string> rowCells(const QTableWidget* list, int row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        cells.push_back(cellText(list, row, column).toStdString());
+    }
+    return cells;
+}
+
+}  // namespace strikeout

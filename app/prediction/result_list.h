@@ -1,0 +1,29 @@
+#pragma once
+// 超级列表框_公式结果: a report-style list with a check box in front of each row. These helpers
+// are the list operations the pages use (append a row, read and set cells and check states).
+// UI thread only.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+
+namespace strikeout {
+
+// Six columns "公式", "准确率", "最高连错", "最高连对", "当前连错", "当前连对" (widths 280 and
+// 70), grid lines, full-row single selection, clickable headers, cells not editable.
+void setUpResultList(QTableWidget* list);
+
+// Appends an unchecked row; cells beyond the last column are dropped, missing ones stay empty.
+void appendResultRow(QTableWidget* list, const std::vector<std::string>& cells);
+
+bool isRowChecked(const QTableWidget* list, int row);
+void setRowChecked(QTableWidget* list, int row, bool checked);
+
+// The cell texts of one row, every column.
+std::vector<std::string> rowCells(const QTableWidget* list, int row);
+QString cellText(const QTableWidget* list, int row, int column);
+
+}  // namespace strikeout

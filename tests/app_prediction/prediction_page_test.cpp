@@ -1,0 +1,442 @@
+#include "app/prediction/prediction_page.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <semaphore>
+
+#include "app/prediction/list_sort.h"
+#include "tests/prediction/prediction_fixture.h"
+#include "tests/support/recording_message_sink.h"
+#include "tests/support/temp_database.h"
+
+using namespace strikeout;
+
+class PredictionPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlsStandWhereTheyBelong_data();
+    void controlsStandWhereTheyBelong();
+    void searchListsPassesAndAStopInPhaseTwoKeepsThem();
+    void searchEndsAsTheDatabaseWouldHave();
+    void checkCommandsActOnEveryRow();
+    void computationAndStatisticsFollowTheCheckedRows();
+    void exportThenImportOnBothPagesKeepsGbkRows();
+    void anExportThatCannotBeWrittenIsTold();
+    void headerClickSortsByNumberAndCheckBoxesStay();
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fixture {
+    explicit Fixture(Ball ball, const std::vector<testing::LibraryRow>& library = {},
+                     int draws = 12)
+        : temp(testing::plainDraws(draws)), services{database, jobs, messages, {}} {
+        testing::insertLibrary(temp.db(), library);
+        database.open(temp.path());
+        page = std::make_unique<PredictionPage>(ball, services);
+    }
+    ~Fixture() {
+        page.reset();
+        jobs.shutdown();
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return page->findChild<T*>(QString::fromUtf8(name));
+    }
+    QTableWidget* list() const { return find<QTableWidget>("超级列表框_公式结果"); }
+    QString cell(int row, int column) const { return list()->item(row, column)->text(); }
+    bool checked(int row) const { return list()->item(row, 0)->checkState() == Qt::Checked; }
+    void check(int row, bool on = true) {
+        list()->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    void click(const char* button) { find<QPushButton>(button)->click(); }
+    bool idle() const { return !jobs.isBusy(); }
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int row = 0; row < list()->rowCount(); ++row) {
+            texts << cell(row, c);
+        }
+        return texts;
+    }
+    // Searches with 次数 `count` and waits for the end.
+    void search(const QString& count) {
+        find<QLineEdit>("编辑框_次数")->setText(count);
+        click("按钮_搜索公式");
+        QTRY_VERIFY(idle());
+    }
+    // Answers the file dialog that the click opened with this file.
+    void chooseFile(const char* button, const QString& path) {
+        click(button);
+        auto* dialog = find<QFileDialog>("通用对话框1");
+        QVERIFY(dialog->isVisible());
+        // What the dialog reports when the player confirms a name.
+        emit dialog->fileSelected(path);
+        dialog->reject();
+        QTRY_VERIFY(idle());
+    }
+
+    testing::TempDatabase temp;
+    Database database;
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services;
+    std::unique_ptr<PredictionPage> page;
+};
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::vector<testing::LibraryRow> kLibrary = {
+    {"20", 90, 5, 1}, {"红1%7+19", 81.82, 2, 3}, {"1", 95, 4, 0}, {"21", 99, 7, 2}};
+
+}  // namespace
+
+void PredictionPageTest::controlsStandWhereTheyBelong_data() {
+    QTest::addColumn<int>("ball");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inFrame");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    const struct {
+        const char* name;
+        bool inFrame;
+        QRect red;
+        QRect blue;
+        const char* caption;
+    } rows[] = {
+        {"外形框1", false, {3, 5, 791, 248}, {3, 5, 791, 248}, ""},
+        {"组合框_期号", true, {9, 13, 86, 20}, {9, 13, 80, 20}, "2020012"},
+        {"标签2", true, {100, 11, 37, 24}, {92, 11, 37, 24}, "准确率"},
+        {"组合框_符号", true, {142, 13, 34, 20}, {134, 13, 34, 20}, ">|<|="},
+        {"编辑框_准确率", true, {181, 13, 39, 20}, {173, 13, 39, 20}, ""},
+        {"组合框_对错", true, {225, 13, 48, 20}, {217, 13, 48, 20}, "连对|连错"},
+        {"编辑框_次数", true, {278, 13, 30, 20}, {270, 13, 30, 20}, "0"},
+        {"组合框_最高对错", true, {313, 13, 72, 20}, {305, 13, 72, 20}, "最高连对|最高连错"},
+        {"组合框_符号1", true, {390, 13, 34, 20}, {382, 13, 34, 20}, ">|<|="},
+        {"编辑框_最高对错", true, {429, 13, 39, 20}, {421, 13, 39, 20}, "0"},
+        {"按钮_搜索公式", true, {473, 11, 60, 25}, {536, 11, 60, 25}, "搜索公式"},
+        {"按钮_停止", true, {537, 11, 60, 25}, {600, 11, 60, 25}, "停止搜索"},
+        {"按钮_导入公式", true, {600, 11, 60, 25}, {665, 11, 60, 25}, "导入公式"},
+        {"超级列表框_公式结果", true, {8, 44, 652, 197}, {8, 44, 652, 197}, ""},
+        {"按钮_全选", true, {677, 44, 80, 32}, {677, 44, 80, 32}, "全选"},
+        {"按钮_反选", true, {677, 85, 80, 32}, {677, 85, 80, 32}, "反选"},
+        {"按钮_取消", true, {677, 126, 80, 32}, {677, 126, 80, 32}, "取消选择"},
+        {"按钮_计算结果", true, {677, 167, 80, 32}, {677, 167, 80, 32}, "计算结果"},
+        {"按钮_导出公式", true, {677, 208, 80, 32}, {677, 208, 80, 32}, "导出公式"},
+        {"编辑框_计算结果", false, {5, 257, 384, 204}, {5, 260, 384, 204}, ""},
+        {"编辑框_统计结果", false, {407, 257, 384, 204}, {407, 260, 384, 204}, ""},
+        {"按钮_统计", false, {144, 471, 60, 25}, {144, 471, 60, 25}, "统计"},
+        {"标签_最后几条", false, {184, 294, 80, 24}, {120, 334, 80, 24}, ""},
+        {"标签_共几条", false, {80, 312, 64, 24}, {48, 336, 64, 24}, ""},
+        {"进度条1", false, {2, 512, 793, 24}, {3, 513, 793, 24}, ""},
+    };
+    for (const auto& row : rows) {
+        QTest::addRow("red %s", row.name) << 0 << QString::fromUtf8(row.name) << row.inFrame
+                                          << row.red << QString::fromUtf8(row.caption);
+        QTest::addRow("blue %s", row.name) << 1 << QString::fromUtf8(row.name) << row.inFrame
+                                           << row.blue << QString::fromUtf8(row.caption);
+    }
+    QTest::addRow("blue 组合框_方式") << 1 << QString("组合框_方式") << true
+                                      << QRect(464, 13, 70, 20) << QString("单码|单双|大小");
+}
+
+void PredictionPageTest::controlsStandWhereTheyBelong() {
+    QFETCH(int, ball);
+    QFETCH(QString, name);
+    QFETCH(bool, inFrame);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    Fixture f(ball == 0 ? Ball::Red : Ball::Blue);
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.page->objectName(), ball == 0 ? QString("窗口_红球计算") : QString("窗口_蓝球计算"));
+    QCOMPARE(f.page->size(), QSize(798, 561));
+    auto* widget = f.page->findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget()->objectName(),
+             inFrame ? QString("外形框1") : f.page->objectName());
+    QCOMPARE(widget->geometry(), place);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items << combo->itemText(i);
+        }
+        QCOMPARE(items.join('|').left(caption.size()), caption);
+        QCOMPARE(combo->currentIndex(), 0);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->isEnabled(), name != "按钮_停止");
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), caption);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        const QString expected =
+            name == "编辑框_准确率" ? (ball == 0 ? "81.81" : "93.75") : caption;
+        QCOMPARE(edit->text(), expected);
+    } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+        QCOMPARE(table->columnCount(), 6);
+        const QStringList titles{"公式", "准确率", "最高连错", "最高连对", "当前连错", "当前连对"};
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(table->horizontalHeaderItem(c)->text(), titles[c]);
+            QCOMPARE(table->columnWidth(c), c == 0 ? 280 : 70);
+        }
+        QVERIFY(table->showGrid());
+        QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
+    } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+        QVERIFY(bar->isHidden());
+    }
+    QCOMPARE(f.find<QComboBox>("组合框_方式") != nullptr, ball == 1);
+    QVERIFY(f.find<QFileDialog>("通用对话框1") != nullptr);
+}
+
+void PredictionPageTest::searchListsPassesAndAStopInPhaseTwoKeepsThem() {
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_COMPARE(f.find<QComboBox>("组合框_期号")->count(), 10);
+    f.search("2");
+    QCOMPARE(f.column(0), (QStringList{"20", "红1 mod 7+19", "21"}));
+    QCOMPARE(f.column(1), (QStringList{"90", "81.82", "99"}));
+    QCOMPARE(f.column(4), (QStringList{"0", "0", "0"}));
+    QCOMPARE(f.column(5), (QStringList{"6", "6", "6"}));
+    QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
+    QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:3"));
+    QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
+    QVERIFY(f.find<QPushButton>("按钮_搜索公式")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("按钮_停止")->isEnabled());
+    QVERIFY(f.find<QProgressBar>("进度条1")->isHidden());
+
+    // The worker waits after the first candidate until the stop has been clicked.
+    std::binary_semaphore clicked(0);
+    f.page->setCandidateHook([&clicked](long long checked) {
+        if (checked == 1) {
+            clicked.acquire();
+        }
+    });
+    f.messages.shown.clear();
+    f.find<QLineEdit>("编辑框_次数")->setText("2");
+    f.click("按钮_搜索公式");
+    QVERIFY(!f.find<QPushButton>("按钮_搜索公式")->isEnabled());
+    QTRY_COMPARE(f.list()->rowCount(), 1);
+    QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("1"));
+    QVERIFY(f.find<QProgressBar>("进度条1")->isVisible() || !f.page->isVisible());
+    f.click("按钮_停止");
+    clicked.release();
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.column(0), QStringList{"20"});
+    QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:1"));
+    QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
+    QVERIFY(!f.find<QPushButton>("按钮_停止")->isEnabled());
+    QVERIFY(f.find<QPushButton>("按钮_搜索公式")->isEnabled());
+
+    // The flag was cleared at the end: the next search checks every candidate again.
+    f.page->setCandidateHook({});
+    f.search("2");
+    QCOMPARE(f.list()->rowCount(), 3);
+}
+
+void PredictionPageTest::searchEndsAsTheDatabaseWouldHave() {
+    Fixture f(Ball::Blue, kLibrary);
+    QTRY_COMPARE(f.find<QComboBox>("组合框_期号")->count(), 10);
+    for (const char* count : {"0", "", "-3", "abc"}) {
+        f.search(count);
+        QVERIFY(f.messages.shown.empty());
+        QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString());
+    }
+    f.find<QLineEdit>("编辑框_准确率")->setText("93.75 or 1=1");
+    f.search("1");
+    QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:0"));
+    QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:0"));
+    QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
+
+    // 次数 2 looks back over twelve draws; the page holds twelve up to 2020012 only.
+    f.messages.shown.clear();
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
+    f.find<QComboBox>("组合框_期号")->setCurrentIndex(1);
+    f.search("2");
+    QCOMPARE(f.messages.texts(), (QStringList{"参考期数不足,搜索中断", "搜索完成"}));
+    QCOMPARE(f.messages.shown.front().icon, MessageIcon::Information);
+    QCOMPARE(f.list()->rowCount(), 0);
+    QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
+    QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:0"));
+}
+
+void PredictionPageTest::checkCommandsActOnEveryRow() {
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_VERIFY(f.idle());
+    f.click("按钮_全选");  // an empty list: nothing happens
+    f.search("1");
+    QCOMPARE(f.list()->rowCount(), 3);
+    f.check(1);
+    f.click("按钮_反选");
+    QVERIFY(f.checked(0) && !f.checked(1) && f.checked(2));
+    f.click("按钮_反选");
+    QVERIFY(!f.checked(0) && f.checked(1) && !f.checked(2));
+    f.click("按钮_全选");
+    QVERIFY(f.checked(0) && f.checked(1) && f.checked(2));
+    f.click("按钮_取消");
+    QVERIFY(!f.checked(0) && !f.checked(1) && !f.checked(2));
+    QCOMPARE(f.column(0), (QStringList{"20", "红1 mod 7+19", "21"}));
+}
+
+void PredictionPageTest::computationAndStatisticsFollowTheCheckedRows() {
+    Fixture red(Ball::Red, {{"红6+1"}, {"20"}, {"1/0"}, {"33"}, {"红6+4"}});
+    QTRY_VERIFY(red.idle());
+    red.search("1");
+    QCOMPARE(red.list()->rowCount(), 4);  // 1/0 is passed over
+    for (int row : {0, 2, 3}) {
+        red.check(row);
+    }
+    red.click("按钮_计算结果");
+    QVERIFY(!red.find<QProgressBar>("进度条1")->isHidden());
+    QTRY_VERIFY(red.idle());
+    QCOMPARE(red.find<QPlainTextEdit>("编辑框_计算结果")->toPlainText(), QString("7,33,10,"));
+    QCOMPARE(red.find<QProgressBar>("进度条1")->value(), 4);
+    QVERIFY(red.find<QProgressBar>("进度条1")->isHidden());
+    red.click("按钮_统计");
+    // The box shows the text's "\r\n" line ends as lines.
+    QCOMPARE(red.find<QPlainTextEdit>("编辑框_统计结果")->toPlainText(),
+             QString("本期计算共计：3\n重复壹次：7,33,10,\n\n余红球数：30\n"
+                     "1,2,3,4,5,6,8,9,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,"
+                     "29,30,31,32,"));
+
+    // An issue with no draw adds nothing.
+    red.find<QComboBox>("组合框_期号")->addItem("1999001");
+    red.find<QComboBox>("组合框_期号")->setCurrentText("1999001");
+    red.click("按钮_计算结果");
+    QTRY_VERIFY(red.idle());
+    QCOMPARE(red.find<QPlainTextEdit>("编辑框_计算结果")->toPlainText(), QString());
+
+    // 蓝+14 on 2020012 (blue 12) is 26, which folds to 10.
+    Fixture blue(Ball::Blue, {{"蓝+14", 0, 0, 0, 99, 1, 1}});
+    QTRY_VERIFY(blue.idle());
+    blue.search("1");
+    QCOMPARE(blue.list()->rowCount(), 1);
+    blue.check(0);
+    const struct {
+        const char* mode;
+        const char* text;
+    } cases[] = {{"单码", "10,"}, {"单双", "双,"}, {"大小", "大,"}};
+    for (const auto& c : cases) {
+        blue.find<QComboBox>("组合框_方式")->setCurrentText(c.mode);
+        blue.click("按钮_计算结果");
+        QTRY_VERIFY(blue.idle());
+        QCOMPARE(blue.find<QPlainTextEdit>("编辑框_计算结果")->toPlainText(),
+                 QString::fromUtf8(c.text));
+    }
+    blue.find<QPlainTextEdit>("编辑框_计算结果")->setPlainText("单,双,单,");
+    blue.click("按钮_统计");
+    QCOMPARE(blue.find<QPlainTextEdit>("编辑框_统计结果")->toPlainText(),
+             QString("\n本期计算结果共计：3\n重复壹：双,\n重复贰：单,\n"));
+}
+
+void PredictionPageTest::exportThenImportOnBothPagesKeepsGbkRows() {
+    const fs::path folder = testing::makeTempFolder();
+    Fixture red(Ball::Red, kLibrary);
+    Fixture blue(Ball::Blue);
+    QTRY_VERIFY(red.idle() && blue.idle());
+    red.search("1");
+    red.check(1);
+    red.check(2);
+    const QString chosen = QString::fromStdString((folder / "公式列表").string());
+    red.chooseFile("按钮_导出公式", chosen);
+    const fs::path written = folder / "公式列表.txt";
+    QCOMPARE(fileBytes(written), std::string("\xBA\xEC"
+                                             "1 mod 7+19|81.82|3|2|0|5|\r\n"
+                                             "21|99|2|7|0|5|\r\n"));
+    QVERIFY(red.messages.shown.size() == 1);  // only the search's
+
+    // The dialog remembers the name for either direction on its page.
+    red.click("按钮_导入公式");
+    auto* dialog = red.find<QFileDialog>("通用对话框1");
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(dialog->nameFilters(), QStringList{"*.txt"});
+    QVERIFY(dialog->selectedFiles().value(0).endsWith("公式列表"));
+    dialog->reject();
+
+    red.chooseFile("按钮_导入公式", QString::fromStdString(written.string()));
+    QCOMPARE(red.column(0), (QStringList{"20", "红1 mod 7+19", "21", "红1 mod 7+19", "21"}));
+    QVERIFY(!red.checked(3) && !red.checked(4) && red.checked(1));
+
+    blue.chooseFile("按钮_导入公式", QString::fromStdString(written.string()));
+    QCOMPARE(blue.list()->rowCount(), 2);
+    for (int c = 0; c < 6; ++c) {
+        QCOMPARE(blue.cell(0, c), red.cell(1, c));
+        QCOMPARE(blue.cell(1, c), red.cell(2, c));
+    }
+    // A blue export of the same rows writes the same bytes.
+    blue.click("按钮_全选");
+    blue.chooseFile("按钮_导出公式", QString::fromStdString((folder / "blue.TXT").string()));
+    QCOMPARE(fileBytes(folder / "blue.TXT"), fileBytes(written));
+    fs::remove_all(folder);
+}
+
+void PredictionPageTest::anExportThatCannotBeWrittenIsTold() {
+    const fs::path folder = testing::makeTempFolder();
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_VERIFY(f.idle());
+    f.click("按钮_导出公式");  // no rows: no dialog
+    QVERIFY(!f.find<QFileDialog>("通用对话框1")->isVisible());
+    f.search("1");
+    f.messages.shown.clear();
+    f.check(0);
+    // A folder named like the file cannot be replaced by it.
+    fs::create_directory(folder / "list.txt");
+    f.click("按钮_导出公式");
+    auto* dialog = f.find<QFileDialog>("通用对话框1");
+    emit dialog->fileSelected(QString::fromStdString((folder / "list").string()));
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QVERIFY(f.messages.shown[0].text.startsWith("公式文件无法写入："));
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QVERIFY(fs::is_directory(folder / "list.txt"));
+    dialog->reject();
+    fs::remove_all(folder);
+}
+
+void PredictionPageTest::headerClickSortsByNumberAndCheckBoxesStay() {
+    Fixture f(Ball::Red, {{"20", 90, 9}, {"21", 90, 100}, {"22", 85, 10}});
+    QTRY_VERIFY(f.idle());
+    f.search("1");
+    QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
+    f.check(0);
+    QHeaderView* header = f.list()->horizontalHeader();
+    emit header->sectionClicked(0);
+    QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
+    emit header->sectionClicked(3);  // 最高连对: 100, 10, 9 by number
+    QCOMPARE(f.column(0), (QStringList{"21", "22", "20"}));
+    QCOMPARE(f.column(3), (QStringList{"100", "10", "9"}));
+    QVERIFY(f.checked(0) && !f.checked(2));
+    emit header->sectionClicked(1);  // equal accuracies come out reversed
+    QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
+    emit header->sectionClicked(1);
+    QCOMPARE(f.column(0), (QStringList{"21", "20", "22"}));
+
+    QListWidget notAReport;
+    QCOMPARE(超级列表框排序(f.page.get(), &notAReport, 1), QString("该超级列表框不是报表类型"));
+    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 6), QString("错误的列索引"));
+    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 1, true, false, 5), QString("排序类型不对"));
+    QCOMPARE(f.column(0), (QStringList{"21", "20", "22"}));
+    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 0), QString("排序完成"));
+    QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
+}
+
+QTEST_MAIN(PredictionPageTest)
+#include "prediction_page_test.moc"
