@@ -39,6 +39,8 @@ DrawList::DrawList(QWidget* parent) : QTableWidget(parent) {
     }
     setHorizontalHeaderLabels(titles);
     verticalHeader()->hide();
+    // Report-style rows: one line of text each, so a view shows as many draws as it can.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
