@@ -11,6 +11,9 @@ std::span<const CommandRegistrar> allCommands() {
         &addUpdateCommand,
         &addAddDrawCommand,
         &addHotColdCommand,
+        &addSearchCommand,
+        &addComputeCommand,
+        &addStatsCommand,
     };
     return kCommands;
 }

@@ -14,6 +14,9 @@ void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& ru
 void addHotColdCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addUpdateCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addAddDrawCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addSearchCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addStatsCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 
 std::span<const CommandRegistrar> allCommands();
 

@@ -1,0 +1,65 @@
+#include "core/prediction/search_report.h"
+
+#include <cstdio>
+
+#include "core/common/number_text.h"
+
+namespace strikeout {
+namespace {
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string passJson(const SearchPass& pass) {
+    return "{\"formula\": " + jsonString(pass.formula) +
+           ", \"accuracy\": " + realText(pass.accuracy) +
+           ", \"longest_wrong\": " + integerText(pass.longestWrong) +
+           ", \"longest_right\": " + integerText(pass.longestRight) +
+           ", \"current_wrong\": " + integerText(pass.currentWrong) +
+           ", \"current_right\": " + integerText(pass.currentRight) + "}";
+}
+
+}  // namespace
+
+std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed) {
+    std::string json = "{\"candidates\": " + integerText(outcome.candidates) + ", \"passed\": [";
+    for (std::size_t i = 0; i < passed.size(); ++i) {
+        json += (i == 0 ? "" : ", ") + passJson(passed[i]);
+    }
+    json += "], \"message\": " + jsonString(searchMessages(outcome.end).back()) + "}\n";
+    return json;
+}
+
+std::string searchLines(const SearchOutcome& outcome, const std::vector<SearchPass>& passed) {
+    std::string text;
+    for (const SearchPass& pass : passed) {
+        const auto cells = resultCells(pass);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            text += (i == 0 ? "" : "\t") + cells[i];
+        }
+        text += '\n';
+    }
+    text += std::string(kCandidatesPrefix) + integerText(outcome.candidates) + '\n';
+    text += std::string(kPassesPrefix) + integerText(outcome.passes) + '\n';
+    for (std::string_view message : searchMessages(outcome.end)) {
+        text += std::string(message) + '\n';
+    }
+    return text;
+}
+
+}  // namespace strikeout

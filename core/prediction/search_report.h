@@ -1,0 +1,20 @@
+#pragma once
+// The search as text for the command line: one line per passing formula, or a JSON object.
+
+#include <string>
+#include <vector>
+
+#include "core/prediction/formula_search.h"
+
+namespace strikeout {
+
+// {"candidates": C, "passed": [{"formula": ..., "accuracy": ..., "longest_wrong": ...,
+// "longest_right": ..., "current_wrong": ..., "current_right": ...}, ...], "message": "..."}
+// where the message is the last one the page would show.
+std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed);
+
+// The six cells of each pass joined by tabs, one line each, then "共:C", "结果:P" and the
+// messages the page would show, one line each.
+std::string searchLines(const SearchOutcome& outcome, const std::vector<SearchPass>& passed);
+
+}  // namespace strikeout

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "tests/prediction/prediction_fixture.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::runCommand;
+
+TEST(PredictionCli, StatsPrintsTheTextWithItsLineEnds) {
+    auto result = runCommand({STRIKEOUT_CLI, "stats", "--page", "blue", "单,双,单,"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "\r\n本期计算结果共计：3\r\n重复壹：双,\r\n重复贰：单,\r\n");
+    result = runCommand({STRIKEOUT_CLI, "stats", "3,3,3,"});
+    const std::string head = "本期计算共计：3\r\n重复叁次：3,\r\n\r\n余红球数：32\r\n1,2,4,";
+    EXPECT_EQ(result.out.substr(0, head.size()), head);
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "stats", "--page", "green", "1,"}).exitCode, 2);
+}
+
+TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
+    testing::TempDatabase temp(testing::plainDraws(12));
+    ASSERT_TRUE(testing::insertLibrary(temp.db(), {{"20"}, {"1"}, {"红1%7+19", 81.82, 2, 3}}));
+    const std::string db = temp.path();
+
+    auto result = runCommand(
+        {STRIKEOUT_CLI, "--db", db, "compute", "--issue", "2020012", "红6*6", "1/0", "20"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "3,20,\n");
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--page", "blue", "--issue",
+                         "2020012", "--mode", "大小", "蓝+14"});
+    EXPECT_EQ(result.out, "大,\n");
+
+    result = runCommand(
+        {STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020012", "--count", "2", "--json"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "{\"candidates\": 3, \"passed\": [{\"formula\": \"20\", \"accuracy\": 90, "
+              "\"longest_wrong\": 1, \"longest_right\": 5, \"current_wrong\": 0, "
+              "\"current_right\": 6}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 81.82, "
+              "\"longest_wrong\": 3, \"longest_right\": 2, \"current_wrong\": 0, "
+              "\"current_right\": 6}], \"message\": \"搜索完成\"}\n");
+
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
+                         "--run", "连错"});
+    EXPECT_EQ(result.out, "共:3\n结果:0\n参考期数不足,搜索中断\n搜索完成\n");
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--page", "blue", "--issue",
+                         "2020012", "--count", "2", "--json"});
+    // Blue looks back over twelve draws; 20 folds to 4, the blue of 2020004.
+    EXPECT_EQ(result.out,
+              "{\"candidates\": 3, \"passed\": [{\"formula\": \"20\", \"accuracy\": 95, "
+              "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
+              "\"current_right\": 8}, {\"formula\": \"1\", \"accuracy\": 95, "
+              "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
+              "\"current_right\": 11}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 95, "
+              "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
+              "\"current_right\": 8}], \"message\": \"搜索完成\"}\n");
+    EXPECT_EQ(
+        runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020012", "--count", "0"})
+            .exitCode,
+        1);
+}
+
+}  // namespace
+}  // namespace strikeout
