@@ -62,6 +62,13 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -149,11 +156,14 @@ int run() {
     }
 
     // Ours: read the library and the draws, verify on every core, write in one transaction.
+    if (std::getenv("CACHE")) db.execute(std::string("PRAGMA cache_size = ") + std::getenv("CACHE"));
+    const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> formulas = formulaTexts(db);
     const DrawHistoryPtr draws = loadDrawHistory(db);
     auto results = verifyAll(db, formulas, *draws);
     const double ours = seconds(std::chrono::steady_clock::now() - start);
+    const double oursCpu = cpuSeconds() - cpuStart;
     const double oursPeak = peakMegabytes();
     if (!results) {
         std::fprintf(stderr, "%s\n", results.error().c_str());
@@ -181,9 +191,9 @@ int run() {
     const double oursRate = static_cast<double>(formulas.size()) / ours;
     const double baselineRate = static_cast<double>(baselineSize) / baseline;
     std::printf(
-        "| verify-all, columnar, %zu draws, DB write | %zu | %.3f | %.0f | %.1f | %zu rejected; "
-        "%.0fx the baseline |\n",
-        draws->size(), formulas.size(), ours, oursRate, oursPeak, rejected,
+        "| verify-all, columnar, %zu draws, DB write | %zu | %.3f | %.0f | %.1f | %zu rejected, "
+        "%.2f CPU s; %.0fx the baseline |\n",
+        draws->size(), formulas.size(), ours, oursRate, oursPeak, rejected, oursCpu,
         oursRate / baselineRate);
     std::printf(
         "| baseline: one SQLite query per formula | %zu | %.3f | %.0f | %.1f | %zu "

@@ -1,5 +1,6 @@
 // The mod rewrite, the whole part of a value and the folds that turn it into a call.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,7 @@ constexpr double kAllowance = 0.999999999999;
 constexpr double kFoldPeriod = 528;  // lcm(33, 16)
 // Below this the column fold's quotients are exact; larger values take the fmod path.
 constexpr double kQuickWhole = 1099511627776.0;  // 2^40
+constexpr std::size_t kChunk = 512;
 
 double wholeWithAllowance(double value) {
     double whole = std::floor(value);
@@ -86,34 +88,58 @@ bool blueCallIsWrong(int call, int followingBlue) {
     return call == followingBlue;
 }
 
-__attribute__((target_clones("default", "avx2"))) void foldCalls(const double* values,
-                                                                 std::size_t n, std::uint8_t* red,
-                                                                 std::uint8_t* blue) {
+namespace {
+
+// whole part (with the allowance) modulo 528 for each value; true when some value was too
+// large for this quick form and must be folded again exactly.
+__attribute__((target_clones("default", "avx2"), noinline)) bool wholeRemainders(
+    const double* values, std::size_t n, std::int32_t* remainders) {
     unsigned large = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double value = values[i];
-        double whole = std::floor(value);
-        whole += value - whole > kAllowance ? 1.0 : 0.0;
+        double whole = std::floor(values[i]);
+        whole += values[i] - whole > kAllowance ? 1.0 : 0.0;
         large |= static_cast<unsigned>(!(whole < kQuickWhole));
-        // Quotients by multiplication, not division: (whole + 0.5) / 528 stays at least
-        // 0.5 / 528 away from a whole number, far more than the product's rounding below 2^40.
+        // A product, not a quotient: (whole + 0.5) / 528 stays at least 0.5 / 528 away from a
+        // whole number, far more than the product's rounding below 2^40.
         const double m = whole - std::floor((whole + 0.5) * (1.0 / kFoldPeriod)) * kFoldPeriod;
-        const double r = m - std::floor((m + 0.5) * (1.0 / 33)) * 33;
-        const double b = m - std::floor(m * 0.0625) * 16;
-        red[i] = static_cast<std::uint8_t>(static_cast<int>(r == 0 ? 33.0 : r));
-        blue[i] = static_cast<std::uint8_t>(static_cast<int>(b == 0 ? 16.0 : b));
+        remainders[i] = static_cast<std::int32_t>(m);
     }
-    if (large == 0) {
-        return;
-    }
+    return large != 0;
+}
+
+// Both calls from remainders below 528: m / 33 is (m * 993) >> 15 there, m mod 16 is m & 15.
+__attribute__((target_clones("default", "avx2"), noinline)) void callsOfRemainders(
+    const std::int32_t* remainders, std::size_t n, std::uint8_t* red, std::uint8_t* blue) {
     for (std::size_t i = 0; i < n; ++i) {
-        const double whole = wholeWithAllowance(values[i]);
-        if (whole < kQuickWhole) {
+        const std::int32_t m = remainders[i];
+        const std::int32_t r = m - ((m * 993) >> 15) * 33;
+        const std::int32_t b = m & 15;
+        red[i] = static_cast<std::uint8_t>(r == 0 ? 33 : r);
+        blue[i] = static_cast<std::uint8_t>(b == 0 ? 16 : b);
+    }
+}
+
+}  // namespace
+
+void foldCalls(const double* values, std::size_t n, std::uint8_t* red, std::uint8_t* blue) {
+    std::int32_t remainders[kChunk];
+    for (std::size_t start = 0; start < n; start += kChunk) {
+        const std::size_t count = std::min(kChunk, n - start);
+        const double* v = values + start;
+        const bool large = wholeRemainders(v, count, remainders);
+        callsOfRemainders(remainders, count, red + start, blue + start);
+        if (!large) {
             continue;
         }
-        const auto m = static_cast<int>(std::fmod(whole, kFoldPeriod));
-        red[i] = static_cast<std::uint8_t>(redFold(m));
-        blue[i] = static_cast<std::uint8_t>(blueFold(m));
+        for (std::size_t i = 0; i < count; ++i) {
+            const double whole = wholeWithAllowance(v[i]);
+            if (whole < kQuickWhole) {
+                continue;
+            }
+            const auto m = static_cast<int>(std::fmod(whole, kFoldPeriod));
+            red[start + i] = static_cast<std::uint8_t>(redFold(m));
+            blue[start + i] = static_cast<std::uint8_t>(blueFold(m));
+        }
     }
 }
 

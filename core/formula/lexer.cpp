@@ -120,14 +120,14 @@ private:
         while (tail < text_.size() && isNameChar(text_[tail])) {
             tail += utf8Length(text_[tail]);
         }
-        const std::string written(text_.substr(at_, tail - at_));
         const auto [stop, error] =
             std::from_chars(text_.data() + at_, text_.data() + end, token.number);
         if (tail != end || error != std::errc() || stop != text_.data() + end) {
-            return Error{errorAt(position_, format(msg::kBadNumber, written))};
+            return Error{errorAt(position_,
+                                 format(msg::kBadNumber, std::string(text_.substr(at_, tail - at_))))};
         }
         token.kind = Token::Kind::Number;
-        token.text = written;
+        token.text = text_.substr(at_, end - at_);
         advance(end - at_);
         return success();
     }
@@ -139,7 +139,7 @@ private:
         }
         end = std::min(end, text_.size());
         token.kind = Token::Kind::Name;
-        token.text = std::string(text_.substr(at_, end - at_));
+        token.text = text_.substr(at_, end - at_);
         advance(end - at_);
     }
 
@@ -150,7 +150,7 @@ private:
             return Error{errorAt(position_, msg::kMissingCloseBracket)};
         }
         token.kind = Token::Kind::Name;
-        token.text = std::string(text_.substr(at_ + 1, close - at_ - 1));
+        token.text = text_.substr(at_ + 1, close - at_ - 1);
         advance(close + 1 - at_);
         return success();
     }
@@ -159,7 +159,7 @@ private:
         for (std::string_view symbol : kSymbols) {
             if (text_.substr(at_, symbol.size()) == symbol) {
                 token.kind = Token::Kind::Symbol;
-                token.text = std::string(symbol);
+                token.text = symbol;
                 advance(symbol.size());
                 return success();
             }

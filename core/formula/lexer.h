@@ -13,13 +13,13 @@ struct Token {
     enum class Kind { Number, Name, Symbol, End };
 
     Kind kind = Kind::End;
-    std::string text;  // names as written; symbols: ( ) , ^ * / \ + - = <> < > <= >=
+    std::string_view text;  // a view into the formula: names as written, or the symbol
     double number = 0;
     int position = 1;  // 1-based, in characters, where the token begins
 };
 
 // Fails, with the position in the message, on a character or number the language lacks.
-// The last token is always End.
+// The last token is always End. Tokens view the formula's text, which must outlive them.
 Result<std::vector<Token>> tokenize(std::string_view formula);
 
 // "第 N 个字符处：" + text, the form of every reading error.

@@ -74,6 +74,23 @@ std::string lowerAscii(std::string_view text) {
     return lower;
 }
 
+// ASCII letters in any case; `lower` is already lower case.
+bool equalIgnoringCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string format(const char* pattern, const std::string& a, const std::string& b = {}) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, pattern, a.c_str(), b.c_str());
@@ -105,7 +122,7 @@ public:
             return tree;
         }
         if (peek().kind != Token::Kind::End) {
-            return failHere(format(msg::kUnexpected, peek().text));
+            return failHere(format(msg::kUnexpected, std::string(peek().text)));
         }
         return tree;
     }
@@ -118,7 +135,7 @@ private:
         return peek().kind == Token::Kind::Symbol && peek().text == symbol;
     }
     bool peekKeyword(std::string_view keyword) const {
-        return peek().kind == Token::Kind::Name && lowerAscii(peek().text) == keyword;
+        return peek().kind == Token::Kind::Name && equalIgnoringCase(peek().text, keyword);
     }
 
     Error failHere(const std::string& text) const { return Error{errorAt(peek().position, text)}; }
@@ -293,7 +310,7 @@ private:
             isFunction = isFunction || function.name == lower;
         }
         if (!isFunction) {
-            return failHere(format(msg::kUnknownName, token.text));
+            return failHere(format(msg::kUnknownName, std::string(token.text)));
         }
         take();
         if (!peekSymbol("(")) {

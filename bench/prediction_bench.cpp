@@ -1,0 +1,168 @@
+// The red formula search with 次数 3 over a generated library of 100,000 formulas (every one a
+// candidate, the worst case for phase 2), and the result-list column sort of 10,000 rows by
+// number, descending, as a header click sorts.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "core/db/database.h"
+#include "core/db/draw_table.h"
+#include "core/db/formula_table.h"
+#include "core/db/history_csv.h"
+#include "core/formula/draw_history.h"
+#include "core/prediction/column_sort.h"
+#include "core/prediction/formula_search.h"
+
+namespace strikeout {
+namespace {
+
+constexpr std::size_t kLibrarySize = 100000;
+constexpr std::size_t kSortRows = 10000;
+constexpr int kRepeats = 5;
+
+// Depth 2-5 over the seven balls, + - * \ mod and abs, small literals.
+class LibraryGenerator {
+public:
+    explicit LibraryGenerator(unsigned seed) : random_(seed) {}
+
+    std::string make() { return expression(2 + pick(4)); }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string leaf() {
+        static const char* const kBalls[] = {"红1", "红2", "红3", "红4", "红5", "红6", "蓝"};
+        return pick(4) == 0 ? std::to_string(1 + pick(12)) : kBalls[pick(7)];
+    }
+
+    std::string expression(int depth) {
+        if (depth <= 1) {
+            return leaf();
+        }
+        if (pick(6) == 0) {
+            return "abs(" + expression(depth - 1) + ")";
+        }
+        static const char* const kOperators[] = {"+", "-", "*", "\\", " mod "};
+        const char* op = kOperators[pick(5)];
+        const int other = pick(depth - 1) + 1;
+        return "(" + expression(depth - 1) + op + expression(other) + ")";
+    }
+
+    std::mt19937 random_;
+};
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+template <class Work>
+double bestOf(int repeats, Work work) {
+    double best = 1e100;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, seconds(std::chrono::steady_clock::now() - start));
+    }
+    return best;
+}
+
+int benchSearch() {
+    auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+    if (!history) {
+        std::fprintf(stderr, "%s\n", history.error().c_str());
+        return 1;
+    }
+    LibraryGenerator generator(20261213);
+    std::set<std::string> seen;
+    std::vector<std::string> library;
+    while (library.size() < kLibrarySize) {
+        std::string formula = generator.make();
+        if (seen.insert(formula).second) {
+            library.push_back(std::move(formula));
+        }
+    }
+    const auto folder = std::filesystem::temp_directory_path() / "strikeout-prediction-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Database db;
+    Status made = db.create((folder / "Database1.db").string());
+    if (made) {
+        made = insertDraws(db, std::vector<Draw>(history->rbegin(), history->rend()));
+    }
+    if (made) {
+        if (auto added = insertNewFormulas(db, library); !added) {
+            made = Error{added.error()};
+        }
+    }
+    // Every formula meets the page's initial criteria (准确率>81.81 and 最高连对>0).
+    if (made && !db.execute("UPDATE gs SET 准确率 = 90, 最高连对 = 5")) {
+        made = Error{db.lastError()};
+    }
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return 1;
+    }
+    const DrawHistoryPtr draws = loadDrawHistory(db);
+    SearchSettings settings;
+    settings.criteria = SearchCriteria{Ball::Red, ">", "81.81", "最高连对", ">", "0"};
+    settings.issue = draws->issue(0);
+    settings.count = 3;
+    settings.runKind = "连对";
+    const CancelFlag stop;
+    SearchOutcome outcome;
+    const double wall = bestOf(kRepeats, [&] {
+        outcome = runFormulaSearch(db, *draws, settings, stop);
+    });
+    std::printf(
+        "| red search, 次数 3, candidates read and checked | %lld | %.3f | %.0f | %.1f | %lld "
+        "passed; best of %d; target <= 0.3 s |\n",
+        outcome.candidates, wall, static_cast<double>(outcome.candidates) / wall, peakMegabytes(),
+        outcome.passes, kRepeats);
+    db.close();
+    std::filesystem::remove_all(folder);
+    return outcome.candidates == static_cast<long long>(kLibrarySize) ? 0 : 1;
+}
+
+int benchSort() {
+    std::mt19937 random(7);
+    TableCells rows;
+    for (std::size_t i = 0; i < kSortRows; ++i) {
+        const int accuracy = 7000 + static_cast<int>(random() % 3000);
+        rows.push_back({"formula " + std::to_string(i), std::to_string(accuracy / 100) + "." +
+                                                            std::to_string(accuracy % 100),
+                        std::to_string(random() % 20), std::to_string(random() % 200),
+                        std::to_string(random() % 5), std::to_string(random() % 12)});
+    }
+    TableCells sorted;
+    const double wall = bestOf(kRepeats, [&] {
+        sorted = rows;
+        sortTable(sorted, true, 6, 1, SortOptions{false, false, kIntegerKey});
+    });
+    std::printf(
+        "| column sort, 准确率 descending by number | %zu | %.4f | %.0f | %.1f | best of %d, "
+        "table copy included |\n",
+        kSortRows, wall, static_cast<double>(kSortRows) / wall, peakMegabytes(), kRepeats);
+    return 0;
+}
+
+}  // namespace
+}  // namespace strikeout
+
+int main() {
+    const int sort = strikeout::benchSort();
+    return strikeout::benchSearch() != 0 || sort != 0 ? 1 : 0;
+}
