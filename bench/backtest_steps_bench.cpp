@@ -68,10 +68,10 @@ int run() {
         return 1;
     }
     const int rounds = 30;
-    row("compile a formula", 1, bestMicroseconds(rounds, 2000, [&] { (void)compileFormula(formula); }));
-    row("evaluate it over the history", 1, bestMicroseconds(rounds, 200, [&] {
-            (void)evaluateFormula(**program, history, 0, n);
-        }));
+    row("compile a formula", 1,
+        bestMicroseconds(rounds, 2000, [&] { (void)compileFormula(formula); }));
+    row("evaluate it over the history", 1,
+        bestMicroseconds(rounds, 200, [&] { (void)evaluateFormula(**program, history, 0, n); }));
     row("mod over the history", 1, bestMicroseconds(rounds, 200, [&] {
             moduloColumn(out.data(), values.data(), divisors.data(), nullptr, n);
         }));
@@ -81,16 +81,16 @@ int run() {
     row("fold the history's values", 1, bestMicroseconds(rounds, 200, [&] {
             foldCalls(values.data(), n, red.data(), blue.data());
         }));
-    row("run statistics of the calls", 1, bestMicroseconds(rounds, 200, [&] {
-            (void)runStatistics(bits.data(), n - 1, n, false);
-        }));
-    row("back-test the formula", 1, bestMicroseconds(rounds, 200, [&] {
-            (void)backtestFormula(formula, history);
-        }));
+    row("run statistics of the calls", 1,
+        bestMicroseconds(rounds, 200, [&] { (void)runStatistics(bits.data(), n - 1, n, false); }));
+    row("back-test the formula", 1,
+        bestMicroseconds(rounds, 200, [&] { (void)backtestFormula(formula, history); }));
     return 0;
 }
 
 }  // namespace
 }  // namespace strikeout
 
-int main() { return strikeout::run(); }
+int main() {
+    return strikeout::run();
+}

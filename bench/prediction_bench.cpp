@@ -124,9 +124,8 @@ int benchSearch() {
     settings.runKind = "连对";
     const CancelFlag stop;
     SearchOutcome outcome;
-    const double wall = bestOf(kRepeats, [&] {
-        outcome = runFormulaSearch(db, *draws, settings, stop);
-    });
+    const double wall =
+        bestOf(kRepeats, [&] { outcome = runFormulaSearch(db, *draws, settings, stop); });
     std::printf(
         "| red search, 次数 3, candidates read and checked | %lld | %.3f | %.0f | %.1f | %lld "
         "passed; best of %d; target <= 0.3 s |\n",
@@ -142,8 +141,8 @@ int benchSort() {
     TableCells rows;
     for (std::size_t i = 0; i < kSortRows; ++i) {
         const int accuracy = 7000 + static_cast<int>(random() % 3000);
-        rows.push_back({"formula " + std::to_string(i), std::to_string(accuracy / 100) + "." +
-                                                            std::to_string(accuracy % 100),
+        rows.push_back({"formula " + std::to_string(i),
+                        std::to_string(accuracy / 100) + "." + std::to_string(accuracy % 100),
                         std::to_string(random() % 20), std::to_string(random() % 200),
                         std::to_string(random() % 5), std::to_string(random() % 12)});
     }

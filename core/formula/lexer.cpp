@@ -123,8 +123,8 @@ private:
         const auto [stop, error] =
             std::from_chars(text_.data() + at_, text_.data() + end, token.number);
         if (tail != end || error != std::errc() || stop != text_.data() + end) {
-            return Error{errorAt(position_,
-                                 format(msg::kBadNumber, std::string(text_.substr(at_, tail - at_))))};
+            return Error{errorAt(
+                position_, format(msg::kBadNumber, std::string(text_.substr(at_, tail - at_))))};
         }
         token.kind = Token::Kind::Number;
         token.text = text_.substr(at_, end - at_);
