@@ -72,6 +72,12 @@ int run() {
         bestMicroseconds(rounds, 2000, [&] { (void)compileFormula(formula); }));
     row("evaluate it over the history", 1,
         bestMicroseconds(rounds, 200, [&] { (void)evaluateFormula(**program, history, 0, n); }));
+    row("evaluate it on 8 draws", 1,
+        bestMicroseconds(rounds, 2000, [&] { (void)evaluateFormula(**program, history, 100, 8); }));
+    row("compile and evaluate on 8 draws", 1, bestMicroseconds(rounds, 2000, [&] {
+            auto compiled = compileFormula(formula);
+            (void)evaluateFormula(**compiled, history, 100, 8);
+        }));
     row("mod over the history", 1, bestMicroseconds(rounds, 200, [&] {
             moduloColumn(out.data(), values.data(), divisors.data(), nullptr, n);
         }));

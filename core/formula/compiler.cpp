@@ -43,6 +43,11 @@ public:
         return result;
     }
 
+    void reserve(std::size_t instructions) {
+        code_.reserve(instructions);
+        constants_.reserve(instructions / 2);
+    }
+
     std::shared_ptr<const Program> finish(SyntaxNode tree, std::uint16_t resultSlot) {
         const auto firstTemporary =
             static_cast<std::uint16_t>(Program::kColumnSlots + constants_.size());
@@ -135,6 +140,7 @@ private:
 
 std::shared_ptr<const Program> compileTree(SyntaxNode tree) {
     Compiler compiler;
+    compiler.reserve(16);
     const std::uint16_t result = compiler.compile(tree);
     return compiler.finish(std::move(tree), result);
 }

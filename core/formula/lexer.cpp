@@ -51,6 +51,7 @@ public:
 
     Result<std::vector<Token>> run() {
         std::vector<Token> tokens;
+        tokens.reserve(text_.size() / 2 + 2);
         while (true) {
             skipSpace();
             Token token;

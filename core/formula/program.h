@@ -37,6 +37,7 @@ public:
 
     // Runs the formula on draws [first, first + count), block by block, handing each block's
     // absolute values to `sink`. Stops with the reason at the first (newest) draw that fails.
+    // Working space is per thread, so `sink` must not run another program on this thread.
     Status run(const DrawHistory& history, std::size_t first, std::size_t count,
                const BlockSink& sink) const;
 
