@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 #include "core/common/number_text.h"
 #include "core/db/statement.h"
@@ -17,6 +18,11 @@ struct Candidate {
     int longestRight = 0;
     int longestWrong = 0;
 };
+
+// Candidates checked ahead at a time: small enough that a stop is seen within a millisecond or
+// so, large enough that starting the second thread costs little.
+constexpr std::size_t kBlockSize = 512;
+constexpr int kRejected = -1;
 
 // A count this large already asks for more draws than any history holds.
 constexpr long long kLargestCount = std::numeric_limits<int>::max();
@@ -137,8 +143,25 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     const RecentRun recentRun(history, settings);
     const bool runsAsCorrect = settings.runKind == kRunKindTexts[0];
 
+    // The recent run of a candidate, or kRejected when the engine refuses its formula.
+    std::vector<int> runs(candidates.size(), kRejected);
+    auto check = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const auto program = compileFormula(candidates[i].formula);
+            if (!program) {
+                continue;
+            }
+            const auto values =
+                evaluateFormula(**program, history, *first, static_cast<std::size_t>(depth));
+            if (values) {
+                runs[i] = recentRun.length(*values, *first);
+            }
+        }
+    };
+    const bool twoThreads = std::thread::hardware_concurrency() > 1;
+
     long long checked = 0;
-    for (const Candidate& candidate : candidates) {
+    for (std::size_t block = 0; block < candidates.size(); block += kBlockSize) {
         if (stop.isCancelled()) {
             outcome.end = SearchEnd::Stopped;
             break;
@@ -147,26 +170,37 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             outcome.end = SearchEnd::TooFewDraws;
             break;
         }
-        const auto program = compileFormula(candidate.formula);
-        if (program) {
-            const auto values =
-                evaluateFormula(**program, history, *first, static_cast<std::size_t>(depth));
-            if (values) {
-                const int run = recentRun.length(*values, *first);
-                if (run >= settings.count) {
-                    ++outcome.passes;
-                    SearchPass pass{candidate.formula,       candidate.accuracy,
-                                    candidate.longestWrong,  candidate.longestRight,
-                                    runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0};
-                    if (events.passed) {
-                        events.passed(pass, outcome.passes);
-                    }
+        // A block is checked ahead, half of it on a second thread; its candidates are then
+        // reported one by one, and a stop before any of them hides it and all after it.
+        const std::size_t end = std::min(candidates.size(), block + kBlockSize);
+        if (twoThreads && end - block > 1) {
+            const std::size_t middle = block + (end - block) / 2;
+            std::thread helper(check, middle, end);
+            check(block, middle);
+            helper.join();
+        } else {
+            check(block, end);
+        }
+        for (std::size_t i = block; i < end; ++i) {
+            if (i > block && stop.isCancelled()) {
+                outcome.end = SearchEnd::Stopped;
+                return outcome;
+            }
+            const Candidate& candidate = candidates[i];
+            const int run = runs[i];
+            if (run != kRejected && run >= settings.count) {
+                ++outcome.passes;
+                SearchPass pass{candidate.formula,       candidate.accuracy,
+                                candidate.longestWrong,  candidate.longestRight,
+                                runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0};
+                if (events.passed) {
+                    events.passed(pass, outcome.passes);
                 }
             }
-        }
-        ++checked;
-        if (events.progress) {
-            events.progress(checked, outcome.candidates);
+            ++checked;
+            if (events.progress) {
+                events.progress(checked, outcome.candidates);
+            }
         }
     }
     return outcome;

@@ -120,6 +120,45 @@ TEST_F(FormulaSearchTest, AStopTakesEffectBeforeTheNextCandidate) {
     EXPECT_EQ(run.progress, (std::vector<long long>{1}));
 }
 
+TEST_F(FormulaSearchTest, ManyCandidatesAreReportedInLibraryOrder) {
+    std::vector<LibraryRow> rows;
+    std::vector<std::string> passing;
+    for (int i = 0; i < 1300; ++i) {
+        // Every seventh formula is rejected, every fifth calls a red that came up.
+        const std::string formula = i % 7 == 0   ? "1/0+" + std::to_string(i)
+                                    : i % 5 == 0 ? "1+0*" + std::to_string(i)
+                                                 : "20+0*" + std::to_string(i);
+        rows.push_back({formula});
+        if (formula.starts_with("20")) {
+            passing.push_back(formula);
+        }
+    }
+    library(rows);
+    SearchRun run = search(red(1));
+    ASSERT_EQ(run.rows.size(), passing.size());
+    for (std::size_t i = 0; i < passing.size(); ++i) {
+        ASSERT_EQ(run.rows[i][0], passing[i]);
+    }
+    EXPECT_EQ(run.progress.size(), 1300u);
+    EXPECT_EQ(run.progress.back(), 1300);
+
+    // A stop seen after the 600th pass, in the second block of candidates.
+    CancelFlag stop;
+    long long passes = 0;
+    const auto history = loadDrawHistory(temp_.db());
+    SearchEvents events;
+    events.passed = [&](const SearchPass&, long long count) {
+        passes = count;
+        if (count == 600) {
+            stop.request();
+        }
+    };
+    const SearchOutcome outcome = runFormulaSearch(temp_.db(), *history, red(1), stop, events);
+    EXPECT_EQ(outcome.end, SearchEnd::Stopped);
+    EXPECT_EQ(outcome.passes, 600);
+    EXPECT_EQ(passes, 600);
+}
+
 TEST_F(FormulaSearchTest, BlueJudgesByModeOverTenMoreDraws) {
     // Blues of 2020012 .. 2020001: 12, 11, ..., 1; zql 93 is no candidate.
     library({{"蓝+2", 0, 0, 0, 96, 3, 1, 0},
