@@ -156,8 +156,6 @@ int run() {
     }
 
     // Ours: read the library and the draws, verify on every core, write in one transaction.
-    if (std::getenv("CACHE"))
-        db.execute(std::string("PRAGMA cache_size = ") + std::getenv("CACHE"));
     const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> formulas = formulaTexts(db);

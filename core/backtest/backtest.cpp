@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "core/backtest/backtest_messages.h"
@@ -188,8 +189,15 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
         options.threads > 0 ? static_cast<std::size_t>(options.threads) : cores,
         std::max<std::size_t>(1, board.chunks()));
     std::vector<std::jthread> workers;
-    for (std::size_t t = 0; t < threadCount; ++t) {
-        workers.emplace_back(work);
+    try {
+        for (std::size_t t = 0; t < threadCount; ++t) {
+            workers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started share the work.
+    }
+    if (workers.empty()) {
+        work();
     }
 
     // This thread writes each chunk as soon as it is done, in library order, while the
