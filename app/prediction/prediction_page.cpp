@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <chrono>
 
 #include "app/prediction/formula_list_files.h"
@@ -161,12 +163,29 @@ void PredictionPage::startSearch() {
                 ui_.total->setText(qText(kCandidatesPrefix) + QString::number(candidates));
             });
         };
+        // Passing rows go to the list in small batches, the first one at once.
+        std::vector<std::vector<std::string>> pendingRows;
+        long long passCount = 0;
+        ProgressThrottle rowThrottle;
+        auto flushRows = [&] {
+            if (pendingRows.empty()) {
+                return;
+            }
+            context.toUi([this, rows = std::move(pendingRows), passCount] {
+                for (const auto& row : rows) {
+                    appendResultRow(ui_.results, row);
+                }
+                ui_.lastCount->setText(QString::number(passCount));
+            });
+            pendingRows.clear();
+        };
         events.passed = [&](const SearchPass& pass, long long passes) {
             const auto cells = resultCells(pass);
-            context.toUi([this, cells, passes] {
-                appendResultRow(ui_.results, {cells.begin(), cells.end()});
-                ui_.lastCount->setText(QString::number(passes));
-            });
+            pendingRows.emplace_back(cells.begin(), cells.end());
+            passCount = passes;
+            if (rowThrottle.due(0, 1)) {
+                flushRows();
+            }
         };
         events.progress = [&](long long checked, long long candidates) {
             if (throttle.due(checked, candidates)) {
@@ -178,6 +197,7 @@ void PredictionPage::startSearch() {
             }
         };
         const SearchOutcome outcome = runFormulaSearch(db, *draws, settings, *stop, events);
+        flushRows();
         context.toUi([this, outcome] { finishSearch(outcome); });
     });
 }
@@ -240,6 +260,18 @@ void PredictionPage::computeResults() {
                                history = history_, choice = choice_](JobContext& context) {
         const DrawHistoryPtr draws = history->get(db);
         ProgressThrottle throttle;
+        // Tokens reach the end of the result box in small batches, as if each were appended.
+        std::string pendingTokens;
+        auto flushTokens = [&] {
+            if (!pendingTokens.empty()) {
+                context.toUi([this, tokens = QString::fromStdString(pendingTokens)] {
+                    QTextCursor end(ui_.computeResult->document());
+                    end.movePosition(QTextCursor::End);
+                    end.insertText(tokens);
+                });
+                pendingTokens.clear();
+            }
+        };
         const auto total = static_cast<long long>(formulas.size());
         for (long long row = 0; row < total; ++row) {
             if (const auto& formula = formulas[static_cast<std::size_t>(row)]) {
@@ -247,17 +279,15 @@ void PredictionPage::computeResults() {
                 const auto token =
                     resultToken(ball, *formula, *draws, now.issue, blueModeFromText(now.blueMode));
                 if (token) {
-                    context.toUi([this, token = *token] {
-                        std::string result = ui_.computeResult->toPlainText().toStdString();
-                        appendToken(result, token);
-                        ui_.computeResult->setPlainText(QString::fromStdString(result));
-                    });
+                    appendToken(pendingTokens, *token);
                 }
             }
             if (throttle.due(row + 1, total)) {
+                flushTokens();
                 context.toUi([this, row] { ui_.progress->setValue(static_cast<int>(row + 1)); });
             }
         }
+        flushTokens();
         context.toUi([this] { ui_.progress->hide(); });
     });
 }
