@@ -33,6 +33,7 @@ private slots:
     void controlsStandWhereTheyBelong();
     void searchListsPassesAndAStopInPhaseTwoKeepsThem();
     void searchEndsAsTheDatabaseWouldHave();
+    void theSearchButtonWaitsForTheLastMessage();
     void checkCommandsActOnEveryRow();
     void computationAndStatisticsFollowTheCheckedRows();
     void exportThenImportOnBothPagesKeepsGbkRows();
@@ -275,6 +276,41 @@ void PredictionPageTest::searchEndsAsTheDatabaseWouldHave() {
     QCOMPARE(f.list()->rowCount(), 0);
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
     QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:0"));
+}
+
+void PredictionPageTest::theSearchButtonWaitsForTheLastMessage() {
+    // Messages stay open until the test closes them.
+    struct HoldingSink final : MessageSink {
+        void show(const Message& message, std::function<void(bool)> then) override {
+            open.emplace_back(message.text, std::move(then));
+        }
+        void closeFirst() {
+            auto [text, then] = std::move(open.front());
+            open.erase(open.begin());
+            then(true);
+        }
+        std::vector<std::pair<QString, std::function<void(bool)>>> open;
+    } sink;
+    Fixture f(Ball::Red, kLibrary);
+    PageServices services{f.database, f.jobs, sink, {}};
+    PredictionPage page(Ball::Red, services);
+    QTRY_VERIFY(f.idle());
+    auto* search = page.findChild<QPushButton*>("按钮_搜索公式");
+    auto* last = page.findChild<QLabel*>("标签_最后几条");
+    page.findChild<QComboBox*>("组合框_期号")->setCurrentIndex(9);  // too few draws
+    page.findChild<QLineEdit*>("编辑框_次数")->setText("1");
+    search->click();
+    QTRY_COMPARE(sink.open.size(), std::size_t{1});
+    QCOMPARE(sink.open[0].first, QString("参考期数不足,搜索中断"));
+    QVERIFY(last->text().isEmpty());  // the end steps wait for the message
+    sink.closeFirst();
+    QCOMPARE(last->text(), QString("结果:0"));
+    QCOMPARE(sink.open.size(), std::size_t{1});
+    QCOMPARE(sink.open[0].first, QString("搜索完成"));
+    QVERIFY(!search->isEnabled());
+    QVERIFY(!page.findChild<QPushButton*>("按钮_停止")->isEnabled());
+    sink.closeFirst();
+    QVERIFY(search->isEnabled());
 }
 
 void PredictionPageTest::checkCommandsActOnEveryRow() {
