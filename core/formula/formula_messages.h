@@ -15,6 +15,7 @@ inline constexpr const char* kMissingOpenParen = "函数 %s 后面缺少左括�
 inline constexpr const char* kUnexpected = "多出了“%s”";
 inline constexpr const char* kArgumentCount = "函数 %s 需要 %s 个参数";
 inline constexpr const char* kTooDeep = "公式里的括号或正负号套得太深";
+inline constexpr const char* kTooLong = "公式太长，无法计算";
 inline constexpr const char* kMissingCloseBracket = "缺少右方括号“]”";
 // "第 N 个字符处：" + one of the texts above.
 inline constexpr const char* kAtPosition = "第 %d 个字符处：%s";

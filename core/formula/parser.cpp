@@ -368,6 +368,12 @@ Result<SyntaxNode> parseFormula(std::string_view formula) {
     if (!tokens) {
         return Error{tokens.error()};
     }
+    // The later stages walk the tree recursively and number its working columns in 16 bits; a
+    // bound on the tokens bounds both, far above any formula a player writes.
+    constexpr std::size_t kMaxTokens = 4000;
+    if (tokens->size() > kMaxTokens) {
+        return Error{msg::kTooLong};
+    }
     return Parser(std::move(tokens.value())).run();
 }
 

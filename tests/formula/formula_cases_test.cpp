@@ -100,13 +100,25 @@ TEST(FormulaCases, ModRewriteReplacesEveryPercentFromTheLeft) {
     EXPECT_EQ((*values)[0], 15);
 }
 
-TEST(FormulaCases, DeepNestingIsRefusedNotACrash) {
-    const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
+TEST(FormulaCases, DeepOrHugeFormulasAreRefusedNotACrash) {
+    const std::string deep = std::string(600, '(') + "1" + std::string(600, ')');
     auto program = compileFormula(deep);
     ASSERT_FALSE(program);
     EXPECT_NE(program.error().find("套得太深"), std::string::npos);
     EXPECT_FALSE(compileFormula(std::string(100000, '-') + "1"));
     EXPECT_TRUE(compileFormula(std::string(40, '(') + "红1" + std::string(40, ')')));
+    std::string wide = "红1";
+    for (int i = 0; i < 2000; ++i) {
+        wide += "+红2*" + std::to_string(i);
+    }
+    auto tooWide = compileFormula(wide);
+    ASSERT_FALSE(tooWide);
+    EXPECT_EQ(tooWide.error(), "公式太长，无法计算");
+    std::string longButFine = "红1";
+    for (int i = 0; i < 900; ++i) {
+        longButFine += "+红2*" + std::to_string(i);
+    }
+    EXPECT_TRUE(compileFormula(longButFine));
 }
 
 }  // namespace
