@@ -31,6 +31,9 @@ void setUpResultList(QTableWidget* list) {
         list->setColumnWidth(i, kColumns[static_cast<std::size_t>(i)].width);
     }
     list->verticalHeader()->hide();
+    // Report rows are one text line high, so the list shows as many results as it can.
+    list->verticalHeader()->setMinimumSectionSize(1);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
     list->horizontalHeader()->setSectionsClickable(true);
     list->horizontalHeader()->setHighlightSections(false);
     list->setShowGrid(true);
