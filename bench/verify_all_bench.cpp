@@ -13,6 +13,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/bench_support.h"
 #include "core/backtest/backtest.h"
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
@@ -24,56 +25,13 @@
 namespace strikeout {
 namespace {
 
+using bench::cpuSeconds;
+using bench::LibraryGenerator;
+using bench::peakMegabytes;
+using bench::seconds;
+
 constexpr std::size_t kLibrarySize = 100000;
 constexpr std::size_t kBaselineSize = 2000;
-
-// Depth 2-5 over the seven balls, + - * \ mod and abs, small literals.
-class LibraryGenerator {
-public:
-    explicit LibraryGenerator(unsigned seed) : random_(seed) {}
-
-    std::string make() { return expression(2 + pick(4)); }
-
-private:
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
-    std::string leaf() {
-        static const char* const kBalls[] = {"红1", "红2", "红3", "红4", "红5", "红6", "蓝"};
-        return pick(4) == 0 ? std::to_string(1 + pick(12)) : kBalls[pick(7)];
-    }
-
-    std::string expression(int depth) {
-        if (depth <= 1) {
-            return leaf();
-        }
-        if (pick(6) == 0) {
-            return "abs(" + expression(depth - 1) + ")";
-        }
-        static const char* const kOperators[] = {"+", "-", "*", "\\", " mod "};
-        const char* op = kOperators[pick(5)];
-        const int other = pick(depth - 1) + 1;
-        return "(" + expression(depth - 1) + op + expression(other) + ")";
-    }
-
-    std::mt19937 random_;
-};
-
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
-}
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // The baseline's SQL text: \ is SQLite's / on whole numbers, mod is %.
 std::string toSqlite(const std::string& formula) {

@@ -1,31 +1,12 @@
 #include "core/backtest/backtest_report.h"
 
-#include <cstdio>
-
 #include "core/backtest/backtest_messages.h"
+#include "core/common/json_text.h"
 #include "core/common/number_text.h"
 #include "core/formula/formula.h"
 
 namespace strikeout {
 namespace {
-
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string runsJson(const RunStatistics& s) {
     return "{\"accuracy\": " + realText(s.accuracy) +

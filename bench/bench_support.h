@@ -1,0 +1,61 @@
+#pragma once
+// What the benchmark programs share: the generated formula library and the clocks.
+
+#include <chrono>
+#include <random>
+#include <string>
+
+#include <sys/resource.h>
+
+namespace strikeout::bench {
+
+// Depth 2-5 over the seven balls, + - * \ mod and abs, small literals.
+class LibraryGenerator {
+public:
+    explicit LibraryGenerator(unsigned seed) : random_(seed) {}
+
+    std::string make() { return expression(2 + pick(4)); }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    std::string leaf() {
+        static const char* const kBalls[] = {"红1", "红2", "红3", "红4", "红5", "红6", "蓝"};
+        return pick(4) == 0 ? std::to_string(1 + pick(12)) : kBalls[pick(7)];
+    }
+
+    std::string expression(int depth) {
+        if (depth <= 1) {
+            return leaf();
+        }
+        if (pick(6) == 0) {
+            return "abs(" + expression(depth - 1) + ")";
+        }
+        static const char* const kOperators[] = {"+", "-", "*", "\\", " mod "};
+        const char* op = kOperators[pick(5)];
+        const int other = pick(depth - 1) + 1;
+        return "(" + expression(depth - 1) + op + expression(other) + ")";
+    }
+
+    std::mt19937 random_;
+};
+
+inline double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+inline double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
+
+// Peak resident memory of the whole process.
+inline double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace strikeout::bench
