@@ -145,6 +145,9 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
 
     c.computeResult = build.make<QPlainTextEdit>("编辑框_计算结果");
     c.statisticsResult = build.make<QPlainTextEdit>("编辑框_统计结果");
+    // Lists of numbers joined by commas have no spaces: fill each line to its end.
+    c.computeResult->setWordWrapMode(QTextOption::WrapAnywhere);
+    c.statisticsResult->setWordWrapMode(QTextOption::WrapAnywhere);
     c.statistics = build.button("按钮_统计", "统计");
     // Made after the text boxes, which they stand on.
     c.lastCount = build.make<QLabel>("标签_最后几条");

@@ -35,7 +35,8 @@ void SkinnedWindow::attachSkin(const SkinOptions& options) {
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("状态栏"));
-    status_->setStyleSheet(QStringLiteral("color: #d0d0d0; padding-left: 6px;"));
+    status_->setStyleSheet(
+        QStringLiteral("background: #202020; color: #d0d0d0; padding-left: 6px;"));
 
     // Right to left: close, then the optional buttons.
     auto* closeButton =
@@ -139,7 +140,10 @@ int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* 
     page->setParent(this);
     page->setWindowFlags(Qt::Widget);
     // Pages keep the ordinary light look; only the frame is dark.
-    page->setPalette(QApplication::palette());
+    // (A role must be set explicitly, or the page would still inherit the frame's colour.)
+    QPalette light = QApplication::palette();
+    light.setColor(QPalette::Window, light.color(QPalette::Window));
+    page->setPalette(light);
     page->setAutoFillBackground(true);
     page->move(0, options_.bannerHeight);
     page->hide();

@@ -51,7 +51,10 @@ void StartupTest::pagesAndTabsComeInOrder() {
     QCOMPARE(f.window.tabCount(), 5);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(f.window.tabTitle(i), titles[i]);
-        QVERIFY(f.window.findChild<QWidget*>(pages[i]) != nullptr);
+        auto* page = f.window.findChild<QWidget*>(pages[i]);
+        QVERIFY(page != nullptr);
+        // Only the frame is black: labels on a page must stay readable.
+        QVERIFY(page->palette().color(QPalette::Window) != QColor(Qt::black));
         QCOMPARE(f.window.tabButton(i)->geometry(), QRect(5 + 62 * i, 27, 60, 52));
     }
     QCOMPARE(f.window.selectedTab(), 0);
