@@ -68,6 +68,17 @@ DrawsPage::~DrawsPage() {
     stop_->request();
 }
 
+// The focus given at creation does not survive the move under the main window's banner, so the
+// first time the page comes into view the first red box takes it again: the proposed issue and
+// date are ready and the user types the numbers.
+void DrawsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        redEdits_[0]->setFocus();
+    }
+}
+
 void DrawsPage::buildControls() {
     countBox_ = place(new QComboBox(this), "组合框_几期", {13, 21, 48, 20});
     countBox_->addItems({"50", "100", "200", "500", kAll});

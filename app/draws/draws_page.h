@@ -38,6 +38,9 @@ signals:
     // The stored draws changed: the issue lists elsewhere should be filled again.
     void drawsChanged();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildControls();
     void proposeNewDraw();
@@ -61,6 +64,7 @@ private:
     QLineEdit* blueEdit_;
     QPushButton* addButton_;
     QMenu* menu_;
+    bool shownBefore_ = false;
 };
 
 }  // namespace strikeout

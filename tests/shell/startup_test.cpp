@@ -20,6 +20,7 @@ private slots:
     void tabClicksSetTheWidth();
     void captionButtonsOpenTwoTopics();
     void pagesRunTheirCreationWork();
+    void theDrawPageOpensWithTheFocusOnTheFirstRedBox();
     void withoutADatabaseTheMessageShowsOnceAndAllTabsStay();
 };
 
@@ -106,6 +107,17 @@ void StartupTest::pagesRunTheirCreationWork() {
     QCOMPARE(page->findChild<QLineEdit*>("编辑框_开奖日期")->text(),
              QDate::currentDate().toString("yyyy-MM-dd"));
     QVERIFY(!f.window.findChild<QPushButton*>("按钮_验证公式")->isEnabled());
+}
+
+void StartupTest::theDrawPageOpensWithTheFocusOnTheFirstRedBox() {
+    testing::TempDatabase temp(testing::sampleDraws(3));
+    Fixture f(QString::fromStdString(temp.path()));
+    f.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    auto* red1 = f.window.findChild<QLineEdit*>("编辑框_红1");
+    QVERIFY(!red1->hasFocus());  // typing must not go into a page that is not shown
+    f.window.tabButton(4)->click();
+    QTRY_VERIFY(red1->hasFocus());
 }
 
 void StartupTest::withoutADatabaseTheMessageShowsOnceAndAllTabsStay() {
