@@ -189,6 +189,9 @@ void PredictionPage::startSearch() {
         };
         events.progress = [&](long long checked, long long candidates) {
             if (throttle.due(checked, candidates)) {
+                // Rows held back by the batching go out with the progress, so a pass is shown
+                // soon even when no further pass follows it.
+                flushRows();
                 context.toUi(
                     [this, checked] { ui_.progress->setValue(static_cast<int>(checked)); });
             }

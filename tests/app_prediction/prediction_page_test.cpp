@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <semaphore>
+#include <thread>
 
 #include "app/prediction/list_sort.h"
 #include "tests/prediction/prediction_fixture.h"
@@ -32,6 +34,7 @@ private slots:
     void controlsStandWhereTheyBelong_data();
     void controlsStandWhereTheyBelong();
     void searchListsPassesAndAStopInPhaseTwoKeepsThem();
+    void aPassIsShownWithoutWaitingForTheNextOne();
     void searchEndsAsTheDatabaseWouldHave();
     void theSearchButtonWaitsForTheLastMessage();
     void checkCommandsActOnEveryRow();
@@ -250,6 +253,31 @@ void PredictionPageTest::searchListsPassesAndAStopInPhaseTwoKeepsThem() {
     f.page->setCandidateHook({});
     f.search("2");
     QCOMPARE(f.list()->rowCount(), 3);
+}
+
+void PredictionPageTest::aPassIsShownWithoutWaitingForTheNextOne() {
+    // Two passes in quick succession, then only failing candidates: the second pass must reach
+    // the list while the search is still busy with them.
+    Fixture f(Ball::Red, {{"20"}, {"21"}, {"1"}, {"1+0"}, {"0+1"}});
+    QTRY_VERIFY(f.idle());
+    std::atomic<bool> shown = false;
+    f.page->setCandidateHook([&shown](long long checked) {
+        if (checked == 3) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } else if (checked == 4) {
+            // Held until the test has seen the rows, or long enough for the test to give up.
+            for (int i = 0; i < 1000 && !shown; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    });
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.click("按钮_搜索公式");
+    QTRY_COMPARE(f.list()->rowCount(), 2);
+    QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("2"));
+    shown = true;
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:2"));
 }
 
 void PredictionPageTest::searchEndsAsTheDatabaseWouldHave() {
