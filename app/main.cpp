@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/jobs/dialog_message_sink.h"
 #include "app/jobs/job_runner.h"
@@ -40,6 +41,13 @@ int main(int argc, char** argv) {
     strikeout::MainWindow window(services, [](const QUrl& url) { QDesktopServices::openUrl(url); });
     messages.setParentWindow(&window);
     int code = QApplication::exec();
+    if (jobs.isBusy()) {
+        // Closing the window ends the program at once, even in the middle of a search or a
+        // verify-all. Every change is committed when it is made; the unfinished job's open
+        // transaction is rolled back by SQLite when the file is next opened.
+        std::fflush(stdout);
+        std::_Exit(code);
+    }
     jobs.shutdown();
     return code;
 }
