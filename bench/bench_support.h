@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -39,6 +41,20 @@ private:
 
     std::mt19937 random_;
 };
+
+// `size` different formulas from the generator seeded with `seed`.
+inline std::vector<std::string> generateLibrary(std::size_t size, unsigned seed) {
+    LibraryGenerator generator(seed);
+    std::set<std::string> seen;
+    std::vector<std::string> library;
+    while (library.size() < size) {
+        std::string formula = generator.make();
+        if (seen.insert(formula).second) {
+            library.push_back(std::move(formula));
+        }
+    }
+    return library;
+}
 
 inline double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();

@@ -25,7 +25,6 @@
 namespace strikeout {
 namespace {
 
-using bench::LibraryGenerator;
 using bench::peakMegabytes;
 using bench::seconds;
 
@@ -50,15 +49,7 @@ int benchSearch() {
         std::fprintf(stderr, "%s\n", history.error().c_str());
         return 1;
     }
-    LibraryGenerator generator(20261213);
-    std::set<std::string> seen;
-    std::vector<std::string> library;
-    while (library.size() < kLibrarySize) {
-        std::string formula = generator.make();
-        if (seen.insert(formula).second) {
-            library.push_back(std::move(formula));
-        }
-    }
+    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20261213);
     const auto folder = std::filesystem::temp_directory_path() / "strikeout-prediction-bench";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

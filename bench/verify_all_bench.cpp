@@ -26,7 +26,6 @@ namespace strikeout {
 namespace {
 
 using bench::cpuSeconds;
-using bench::LibraryGenerator;
 using bench::peakMegabytes;
 using bench::seconds;
 
@@ -84,15 +83,7 @@ int run() {
         std::fprintf(stderr, "%s\n", history.error().c_str());
         return 1;
     }
-    LibraryGenerator generator(20260813);
-    std::set<std::string> seen;
-    std::vector<std::string> library;
-    while (library.size() < kLibrarySize) {
-        std::string formula = generator.make();
-        if (seen.insert(formula).second) {
-            library.push_back(std::move(formula));
-        }
-    }
+    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20260813);
 
     const auto folder = std::filesystem::temp_directory_path() / "strikeout-bench";
     std::filesystem::remove_all(folder);
