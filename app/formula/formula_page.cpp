@@ -114,9 +114,10 @@ void FormulaPage::showRejected(const std::string& reason) {
 }
 
 void FormulaPage::loadLibrary() {
+    // Shown at the click, even when the load has to wait for a job still running.
+    controls_.loadStatus->setText(kStartLoading);
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db](JobContext& context) {
-        context.toUi([this] { controls_.loadStatus->setText(kStartLoading); });
         const std::vector<std::string> formulas = formulaTexts(db);
         const int total = static_cast<int>(formulas.size());
         context.toUi([this, total] {
