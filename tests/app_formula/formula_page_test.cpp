@@ -422,7 +422,8 @@ void FormulaPageTest::clicksWhileAJobRunsWaitTheirTurn() {
     f.click("按钮_添加公式");  // the single list is still empty when clicked
     QCOMPARE(f.items("组合框_公式"), QStringList{"未加载公式"});
     QTest::qWait(20);  // the window stays responsive while the runner is held
-    QCOMPARE(f.find<QLabel>("标签2")->text(), QString());
+    // The load's first label shows at the click; the load itself waits its turn.
+    QCOMPARE(f.find<QLabel>("标签2")->text(), QString("开始加载公式"));
     release = true;
     QTRY_VERIFY(!f.jobs.isBusy());
     QCOMPARE(f.find<QLabel>("标签2")->text(), QString("共加载公式1条"));
