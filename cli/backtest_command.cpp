@@ -1,6 +1,7 @@
 // strikeout-cli backtest: single verification of formulas given on the command line; writes
 // nothing.
 
+#include <algorithm>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -24,20 +25,13 @@ int runBacktest(const GlobalOptions& global, const BacktestOptions& options) {
         return kUserError;
     }
     const DrawHistoryPtr history = loadDrawHistory(db);
-    bool anyRejected = false;
-    std::vector<std::string> objects;
+    std::vector<Result<BacktestResult>> results;
     for (const std::string& formula : options.formulas) {
-        const auto result = backtestFormula(formula, *history);
-        anyRejected = anyRejected || !result;
-        if (options.json) {
-            objects.push_back(backtestJson(formula, result));
-        } else {
-            std::cout << backtestLine(formula, result) << '\n';
-        }
+        results.push_back(backtestFormula(formula, *history));
     }
-    if (options.json) {
-        std::cout << backtestJsonArray(objects);
-    }
+    std::cout << backtestReport(options.formulas, results, options.json);
+    const bool anyRejected =
+        std::any_of(results.begin(), results.end(), [](const auto& result) { return !result; });
     return anyRejected ? kUserError : kSuccess;
 }
 

@@ -1,6 +1,7 @@
 // strikeout-cli verify-all: library verification of every formula of gs, in table order, with
 // the statistics written back.
 
+#include <algorithm>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -40,20 +41,9 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
     if (!results) {
         return userError(results.error());
     }
-    bool anyRejected = false;
-    std::vector<std::string> objects;
-    for (std::size_t i = 0; i < formulas.size(); ++i) {
-        const auto& result = (*results)[i];
-        anyRejected = anyRejected || !result;
-        if (options.json) {
-            objects.push_back(backtestJson(formulas[i], result));
-        } else {
-            std::cout << backtestLine(formulas[i], result) << '\n';
-        }
-    }
-    if (options.json) {
-        std::cout << backtestJsonArray(objects);
-    }
+    std::cout << backtestReport(formulas, *results, options.json);
+    const bool anyRejected =
+        std::any_of(results->begin(), results->end(), [](const auto& result) { return !result; });
     return anyRejected ? kUserError : kSuccess;
 }
 

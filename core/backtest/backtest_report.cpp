@@ -52,4 +52,18 @@ std::string backtestJsonArray(const std::vector<std::string>& objects) {
     return out + "]\n";
 }
 
+std::string backtestReport(const std::vector<std::string>& formulas,
+                           const std::vector<Result<BacktestResult>>& results, bool json) {
+    std::string out;
+    std::vector<std::string> objects;
+    for (std::size_t i = 0; i < formulas.size() && i < results.size(); ++i) {
+        if (json) {
+            objects.push_back(backtestJson(formulas[i], results[i]));
+        } else {
+            out += backtestLine(formulas[i], results[i]) + "\n";
+        }
+    }
+    return json ? backtestJsonArray(objects) : out;
+}
+
 }  // namespace strikeout

@@ -21,4 +21,8 @@ std::string backtestJson(std::string_view formula, const Result<BacktestResult>&
 // The JSON array of many such objects, one a line.
 std::string backtestJsonArray(const std::vector<std::string>& objects);
 
+// The report of many formulas: the JSON array, or one line each. formulas[i] gave results[i].
+std::string backtestReport(const std::vector<std::string>& formulas,
+                           const std::vector<Result<BacktestResult>>& results, bool json);
+
 }  // namespace strikeout
