@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "core/db/migrations.h"
 #include "core/db/schema.h"
 #include "core/db/statement.h"
 
@@ -53,6 +54,10 @@ Status Database::open(const std::string& path) {
         close();
         return checked;
     }
+    if (auto migrated = migrate(*this); !migrated) {
+        close();
+        return migrated;
+    }
     return success();
 }
 
@@ -72,6 +77,10 @@ Status Database::create(const std::string& path) {
     if (auto made = createSchema(*this); !made) {
         close();
         return made;
+    }
+    if (auto migrated = migrate(*this); !migrated) {
+        close();
+        return migrated;
     }
     return success();
 }
