@@ -1,0 +1,78 @@
+#include "core/db/draw_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+namespace strikeout {
+namespace {
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
+    // Exactly YYYY-MM-DD.
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !allDigits(text.substr(0, 4)) ||
+        !allDigits(text.substr(5, 2)) || !allDigits(text.substr(8, 2))) {
+        return std::nullopt;
+    }
+    std::chrono::year_month_day day{
+        std::chrono::year{std::stoi(text.substr(0, 4))},
+        std::chrono::month{static_cast<unsigned>(std::stoi(text.substr(5, 2)))},
+        std::chrono::day{static_cast<unsigned>(std::stoi(text.substr(8, 2)))}};
+    if (!day.ok()) {
+        return std::nullopt;
+    }
+    return day;
+}
+
+}  // namespace
+
+std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_day today) {
+    using namespace std::chrono;
+    if (draw.issue.size() != 7 || !allDigits(draw.issue)) {
+        return "期号 " + draw.issue + " 不是 7 位数字";
+    }
+    int issueYear = std::stoi(draw.issue.substr(0, 4));
+    int lastYear = static_cast<int>(today.year()) + 1;
+    if (issueYear < 2003 || issueYear > lastYear || std::stoi(draw.issue.substr(4)) == 0) {
+        return "期号 " + draw.issue + " 不是 2003 至 " + std::to_string(lastYear) + " 年的期号";
+    }
+    auto date = parseDate(draw.date);
+    if (!date) {
+        return "期号 " + draw.issue + " 的开奖日期 " + draw.date + " 不是真实日期";
+    }
+    if (static_cast<int>(date->year()) != issueYear) {
+        return "期号 " + draw.issue + " 的开奖日期 " + draw.date + " 不在同一年";
+    }
+    if (sys_days{*date} > sys_days{today} + days{1}) {
+        return "期号 " + draw.issue + " 的开奖日期 " + draw.date + " 还没有到";
+    }
+    auto reds = draw.reds;
+    std::sort(reds.begin(), reds.end());
+    if (reds.front() < 1 || reds.back() > 33 ||
+        std::adjacent_find(reds.begin(), reds.end()) != reds.end()) {
+        return "期号 " + draw.issue + " 的红球不是 6 个不同的 1–33 号";
+    }
+    if (draw.blue < 1 || draw.blue > 16) {
+        return "期号 " + draw.issue + " 的蓝球不是 1–16 号";
+    }
+    return std::nullopt;
+}
+
+std::chrono::year_month_day localToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+std::optional<std::string> drawFault(const Draw& draw) {
+    return drawFault(draw, localToday());
+}
+
+}  // namespace strikeout

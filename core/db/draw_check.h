@@ -1,0 +1,28 @@
+#pragma once
+// Whether a draw can be a real draw of the lottery. Only such draws are stored: one impossible
+// draw corrupts every back-test after it.
+//
+// A draw is possible when its issue is a 7-digit number whose first four digits are a year from
+// 2003 to the year after today's, its date a real calendar date (YYYY-MM-DD) in that same year and
+// not after tomorrow, its six reds distinct numbers 1–33 and its blue 1–16.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "core/db/draw.h"
+
+namespace strikeout {
+
+// What makes the draw impossible, in a short Chinese sentence; nullopt when it is possible.
+std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_day today);
+// The same, judged against the local calendar day of this machine.
+std::optional<std::string> drawFault(const Draw& draw);
+inline bool isPossibleDraw(const Draw& draw) {
+    return !drawFault(draw).has_value();
+}
+
+// The local calendar day of this machine.
+std::chrono::year_month_day localToday();
+
+}  // namespace strikeout
