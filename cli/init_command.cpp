@@ -22,6 +22,7 @@ namespace {
 
 struct InitOptions {
     std::string history = STRIKEOUT_DATA_DIR "/ssq_history.csv";
+    std::string drawnOrder = STRIKEOUT_DATA_DIR "/ssq_history_drawn_order.csv";
     std::string formulas = STRIKEOUT_DATA_DIR "/starter_formulas.txt";
     bool force = false;
 };
@@ -75,6 +76,15 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (!draws) {
         return userError(options.history + ": " + draws.error());
     }
+    if (!options.drawnOrder.empty()) {
+        auto ordered = readHistoryCsv(options.drawnOrder);
+        if (!ordered) {
+            return userError(options.drawnOrder + ": " + ordered.error());
+        }
+        if (auto attached = attachDrawnOrder(*draws, *ordered); !attached) {
+            return userError(options.drawnOrder + ": " + attached.error());
+        }
+    }
     auto formulas = readFormulaLines(options.formulas);
     if (!formulas) {
         return userError(formulas.error());
@@ -122,6 +132,10 @@ void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto init = std::make_shared<InitOptions>();
     CLI::App* command = app.add_subcommand("init", "create a database with history and formulas");
     command->add_option("--history", init->history, "draw history CSV")->capture_default_str();
+    command
+        ->add_option("--drawn-order", init->drawnOrder,
+                     "the same draws with the reds in the order drawn (\"\" for none)")
+        ->capture_default_str();
     command->add_option("--formulas", init->formulas, "formula list, one a line")
         ->capture_default_str();
     command->add_flag("--force", init->force, "replace an existing file");

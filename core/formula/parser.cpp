@@ -1,10 +1,12 @@
 #include "core/formula/parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/formula/draw_history.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
 
@@ -13,8 +15,16 @@ namespace {
 
 namespace msg = formula_messages;
 
-constexpr auto kColumnNames =
-    std::to_array<std::string_view>({"红1", "红2", "红3", "红4", "红5", "红6", "蓝", "期号"});
+// In the order of draw_columns.
+constexpr auto kColumnNames = std::to_array<std::string_view>({
+    "红1",  "红2",  "红3", "红4",      "红5",      "红6",      "蓝",   "期号",     "出1",
+    "出2",  "出3",  "出4", "出5",      "出6",      "日",       "月",   "年",       "星期",
+    "和值", "跨度", "ac",  "质数个数", "奇数个数", "大号个数", "尾和", "连号个数",
+});
+static_assert(kColumnNames.size() == draw_columns::kCount);
+
+// The deepest x[k] a formula may read.
+constexpr int kMaxLag = 99;
 
 // Binary operators by level, lowest first; every level is left-associative. `not` sits
 // between `and` and the comparisons; the unary signs and `^` are above the last level.
@@ -28,6 +38,8 @@ constexpr auto kBinaryOperators = std::to_array<BinaryOperator>({
     {1, "and", OpCode::And},
     {2, "=", OpCode::Equal},
     {2, "<>", OpCode::NotEqual},
+    {2, "==", OpCode::Equal},
+    {2, "!=", OpCode::NotEqual},
     {2, "<", OpCode::Less},
     {2, ">", OpCode::Greater},
     {2, "<=", OpCode::LessEqual},
@@ -43,10 +55,11 @@ constexpr int kNotLevel = 2;  // `not x` takes a whole comparison as its operand
 constexpr int kLevels = 7;
 
 struct Function {
-    std::string_view name;
-    OpCode op;  // for this number of arguments
-    int arguments;
+    std::string_view name;  // Latin names in lower case
+    OpCode op;              // for this number of arguments
+    int arguments;          // kTwoOrMore: a chain of the two-operand op, left to right
 };
+constexpr int kTwoOrMore = -2;
 constexpr auto kFunctions = std::to_array<Function>({
     {"abs", OpCode::Abs, 1},
     {"int", OpCode::Int, 1},
@@ -62,6 +75,12 @@ constexpr auto kFunctions = std::to_array<Function>({
     {"round", OpCode::Round, 1},
     {"round", OpCode::RoundDigits, 2},
     {"iif", OpCode::Iif, 3},
+    {"if", OpCode::Iif, 3},
+    {"数字和", OpCode::DigitSum, 1},
+    {"尾", OpCode::LastDigit, 1},
+    {"头", OpCode::TensDigit, 1},
+    {"max", OpCode::Max, kTwoOrMore},
+    {"min", OpCode::Min, kTwoOrMore},
 });
 
 std::string lowerAscii(std::string_view text) {
@@ -122,12 +141,17 @@ public:
             return tree;
         }
         if (peek().kind != Token::Kind::End) {
-            return failHere(format(msg::kUnexpected, std::string(peek().text)));
+            return failHere(format(msg::kUnexpected, tokenText(peek())));
         }
         return tree;
     }
 
 private:
+    static std::string tokenText(const Token& token) {
+        const std::string text(token.text);
+        return token.kind == Token::Kind::Bracket ? "[" + text + "]" : text;
+    }
+
     const Token& peek() const { return tokens_[at_]; }
     const Token& take() { return tokens_[at_++]; }
 
@@ -270,6 +294,7 @@ private:
                 return node;
             }
             case Token::Kind::Name:
+            case Token::Kind::Bracket:
                 return parseName();
             case Token::Kind::Symbol:
                 if (token.text == "(") {
@@ -299,6 +324,13 @@ private:
             SyntaxNode node;
             node.kind = SyntaxNode::Kind::Column;
             node.column = column;
+            if (peek().kind == Token::Kind::Bracket) {
+                auto lag = parseLag();
+                if (!lag) {
+                    return Error{lag.error()};
+                }
+                node.lag = *lag;
+            }
             return node;
         }
         const std::string lower = lowerAscii(token.text);
@@ -339,12 +371,47 @@ private:
             if (function.name != lower) {
                 continue;
             }
+            if (function.arguments == kTwoOrMore) {
+                if (arguments.size() >= 2) {
+                    return chain(function.op, std::move(arguments));
+                }
+                return Error{
+                    errorAt(closePosition, format(msg::kArgumentCountAtLeast, lower, "2"))};
+            }
             if (function.arguments == static_cast<int>(arguments.size())) {
                 return operationNode(function.op, std::move(arguments));
             }
             counts += (counts.empty() ? "" : " 或 ") + std::to_string(function.arguments);
         }
         return Error{errorAt(closePosition, format(msg::kArgumentCount, lower, counts))};
+    }
+
+    // max(a, b, c) is max(max(a, b), c).
+    static SyntaxNode chain(OpCode op, std::vector<SyntaxNode> arguments) {
+        SyntaxNode left = std::move(arguments[0]);
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            std::vector<SyntaxNode> operands;
+            operands.push_back(std::move(left));
+            operands.push_back(std::move(arguments[i]));
+            left = operationNode(op, std::move(operands));
+        }
+        return left;
+    }
+
+    // [k] after a draw name: k written as digits, 0 to kMaxLag.
+    Result<int> parseLag() {
+        const Token& token = peek();
+        int lag = 0;
+        bool valid = !token.text.empty();
+        for (char c : token.text) {
+            valid = valid && c >= '0' && c <= '9';
+            lag = valid ? std::min(lag * 10 + (c - '0'), kMaxLag + 1) : lag;
+        }
+        if (!valid || lag > kMaxLag) {
+            return failHere(format(msg::kBadLag, std::string(token.text)));
+        }
+        take();
+        return lag;
     }
 
     std::vector<Token> tokens_;
@@ -356,7 +423,7 @@ private:
 
 int columnOfName(std::string_view name) {
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
-        if (kColumnNames[i] == name) {
+        if (equalIgnoringCase(name, kColumnNames[i])) {
             return static_cast<int>(i);
         }
     }
