@@ -96,9 +96,11 @@ Status insertDraws(Database& db, const std::vector<Draw>& draws) {
         }
         params.emplace_back(static_cast<std::int64_t>(draw.blue));
         for (std::size_t k = 0; k < 6; ++k) {
-            params.push_back(draw.drawnOrder
-                                 ? SqlValue(static_cast<std::int64_t>((*draw.drawnOrder)[k]))
-                                 : SqlValue());
+            if (draw.drawnOrder) {
+                params.emplace_back(static_cast<std::int64_t>((*draw.drawnOrder)[k]));
+            } else {
+                params.emplace_back(std::monostate{});
+            }
         }
         if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝,"
                         " 出1, 出2, 出3, 出4, 出5, 出6)"
