@@ -271,6 +271,14 @@ TEST(ColumnEvaluator, ADrawWithoutDrawnOrderRefusesTheFormulaByName) {
     ASSERT_FALSE(lagged);
     EXPECT_EQ(lagged.error(), "期号 2020004 没有出球顺序") << "names the draw that lacks it";
     EXPECT_TRUE(evaluate("iif(期号 = 2020004, 红1, 出1)", 0, 6)) << "a branch not taken";
+
+    draws[4].date = "";  // 2020002
+    const DrawHistory undated(draws);
+    auto program = compileFormula("日+月");
+    ASSERT_TRUE(program);
+    auto dates = evaluateFormula(**program, undated, 0, 6);
+    ASSERT_FALSE(dates);
+    EXPECT_EQ(dates.error(), "期号 2020002 没有开奖日期");
 }
 
 TEST(ColumnEvaluator, EarlierDrawsAreAShiftedViewAndTheOldestHaveNoValue) {
