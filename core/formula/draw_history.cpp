@@ -39,15 +39,18 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
         ballBytes_[6].push_back(asByte(draw.blue));
         // An issue that is not a number reads as 0, as the original's engine read such text.
         columns_[7].push_back(parseReal(draw.issue).value_or(0.0));
-        addDerivedColumns(draw);
+    }
+    derived_.resize(static_cast<std::size_t>(draw_columns::kCount - kBallColumns) * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        addDerivedColumns(newestFirst[i], i);
     }
 }
 
-void DrawHistory::addDerivedColumns(const Draw& draw) {
+void DrawHistory::addDerivedColumns(const Draw& draw, std::size_t index) {
     namespace dc = draw_columns;
     constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
     auto put = [&](int column, double value) {
-        columns_[static_cast<std::size_t>(column)].push_back(value);
+        derived_[static_cast<std::size_t>(column - kBallColumns) * size() + index] = value;
     };
     for (std::size_t k = 0; k < 6; ++k) {
         put(dc::kDrawnOrder + static_cast<int>(k),

@@ -53,9 +53,12 @@ public:
         return ballBytes_[static_cast<std::size_t>(ball)];
     }
 
-    // Column access for the evaluator, by the numbers of draw_columns.
-    const std::vector<double>& column(int column) const {
-        return columns_[static_cast<std::size_t>(column)];
+    // Column access for the evaluator, by the numbers of draw_columns: size() values.
+    const double* column(int column) const {
+        if (column < kBallColumns) {
+            return columns_[static_cast<std::size_t>(column)].data();
+        }
+        return derived_.data() + static_cast<std::size_t>(column - kBallColumns) * size();
     }
 
     // Index of the first (newest) draw whose issue is <= `issue` in text order; nullopt if none.
@@ -64,12 +67,18 @@ public:
     std::optional<std::size_t> indexOf(std::string_view issue) const;
 
 private:
-    void addDerivedColumns(const Draw& draw);
+    // 红1..红6, 蓝, 期号 each in a vector of their own; the columns worked out from the draws
+    // (drawn order, date, statistics) one after another in derived_, one block apart from the
+    // columns that nearly every formula reads.
+    static constexpr int kBallColumns = 8;
+
+    void addDerivedColumns(const Draw& draw, std::size_t index);
 
     std::vector<std::string> issues_;
     std::vector<int> blue_;
     std::vector<std::array<int, 6>> reds_;
-    std::array<std::vector<double>, draw_columns::kCount> columns_;
+    std::array<std::vector<double>, kBallColumns> columns_;
+    std::vector<double> derived_;
     std::array<std::vector<std::uint8_t>, 7> ballBytes_;
 };
 

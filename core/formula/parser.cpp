@@ -164,18 +164,22 @@ private:
 
     Error failHere(const std::string& text) const { return Error{errorAt(peek().position, text)}; }
 
-    // The binary operator at the cursor if it belongs to `level`.
-    const BinaryOperator* operatorAt(int level) const {
-        for (const BinaryOperator& candidate : kBinaryOperators) {
-            if (candidate.level != level) {
-                continue;
-            }
-            const bool keyword = candidate.spelling[0] >= 'a' && candidate.spelling[0] <= 'z';
-            if (keyword ? peekKeyword(candidate.spelling) : peekSymbol(candidate.spelling)) {
-                return &candidate;
+    // The binary operator at the cursor if it belongs to `level`. Every level asks about the
+    // same token, so the token's operator is looked up once.
+    const BinaryOperator* operatorAt(int level) {
+        if (operatorToken_ != at_) {
+            operatorToken_ = at_;
+            tokenOperator_ = nullptr;
+            for (const BinaryOperator& candidate : kBinaryOperators) {
+                const bool keyword = candidate.spelling[0] >= 'a' && candidate.spelling[0] <= 'z';
+                if (keyword ? peekKeyword(candidate.spelling) : peekSymbol(candidate.spelling)) {
+                    tokenOperator_ = &candidate;
+                    break;
+                }
             }
         }
-        return nullptr;
+        return tokenOperator_ != nullptr && tokenOperator_->level == level ? tokenOperator_
+                                                                           : nullptr;
     }
 
     // Counts how deeply the parse functions are nested, so that a text of thousands of "(" is
@@ -416,12 +420,23 @@ private:
 
     std::vector<Token> tokens_;
     std::size_t at_ = 0;
+    std::size_t operatorToken_ = static_cast<std::size_t>(-1);  // the token tokenOperator_ is of
+    const BinaryOperator* tokenOperator_ = nullptr;
     int depth_ = 0;
 };
 
 }  // namespace
 
 int columnOfName(std::string_view name) {
+    // Names are nearly always written as listed; only one with a capital needs a second look.
+    for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+        if (kColumnNames[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        return -1;
+    }
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
         if (equalIgnoringCase(name, kColumnNames[i])) {
             return static_cast<int>(i);

@@ -78,8 +78,8 @@ Status Program::run(const DrawHistory& history, std::size_t first, std::size_t c
         const std::size_t n = std::min(kBlockSize, count - offset);
         for (std::size_t k = 0; k < inputCount; ++k) {
             const Input& input = inputs_[k];
-            space.slots[k] = history.column(input.column).data() + first + offset +
-                             static_cast<std::size_t>(input.lag);
+            space.slots[k] =
+                history.column(input.column) + first + offset + static_cast<std::size_t>(input.lag);
         }
         for (const Instruction& instruction : code_) {
             instruction.kernel(const_cast<double*>(space.slots[instruction.result]),
