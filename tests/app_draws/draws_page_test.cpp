@@ -177,8 +177,11 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.changed->count(), 1);
-    QCOMPARE(readDraws(f.temp.db(), 1).front(),
-             (Draw{"2026097", "2026-08-22", {33, 1, 17, 5, 40, 9}, 16}));
+    QCOMPARE(readDraws(f.temp.db(), 1).front(), (Draw{"2026097",
+                                                      "2026-08-22",
+                                                      {33, 1, 17, 5, 40, 9},
+                                                      16,
+                                                      std::array<int, 6>{33, 1, 17, 5, 40, 9}}));
     QCOMPARE(f.list()->rowCount(), 0);  // the list is not refreshed by an add
 
     f.type({"2026097", "2026-08-23", "1", "2", "3", "4", "5", "6", "7"});
