@@ -144,7 +144,8 @@ private:
         advance(end - at_);
     }
 
-    // [红1]: a column name in brackets, as SQL allows; 蓝[1]: the draw before.
+    // [红1]: a column name may be written in brackets; it reads as the bare name. After a name,
+    // 蓝[1] is the draw before.
     Status readBracketedName(Token& token) {
         const std::size_t close = text_.find(']', at_);
         if (close == std::string_view::npos) {

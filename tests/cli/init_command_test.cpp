@@ -79,7 +79,7 @@ TEST_F(InitCommandTest, ADrawnOrderOfAnotherDrawIsRefusedAndNoneMayBeGiven) {
 
     auto none =
         runCommand({STRIKEOUT_CLI, "--db", path("n.db"), "init", "--history", path("h.csv"),
-                    "--drawn-order", "", "--formulas", STRIKEOUT_DATA "/starter_formulas.txt"});
+                    "--no-drawn-order", "--formulas", STRIKEOUT_DATA "/starter_formulas.txt"});
     ASSERT_EQ(none.exitCode, 0) << none.err;
     Database db;
     ASSERT_TRUE(db.open(path("n.db")));
