@@ -19,7 +19,7 @@ namespace {
 
 struct InitOptions {
     std::string history;     // empty: the bundled history
-    std::string drawnOrder;  // empty: the bundled drawn order
+    std::string drawnOrder;  // empty: the bundled drawn order, with the bundled history
     std::string formulas;    // empty: the bundled starter formulas
     bool noDrawnOrder = false;
     bool force = false;
@@ -93,7 +93,8 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (!draws) {
         return userError(*historyFile + ": " + draws.error());
     }
-    if (!options.noDrawnOrder) {
+    // The bundled drawn order belongs to the bundled history; another history brings its own.
+    if (!options.noDrawnOrder && (options.history.empty() || !options.drawnOrder.empty())) {
         auto orderFile = inputFile(options.drawnOrder, kDrawnOrderFileName, "--drawn-order");
         if (!orderFile) {
             return userError(orderFile.error());
@@ -161,7 +162,8 @@ void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     command->add_option("--history", init->history, "draw history CSV (default: the bundled one)");
     auto* order = command->add_option(
         "--drawn-order", init->drawnOrder,
-        "the same draws with the reds in the order drawn (default: the bundled one)");
+        "the same draws with the reds in the order drawn (default: the bundled one, "
+        "with the bundled history)");
     command->add_flag("--no-drawn-order", init->noDrawnOrder, "store no drawn order")
         ->excludes(order);
     command->add_option("--formulas", init->formulas,

@@ -23,7 +23,8 @@ protected:
 
 TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
     auto init = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--history",
-                            STRIKEOUT_DATA "/ssq_history.csv", "--formulas",
+                            STRIKEOUT_DATA "/ssq_history.csv", "--drawn-order",
+                            STRIKEOUT_DATA "/ssq_history_drawn_order.csv", "--formulas",
                             STRIKEOUT_DATA "/starter_formulas.txt"});
     ASSERT_EQ(init.exitCode, 0) << init.err;
 
@@ -39,7 +40,7 @@ TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
               "2026095,2026-08-18,4,6,14,21,22,33,16\n"
               "2026094,2026-08-16,6,13,15,17,24,25,1\n");
 
-    // The drawn order comes from the bundled drawn-order file, for every draw.
+    // The drawn order comes from the drawn-order file, for every draw.
     const auto all = readDraws(db, std::nullopt);
     EXPECT_EQ(all.front().drawnOrder, (std::array<int, 6>{4, 22, 16, 31, 26, 1}));
     EXPECT_EQ(all.front().reds, (std::array<int, 6>{1, 4, 16, 22, 26, 31}));
