@@ -42,7 +42,10 @@ private:
                                              "跨度", "AC",       "质数个数", "奇数个数", "大号个数",
                                              "尾和", "连号个数", "蓝[1]",    "红1[1]",   "红6[2]"};
         std::string name = kNames[pick(20)];
-        return pick(3) == 0 && name.back() != ']' ? name + "[1]" : name;
+        if (pick(3) == 0 && name.back() != ']') {
+            name.append("[1]");
+        }
+        return name;
     }
 
     std::string expression(int depth) {
