@@ -10,6 +10,7 @@
 #include "app/jobs/job_runner.h"
 #include "app/shell/main_window.h"
 #include "app/shell/tab_icons.h"
+#include "app/shell/ui_setup.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("strikeout"));
     QApplication::setWindowIcon(strikeout::programIcon());
+    strikeout::setUpChineseUi(app);
 
     strikeout::Database database;
     strikeout::JobRunner jobs;

@@ -1,17 +1,12 @@
 // strikeout-cli init: creates a database file with the draw history and the starter formulas.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
-#include "core/backtest/backtest.h"
-#include "core/db/draw_table.h"
-#include "core/db/formula_table.h"
-#include "core/db/history_csv.h"
-#include "core/formula/draw_history.h"
+#include "core/backtest/starter_database.h"
 
 namespace strikeout::cli {
 namespace {
@@ -26,43 +21,6 @@ struct InitOptions {
     bool force = false;
 };
 
-Result<std::vector<std::string>> readFormulaLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{"cannot read " + path};
-    }
-    std::vector<std::string> formulas;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            formulas.push_back(line);
-        }
-    }
-    return formulas;
-}
-
-// A new database starts with real statistics rather than the columns' defaults. A starter
-// formula that is rejected keeps the defaults; that is the library's business, not a failure
-// of init.
-Status verifyStarterFormulas(Database& db) {
-    const DrawHistoryPtr history = loadDrawHistory(db);
-    auto verified = verifyAll(db, formulaTexts(db), *history);
-    if (!verified) {
-        return Error{verified.error()};
-    }
-    return success();
-}
-
-void removeDatabaseFiles(const std::string& path) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(path + suffix, ec);
-    }
-}
-
 int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (global.dbPath.empty()) {
         return userError("--db PATH is required");
@@ -71,48 +29,13 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (std::filesystem::exists(global.dbPath, ec) && !options.force) {
         return userError(global.dbPath + " exists already; add --force to replace it");
     }
-    auto draws = readHistoryCsv(options.history);
-    if (!draws) {
-        return userError(options.history + ": " + draws.error());
+    auto made =
+        createStarterDatabase(global.dbPath, {options.history, options.formulas}, options.force);
+    if (!made) {
+        return userError(made.error());
     }
-    auto formulas = readFormulaLines(options.formulas);
-    if (!formulas) {
-        return userError(formulas.error());
-    }
-    // Built beside the target and moved into place at the end, so a failure leaves no file.
-    const std::string partial = global.dbPath + ".partial";
-    removeDatabaseFiles(partial);
-    {
-        Database db;
-        Status made = db.create(partial);
-        std::vector<Draw> oldestFirst(draws->rbegin(), draws->rend());
-        if (made) {
-            made = insertDraws(db, oldestFirst);
-        }
-        if (made) {
-            if (auto added = insertNewFormulas(db, *formulas); !added) {
-                made = Error{added.error()};
-            }
-        }
-        if (made) {
-            made = verifyStarterFormulas(db);
-        }
-        if (!made) {
-            db.close();
-            removeDatabaseFiles(partial);
-            return userError(made.error());
-        }
-    }
-    if (options.force) {
-        removeDatabaseFiles(global.dbPath);
-    }
-    std::filesystem::rename(partial, global.dbPath, ec);
-    if (ec) {
-        removeDatabaseFiles(partial);
-        return userError("cannot create " + global.dbPath + ": " + ec.message());
-    }
-    std::cout << "created " << global.dbPath << " with " << draws->size() << " draws and "
-              << formulas->size() << " verified formulas\n";
+    std::cout << "created " << global.dbPath << " with " << made->draws << " draws and "
+              << made->formulas << " verified formulas\n";
     return kSuccess;
 }
 

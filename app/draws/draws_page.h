@@ -1,8 +1,10 @@
 #pragma once
 // 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date; it
-// views the stored draws, runs the web update, adds or changes a draw typed by hand and deletes
-// one through the list's pop-up menu. Every database step is a job on the shared runner, so a
-// click while another step runs waits its turn instead of cutting that step short.
+// views the stored draws, runs the web update (which 停止 cuts short), adds or changes a draw
+// typed by hand and deletes one through the list's pop-up menu. After every change of the
+// stored draws it proposes the next issue again and tells the other pages (drawsChanged). Every
+// database step is a job on the shared runner, so a click while another step runs waits its turn
+// instead of cutting that step short.
 
 #include <QWidget>
 #include <array>
@@ -34,16 +36,21 @@ public:
     // Asks a running update to stop at its next step (so does the end of the program).
     ~DrawsPage() override;
 
+    // What other pages show while they wait for the web update.
+    static QString updateWaitNote();
+
 signals:
     // The stored draws changed: the issue lists elsewhere should be filled again.
     void drawsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void proposeNewDraw();
+    void proposeNextIssue();
     void view();
     void runUpdate();
     void addOrChange();
@@ -56,6 +63,7 @@ private:
     QComboBox* countBox_;
     QPushButton* viewButton_;
     QPushButton* updateButton_;
+    QPushButton* stopButton_;
     QLabel* progressLabel_;
     DrawList* list_;
     QLineEdit* issueEdit_;

@@ -28,8 +28,11 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     show();
 
     // The formula page opens the database, so it comes before the pages that read it.
-    forumPage_ = new ForumPage;
+    services.messages.setStatusRoutine([this](const QString& text) { setStatusText(text); });
+    connect(&services.jobs, &JobRunner::waiting, this,
+            [this](const QString& note) { setStatusText(note); });
     formulaPage_ = new FormulaPage(services);
+    forumPage_ = new ForumPage(services);
     redPage_ = new PredictionPage(Ball::Red, services);
     bluePage_ = new PredictionPage(Ball::Blue, services);
     drawsPage_ = new DrawsPage(services);
@@ -52,6 +55,9 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
 
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
+    connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
+    // A database made at first start is read afresh by every page, as after an update.
+    connect(formulaPage_, &FormulaPage::databaseCreated, drawsPage_, &DrawsPage::drawsChanged);
 }
 
 }  // namespace strikeout
