@@ -195,7 +195,15 @@ void DrawsPage::runUpdate() {
                 self->updateButton_->setEnabled(true);
                 self->stopButton_->setEnabled(false);
                 self->stop_->clear();
-                emit self->drawsChanged();
+                // Told once the update's job is over, so the work this starts does not wait.
+                QMetaObject::invokeMethod(
+                    self,
+                    [self] {
+                        if (self) {
+                            emit self->drawsChanged();
+                        }
+                    },
+                    Qt::QueuedConnection);
             });
         },
         updateWaitNote());

@@ -87,7 +87,7 @@ QString addedFormulasText(int added, int verified) {
     if (added == verified) {
         return QStringLiteral("已把 %1 条公式存入公式库").arg(added);
     }
-    return QStringLiteral("已把 %1 条公式存入公式库（另有 %2 条已在库中）")
+    return QStringLiteral("已把 %1 条公式存入公式库（另有 %2 条已在库中或重复）")
         .arg(added)
         .arg(verified - added);
 }

@@ -32,12 +32,23 @@ struct CallColumns {
 // A reading error points at a character of the text that was read, where each "%" the player
 // typed stands as " mod ": the position is counted again over the typed text.
 std::string errorInTypedText(std::string_view typed, const std::string& error) {
-    int position = 0;
-    int consumed = 0;
-    if (std::sscanf(error.c_str(), "第 %d 个字符处：%n", &position, &consumed) != 1 ||
-        consumed == 0) {
+    // Read by hand, not by sscanf: its matching of the Chinese text follows the C locale.
+    static const std::string kBefore = "第 ";
+    static const std::string kAfter = " 个字符处：";
+    if (error.compare(0, kBefore.size(), kBefore) != 0) {
         return error;
     }
+    std::size_t digitsEnd = kBefore.size();
+    int position = 0;
+    while (digitsEnd < error.size() && digitsEnd < kBefore.size() + 6 && error[digitsEnd] >= '0' &&
+           error[digitsEnd] <= '9') {
+        position = position * 10 + (error[digitsEnd] - '0');
+        ++digitsEnd;
+    }
+    if (digitsEnd == kBefore.size() || error.compare(digitsEnd, kAfter.size(), kAfter) != 0) {
+        return error;
+    }
+    const std::size_t consumed = digitsEnd + kAfter.size();
     int read = 1;   // position in the text that was read
     int shown = 1;  // position in the typed text
     std::size_t at = 0;

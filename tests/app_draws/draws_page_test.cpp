@@ -29,6 +29,8 @@ private slots:
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
+    void anUnreachableSiteIsToldAndOtherWorkSaysItWaits();
+    void theListReachesThePagesBottom();
 };
 
 namespace {
@@ -86,16 +88,16 @@ void DrawsPageTest::controlsStandWhereTheyBelong() {
         const char* text;
     };
     const Control controls[] = {
-        {"组合框_几期", {13, 21, 48, 20}, "50"},         {"按钮_查看", {73, 16, 60, 25}, "查看"},
+        {"组合框_几期", {13, 21, 56, 20}, "50"},         {"按钮_查看", {73, 16, 60, 25}, "查看"},
         {"按钮_更新记录", {141, 16, 60, 25}, "更新"},    {"标签1", {242, 16, 352, 24}, ""},
         {"超级列表框1", {4, 52, 576, 434}, ""},          {"标签4", {590, 51, 56, 24}, "期号"},
         {"编辑框_期号", {648, 51, 80, 20}, "1"},         {"标签2", {590, 83, 56, 24}, "开奖日期"},
         {"编辑框_开奖日期", {648, 83, 80, 20}, nullptr}, {"标签3", {593, 116, 39, 24}, "红球"},
-        {"编辑框_红1", {648, 117, 18, 20}, ""},          {"编辑框_红2", {669, 117, 18, 20}, ""},
-        {"编辑框_红3", {690, 117, 18, 20}, ""},          {"编辑框_红4", {711, 117, 18, 20}, ""},
-        {"编辑框_红5", {732, 117, 18, 20}, ""},          {"编辑框_红6", {756, 117, 18, 20}, ""},
-        {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 18, 20}, ""},
-        {"按钮3", {648, 184, 80, 32}, "添加"},
+        {"编辑框_红1", {648, 117, 23, 20}, ""},          {"编辑框_红2", {673, 117, 23, 20}, ""},
+        {"编辑框_红3", {698, 117, 23, 20}, ""},          {"编辑框_红4", {723, 117, 23, 20}, ""},
+        {"编辑框_红5", {748, 117, 23, 20}, ""},          {"编辑框_红6", {773, 117, 23, 20}, ""},
+        {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 23, 20}, ""},
+        {"按钮_停止更新", {204, 16, 36, 25}, "停止"},    {"按钮3", {648, 184, 80, 32}, "添加"},
     };
     QTRY_VERIFY(f.idle());
     for (const Control& control : controls) {
@@ -152,8 +154,13 @@ void DrawsPageTest::viewListsTheLatestDrawsNewestFirst() {
     const Draw newest = testing::sampleDraws(120, 2026001).front();
     QCOMPARE(f.cell(0, 0), QString::fromStdString(newest.date));
     QCOMPARE(f.cell(0, 1), QString("2026120"));
-    QCOMPARE(f.cell(0, 2), QString::number(newest.reds[0]));
-    QCOMPARE(f.cell(0, 8), QString::number(newest.blue));
+    // Every ball in two digits, reds in red and the blue in blue.
+    QCOMPARE(f.cell(0, 2), QString::asprintf("%02d", newest.reds[0]));
+    QCOMPARE(f.cell(0, 8), QString::asprintf("%02d", newest.blue));
+    const QColor red = f.list()->item(0, 2)->foreground().color();
+    const QColor blue = f.list()->item(0, 8)->foreground().color();
+    QVERIFY(red.red() > 150 && red.blue() < 100);
+    QVERIFY(blue.blue() > 150 && blue.red() < 100);
     QCOMPARE(f.cell(49, 1), QString("2026071"));
 
     f.find<QComboBox>("组合框_几期")->setCurrentText("100");
@@ -244,7 +251,8 @@ void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
     QCOMPARE(f.cell(1, 1), QString("2026003"));
     QCOMPARE(latestIssues(f.temp.db()),
              (std::vector<std::string>{"2026005", "2026003", "2026002", "2026001"}));
-    QCOMPARE(f.changed->count(), 0);  // the issue lists stay as they are after a delete
+    // The issue lists are filled again and the next issue proposed again.
+    QCOMPARE(f.changed->count(), 1);
 }
 
 void DrawsPageTest::aClickDuringAViewWaitsForIt() {
@@ -285,9 +293,43 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     QCOMPARE(f.cell(10, 1), QString("2017018"));
     QCOMPARE(f.cell(10, 2), QString("01"));  // the page's two digits
     QCOMPARE(f.cell(10, 8), QString("09"));
+    QCOMPARE(f.cell(0, 2).size(), 2);  // and the stored draws' two digits
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2017018"));
     QVERIFY(f.messages.shown.empty());
+    // "添加" must not overwrite what the update stored.
+    QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("2017019"));
+    QCOMPARE(f.messages.lastStatus(), label->text());
+}
+
+void DrawsPageTest::anUnreachableSiteIsToldAndOtherWorkSaysItWaits() {
+    Fixture f(testing::sampleDraws(3, 2026001));  // the site is a closed port
+    QTRY_VERIFY(f.idle());
+    QSignalSpy waiting(&f.jobs, &JobRunner::waiting);
+    auto* stop = f.find<QPushButton>("按钮_停止更新");
+    QVERIFY(!stop->isEnabled());
+    f.click("按钮_更新记录");
+    QVERIFY(stop->isEnabled());
+    f.click("按钮_查看");  // queued behind the update
+    QCOMPARE(waiting.count(), 1);
+    QCOMPARE(waiting[0][0].toString(), QString("正在更新开奖记录，请稍候…"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 20000);
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(waiting.count(), 1);  // the work that follows the update does not wait for it
+    const QString label = f.find<QLabel>("标签1")->text();
+    QVERIFY2(label.startsWith("无法读取开奖网站"), qPrintable(label));
+    QCOMPARE(f.messages.lastStatus(), label);
+    QCOMPARE(f.list()->rowCount(), 3);
+    f.click("按钮_查看");  // nothing runs now: no wait is announced
+    QCOMPARE(waiting.count(), 1);
+}
+
+void DrawsPageTest::theListReachesThePagesBottom() {
+    Fixture f;
+    f.page->show();
+    f.page->resize(800, 541);
+    QTRY_COMPARE(f.page->height(), 541);
+    QCOMPARE(f.list()->geometry().bottom(), 541 - 3 - 1);
 }
 
 QTEST_MAIN(DrawsPageTest)
