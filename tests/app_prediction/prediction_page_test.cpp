@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,7 @@ private slots:
     void searchInputsAreExplainedInTheStatusLine();
     void aRightClickCopiesTheFormula();
     void theFileNameSuggestionsCloseWithTheDialog();
+    void resultLinesBreakOnlyAfterAComma();
 };
 
 namespace {
@@ -630,6 +633,27 @@ void PredictionPageTest::theFileNameSuggestionsCloseWithTheDialog() {
     }
     QVERIFY(fs::exists(folder / "list.txt"));
     fs::remove_all(folder);
+}
+
+void PredictionPageTest::resultLinesBreakOnlyAfterAComma() {
+    Fixture f(Ball::Red);
+    auto* box = qobject_cast<ResultTextBox*>(f.find<QPlainTextEdit>("编辑框_计算结果"));
+    QVERIFY(box != nullptr);
+    f.page->show();
+    QString numbers;
+    for (int i = 0; i < 200; ++i) {
+        numbers += QString::number(i % 33 + 1) + ",";
+    }
+    box->setText(numbers);
+    QCOMPARE(box->text(), numbers);
+    QTextLayout* layout = box->document()->firstBlock().layout();
+    QVERIFY(layout->lineCount() > 3);
+    const QString shown = box->document()->firstBlock().text();
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QString text = shown.mid(line.textStart(), line.textLength()).remove(QChar(0x200B));
+        QVERIFY2(text.endsWith(','), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(PredictionPageTest)
