@@ -1,41 +1,63 @@
 // strikeout-cli init: creates a database file with the draw history and the starter formulas.
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "core/backtest/starter_database.h"
+#include "core/common/data_location.h"
 
 namespace strikeout::cli {
 namespace {
 
-#ifndef STRIKEOUT_DATA_DIR
-#define STRIKEOUT_DATA_DIR "data"
-#endif
-
 struct InitOptions {
-    std::string history = STRIKEOUT_DATA_DIR "/ssq_history.csv";
-    std::string formulas = STRIKEOUT_DATA_DIR "/starter_formulas.txt";
+    std::string history;   // empty: the bundled history
+    std::string formulas;  // empty: the bundled starter formulas
     bool force = false;
 };
 
+// The file given on the command line, or the bundled one of that name.
+Result<std::string> inputFile(const std::string& given, std::string_view bundledName,
+                              const char* option) {
+    if (!given.empty()) {
+        return given;
+    }
+    if (auto found = findBundledFile(programFolder(), bundledName)) {
+        return found->string();
+    }
+    return Error{"cannot find the bundled " + std::string(bundledName) + "; give " + option +
+                 " FILE"};
+}
+
 int runInit(const GlobalOptions& global, const InitOptions& options) {
-    if (global.dbPath.empty()) {
-        return userError("--db PATH is required");
-    }
+    const std::string target = databasePath(global);
     std::error_code ec;
-    if (std::filesystem::exists(global.dbPath, ec) && !options.force) {
-        return userError(global.dbPath + " exists already; add --force to replace it");
+    if (std::filesystem::exists(target, ec) && !options.force) {
+        return userError(target + " exists already; add --force to replace it");
     }
-    auto made =
-        createStarterDatabase(global.dbPath, {options.history, options.formulas}, options.force);
+    auto historyFile = inputFile(options.history, kHistoryFileName, "--history");
+    if (!historyFile) {
+        return userError(historyFile.error());
+    }
+    auto formulasFile = inputFile(options.formulas, kStarterFormulasFileName, "--formulas");
+    if (!formulasFile) {
+        return userError(formulasFile.error());
+    }
+    if (const auto folder = std::filesystem::path(target).parent_path(); !folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            return userError("cannot create " + folder.string() + ": " + ec.message());
+        }
+    }
+    auto made = createStarterDatabase(target, {*historyFile, *formulasFile}, options.force);
     if (!made) {
         return userError(made.error());
     }
-    std::cout << "created " << global.dbPath << " with " << made->draws << " draws and "
-              << made->formulas << " verified formulas\n";
+    std::cout << "created " << target << " with " << made->draws << " draws and " << made->formulas
+              << " verified formulas\n";
     return kSuccess;
 }
 
@@ -44,9 +66,9 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
 void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto init = std::make_shared<InitOptions>();
     CLI::App* command = app.add_subcommand("init", "create a database with history and formulas");
-    command->add_option("--history", init->history, "draw history CSV")->capture_default_str();
-    command->add_option("--formulas", init->formulas, "formula list, one a line")
-        ->capture_default_str();
+    command->add_option("--history", init->history, "draw history CSV (default: the bundled one)");
+    command->add_option("--formulas", init->formulas,
+                        "formula list, one a line (default: the bundled starter formulas)");
     command->add_flag("--force", init->force, "replace an existing file");
     command->callback(
         [&run, &options, init] { run = [&options, init] { return runInit(options, *init); }; });

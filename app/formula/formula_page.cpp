@@ -20,6 +20,7 @@
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_messages.h"
 #include "core/backtest/starter_database.h"
+#include "core/common/data_location.h"
 #include "core/db/formula_table.h"
 #include "core/db/hot_cold.h"
 #include "core/db/verified_formula.h"
@@ -118,22 +119,26 @@ FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
 FormulaPage::~FormulaPage() = default;
 
 QString FormulaPage::starterFolder() {
-    QStringList candidates;
-    if (const QString chosen = qEnvironmentVariable("STRIKEOUT_DATA_DIR"); !chosen.isEmpty()) {
-        candidates << chosen;
+    auto holdsBoth = [](const QString& folder) {
+        return QFileInfo::exists(QDir(folder).filePath(QString::fromUtf8(kHistoryFileName))) &&
+               QFileInfo::exists(
+                   QDir(folder).filePath(QString::fromUtf8(kStarterFormulasFileName)));
+    };
+    if (const QString chosen = qEnvironmentVariable("STRIKEOUT_DATA_DIR");
+        !chosen.isEmpty() && holdsBoth(chosen)) {
+        return QDir(chosen).absolutePath();
     }
-    const QDir program(QCoreApplication::applicationDirPath());
-    candidates << program.filePath(QStringLiteral("data"))
-               << program.filePath(QStringLiteral("../share/strikeout"));
-#ifdef STRIKEOUT_DATA_DIR
-    candidates << QStringLiteral(STRIKEOUT_DATA_DIR);
-#endif
-    for (const QString& folder : candidates) {
-        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ssq_history.csv"))) &&
-            QFileInfo::exists(QDir(folder).filePath(QStringLiteral("starter_formulas.txt")))) {
-            return QDir(folder).absolutePath();
+    if (auto found = findBundledFile(programFolder(), kHistoryFileName)) {
+        const QString folder = QString::fromStdString(found->parent_path().string());
+        if (holdsBoth(folder)) {
+            return folder;
         }
     }
+#ifdef STRIKEOUT_DATA_DIR
+    if (holdsBoth(QStringLiteral(STRIKEOUT_DATA_DIR))) {
+        return QStringLiteral(STRIKEOUT_DATA_DIR);
+    }
+#endif
     return {};
 }
 

@@ -29,7 +29,7 @@ public:
     ~FormulaPage() override;
 
     // Where the bundled history and starter formulas are looked for: $STRIKEOUT_DATA_DIR, then
-    // data/ beside the program, ../share/strikeout, and the source tree's data/.
+    // where the program's bundled files live, then the source tree's data/.
     static QString starterFolder();
 
 signals:

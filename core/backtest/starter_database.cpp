@@ -62,6 +62,13 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (!formulas) {
         return Error{formulas.error()};
     }
+    std::error_code ec;
+    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            return Error{"无法建立文件夹 " + folder.string() + "：" + ec.message()};
+        }
+    }
     const std::string partial = path + ".partial";
     removeDatabaseFiles(partial);
     {
@@ -88,7 +95,6 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (replace) {
         removeDatabaseFiles(path);
     }
-    std::error_code ec;
     std::filesystem::rename(partial, path, ec);
     if (ec) {
         removeDatabaseFiles(partial);
