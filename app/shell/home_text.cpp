@@ -17,8 +17,8 @@ QString stateHtml(const HomeFacts& facts) {
     const QString path = QDir::toNativeSeparators(facts.databasePath).toHtmlEscaped();
     if (!facts.databaseOpen) {
         return QStringLiteral(
-                   "<p>数据库：<b>没有打开</b>（%1）。重新启动程序时可以用随程序附带的开奖"
-                   "记录新建一个。</p>")
+                   "<p>数据库：<b>没有打开</b>（%1）。没有数据库文件时，程序启动时会提出用随"
+                   "程序附带的开奖记录新建一个。</p>")
             .arg(path);
     }
     QString html = QStringLiteral("<p>数据库：%1<br>开奖记录 %2 期，公式库 %3 条。</p>")
