@@ -109,7 +109,9 @@ void DrawsPage::buildControls() {
     viewButton_->setToolTip(QStringLiteral("列出最近几期的开奖记录，最新的在前"));
     updateButton_->setToolTip(QStringLiteral("从开奖网站读取新的开奖结果并存入数据库"));
     stopButton_->setToolTip(QStringLiteral("停止正在进行的更新，已读到的开奖结果照样存入"));
-    progressLabel_ = place(new QLabel(this), "标签1", {242, 16, 352, 24});
+    // Two lines high: the longest end of an update says why the reading stopped.
+    progressLabel_ = place(new QLabel(this), "标签1", {242, 12, 340, 38});
+    progressLabel_->setWordWrap(true);
     list_ = place(new DrawList(this), "超级列表框1", {4, 52, 576, 434});
     for (const Caption& caption : kCaptions) {
         place(new QLabel(QString::fromUtf8(caption.text), this), caption.name, caption.place);

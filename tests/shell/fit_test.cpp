@@ -18,6 +18,7 @@
 #include "app/jobs/dialog_message_sink.h"
 #include "app/shell/main_window.h"
 #include "app/shell/ui_setup.h"
+#include "core/draws/web_update_labels.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -88,8 +89,11 @@ TextRoom roomOf(QWidget* widget) {
         return {button->width() - 4, {button->text()}};
     }
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (label->wordWrap() || label->textFormat() == Qt::RichText ||
-            Qt::mightBeRichText(label->text()) || label->objectName() == "状态栏") {
+        if (label->wordWrap()) {
+            return {};  // checked by its height, in clipped()
+        }
+        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()) ||
+            label->objectName() == "状态栏") {
             return {};
         }
         const int margins = 2 * label->margin() + std::max(0, label->indent());
@@ -126,6 +130,16 @@ QStringList clipped(QWidget* top) {
                               .arg(where(widget), text)
                               .arg(needed)
                               .arg(room.room);
+            }
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->wordWrap()) {
+            const QRect room = label->contentsRect();
+            const int needed = metrics.boundingRect(room, Qt::TextWordWrap, label->text()).height();
+            if (needed > room.height()) {
+                faults << QStringLiteral("%1 “%2”: %3 px high > %4")
+                              .arg(where(widget), label->text())
+                              .arg(needed)
+                              .arg(room.height());
             }
         }
         if (auto* header = qobject_cast<QHeaderView*>(widget)) {
@@ -165,6 +179,10 @@ void FitTest::noControlClipsItsText() {
         host->findChild<QLabel*>("标签_最后几条")->setText("结果:1000000");
         host->findChild<QLabel*>("标签_共几条")->setText("正在读取公式....");
     }
+    // The longest end of a web update.
+    f.window.findChild<QWidget*>("窗口_开奖记录")
+        ->findChild<QLabel*>("标签1")
+        ->setText(QString::fromStdString(finishedLabel(1000, UpdateEnd::PageLimit, 200)));
     QStringList faults;
     for (int tab = 0; tab < f.window.tabCount(); ++tab) {
         f.window.tabButton(tab)->click();
