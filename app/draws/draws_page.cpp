@@ -83,10 +83,6 @@ void DrawsPage::showEvent(QShowEvent* event) {
     }
 }
 
-QString DrawsPage::updateWaitNote() {
-    return QStringLiteral("正在更新开奖记录，请稍候…");
-}
-
 // The list reaches down to the page's bottom edge, whatever room the window gives the page.
 void DrawsPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -174,41 +170,41 @@ void DrawsPage::runUpdate() {
     updateButton_->setEnabled(false);
     stopButton_->setEnabled(true);
     progressLabel_->setText(fromStd(readingStartedLabel()));
-    Database& db = services_.database;
     QPointer<DrawsPage> self(this);
-    services_.jobs.post(
-        this,
-        [&db, self, site = site_, stop = stop_](JobContext& context) {
-            WebUpdateOptions options;
-            options.site = site;
-            options.cancel = stop.get();
-            WebUpdateEvents events{
-                [&context, self](const std::string& label) {
-                    context.toUi(
-                        [self, text = fromStd(label)] { self->progressLabel_->setText(text); });
-                },
-                [&context, self](const std::vector<PageDraw>& draws) {
-                    context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
-                }};
-            WebUpdateResult result = runWebUpdate(db, options, events);
-            context.toUi([self, text = fromStd(result.label)] {
-                self->progressLabel_->setText(text);
-                self->services_.messages.status(text);
-                self->updateButton_->setEnabled(true);
-                self->stopButton_->setEnabled(false);
-                self->stop_->clear();
-                // Told once the update's job is over, so the work this starts does not wait.
-                QMetaObject::invokeMethod(
-                    self,
-                    [self] {
-                        if (self) {
-                            emit self->drawsChanged();
-                        }
-                    },
-                    Qt::QueuedConnection);
-            });
-        },
-        updateWaitNote());
+    updateJobs_.post(this, [self, path = services_.databasePath.toStdString(), site = site_,
+                            stop = stop_](JobContext& context) {
+        // A connection of its own: the page's other work goes on meanwhile. Without a database
+        // file the draws are listed and nothing is stored.
+        Database db;
+        if (!path.empty()) {
+            db.open(path);
+        }
+        WebUpdateOptions options;
+        options.site = site;
+        options.cancel = stop.get();
+        WebUpdateEvents events{
+            [&context, self](const std::string& label) {
+                context.toUi(
+                    [self, text = fromStd(label)] { self->progressLabel_->setText(text); });
+            },
+            [&context, self](const std::vector<PageDraw>& draws) {
+                context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
+            }};
+        WebUpdateResult result = runWebUpdate(db, options, events);
+        db.close();
+        context.toUi([self, text = fromStd(result.label), inserted = result.inserted] {
+            self->progressLabel_->setText(text);
+            self->services_.messages.status(text);
+            self->updateButton_->setEnabled(true);
+            self->stopButton_->setEnabled(false);
+            self->stop_->clear();
+            if (inserted > 0) {
+                // The shared connection's cached draws must be read again.
+                self->services_.database.noteDrawsChangedElsewhere();
+            }
+            emit self->drawsChanged();
+        });
+    });
 }
 
 void DrawsPage::addOrChange() {

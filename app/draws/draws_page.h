@@ -2,7 +2,9 @@
 // 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date; it
 // views the stored draws, runs the web update (which 停止 cuts short), adds or changes a draw
 // typed by hand and deletes one through the list's pop-up menu. After every change of the
-// stored draws it proposes the next issue again and tells the other pages (drawsChanged). Every
+// stored draws it proposes the next issue again and tells the other pages (drawsChanged).
+// The web update, slow as the network, runs on its own thread and its own connection to the
+// database file, so views, searches and computations never wait for it. Every
 // database step is a job on the shared runner, so a click while another step runs waits its turn
 // instead of cutting that step short.
 
@@ -35,9 +37,6 @@ public:
                        std::string site = std::string(kResultsSite));
     // Asks a running update to stop at its next step (so does the end of the program).
     ~DrawsPage() override;
-
-    // What other pages show while they wait for the web update.
-    static QString updateWaitNote();
 
 signals:
     // The stored draws changed: the issue lists elsewhere should be filled again.
@@ -73,6 +72,8 @@ private:
     QPushButton* addButton_;
     QMenu* menu_;
     bool shownBefore_ = false;
+    // Last member: destroyed first, it waits for a stopped update to end.
+    JobRunner updateJobs_;
 };
 
 }  // namespace strikeout

@@ -14,13 +14,7 @@ JobRunner::~JobRunner() {
     shutdown();
 }
 
-void JobRunner::post(QObject* receiver, std::function<void(JobContext&)> work, QString waitNote) {
-    for (const QString& note : notes_) {
-        if (!note.isEmpty()) {
-            emit waiting(note);
-            break;
-        }
-    }
+void JobRunner::post(QObject* receiver, std::function<void(JobContext&)> work) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) {
@@ -28,7 +22,6 @@ void JobRunner::post(QObject* receiver, std::function<void(JobContext&)> work, Q
         }
         queue_.push_back(Job{QPointer<QObject>(receiver), std::move(work)});
     }
-    notes_.push_back(std::move(waitNote));
     if (pendingJobs_++ == 0) {
         emit busyChanged(true);
     }
@@ -41,7 +34,6 @@ void JobRunner::shutdown() {
         stopping_ = true;
         queue_.clear();
     }
-    notes_.clear();
     wake_.notify_one();
     if (worker_.joinable()) {
         worker_.join();
@@ -80,9 +72,6 @@ void JobRunner::deliver(QPointer<QObject> receiver, std::function<void()> fn) {
 }
 
 void JobRunner::jobFinished() {
-    if (!notes_.empty()) {
-        notes_.pop_front();
-    }
     if (--pendingJobs_ == 0) {
         emit busyChanged(false);
     }

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -36,10 +35,8 @@ public:
     explicit JobRunner(QObject* parent = nullptr);
     ~JobRunner() override;
 
-    // Queues work for the worker thread; may be called from the UI thread only. A long job
-    // gives a note, e.g. "正在更新开奖记录，请稍候…": work posted while it is queued or running
-    // announces that it waits, with waiting(note).
-    void post(QObject* receiver, std::function<void(JobContext&)> work, QString waitNote = {});
+    // Queues work for the worker thread; may be called from the UI thread only.
+    void post(QObject* receiver, std::function<void(JobContext&)> work);
 
     // Runs work on the worker thread, then done(result) on the UI thread.
     template <class R>
@@ -58,7 +55,6 @@ public:
 
 signals:
     void busyChanged(bool busy);
-    void waiting(const QString& note);
 
 private:
     friend class JobContext;
@@ -74,8 +70,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> queue_;
     bool stopping_ = false;
-    int pendingJobs_ = 0;        // UI thread only
-    std::deque<QString> notes_;  // UI thread only: the wait note of each unfinished job
+    int pendingJobs_ = 0;  // UI thread only
     std::thread worker_;
 };
 

@@ -36,8 +36,6 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
 
     // The formula page opens the database, so it comes before the pages that read it.
     services.messages.setStatusRoutine([this](const QString& text) { setStatusText(text); });
-    connect(&services.jobs, &JobRunner::waiting, this,
-            [this](const QString& note) { setStatusText(note); });
     formulaPage_ = new FormulaPage(services);
     forumPage_ = new ForumPage(services);
     redPage_ = new PredictionPage(Ball::Red, services);

@@ -9,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "core/db/draw_table.h"
 #include "tests/draws/results_server.h"
@@ -29,7 +32,8 @@ private slots:
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
-    void anUnreachableSiteIsToldAndOtherWorkSaysItWaits();
+    void anUnreachableSiteIsTold();
+    void otherWorkGoesOnDuringAnUpdateAndStopEndsIt();
     void theListReachesThePagesBottom();
 };
 
@@ -37,7 +41,7 @@ namespace {
 
 struct Fixture {
     explicit Fixture(const std::vector<Draw>& draws = {}, std::string site = "http://127.0.0.1:9")
-        : temp(draws), services{database, jobs, messages, {}} {
+        : temp(draws), services{database, jobs, messages, QString::fromStdString(temp.path())} {
         database.open(temp.path());
         page = std::make_unique<DrawsPage>(services, nullptr, std::move(site));
         changed = std::make_unique<QSignalSpy>(page.get(), &DrawsPage::drawsChanged);
@@ -285,8 +289,8 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     auto* label = f.find<QLabel>("标签1");
     button->click();
     QVERIFY(!button->isEnabled());
+    QTRY_VERIFY(button->isEnabled());
     QTRY_VERIFY(f.idle());
-    QVERIFY(button->isEnabled());
     QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条"));
     QCOMPARE(f.list()->rowCount(), 30);
     QCOMPARE(f.cell(9, 1), QString("2017001"));
@@ -302,26 +306,54 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     QCOMPARE(f.messages.lastStatus(), label->text());
 }
 
-void DrawsPageTest::anUnreachableSiteIsToldAndOtherWorkSaysItWaits() {
+void DrawsPageTest::anUnreachableSiteIsTold() {
     Fixture f(testing::sampleDraws(3, 2026001));  // the site is a closed port
     QTRY_VERIFY(f.idle());
-    QSignalSpy waiting(&f.jobs, &JobRunner::waiting);
-    auto* stop = f.find<QPushButton>("按钮_停止更新");
-    QVERIFY(!stop->isEnabled());
     f.click("按钮_更新记录");
-    QVERIFY(stop->isEnabled());
-    f.click("按钮_查看");  // queued behind the update
-    QCOMPARE(waiting.count(), 1);
-    QCOMPARE(waiting[0][0].toString(), QString("正在更新开奖记录，请稍候…"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 20000);
-    QVERIFY(!stop->isEnabled());
-    QCOMPARE(waiting.count(), 1);  // the work that follows the update does not wait for it
+    QTRY_VERIFY_WITH_TIMEOUT(f.find<QPushButton>("按钮_更新记录")->isEnabled(), 20000);
     const QString label = f.find<QLabel>("标签1")->text();
     QVERIFY2(label.startsWith("无法读取开奖网站"), qPrintable(label));
     QCOMPARE(f.messages.lastStatus(), label);
-    QCOMPARE(f.list()->rowCount(), 3);
-    f.click("按钮_查看");  // nothing runs now: no wait is announced
-    QCOMPARE(waiting.count(), 1);
+    QCOMPARE(f.changed->count(), 1);
+}
+
+void DrawsPageTest::otherWorkGoesOnDuringAnUpdateAndStopEndsIt() {
+    // A site that does not answer until the test lets it.
+    httplib::Server site;
+    std::atomic<bool> answer{false};
+    site.Get(R"(/.*)", [&answer](const httplib::Request&, httplib::Response& response) {
+        for (int i = 0; i < 2000 && !answer; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        response.status = 404;
+    });
+    const int port = site.bind_to_any_port("127.0.0.1");
+    std::thread serving([&site] { site.listen_after_bind(); });
+
+    Fixture f(testing::sampleDraws(3, 2026001), "http://127.0.0.1:" + std::to_string(port));
+    QTRY_VERIFY(f.idle());
+    auto* update = f.find<QPushButton>("按钮_更新记录");
+    auto* stop = f.find<QPushButton>("按钮_停止更新");
+    QVERIFY(!stop->isEnabled());
+    update->click();
+    QVERIFY(stop->isEnabled());
+    f.click("按钮_查看");
+    f.type({"2026004", "2026-01-09", "1", "2", "3", "4", "5", "6", "7"});
+    f.click("按钮3");
+    // The view and the add are done while the update still waits for the site.
+    QTRY_COMPARE(f.messages.texts(), QStringList{"添加成功"});
+    QTRY_COMPARE(f.list()->rowCount(), 3);
+    QVERIFY(!update->isEnabled());
+
+    stop->click();
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), 10000);
+    QVERIFY(!stop->isEnabled());
+    QVERIFY2(f.find<QLabel>("标签1")->text().contains("中止"),
+             qPrintable(f.find<QLabel>("标签1")->text()));
+    answer = true;
+    site.stop();
+    serving.join();
+    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026004"));
 }
 
 void DrawsPageTest::theListReachesThePagesBottom() {
