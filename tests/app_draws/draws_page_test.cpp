@@ -287,9 +287,12 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     f.click("按钮_查看");
     auto* button = f.find<QPushButton>("按钮_更新记录");
     auto* label = f.find<QLabel>("标签1");
+    const std::uint64_t versionBefore = f.database.drawsVersion();
     button->click();
     QVERIFY(!button->isEnabled());
     QTRY_VERIFY(button->isEnabled());
+    // Stored on the update's own connection: the shared one's cached draws are out of date.
+    QVERIFY(f.database.drawsVersion() > versionBefore);
     QTRY_VERIFY(f.idle());
     QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条"));
     QCOMPARE(f.list()->rowCount(), 30);
