@@ -1,5 +1,6 @@
 #include "app/formula/formula_page_controls.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -104,6 +105,12 @@ FormulaPageControls buildFormulaPageControls(QWidget* page) {
     QFrame* library = frame(page, "外形框2", {6, 125, 592, 384});
     c.formulaList = place<QComboBox>(library, "组合框_公式", {8, 12, 104, 20});
     c.formulaList->addItem(QStringLiteral("未加载公式"));
+    // Formulas are longer than the box: the drop-down list is wide enough to show them whole,
+    // and the box's tooltip shows the chosen one.
+    c.formulaList->view()->setMinimumWidth(380);
+    c.formulaList->view()->setTextElideMode(Qt::ElideNone);
+    QObject::connect(c.formulaList, &QComboBox::currentTextChanged, c.formulaList,
+                     [list = c.formulaList](const QString& text) { list->setToolTip(text); });
     c.loadButton = button(library, "按钮_加载公式", "加载公式", {125, 10, 60, 25},
                           "把公式库里的公式读入左边的列表");
     c.verifyButton = button(library, "按钮_验证公式", "验证公式", {197, 10, 60, 25},
