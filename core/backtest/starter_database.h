@@ -21,8 +21,8 @@ struct StarterCounts {
 };
 
 // Builds the database beside `path` (making its folder when needed) and moves it into place at
-// the end, so a failure leaves no file. An existing file at `path` is replaced only when `replace` is set (the caller refuses
-// otherwise). Blocking: seconds on the full history.
+// the end, so a failure leaves no file. An existing file at `path` is replaced only when `replace`
+// is set (the caller refuses otherwise). Blocking: seconds on the full history.
 Result<StarterCounts> createStarterDatabase(const std::string& path, const StarterFiles& files,
                                             bool replace = false);
 
