@@ -106,7 +106,7 @@ Status insertDraws(Database& db, const std::vector<Draw>& draws) {
                         " 出1, 出2, 出3, 出4, 出5, 出6)"
                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                         params)) {
-            return Error{"issue " + draw.issue + ": " + db.lastError()};
+            return Error{"期号 " + draw.issue + "：" + db.lastError()};
         }
     }
     if (!transaction.commit()) {
