@@ -98,7 +98,11 @@ __attribute__((target_clones("default", "avx2"), noinline)) bool wholeRemainders
     for (std::size_t i = 0; i < n; ++i) {
         double whole = std::floor(values[i]);
         whole += values[i] - whole > kAllowance ? 1.0 : 0.0;
-        large |= static_cast<unsigned>(!(whole < kQuickWhole));
+        // A value too large for this quick form is folded here as 0 (so no conversion below
+        // leaves the range of int32) and folded again exactly by the caller.
+        const bool tooLarge = !(whole < kQuickWhole);
+        large |= static_cast<unsigned>(tooLarge);
+        whole = tooLarge ? 0.0 : whole;
         // A product, not a quotient: (whole + 0.5) / 528 stays at least 0.5 / 528 away from a
         // whole number, far more than the product's rounding below 2^40.
         const double m = whole - std::floor((whole + 0.5) * (1.0 / kFoldPeriod)) * kFoldPeriod;
