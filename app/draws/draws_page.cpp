@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/draws/draw_list.h"
+#include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
 #include "core/draws/web_update.h"
@@ -157,9 +158,14 @@ void DrawsPage::runUpdate() {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
         WebUpdateResult result = runWebUpdate(db, options, events);
-        context.toUi([self, text = fromStd(result.label)] {
+        // The library's statistics follow the draws at once, over the new draws only.
+        const LibraryRefresh refresh = refreshLibrary(db);
+        context.toUi([self, text = fromStd(result.label), refresh] {
             self->progressLabel_->setText(text);
             self->updateButton_->setEnabled(true);
+            if (!refresh.ok) {
+                self->services_.messages.error(fromStd(refresh.line));
+            }
             emit self->drawsChanged();
         });
     });
@@ -175,7 +181,14 @@ void DrawsPage::addOrChange() {
     }
     Database& db = services_.database;
     services_.jobs.run<EntryOutcome>(
-        this, [&db, entry] { return addOrChangeDraw(db, entry); },
+        this,
+        [&db, entry] {
+            const EntryOutcome outcome = addOrChangeDraw(db, entry);
+            if (outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed) {
+                refreshLibrary(db);
+            }
+            return outcome;
+        },
         [this](EntryOutcome outcome) {
             const QString text = fromStd(entryMessage(outcome));
             if (outcome == EntryOutcome::Invalid) {
@@ -208,7 +221,14 @@ void DrawsPage::deleteCurrent() {
         }
         Database& db = self->services_.database;
         self->services_.jobs.run<bool>(
-            self, [&db, issue = issue.toStdString()] { return deleteDraw(db, issue); },
+            self,
+            [&db, issue = issue.toStdString()] {
+                const bool deleted = deleteDraw(db, issue);
+                if (deleted) {
+                    refreshLibrary(db);
+                }
+                return deleted;
+            },
             [self](bool deleted) {
                 if (deleted) {
                     self->services_.messages.notice(fromStd(kDeletedMessage), [self](bool) {

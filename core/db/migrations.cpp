@@ -18,7 +18,32 @@ struct Migration {
 
 // Append new steps at the end; the versions run 1, 2, 3, …
 const std::vector<Migration>& migrations() {
-    static const std::vector<Migration> steps = {};
+    static const std::vector<Migration> steps = {
+        {1,
+         "公式统计的续算状态",
+         {
+             // What bringing a formula's statistics forward over new draws needs: the calls
+             // judged and the right ones per colour, and the newest issue they include (NULL:
+             // not verified since, or made stale by a change of an older draw).
+             "ALTER TABLE gs ADD COLUMN red_judged INTEGER",
+             "ALTER TABLE gs ADD COLUMN red_right INTEGER",
+             "ALTER TABLE gs ADD COLUMN blue_judged INTEGER",
+             "ALTER TABLE gs ADD COLUMN blue_right INTEGER",
+             "ALTER TABLE gs ADD COLUMN verified_through TEXT",
+             // A draw inserted before the newest, changed or deleted changes the past of every
+             // formula verified through it or later: those must be verified in full again.
+             "CREATE TRIGGER gs_stale_after_insert AFTER INSERT ON openorder"
+             " WHEN EXISTS (SELECT 1 FROM openorder WHERE 期号 > NEW.期号)"
+             " BEGIN UPDATE gs SET verified_through = NULL"
+             " WHERE verified_through >= NEW.期号; END",
+             "CREATE TRIGGER gs_stale_after_update AFTER UPDATE ON openorder"
+             " BEGIN UPDATE gs SET verified_through = NULL"
+             " WHERE verified_through >= min(OLD.期号, NEW.期号); END",
+             "CREATE TRIGGER gs_stale_after_delete AFTER DELETE ON openorder"
+             " BEGIN UPDATE gs SET verified_through = NULL"
+             " WHERE verified_through >= OLD.期号; END",
+         }},
+    };
     return steps;
 }
 

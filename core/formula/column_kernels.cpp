@@ -23,7 +23,7 @@ inline double carry(double x) {
 
 // Every kernel is built for plain x86-64 and for AVX2, where GCC vectorises the
 // compare-and-select code; the loader picks one for the running CPU.
-#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2")))
+#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
 
 #define ELEMENTWISE(name, expression)                \
     STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(name) { \
