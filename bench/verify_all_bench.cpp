@@ -105,8 +105,7 @@ int run(std::size_t librarySize) {
     Database db;
     // The newest draw comes later, to bring the library forward over it.
     const std::vector<Draw> older(history->begin() + 1, history->end());
-    if (Status made = makeDatabase(db, (folder / "Database1.db").string(), older, library);
-        !made) {
+    if (Status made = makeDatabase(db, (folder / "Database1.db").string(), older, library); !made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());
         return 1;
     }
@@ -115,7 +114,7 @@ int run(std::size_t librarySize) {
     // transaction; only the first results are kept, to compare with the baseline.
     const std::size_t baselineSize =
         std::getenv("STRIKEOUT_BENCH_NO_BASELINE") || librarySize > kLibrarySize ? 0
-                                                                                  : kBaselineSize;
+                                                                                 : kBaselineSize;
     std::vector<std::string> formulas;
     std::vector<Result<BacktestResult>> kept;
     VerifyAllOptions options;
@@ -169,8 +168,9 @@ int run(std::size_t librarySize) {
     const double oursRate = static_cast<double>(librarySize) / ours;
     std::string versus;
     if (baselineSize > 0) {
-        versus = "; " + std::to_string(static_cast<long long>(
-                            oursRate / (static_cast<double>(baselineSize) / baseline))) +
+        versus = "; " +
+                 std::to_string(static_cast<long long>(
+                     oursRate / (static_cast<double>(baselineSize) / baseline))) +
                  "x the baseline";
     }
     std::printf(

@@ -328,6 +328,7 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
     const std::size_t total = formulas.size();
     std::vector<Result<BacktestResult>> results;
     results.reserve(total);
+    ConnectionHold hold(db);
     Transaction transaction(db);
     if (!transaction.active()) {
         return Error{db.lastError()};
@@ -366,6 +367,7 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
     }
+    ConnectionHold hold(db);
     Transaction transaction(db);
     if (!transaction.active()) {
         return Error{db.lastError()};
@@ -396,14 +398,15 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
                 if (full || !carryPoint(stored, history)) {
                     return backtestText(stored.formula, history);
                 }
-                auto program = compileFormula(modRewrite(stored.formula));
+                std::string rewritten = modRewrite(stored.formula);
+                auto program = compileFormula(rewritten);
                 if (!program) {
                     return Error{program.error()};
                 }
                 carried[i] = 1;
                 auto result = bringForward(**program, stored, history);
                 if (result) {
-                    result->formula = modRewrite(stored.formula);
+                    result->formula = std::move(rewritten);
                 }
                 return result;
             },

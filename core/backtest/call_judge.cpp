@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace strikeout {
 namespace {
@@ -78,10 +79,13 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runSta
         // are found with countr_zero (a few instructions per run); a run's length is the
         // distance from the end before it, wrong and right runs taking turns.
         const std::size_t lastEnd = m - 1;
-        std::int32_t longest[2] = {0, 0};  // runs of the first run's kind, then of the other
+        // `mine` is the longest run of the kind of the run now ending, `theirs` of the other
+        // kind; they trade places at every end, in registers.
+        std::int32_t mine = 0;
+        std::int32_t theirs = 0;
         std::int32_t previous = -1;
         std::int32_t first = 0;
-        std::size_t run = 0;
+        std::size_t runs = 0;
         for (std::size_t w = 0; w < words; ++w) {
             const std::uint64_t next = w + 1 < words ? wrongBits[w + 1] : 0;
             std::uint64_t changes = wrongBits[w] ^ ((wrongBits[w] >> 1) | (next << 63));
@@ -93,16 +97,20 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runSta
             while (changes != 0) {
                 const auto end = static_cast<std::int32_t>(base) + std::countr_zero(changes);
                 const std::int32_t length = end - previous;
-                first = run == 0 ? length : first;
-                longest[run & 1] = std::max(longest[run & 1], length);
+                first = runs == 0 ? length : first;
+                mine = std::max(mine, length);
+                std::swap(mine, theirs);
                 previous = end;
-                ++run;
+                ++runs;
                 changes &= changes - 1;
             }
         }
+        // After an even number of runs `mine` is again of the first run's kind.
+        const std::int32_t firstKind = runs % 2 == 0 ? mine : theirs;
+        const std::int32_t otherKind = runs % 2 == 0 ? theirs : mine;
         const bool firstWrong = (wrongBits[0] & 1U) != 0;
-        statistics.longestWrong = firstWrong ? longest[0] : longest[1];
-        statistics.longestRight = firstWrong ? longest[1] : longest[0];
+        statistics.longestWrong = firstWrong ? firstKind : otherKind;
+        statistics.longestRight = firstWrong ? otherKind : firstKind;
         (firstWrong ? statistics.currentWrong : statistics.currentRight) = first;
     }
     statistics.accuracy = accuracyOf(wrongCount, drawsRead, wholeAccuracy);

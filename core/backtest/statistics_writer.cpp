@@ -20,6 +20,15 @@ std::string updateStatement(const char* where) {
 
 }  // namespace
 
+ConnectionHold::ConnectionHold(Database& db)
+    : mutex_(db.handle() != nullptr ? sqlite3_db_mutex(db.handle()) : nullptr) {
+    sqlite3_mutex_enter(mutex_);
+}
+
+ConnectionHold::~ConnectionHold() {
+    sqlite3_mutex_leave(mutex_);
+}
+
 StatisticsWriter::StatisticsWriter(Database& db)
     : db_(db),
       statement_(prepare(db, updateStatement("公式 = ?"), SqlParams(kParameters))),

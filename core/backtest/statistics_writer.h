@@ -11,6 +11,19 @@
 
 namespace strikeout {
 
+// Holds the connection's own lock for a batch of statements on this thread, so each call
+// inside takes it again at no cost.
+class ConnectionHold {
+public:
+    explicit ConnectionHold(Database& db);
+    ~ConnectionHold();
+    ConnectionHold(const ConnectionHold&) = delete;
+    ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 class StatisticsWriter {
 public:
     explicit StatisticsWriter(Database& db);
