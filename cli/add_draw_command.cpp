@@ -36,7 +36,9 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
             if (!refresh.ok) {
                 return userError(refresh.line);
             }
-            std::cerr << refresh.line << '\n';
+            if (refresh.verified > 0) {
+                std::cerr << refresh.line << '\n';
+            }
             return kSuccess;
         }
         case EntryOutcome::Invalid:

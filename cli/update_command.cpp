@@ -29,7 +29,9 @@ int runUpdate(const GlobalOptions& global, const WebUpdateOptions& options) {
     if (!refresh.ok) {
         return userError(refresh.line);
     }
-    std::cerr << refresh.line << '\n';
+    if (refresh.verified > 0) {
+        std::cerr << refresh.line << '\n';
+    }
     // Stopping short of the newest stored draw leaves a gap in the history: scripts must see it.
     return result.end == UpdateEnd::ReachedNewest ? kSuccess : kUserError;
 }
