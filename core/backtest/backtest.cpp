@@ -262,31 +262,56 @@ Status finish(Database& db, Transaction& transaction, const VerifyAllOptions& op
     return success();
 }
 
-// The stored statistics can be brought forward from draw `p` of the history: the counts fit
-// the draws up to that issue.
-std::optional<std::size_t> carryPoint(const BacktestResult& stored, const DrawHistory& history) {
-    if (stored.verifiedThrough.empty()) {
-        return std::nullopt;
-    }
-    const auto p = history.indexOf(stored.verifiedThrough);
+// The stored statistics can be brought forward from draw `p` of the history (where their
+// issue is, found by the caller): the counts fit the draws up to that issue.
+bool canCarry(const BacktestResult& stored, std::optional<std::size_t> p,
+              const DrawHistory& history) {
     if (!p || *p == 0) {
-        return std::nullopt;
+        return false;
     }
     const auto judged = static_cast<int>(history.size() - *p - 1);
-    const bool fits = stored.redCalls.judged == judged && stored.blueCalls.judged == judged &&
-                      stored.redCalls.right >= 0 && stored.redCalls.right <= judged &&
-                      stored.blueCalls.right >= 0 && stored.blueCalls.right <= judged;
-    if (!fits) {
-        return std::nullopt;
-    }
-    return p;
+    return stored.redCalls.judged == judged && stored.blueCalls.judged == judged &&
+           stored.redCalls.right >= 0 && stored.redCalls.right <= judged &&
+           stored.blueCalls.right >= 0 && stored.blueCalls.right <= judged;
 }
+
+// Finds issues in the history, remembering the last one: a library is mostly verified through
+// one issue.
+Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestResult& before,
+                                        const DrawHistory& history, std::optional<std::size_t> p);
+
+class IssueFinder {
+public:
+    explicit IssueFinder(const DrawHistory& history) : history_(history) {}
+
+    std::optional<std::size_t> find(const std::string& issue) {
+        if (issue.empty()) {
+            return std::nullopt;
+        }
+        if (issue != last_) {
+            last_ = issue;
+            index_ = history_.indexOf(issue);
+        }
+        return index_;
+    }
+
+private:
+    const DrawHistory& history_;
+    std::string last_;
+    std::optional<std::size_t> index_;
+};
 
 }  // namespace
 
 Result<BacktestResult> bringForward(const Program& program, const BacktestResult& before,
                                     const DrawHistory& history) {
-    const auto p = history.indexOf(before.verifiedThrough);
+    return bringForwardFrom(program, before, history, history.indexOf(before.verifiedThrough));
+}
+
+namespace {
+
+Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestResult& before,
+                                        const DrawHistory& history, std::optional<std::size_t> p) {
     if (!p || *p == 0) {
         return Error{backtest_messages::kValuesDoNotFit};
     }
@@ -320,6 +345,8 @@ Result<BacktestResult> bringForward(const Program& program, const BacktestResult
     result.verifiedThrough = history.issue(0);
     return result;
 }
+
+}  // namespace
 
 Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
                                                       const std::vector<std::string>& formulas,
@@ -382,6 +409,7 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
     StatisticsWriter writer(db);
     PageRunner runner(options, counted->toVerify);
     std::vector<std::int64_t> ids;
+    IssueFinder finder(history);
     for (;;) {
         auto page = pages.next(kPage, ids);
         if (!page) {
@@ -391,11 +419,15 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
             break;
         }
         std::vector<char> carried(page->size(), 0);
+        std::vector<std::optional<std::size_t>> points(page->size());
+        for (std::size_t i = 0; i < page->size(); ++i) {
+            points[i] = finder.find((*page)[i].verifiedThrough);
+        }
         const Status written = runner.run(
             page->size(),
             [&](std::size_t i) -> Result<BacktestResult> {
                 const BacktestResult& stored = (*page)[i];
-                if (full || !carryPoint(stored, history)) {
+                if (full || !canCarry(stored, points[i], history)) {
                     return backtestText(stored.formula, history);
                 }
                 std::string rewritten = modRewrite(stored.formula);
@@ -404,7 +436,7 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
                     return Error{program.error()};
                 }
                 carried[i] = 1;
-                auto result = bringForward(**program, stored, history);
+                auto result = bringForwardFrom(**program, stored, history, points[i]);
                 if (result) {
                     result->formula = std::move(rewritten);
                 }
