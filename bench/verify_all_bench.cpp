@@ -137,6 +137,7 @@ int run(std::size_t librarySize) {
     }
 
     // Baseline on the first 2,000 formulas, checked against ours as it goes.
+    const double baselineCpuStart = cpuSeconds();
     const auto baselineStart = std::chrono::steady_clock::now();
     std::size_t disagreements = 0;
     for (std::size_t i = 0; i < baselineSize; ++i) {
@@ -148,6 +149,7 @@ int run(std::size_t librarySize) {
         }
     }
     const double baseline = seconds(std::chrono::steady_clock::now() - baselineStart);
+    const double baselineCpu = cpuSeconds() - baselineCpuStart;
 
     // One new draw: every formula brought forward over it.
     if (Status added = insertDraws(db, {history->front()}); !added) {
@@ -168,10 +170,16 @@ int run(std::size_t librarySize) {
     const double oursRate = static_cast<double>(librarySize) / ours;
     std::string versus;
     if (baselineSize > 0) {
+        // Wall time on every core against the one-thread baseline, and CPU time against CPU
+        // time (the figure a busy machine disturbs least).
         versus = "; " +
                  std::to_string(static_cast<long long>(
                      oursRate / (static_cast<double>(baselineSize) / baseline))) +
-                 "x the baseline";
+                 "x the baseline, " +
+                 std::to_string(
+                     static_cast<long long>((static_cast<double>(librarySize) / oursCpu) /
+                                            (static_cast<double>(baselineSize) / baselineCpu))) +
+                 "x per CPU second";
     }
     std::printf(
         "| verify-all, columnar, %zu draws, DB write | %zu | %.3f | %.0f | %.1f | %zu rejected, "
@@ -186,9 +194,9 @@ int run(std::size_t librarySize) {
     if (baselineSize > 0) {
         std::printf(
             "| baseline: one SQLite query per formula | %zu | %.3f | %.0f | %.1f | %zu "
-            "disagree with ours |\n",
+            "disagree with ours, %.2f CPU s |\n",
             baselineSize, baseline, static_cast<double>(baselineSize) / baseline, peakMegabytes(),
-            disagreements);
+            disagreements, baselineCpu);
     }
     db.close();
     std::filesystem::remove_all(folder);
