@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_report.h"
 #include "core/db/formula_table.h"
@@ -57,7 +58,7 @@ void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& ru
                            "(exit 1 when a formula is rejected; the others are stored)");
     command->add_flag("--json", verify->json, "a JSON array, one object per formula");
     command->add_option("--threads", verify->threads, "worker threads (0: one per core)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(wholeNumberFrom(0, 1024))
         ->capture_default_str();
     command->callback([&run, &options, verify] {
         run = [&options, verify] { return runVerifyAll(options, *verify); };
