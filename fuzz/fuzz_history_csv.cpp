@@ -7,13 +7,14 @@
 #include <set>
 #include <string_view>
 
+#include "core/common/utf8_text.h"
 #include "core/db/history_csv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace strikeout;
     const auto draws = parseHistoryCsv(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!draws) {
-        if (draws.error().empty() || draws.error().size() > 200) {
+        if (draws.error().empty() || draws.error().size() > 200 || !isValidUtf8(draws.error())) {
             std::abort();
         }
         for (char c : draws.error()) {
