@@ -1,35 +1,9 @@
 // strikeout-cli: the core of Strikeout without a window, for scripts and headless use.
 
-#include <iostream>
-
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
-#include "core/common/utf8_text.h"
-
-namespace {
-
-// When no subcommand was recognised, the first word left over names an unknown one; prints
-// why and returns true.
-bool reportUnknownSubcommand(CLI::App& app) {
-    if (!app.get_subcommands().empty()) {
-        return false;
-    }
-    for (const std::string& word : app.remaining()) {
-        if (!word.empty() && word.front() != '-') {
-            std::string known;
-            for (const CLI::App* command : app.get_subcommands({})) {
-                known += (known.empty() ? "" : ", ") + command->get_name();
-            }
-            std::cerr << "strikeout-cli: unknown subcommand '" << strikeout::quotedInput(word)
-                      << "' (one of " << known << ")\nRun with --help for more information.\n";
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
+#include "cli/option_checks.h"
 
 int main(int argc, char** argv) {
     using namespace strikeout::cli;

@@ -75,6 +75,26 @@ std::vector<std::string> formulaWords(const CLI::App& command) {
     return formulas;
 }
 
+// When no subcommand was recognised, the first word left over names an unknown one; prints
+// why and returns true.
+bool reportUnknownSubcommand(CLI::App& app) {
+    if (!app.get_subcommands().empty()) {
+        return false;
+    }
+    for (const std::string& word : app.remaining()) {
+        if (!word.empty() && word.front() != '-') {
+            std::string known;
+            for (const CLI::App* command : app.get_subcommands({})) {
+                known += (known.empty() ? "" : ", ") + command->get_name();
+            }
+            std::cerr << "strikeout-cli: unknown subcommand '" << quotedInput(word) << "' (one of "
+                      << known << ")\nRun with --help for more information.\n";
+            return true;
+        }
+    }
+    return false;
+}
+
 int issueNotInHistory(std::string_view issue, const DrawHistory& history) {
     std::cerr << "strikeout-cli: --issue: " << issue << " is not a draw of the history";
     if (history.size() > 0) {

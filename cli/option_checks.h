@@ -26,6 +26,10 @@ void takeFormulaWords(CLI::App* command);
 // misspelt option ("--jsno").
 std::vector<std::string> formulaWords(const CLI::App& command);
 
+// After a failed parse: when no subcommand was recognised and a word was left over, prints
+// "unknown subcommand 'WORD' (one of ...)" and returns true.
+bool reportUnknownSubcommand(CLI::App& app);
+
 // Prints why an --issue that is not a draw of the history is refused; returns kUsageError.
 int issueNotInHistory(std::string_view issue, const DrawHistory& history);
 
