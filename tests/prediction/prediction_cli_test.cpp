@@ -90,6 +90,8 @@ TEST(PredictionCli, OptionsOutsideThePageTextsAreUsageErrors) {
          "--mode: '单' is not one of 单码, 单双, 大小"},
         {{"compute", "--issue", "2020012"}, "FORMULA is required"},
         {{"compute", "--issue", "2020012", "1", "--jsno"}, "not expected: --jsno"},
+        {{"verify-all", "--threads", "-1"}, "--threads: '-1' is not a whole number from 0 to 1024"},
+        {{"draws", "--last", "-1"}, "--last: '-1' is not a whole number from 0 to 1000000000"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {STRIKEOUT_CLI, "--db", db};
