@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_report.h"
 #include "core/formula/draw_history.h"
@@ -77,7 +78,7 @@ void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& ru
     command->add_flag("--full", verify->full,
                       "verify every formula over the whole history, current or not");
     command->add_option("--threads", verify->threads, "worker threads (0: one per core)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(wholeNumberFrom(0, 1024))
         ->capture_default_str();
     command->callback([&run, &options, verify] {
         run = [&options, verify] { return runVerifyAll(options, *verify); };
