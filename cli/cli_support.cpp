@@ -11,12 +11,12 @@ int userError(const std::string& message) {
     return kUserError;
 }
 
-bool openDatabase(const GlobalOptions& options, Database& db) {
+bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     if (options.dbPath.empty()) {
         userError("--db PATH is required");
         return false;
     }
-    if (auto opened = db.open(options.dbPath); !opened) {
+    if (auto opened = db.open(options.dbPath, access); !opened) {
         userError(opened.error());
         return false;
     }

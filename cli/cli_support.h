@@ -25,8 +25,9 @@ using CommandRegistrar = void (*)(CLI::App& app, const GlobalOptions& options, R
 // Prints "strikeout-cli: <message>" on standard error and returns kUserError.
 int userError(const std::string& message);
 
-// Opens the --db file; on failure prints why and returns false.
-bool openDatabase(const GlobalOptions& options, Database& db);
+// Opens the --db file (read-only for a command that only reads); on failure prints why and
+// returns false.
+bool openDatabase(const GlobalOptions& options, Database& db, Access access = Access::ReadWrite);
 
 // True when standard error is a terminal (progress is shown only then).
 bool stderrIsTerminal();

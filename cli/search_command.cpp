@@ -45,7 +45,7 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     settings.blueMode = ball == Ball::Blue ? options.mode : std::string();
 
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const DrawHistoryPtr history = loadDrawHistory(db);

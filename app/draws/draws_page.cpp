@@ -157,9 +157,12 @@ void DrawsPage::runUpdate() {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
         WebUpdateResult result = runWebUpdate(db, options, events);
-        context.toUi([self, text = fromStd(result.label)] {
+        context.toUi([self, text = fromStd(result.label), stored = result.stored] {
             self->progressLabel_->setText(text);
             self->updateButton_->setEnabled(true);
+            if (!stored) {
+                self->services_.messages.error(text);
+            }
             emit self->drawsChanged();
         });
     });

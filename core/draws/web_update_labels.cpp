@@ -35,8 +35,19 @@ std::string storingLabel() {
     return "开始更新数据库....";
 }
 
-std::string finishedLabel(int inserted, UpdateEnd end, int lastPage) {
+std::string skippedNote(int skipped) {
+    return skipped > 0 ? "跳过 " + std::to_string(skipped) + " 条无效记录" : std::string();
+}
+
+std::string notStoredLabel(const std::string& reason) {
+    return "更新失败，开奖记录未存入数据库：" + reason;
+}
+
+std::string finishedLabel(int inserted, UpdateEnd end, int lastPage, int skipped) {
     std::string label = "开奖记录更新完成！共更新 " + std::to_string(inserted) + " 条";
+    if (skipped > 0) {
+        label += "，" + skippedNote(skipped);
+    }
     for (const EndNote& note : kEndNotes) {
         if (note.end == end && note.format[0] != '\0') {
             char buffer[160];
