@@ -33,7 +33,7 @@ public:
 
     // Opens an existing database file (write-ahead journal). Fails on a missing or empty file, a
     // file that is not a database, or one without the draw and formula tables. ReadOnly never
-    // writes: it runs no schema step and fails clearly on a file older than this program.
+    // writes: it runs no schema step and fails clearly on a file of another schema version.
     Status open(const std::string& path, Access access = Access::ReadWrite);
     // Creates a new file at path with both tables; fails if the file exists.
     Status create(const std::string& path);

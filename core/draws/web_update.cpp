@@ -83,13 +83,14 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
         failure = db.lastError();
     }
     int inserted = 0;
+    const auto today = localToday();
     for (const ReadPage& read : pages) {
         if (events.draws && !read.draws.empty()) {
             events.draws(read.draws);
         }
         for (const PageDraw& listed : read.draws) {
             const Draw draw = listed.toDraw();
-            if (!isPossibleDraw(draw)) {
+            if (drawFault(draw, today)) {
                 ++result.skipped;
                 continue;
             }
