@@ -82,7 +82,7 @@ Status Database::closeChecked() {
 
 void Database::recordFailure() {
     if (handle_ == nullptr) {
-        lastError_ = "no database";
+        lastError_ = "没有打开数据库";
         return;
     }
     lastError_ = failureText(sqlite3_extended_errcode(handle_), sqlite3_errmsg(handle_),
@@ -115,11 +115,11 @@ Status Database::open(const std::string& path, Access access) {
     close();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return Error{"no database file at " + path};
+        return Error{"找不到数据库文件：" + path};
     }
     // SQLite takes an empty file for an empty database and would write a header into it.
     if (std::filesystem::file_size(path, ec) == 0 && !ec) {
-        return Error{path + " is empty: not a database"};
+        return Error{path + " 是空文件，不是数据库"};
     }
     if (access == Access::ReadOnly) {
         return openReadOnly(path);
@@ -132,7 +132,8 @@ Status Database::open(const std::string& path, Access access) {
         const bool notADatabase = sqlite3_errcode(handle_) == SQLITE_NOTADB;
         std::string message = lastError_;
         close();
-        return Error{path + (notADatabase ? " is not a database: " : ": ") + message};
+        return Error{notADatabase ? path + " 不是本程序的数据库文件（" + message + "）"
+                                  : path + "：" + message};
     }
     if (auto checked = checkSchema(*this); !checked) {
         close();
@@ -193,7 +194,7 @@ Status Database::openReadOnly(const std::string& path) {
 Status Database::create(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-        return Error{path + " exists already"};
+        return Error{"文件已经存在：" + path};
     }
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); !opened) {
         return opened;
@@ -235,7 +236,7 @@ Status Database::makeSingleFile() {
     }
     if (mode != "delete") {
         // The mode stays WAL when the journal could not be folded back.
-        lastError_ = "cannot fold the write-ahead journal back into the file";
+        lastError_ = "无法把预写日志并回数据库文件";
         return Error{lastError_};
     }
     return success();
@@ -243,7 +244,7 @@ Status Database::makeSingleFile() {
 
 bool Database::execute(std::string_view sql, const SqlParams& params) {
     if (handle_ == nullptr) {
-        lastError_ = "no database";
+        lastError_ = "没有打开数据库";
         return false;
     }
     auto statement = prepare(*this, sql, params);

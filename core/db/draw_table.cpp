@@ -102,7 +102,7 @@ Status insertDraw(Database& db, const Draw& draw) {
     if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     params)) {
-        return Error{"issue " + draw.issue + ": " + db.lastError()};
+        return Error{"期号 " + draw.issue + "：" + db.lastError()};
     }
     return success();
 }
@@ -114,10 +114,10 @@ Status updateDraw(Database& db, const Draw& draw) {
             "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?,"
             " 红6 = ?, 蓝 = ? WHERE 期号 = ?",
             params)) {
-        return Error{"issue " + draw.issue + ": " + db.lastError()};
+        return Error{"期号 " + draw.issue + "：" + db.lastError()};
     }
     if (db.lastChanges() != 1) {
-        return Error{"issue " + draw.issue + " is not stored"};
+        return Error{"期号 " + draw.issue + " 没有存储"};
     }
     return success();
 }

@@ -66,7 +66,7 @@ TEST_F(InitCommandTest, ForceReplacesOnlyADatabaseFile) {
         auto init = runCommand({STRIKEOUT_CLI, "--db", path(target), "init", "--force", "--history",
                                 history, "--formulas", formulas});
         EXPECT_EQ(init.exitCode, 1) << target;
-        EXPECT_NE(init.err.find("left alone"), std::string::npos) << init.err;
+        EXPECT_NE(init.err.find("不会被替换"), std::string::npos) << init.err;
     }
     EXPECT_TRUE(std::filesystem::exists(path("folder.db/keep.txt")));
     std::ifstream notes(path("notes.txt"));
