@@ -7,8 +7,8 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
-#include "core/backtest/backtest_report.h"
 #include "core/db/formula_table.h"
 #include "core/formula/draw_history.h"
 
@@ -41,7 +41,7 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
     if (!results) {
         return userError(results.error());
     }
-    std::cout << backtestReport(formulas, *results, options.json);
+    std::cout << significanceReport(formulas, *results, options.json, true);
     const bool anyRejected =
         std::any_of(results->begin(), results->end(), [](const auto& result) { return !result; });
     return anyRejected ? kUserError : kSuccess;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -32,6 +33,14 @@ CallColumns& callColumns() {
     return columns;
 }
 
+int wrongCount(const std::uint64_t* wrongBits, std::size_t m) {
+    int count = 0;
+    for (std::size_t w = 0; w < (m + 63) / 64; ++w) {
+        count += std::popcount(wrongBits[w]);
+    }
+    return count;
+}
+
 // The statistics of the calls already folded into `calls` (one per draw of the history).
 BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history) {
     // The call of draw j is judged against draw j - 1, the one that follows it; the newest
@@ -51,6 +60,9 @@ BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHis
     result.formula = std::move(formula);
     result.red = runStatistics(calls.wrongRed.data(), judged, n, false);
     result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true);
+    result.judged = static_cast<int>(judged);
+    result.redWrong = wrongCount(calls.wrongRed.data(), judged);
+    result.blueWrong = wrongCount(calls.wrongBlue.data(), judged);
     return result;
 }
 

@@ -29,6 +29,9 @@ struct BacktestResult {
     std::string formula;  // after the mod rewrite: the text shown, stored and updated by
     RunStatistics red;
     RunStatistics blue;
+    int judged = 0;     // calls judged (one fewer than the draws)
+    int redWrong = 0;   // of them, wrong red calls
+    int blueWrong = 0;  // and wrong blue calls (single number)
 };
 
 // Rewrites "%" to " mod ", then back-tests. Fails (with a message for the player) when the

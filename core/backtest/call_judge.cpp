@@ -112,4 +112,10 @@ RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::
     return statistics;
 }
 
+double accuracyOfWrong(std::size_t wrong, std::size_t drawsRead, bool wholeAccuracy) {
+    const std::int64_t hundredths = wrongHundredths(wrong, drawsRead);
+    return wholeAccuracy ? static_cast<double>(100 - hundredths / 100)
+                         : static_cast<double>(10000 - hundredths) / 100.0;
+}
+
 }  // namespace strikeout

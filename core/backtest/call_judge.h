@@ -22,4 +22,7 @@ void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, st
 RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead,
                             bool wholeAccuracy);
 
+// The accuracy of `wrong` wrong calls over `drawsRead` draws, rounded as runStatistics rounds it.
+double accuracyOfWrong(std::size_t wrong, std::size_t drawsRead, bool wholeAccuracy);
+
 }  // namespace strikeout

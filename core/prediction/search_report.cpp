@@ -17,12 +17,17 @@ std::string passJson(const SearchPass& pass) {
 
 }  // namespace
 
-std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed) {
+std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed,
+                       std::optional<double> expectedByChance) {
     std::string json = "{\"candidates\": " + integerText(outcome.candidates) + ", \"passed\": [";
     for (std::size_t i = 0; i < passed.size(); ++i) {
         json += (i == 0 ? "" : ", ") + passJson(passed[i]);
     }
-    json += "], \"message\": " + jsonString(searchMessages(outcome.end).back()) + "}\n";
+    json += "], \"message\": " + jsonString(searchMessages(outcome.end).back());
+    if (expectedByChance) {
+        json += ", \"expected_by_chance\": " + realText(*expectedByChance);
+    }
+    json += "}\n";
     return json;
 }
 

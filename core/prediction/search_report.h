@@ -1,6 +1,7 @@
 #pragma once
 // The search as text for the command line: one line per passing formula, or a JSON object.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@ namespace strikeout {
 
 // {"candidates": C, "passed": [{"formula": ..., "accuracy": ..., "longest_wrong": ...,
 // "longest_right": ..., "current_wrong": ..., "current_right": ...}, ...], "message": "..."}
-// where the message is the last one the page would show.
-std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed);
+// where the message is the last one the page would show, and, when given,
+// "expected_by_chance": how many candidates would pass by chance alone.
+std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed,
+                       std::optional<double> expectedByChance = std::nullopt);
 
 // The six cells of each pass joined by tabs, one line each, then "共:C", "结果:P" and the
 // messages the page would show, one line each.

@@ -40,7 +40,8 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
               "\"longest_wrong\": 1, \"longest_right\": 5, \"current_wrong\": 0, "
               "\"current_right\": 6}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 81.82, "
               "\"longest_wrong\": 3, \"longest_right\": 2, \"current_wrong\": 0, "
-              "\"current_right\": 6}], \"message\": \"搜索完成\"}\n");
+              "\"current_right\": 6}], \"message\": \"搜索完成\", "
+              "\"expected_by_chance\": 2.00826446281}\n");
 
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错"});
@@ -55,7 +56,8 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
               "\"current_right\": 11}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 95, "
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
-              "\"current_right\": 8}], \"message\": \"搜索完成\"}\n");
+              "\"current_right\": 8}], \"message\": \"搜索完成\", "
+              "\"expected_by_chance\": 2.63671875}\n");
     EXPECT_EQ(
         runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020012", "--count", "0"})
             .exitCode,
