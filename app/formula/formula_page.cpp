@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/formula/statistics_row.h"
+#include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_messages.h"
 #include "core/db/formula_table.h"
@@ -276,6 +277,8 @@ void FormulaPage::verifySingle() {
                 return;
             }
             controls_.singleList->addTopLevelItem(statisticsRow(*result));
+            emit statusMessage(
+                QString::fromStdString(result->formula + "  " + significanceStatus(*result)));
         });
 }
 

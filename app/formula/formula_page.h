@@ -26,6 +26,10 @@ public:
     explicit FormulaPage(PageServices& services, QWidget* parent = nullptr);
     ~FormulaPage() override;
 
+signals:
+    // A line for the main window's status line (after a single verification: its p-values).
+    void statusMessage(const QString& text);
+
 private:
     void openDatabase();
     void loadLibrary();    // 按钮_加载公式

@@ -18,6 +18,7 @@
 #include "app/prediction/list_sort.h"
 #include "app/prediction/live_choice.h"
 #include "app/prediction/result_list.h"
+#include "core/analysis/chance_model.h"
 #include "core/db/draw_table.h"
 #include "core/formula/draw_history.h"
 #include "core/prediction/result_computation.h"
@@ -201,7 +202,16 @@ void PredictionPage::startSearch() {
         };
         const SearchOutcome outcome = runFormulaSearch(db, *draws, settings, *stop, events);
         flushRows();
-        context.toUi([this, outcome] { finishSearch(outcome); });
+        const QString status =
+            qText(kPassesPrefix) + QString::number(outcome.passes) + QStringLiteral("，") +
+            QString::fromStdString(expectedPassesText(expectedPassesByChance(
+                outcome.candidates,
+                chanceOfRight(settings.criteria.ball, blueModeFromText(settings.blueMode)),
+                settings.runKind, settings.count)));
+        context.toUi([this, outcome, status] {
+            emit statusMessage(status);
+            finishSearch(outcome);
+        });
     });
 }
 

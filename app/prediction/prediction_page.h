@@ -32,6 +32,11 @@ public:
     // test act between two candidates. Empty by default.
     void setCandidateHook(std::function<void(long long checked)> hook);
 
+signals:
+    // A line for the main window's status line (after a search: the passes and how many
+    // candidates chance alone would pass).
+    void statusMessage(const QString& text);
+
 public slots:
     // Fills 组合框_期号 with the latest ten issues, newest first and current.
     void refillIssues();

@@ -1,5 +1,7 @@
 #include "app/shell/main_window.h"
 
+#include "app/analysis/analysis_icon.h"
+#include "app/analysis/analysis_page.h"
 #include "app/draws/draws_page.h"
 #include "app/formula/formula_page.h"
 #include "app/prediction/prediction_page.h"
@@ -33,6 +35,7 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     redPage_ = new PredictionPage(Ball::Red, services);
     bluePage_ = new PredictionPage(Ball::Blue, services);
     drawsPage_ = new DrawsPage(services);
+    analysisPage_ = new AnalysisPage(services);
 
     setMainMenuRoutine([openUrl] { openUrl(QUrl(forumTopic(56))); });
     setHelpRoutine([openUrl] { openUrl(QUrl(forumTopic(57))); });
@@ -48,10 +51,15 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
                widthTo(kPageWidth));
     addTabPage(QStringLiteral("开奖记录"), tabIcon(TabPicture::Records), drawsPage_,
                widthTo(kPageWidth));
+    addTabPage(QStringLiteral("分析"), analysisTabIcon(), analysisPage_, widthTo(kPageWidth));
     selectTabPage(QStringLiteral("球友论坛"));
 
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
+    for (PredictionPage* page : {redPage_, bluePage_}) {
+        connect(page, &PredictionPage::statusMessage, this, &SkinnedWindow::setStatusText);
+    }
+    connect(formulaPage_, &FormulaPage::statusMessage, this, &SkinnedWindow::setStatusText);
 }
 
 }  // namespace strikeout

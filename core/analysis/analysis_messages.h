@@ -22,6 +22,11 @@ inline constexpr const char* kMoreThanChance = "错杀显著多于随机";
 inline constexpr const char* kNoDifference = "无显著差别";
 inline constexpr const char* kNothingKilled = "没有杀号，无从比较";
 
+// A formula's p-values in words.
+inline constexpr const char* kBetterThanChance = "（好于随机）";
+inline constexpr const char* kLikeChance = "（与随机无显著差别）";
+inline constexpr const char* kChanceRight = "；随机猜对 ";
+
 // The red and blue pages' status line after a search: "随机约 E 条会通过".
 inline constexpr const char* kExpectedPassesPrefix = "随机约 ";
 inline constexpr const char* kExpectedPassesSuffix = " 条会通过";

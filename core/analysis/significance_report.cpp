@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/analysis/analysis_messages.h"
 #include "core/backtest/backtest_report.h"
 #include "core/common/number_text.h"
 
@@ -25,6 +26,11 @@ std::string percentText(double percent) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f%%", percent);
     return buffer;
+}
+
+// Whether so many right calls would be rare under chance.
+std::string judgement(double p) {
+    return p < 0.05 ? analysis_messages::kBetterThanChance : analysis_messages::kLikeChance;
 }
 
 }  // namespace
@@ -86,8 +92,10 @@ std::string significanceReport(const std::vector<std::string>& formulas,
 std::string significanceStatus(const BacktestResult& result) {
     RunTailTable tails;
     const FormulaSignificance s = significanceOf(result, tails);
-    return "红球 " + probabilityText(s.red.pValue) + "，蓝球 " + probabilityText(s.blue.pValue) +
-           "（随机猜对 " + percentText(s.red.chance) + " / " + percentText(s.blue.chance) + "）";
+    return "红球 " + probabilityText(s.red.pValue) + judgement(s.red.pValue) + "，蓝球 " +
+           probabilityText(s.blue.pValue) + judgement(s.blue.pValue) +
+           analysis_messages::kChanceRight + percentText(s.red.chance) + " / " +
+           percentText(s.blue.chance);
 }
 
 }  // namespace strikeout

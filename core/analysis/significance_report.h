@@ -22,7 +22,7 @@ std::string significanceReport(const std::vector<std::string>& formulas,
                                bool qValues);
 
 // The red and blue p-values of one back-test in words, for a status line:
-// "红球 p=0.43，蓝球 p=0.5（随机猜 81.82% / 93.75%）".
+// "红球 p=0.43（与随机无显著差别），蓝球 p=0.5（与随机无显著差别）；随机猜对 81.82% / 93.75%".
 std::string significanceStatus(const BacktestResult& result);
 
 }  // namespace strikeout
