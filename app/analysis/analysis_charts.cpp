@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
@@ -39,19 +39,26 @@ QLineSeries* chanceLine(const QString& name) {
     return line;
 }
 
-// Bars over categories with a line drawn across the same categories (x = category index).
-QChart* barsWithLine(const QString& title, const QStringList& categories, QBarSet* bars,
-                     QLineSeries* line, double top) {
+// Bars at x = 0, 1, … with a line drawn over the same x; a label under every `labelStep`-th
+// bar. A category axis would shorten labels to "…" once bars are narrow.
+QChart* barsWithLine(const QString& title, const QStringList& labels, QBarSet* bars,
+                     QLineSeries* line, double top, int labelStep = 1) {
     QChart* chart = newChart(title);
     auto* barSeries = new QBarSeries;
     barSeries->append(bars);
     barSeries->setBarWidth(0.9);
     chart->addSeries(barSeries);
     chart->addSeries(line);
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
+    auto* x = new QCategoryAxis;
+    x->setRange(-0.5, static_cast<double>(labels.size()) - 0.5);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setGridLineVisible(false);
+    for (int i = 0; i < labels.size(); i += std::max(1, labelStep)) {
+        x->append(labels[i], i);
+    }
     auto* y = new QValueAxis;
     y->setRange(0, std::max(1.0, top * 1.1));
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -73,22 +80,25 @@ QChart* libraryChart(const LibraryChance& chance) {
     double top = 0;
     for (std::size_t b = 0; b < chance.bins.size(); ++b) {
         const AccuracyBin& bin = chance.bins[b];
-        categories << QString::number(bin.low, 'f', 2);
+        categories << QString::number((bin.low + bin.high) / 2, 'f', 1);
         bars->append(static_cast<double>(bin.count));
         line->append(static_cast<double>(b), bin.expected);
         top = std::max({top, static_cast<double>(bin.count), bin.expected});
     }
     const QString title =
-        QStringLiteral("%1准确率分布：%2 条公式，随机猜对 %3%，q<0.05 的 %4 条")
-            .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"))
-            .arg(chance.formulas)
-            .arg(chance.chance, 0, 'f', 2)
-            .arg(chance.significant);
-    QChart* chart = barsWithLine(title, categories, bars, line, top);
-    if (auto* x = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0))) {
-        x->setLabelsAngle(-90);
-    }
-    return chart;
+        QStringLiteral("%1准确率分布")
+            .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"));
+    return barsWithLine(title, categories, bars, line, top, 2);
+}
+
+QString librarySummaryText(const LibraryChance& chance) {
+    return QStringLiteral(
+               "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；q<0.05（显著好于随机）的 %5 条")
+        .arg(chance.formulas)
+        .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"))
+        .arg(chance.rejected)
+        .arg(chance.chance, 0, 'f', 2)
+        .arg(chance.significant);
 }
 
 QChart* formulaChart(const FormulaOverTime& over, int window) {
@@ -155,12 +165,8 @@ QChart* strategyChart(const StrategyResult& result) {
         line->append(static_cast<double>(i), target.expectedWrong);
         top = std::max({top, static_cast<double>(target.wrong.size()), target.expectedWrong});
     }
-    QChart* chart = barsWithLine(QStringLiteral("每期错杀个数"), categories, bars, line, top);
-    if (auto* x = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0))) {
-        x->setLabelsAngle(-90);
-        x->setLabelsVisible(count <= 60);
-    }
-    return chart;
+    return barsWithLine(QStringLiteral("每期错杀个数"), categories, bars, line, top,
+                        std::max<int>(1, static_cast<int>(count) / 6));
 }
 
 QChart* frequencyChart(const NumberFrequency& frequency, Ball ball) {
@@ -182,7 +188,7 @@ QChart* frequencyChart(const NumberFrequency& frequency, Ball ball) {
     return barsWithLine(QStringLiteral("最近 %1 期%2出现次数")
                             .arg(frequency.draws)
                             .arg(red ? QStringLiteral("红球") : QStringLiteral("蓝球")),
-                        categories, bars, line, top);
+                        categories, bars, line, top, red ? 2 : 1);
 }
 
 }  // namespace strikeout

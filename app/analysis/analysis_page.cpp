@@ -23,7 +23,7 @@
 namespace strikeout {
 namespace {
 
-constexpr int kBins = 30;
+constexpr int kBins = 20;
 constexpr int kFormulaChoices = 2000;  // library formulas offered in the formula box
 
 QString fromStd(std::string_view text) {
@@ -100,7 +100,7 @@ private:
 AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
     : QWidget(parent), services_(services), history_(std::make_shared<DrawHistoryCache>()) {
     setObjectName(QStringLiteral("窗口_分析"));
-    resize(798, 561);
+    resize(798, 541);  // the room between the banner and the status line
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("选择夹_分析"));
     tabs_->addTab(buildLibraryTab(), QStringLiteral("公式库与随机"));
@@ -113,6 +113,9 @@ AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1 && formulaBox_->count() == 0) {
             fillFormulaChoices();
+        }
+        if (index == 3 && redFrequencyView_->chart()->series().isEmpty()) {
+            drawFrequency();
         }
     });
     // A running strategy back-test must not keep the program from ending.
@@ -132,6 +135,9 @@ QWidget* AnalysisPage::buildLibraryTab() {
     libraryButton_ = button("按钮_公式库", QStringLiteral("与随机比较"));
     libraryProgress_ = progressBar("进度条_公式库");
     libraryView_ = new ChartView(QStringLiteral("图表_公式库"));
+    librarySummary_ = new QLabel;
+    librarySummary_->setObjectName(QStringLiteral("标签_公式库"));
+    librarySummary_->setWordWrap(true);
     auto* row = new QHBoxLayout;
     row->addWidget(libraryBall_);
     row->addWidget(libraryButton_);
@@ -139,6 +145,7 @@ QWidget* AnalysisPage::buildLibraryTab() {
     row->addStretch();
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(row);
+    layout->addWidget(librarySummary_);
     layout->addWidget(libraryView_, 1);
     connect(libraryButton_, &QPushButton::clicked, this, &AnalysisPage::drawLibrary);
     return tab;
@@ -184,14 +191,17 @@ QWidget* AnalysisPage::buildStrategyTab() {
     killAt_->setObjectName(QStringLiteral("数值框_杀号门槛"));
     killAt_->setRange(1, 100000);
     killAt_->setValue(1);
+    killAt_->setFixedWidth(80);
     targets_ = new QSpinBox;
     targets_->setObjectName(QStringLiteral("数值框_回测期数"));
     targets_->setRange(1, 5000);
     targets_->setValue(100);
+    targets_->setFixedWidth(80);
     strategyButton_ = button("按钮_策略回测", QStringLiteral("开始回测"));
     stopButton_ = button("按钮_停止回测", QStringLiteral("停止"));
     stopButton_->setEnabled(false);
     strategyProgress_ = progressBar("进度条_策略回测");
+    strategyProgress_->setFixedWidth(160);
     verdict_ = new QLabel;
     verdict_->setObjectName(QStringLiteral("标签_结论"));
     verdict_->setWordWrap(true);
@@ -211,9 +221,10 @@ QWidget* AnalysisPage::buildStrategyTab() {
     run->addWidget(new QLabel(QStringLiteral("条公式同杀才杀，回测最近")));
     run->addWidget(targets_);
     run->addWidget(new QLabel(QStringLiteral("期")));
+    run->addStretch();
     run->addWidget(strategyButton_);
     run->addWidget(stopButton_);
-    run->addWidget(strategyProgress_, 1);
+    run->addWidget(strategyProgress_);
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(criteria);
     layout->addLayout(run);
@@ -292,6 +303,7 @@ void AnalysisPage::drawLibrary() {
                 if (!result) {
                     services_.messages.error(fromStd(result.error()));
                 } else {
+                    librarySummary_->setText(librarySummaryText(*result));
                     libraryView_->showChart(libraryChart(*result));
                 }
                 emit chartDrawn(libraryView_->objectName());

@@ -60,6 +60,7 @@ private:
     QComboBox* libraryBall_ = nullptr;
     QPushButton* libraryButton_ = nullptr;
     QProgressBar* libraryProgress_ = nullptr;
+    QLabel* librarySummary_ = nullptr;
     ChartView* libraryView_ = nullptr;
     // 单条公式走势
     QComboBox* formulaBox_ = nullptr;

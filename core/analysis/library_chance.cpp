@@ -90,17 +90,21 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
     std::vector<std::pair<double, double>> chanceAccuracy;
     for (long long right = 0; right <= chance.calls; ++right) {
         const double mass = binomialMass(chance.calls, right, p0);
-        if (mass > 1e-12) {
+        if (mass > 1e-15) {
             chanceAccuracy.emplace_back(
                 accuracyOfWrong(static_cast<std::size_t>(chance.calls - right), drawsRead, whole),
                 mass);
         }
     }
+    // The span: every formula of the library and the accuracies chance gives more than a
+    // trace of a formula (the rest falls into the outermost bins).
     double low = 100;
     double high = 0;
     for (const auto& [accuracy, mass] : chanceAccuracy) {
-        low = std::min(low, accuracy);
-        high = std::max(high, accuracy);
+        if (mass * static_cast<double>(std::max<long long>(chance.formulas, 1)) > 0.05) {
+            low = std::min(low, accuracy);
+            high = std::max(high, accuracy);
+        }
     }
     for (const double accuracy : accuracies) {
         low = std::min(low, accuracy);

@@ -114,7 +114,7 @@ void AnalysisPageTest::drawsEveryChartAndSavesItAsPng() {
         expected += point.y();
     }
     QVERIFY(qAbs(expected - 7.0) < 1e-6);
-    QVERIFY(library->title().contains("q<0.05"));
+    QVERIFY(f.find<QLabel>("标签_公式库")->text().startsWith("7 条红球公式"));
     expectSaved(f.view("图表_公式库"));
 
     // One formula over time: a point per window of 100 judged calls, and the p-values in words.
