@@ -312,6 +312,7 @@ void FormulaPageTest::singleVerificationThenAddStoresTheRewrittenFormulaOnce() {
     f.page.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.page));
     auto* edit = f.find<QLineEdit>("编辑框_公式");
+    QSignalSpy status(&f.page, &FormulaPage::statusMessage);
     for (const char* typed : {"红1%7+蓝", "红1%7+蓝", "蓝*3"}) {
         edit->setText(QString::fromUtf8(typed));
         f.click("按钮_验证公式2");
@@ -324,6 +325,10 @@ void FormulaPageTest::singleVerificationThenAddStoresTheRewrittenFormulaOnce() {
              (QList<QStringList>{statisticsRowTexts(rewritten), statisticsRowTexts(rewritten),
                                  statisticsRowTexts(stored)}));
     QCOMPARE(f.rows("超级列表框_单条验证")[0][0], QString("红1 mod 7+蓝"));
+    // The status line states each verification's p-values.
+    QCOMPARE(status.size(), 3);
+    QVERIFY(status.last().at(0).toString().startsWith("蓝*3  红球 p="));
+    QVERIFY(status.last().at(0).toString().contains("随机猜对 81.82% / 93.75%"));
     // Single verification never writes, not even for a formula of the library.
     QCOMPARE(formulaTexts(temp.db()), std::vector<std::string>{"蓝*3"});
     QCOMPARE(storedStatistics(temp.db(), "蓝*3").red, RunStatistics{});

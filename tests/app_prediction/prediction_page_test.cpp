@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <atomic>
@@ -298,8 +299,12 @@ void PredictionPageTest::searchEndsAsTheDatabaseWouldHave() {
     f.messages.shown.clear();
     f.find<QLineEdit>("编辑框_准确率")->setText("0");
     f.find<QComboBox>("组合框_期号")->setCurrentIndex(1);
+    QSignalSpy status(f.page.get(), &PredictionPage::statusMessage);
     f.search("2");
     QCOMPARE(f.messages.texts(), (QStringList{"参考期数不足,搜索中断", "搜索完成"}));
+    // Four candidates, each passing 单码 连对 2 by chance with (15/16)^2.
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(status[0].at(0).toString(), QString("结果:0，随机约 3.5 条会通过"));
     QCOMPARE(f.messages.shown.front().icon, MessageIcon::Information);
     QCOMPARE(f.list()->rowCount(), 0);
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
