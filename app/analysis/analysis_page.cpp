@@ -283,32 +283,31 @@ void AnalysisPage::drawLibrary() {
     libraryProgress_->setRange(0, 0);
     libraryProgress_->show();
     Database& db = services_.database;
-    services_.jobs.post(
-        this, [this, &db, ball, history = history_, stop = stop_](JobContext& context) {
-            const auto draws = history->get(db);
-            const auto formulas = formulaTexts(db);
-            Throttle throttle;
-            auto result = libraryAgainstChance(
-                formulas, *draws, ball, kBins, [&](long long done, long long total) {
-                    if (throttle.due()) {
-                        context.toUi([this, done, total] {
-                            libraryProgress_->setRange(0, static_cast<int>(total));
-                            libraryProgress_->setValue(static_cast<int>(done));
-                        });
-                    }
-                });
-            context.toUi([this, result = std::move(result)] {
-                libraryButton_->setEnabled(true);
-                libraryProgress_->hide();
-                if (!result) {
-                    services_.messages.error(fromStd(result.error()));
-                } else {
-                    librarySummary_->setText(librarySummaryText(*result));
-                    libraryView_->showChart(libraryChart(*result));
+    services_.jobs.post(this, [this, &db, ball, history = history_](JobContext& context) {
+        const auto draws = history->get(db);
+        const auto formulas = formulaTexts(db);
+        Throttle throttle;
+        auto result = libraryAgainstChance(
+            formulas, *draws, ball, kBins, [&](long long done, long long total) {
+                if (throttle.due()) {
+                    context.toUi([this, done, total] {
+                        libraryProgress_->setRange(0, static_cast<int>(total));
+                        libraryProgress_->setValue(static_cast<int>(done));
+                    });
                 }
-                emit chartDrawn(libraryView_->objectName());
             });
+        context.toUi([this, result = std::move(result)] {
+            libraryButton_->setEnabled(true);
+            libraryProgress_->hide();
+            if (!result) {
+                services_.messages.error(fromStd(result.error()));
+            } else {
+                librarySummary_->setText(librarySummaryText(*result));
+                libraryView_->showChart(libraryChart(*result));
+            }
+            emit chartDrawn(libraryView_->objectName());
         });
+    });
 }
 
 void AnalysisPage::drawFormula() {
