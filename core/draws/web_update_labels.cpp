@@ -36,6 +36,10 @@ std::string storingLabel() {
 }
 
 std::string finishedLabel(int inserted, UpdateEnd end, int lastPage) {
+    // Not one page could be read: nothing was brought up to date, whatever the count says.
+    if (end == UpdateEnd::EmptyPage && lastPage == 1) {
+        return "无法读取开奖网站（网络不通？），开奖记录没有更新";
+    }
     std::string label = "开奖记录更新完成！共更新 " + std::to_string(inserted) + " 条";
     for (const EndNote& note : kEndNotes) {
         if (note.end == end && note.format[0] != '\0') {
