@@ -75,6 +75,11 @@ QProgressBar* progressBar(const char* name) {
     return bar;
 }
 
+// A sentence label keeps room for two lines, so the chart below does not squeeze it.
+void keepTwoLines(QLabel* label) {
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing() + 4);
+}
+
 Ball ballOf(const QComboBox* box) {
     return box->currentIndex() == 1 ? Ball::Blue : Ball::Red;
 }
@@ -138,6 +143,7 @@ QWidget* AnalysisPage::buildLibraryTab() {
     librarySummary_ = new QLabel;
     librarySummary_->setObjectName(QStringLiteral("标签_公式库"));
     librarySummary_->setWordWrap(true);
+    keepTwoLines(librarySummary_);
     auto* row = new QHBoxLayout;
     row->addWidget(libraryBall_);
     row->addWidget(libraryButton_);
@@ -162,6 +168,7 @@ QWidget* AnalysisPage::buildFormulaTab() {
     formulaWords_ = new QLabel;
     formulaWords_->setObjectName(QStringLiteral("标签_显著性"));
     formulaWords_->setWordWrap(true);
+    keepTwoLines(formulaWords_);
     formulaView_ = new ChartView(QStringLiteral("图表_单条公式"));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("公式")));
@@ -205,6 +212,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     verdict_ = new QLabel;
     verdict_->setObjectName(QStringLiteral("标签_结论"));
     verdict_->setWordWrap(true);
+    keepTwoLines(verdict_);
     strategyView_ = new ChartView(QStringLiteral("图表_策略回测"));
 
     auto* criteria = new QHBoxLayout;

@@ -243,8 +243,12 @@ void PredictionPage::startSearch() {
                 outcome.candidates,
                 chanceOfRight(settings.criteria.ball, blueModeFromText(settings.blueMode)),
                 settings.runKind, settings.count)));
-        context.toUi([this, outcome, status] {
-            services_.messages.status(status);
+        // Criteria the database could not read keep their explanation on the status line.
+        const bool readable = criteriaFault(settings.criteria).empty();
+        context.toUi([this, outcome, status, readable] {
+            if (readable) {
+                services_.messages.status(status);
+            }
             finishSearch(outcome);
         });
     });

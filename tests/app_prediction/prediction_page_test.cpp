@@ -590,7 +590,9 @@ void PredictionPageTest::searchInputsAreExplainedInTheStatusLine() {
     QCOMPARE(f.messages.lastStatus(), QString("最高连对的值“x”不是数字，没有公式符合条件"));
     f.find<QLineEdit>("编辑框_最高对错")->setText("0");
     f.search("1");
-    QCOMPARE(f.messages.lastStatus(), QString());
+    // Readable criteria: the passes, and the four candidates' 27/33 each by chance.
+    QVERIFY(f.messages.lastStatus().startsWith("结果:"));
+    QVERIFY(f.messages.lastStatus().endsWith("，随机约 3.3 条会通过"));
     QVERIFY(f.list()->rowCount() > 0);
 }
 
