@@ -24,6 +24,7 @@ double binomialMass(long long n, long long k, double p) {
 
 std::vector<AccuracyPoint> movingAccuracy(const std::vector<bool>& wrongOldestFirst,
                                           const DrawHistory& history, int window) {
+    // Call i (oldest first) of m is judged against the draw m - 1 - i (newest first).
     std::vector<AccuracyPoint> points;
     const std::size_t m = wrongOldestFirst.size();
     const auto w = static_cast<std::size_t>(std::max(1, window));
@@ -37,7 +38,6 @@ std::vector<AccuracyPoint> movingAccuracy(const std::vector<bool>& wrongOldestFi
             wrong -= wrongOldestFirst[i - w] ? 1 : 0;
         }
         if (i + 1 >= w) {
-            // Call i (oldest first) is judged against the draw m - 1 - i (newest first).
             points.push_back({history.issue(m - 1 - i),
                               100.0 * static_cast<double>(static_cast<int>(w) - wrong) /
                                   static_cast<double>(w)});
@@ -143,14 +143,16 @@ Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHi
     if (!program) {
         return Error{program.error()};
     }
-    const auto values = evaluateFormula(**program, history, 0, history.size());
+    // A formula that reads earlier draws makes no call on the oldest of them.
+    const std::size_t withValue = drawsWithValue(**program, history);
+    const auto values = evaluateFormula(**program, history, 0, withValue);
     if (!values) {
         return Error{values.error()};
     }
     // Calls judged oldest first: the call of draw j against draw j - 1.
     std::vector<bool> redWrong;
     std::vector<bool> blueWrong;
-    for (std::size_t j = history.size(); j-- > 1;) {
+    for (std::size_t j = withValue; j-- > 1;) {
         const std::int64_t whole = wholePartWithAllowance((*values)[j]);
         redWrong.push_back(redCallIsWrong(redFold(whole), history.reds(j - 1)));
         blueWrong.push_back(blueCallIsWrong(blueFold(whole), history.blue(j - 1)));

@@ -18,7 +18,16 @@ struct Migration {
 
 // Append new steps at the end; the versions run 1, 2, 3, …
 const std::vector<Migration>& migrations() {
-    static const std::vector<Migration> steps = {};
+    static const std::vector<Migration> steps = {
+        {1,
+         "出球顺序 出1..出6",
+         {"ALTER TABLE openorder ADD COLUMN 出1 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出2 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出3 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出4 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出5 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出6 INTEGER"}},
+    };
     return steps;
 }
 

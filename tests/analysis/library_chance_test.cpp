@@ -35,6 +35,11 @@ TEST(LibraryChanceTest, FormulaOverTimeMovesItsWindowFromTheOldestCall) {
     }
     EXPECT_NE(blue->pValues.find("红球 p="), std::string::npos);
     EXPECT_FALSE(formulaOverTime("1/0", kPlain, 100));
+    // Reading the draw before, the oldest draw makes no call: one point fewer.
+    const auto lagged = formulaOverTime("蓝[1]+20", kPlain, 100);
+    ASSERT_TRUE(lagged) << lagged.error();
+    EXPECT_EQ(lagged->red.size(), 148U - 100 + 1);
+    EXPECT_EQ(lagged->red.back().issue, "2020150");
 }
 
 TEST(LibraryChanceTest, NumberFrequencyCountsTheNewestDraws) {

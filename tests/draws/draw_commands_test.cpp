@@ -44,8 +44,10 @@ TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
     auto change = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026097", "2026-08-23", "1",
                               "2", "3", "4", "5", "6", "7"});
     EXPECT_EQ(change.out, "修改成功\n");
-    EXPECT_EQ(readDraws(temp.db(), 1).front(),
-              (Draw{"2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7}));
+    EXPECT_EQ(
+        readDraws(temp.db(), 1).front(),
+        (Draw{
+            "2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7, std::array<int, 6>{1, 2, 3, 4, 5, 6}}));
 
     auto bad = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026098", "2026-08-25", "1", "2",
                            "3", "4", "5", "x", "7"});
