@@ -77,9 +77,9 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
             continue;
         }
         const RunStatistics& s = ball == Ball::Red ? result->red : result->blue;
-        const int wrong = ball == Ball::Red ? result->redWrong : result->blueWrong;
+        const CallCounts& calls = ball == Ball::Red ? result->redCalls : result->blueCalls;
         accuracies.push_back(s.accuracy);
-        pValues.push_back(binomialUpperTail(result->judged, result->judged - wrong, p0));
+        pValues.push_back(binomialUpperTail(calls.judged, calls.right, p0));
     }
     chance.formulas = static_cast<long long>(accuracies.size());
     for (const double q : benjaminiHochberg(pValues)) {
@@ -92,8 +92,7 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
         const double mass = binomialMass(chance.calls, right, p0);
         if (mass > 1e-15) {
             chanceAccuracy.emplace_back(
-                accuracyOfWrong(static_cast<std::size_t>(chance.calls - right), drawsRead, whole),
-                mass);
+                accuracyOf(static_cast<std::size_t>(chance.calls - right), drawsRead, whole), mass);
         }
     }
     // The span: every formula of the library and the accuracies chance gives more than a

@@ -128,8 +128,8 @@ std::string significanceReport(const std::vector<std::string>& formulas,
         if (results[i]) {
             const BacktestResult& r = *results[i];
             accepted.push_back(i);
-            redP.push_back(red.pValue(r.judged, r.judged - r.redWrong));
-            blueP.push_back(blue.pValue(r.judged, r.judged - r.blueWrong));
+            redP.push_back(red.pValue(r.redCalls.judged, r.redCalls.right));
+            blueP.push_back(blue.pValue(r.blueCalls.judged, r.blueCalls.right));
         }
     }
     if (!json) {
@@ -154,9 +154,9 @@ std::string significanceReport(const std::vector<std::string>& formulas,
     }
     for (std::size_t a = 0; a < accepted.size(); ++a) {
         const BacktestResult& r = *results[accepted[a]];
-        red.prime(r.judged, r.judged - r.redWrong, r.red.longestRight, r.red.longestWrong,
+        red.prime(r.redCalls.judged, r.redCalls.right, r.red.longestRight, r.red.longestWrong,
                   qValues ? std::optional(redQ[a]) : std::nullopt);
-        blue.prime(r.judged, r.judged - r.blueWrong, r.blue.longestRight, r.blue.longestWrong,
+        blue.prime(r.blueCalls.judged, r.blueCalls.right, r.blue.longestRight, r.blue.longestWrong,
                    qValues ? std::optional(blueQ[a]) : std::nullopt);
     }
     // Each object is independent of the others now: a long library is written on two threads.
@@ -169,13 +169,24 @@ std::string significanceReport(const std::vector<std::string>& formulas,
             }
             const BacktestResult& r = *results[i];
             objects[i] = backtestJson(formulas[i], results[i],
-                                      red.text(r.judged, r.judged - r.redWrong, r.red.longestRight,
-                                               r.red.longestWrong, qValues),
-                                      blue.text(r.judged, r.judged - r.blueWrong,
+                                      red.text(r.redCalls.judged, r.redCalls.right,
+                                               r.red.longestRight, r.red.longestWrong, qValues),
+                                      blue.text(r.blueCalls.judged, r.blueCalls.right,
                                                 r.blue.longestRight, r.blue.longestWrong, qValues));
         }
     });
     return backtestJsonArray(objects);
+}
+
+std::string significanceLine(std::string_view formula, const Result<BacktestResult>& result) {
+    if (!result) {
+        return backtestLine(formula, result);
+    }
+    const double red = binomialUpperTail(result->redCalls.judged, result->redCalls.right,
+                                         chanceOfRight(Ball::Red));
+    const double blue = binomialUpperTail(result->blueCalls.judged, result->blueCalls.right,
+                                          chanceOfRight(Ball::Blue));
+    return backtestLine(formula, result, " " + probabilityText(red), " " + probabilityText(blue));
 }
 
 std::string significanceStatus(const BacktestResult& result) {

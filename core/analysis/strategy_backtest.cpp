@@ -229,7 +229,7 @@ private:
                 continue;
             }
             const double accuracy =
-                accuracyOfWrong(static_cast<std::size_t>(wrong), drawsRead, wholeAccuracy);
+                accuracyOf(static_cast<std::size_t>(wrong), drawsRead, wholeAccuracy);
             const double longestRun = longest[thresholds_.longestIsRight ? 0 : 1];
             if (!meets(accuracy, thresholds_.accuracySign, thresholds_.accuracy) ||
                 !meets(longestRun, thresholds_.longestSign, thresholds_.longest)) {
