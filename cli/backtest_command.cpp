@@ -8,8 +8,8 @@
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
-#include "core/backtest/backtest_report.h"
 #include "core/formula/draw_history.h"
 
 namespace strikeout::cli {
@@ -30,7 +30,7 @@ int runBacktest(const GlobalOptions& global, const BacktestOptions& options) {
     for (const std::string& formula : options.formulas) {
         results.push_back(backtestFormula(formula, *history));
     }
-    std::cout << backtestReport(options.formulas, results, options.json);
+    std::cout << significanceReport(options.formulas, results, options.json, false);
     const bool anyRejected =
         std::any_of(results.begin(), results.end(), [](const auto& result) { return !result; });
     return anyRejected ? kUserError : kSuccess;

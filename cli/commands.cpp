@@ -14,6 +14,7 @@ std::span<const CommandRegistrar> allCommands() {
         &addSearchCommand,
         &addComputeCommand,
         &addStatsCommand,
+        &addStrategyCommand,
     };
     return kCommands;
 }

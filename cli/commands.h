@@ -17,6 +17,7 @@ void addAddDrawCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
 void addSearchCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addStatsCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 
 std::span<const CommandRegistrar> allCommands();
 

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "core/analysis/chance_model.h"
 #include "core/formula/draw_history.h"
 #include "core/prediction/formula_search.h"
 #include "core/prediction/search_report.h"
@@ -71,7 +72,11 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     }
     const CancelFlag never;
     const SearchOutcome outcome = runFormulaSearch(db, *history, settings, never, events);
-    std::cout << (options.json ? searchJson(outcome, passed) : searchLines(outcome, passed));
+    const double expected = expectedPassesByChance(
+        outcome.candidates, chanceOfRight(ball, blueModeFromText(settings.blueMode)),
+        settings.runKind, settings.count);
+    std::cout << (options.json ? searchJson(outcome, passed, expected)
+                               : searchLines(outcome, passed));
     return kSuccess;
 }
 

@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_report.h"
 #include "core/formula/draw_history.h"
@@ -36,18 +37,19 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
             }
         };
     }
-    // Each outcome is printed as soon as it is written, so nothing piles up in memory.
+    // Lines are printed as soon as each outcome is written. The JSON report waits for the whole
+    // library: its q-values compare every formula's p-value with all the others.
     std::string out;
-    bool first = true;
+    std::vector<std::string> jsonFormulas;
+    std::vector<Result<BacktestResult>> jsonResults;
     verify.onResult = [&](const std::string& formula, const Result<BacktestResult>& result) {
         if (options.json) {
-            out += first ? "[\n  " : ",\n  ";
-            out += backtestJson(formula, result);
-        } else {
-            out += backtestLine(formula, result);
-            out += '\n';
+            jsonFormulas.push_back(formula);
+            jsonResults.push_back(result);
+            return;
         }
-        first = false;
+        out += significanceLine(formula, result);
+        out += '\n';
         if (out.size() > 65536) {
             std::cout << out;
             out.clear();
@@ -59,7 +61,7 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
         return userError(summary.error());
     }
     if (options.json) {
-        out += first ? "[]\n" : "\n]\n";
+        out = significanceReport(jsonFormulas, jsonResults, true, true);
     }
     std::cout << out << std::flush;
     return summary->rejected > 0 ? kUserError : kSuccess;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/formula/statistics_row.h"
+#include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_messages.h"
 #include "core/backtest/starter_database.h"
@@ -403,7 +404,9 @@ void FormulaPage::verifySingle() {
             }
             controls_.singleList->addTopLevelItem(statisticsRow(*result));
             services_.messages.status(QStringLiteral("已验证：") + fromStd(result->formula) +
-                                      QStringLiteral("，点“添加公式”存入公式库"));
+                                      QStringLiteral("  ") +
+                                      QString::fromStdString(significanceStatus(*result)) +
+                                      QStringLiteral("；点“添加公式”存入公式库"));
         });
 }
 

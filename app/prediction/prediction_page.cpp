@@ -23,6 +23,7 @@
 #include "app/prediction/live_choice.h"
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
+#include "core/analysis/chance_model.h"
 #include "core/db/draw_table.h"
 #include "core/formula/draw_history.h"
 #include "core/prediction/result_computation.h"
@@ -236,7 +237,20 @@ void PredictionPage::startSearch() {
         };
         const SearchOutcome outcome = runFormulaSearch(db, *draws, settings, *stop, events);
         flushRows();
-        context.toUi([this, outcome] { finishSearch(outcome); });
+        const QString status =
+            qText(kPassesPrefix) + QString::number(outcome.passes) + QStringLiteral("，") +
+            QString::fromStdString(expectedPassesText(expectedPassesByChance(
+                outcome.candidates,
+                chanceOfRight(settings.criteria.ball, blueModeFromText(settings.blueMode)),
+                settings.runKind, settings.count)));
+        // Criteria the database could not read keep their explanation on the status line.
+        const bool readable = criteriaFault(settings.criteria).empty();
+        context.toUi([this, outcome, status, readable] {
+            if (readable) {
+                services_.messages.status(status);
+            }
+            finishSearch(outcome);
+        });
     });
 }
 

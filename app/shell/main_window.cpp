@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+#include "app/analysis/analysis_icon.h"
+#include "app/analysis/analysis_page.h"
 #include "app/draws/draws_page.h"
 #include "app/formula/formula_page.h"
 #include "app/prediction/prediction_page.h"
@@ -41,6 +43,7 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     redPage_ = new PredictionPage(Ball::Red, services);
     bluePage_ = new PredictionPage(Ball::Blue, services);
     drawsPage_ = new DrawsPage(services);
+    analysisPage_ = new AnalysisPage(services);
 
     setMainMenuRoutine([openUrl] { openUrl(QUrl(forumTopic(56))); });
     setHelpRoutine([openUrl] { openUrl(QUrl(forumTopic(57))); });
@@ -62,10 +65,14 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
                widthTo(kPageWidth));
     addTabPage(QStringLiteral("开奖记录"), tabIcon(TabPicture::Records), drawsPage_,
                widthTo(kPageWidth));
+    addTabPage(QStringLiteral("分析"), analysisTabIcon(), analysisPage_, widthTo(kPageWidth));
     selectTabPage(QStringLiteral("球友论坛"));
-    const char* tips[] = {"首页：使用说明、最新一期和数据库状态", "输入、验证和管理杀号公式",
-                          "搜索公式，计算下一期要杀的红球", "搜索公式，计算下一期要杀的蓝球",
-                          "查看、更新和修改开奖记录"};
+    const char* tips[] = {"首页：使用说明、最新一期和数据库状态",
+                          "输入、验证和管理杀号公式",
+                          "搜索公式，计算下一期要杀的红球",
+                          "搜索公式，计算下一期要杀的蓝球",
+                          "查看、更新和修改开奖记录",
+                          "与随机比较：公式库、单条公式、策略回测和号码频率的图表"};
     for (int i = 0; i < tabCount(); ++i) {
         tabButton(i)->setToolTip(QString::fromUtf8(tips[i]));
     }

@@ -1,5 +1,5 @@
 #pragma once
-// 窗口_主界面: the skinned main window. Creating it loads the five pages in order and adds their
+// 窗口_主界面: the skinned main window. Creating it loads the pages in order and adds their
 // tabs; closing it ends the program.
 
 #include <QUrl>
@@ -14,6 +14,7 @@ class ForumPage;
 class FormulaPage;
 class PredictionPage;
 class DrawsPage;
+class AnalysisPage;
 
 class MainWindow final : public SkinnedWindow {
     Q_OBJECT
@@ -35,6 +36,7 @@ private:
     PredictionPage* redPage_;
     PredictionPage* bluePage_;
     DrawsPage* drawsPage_;
+    AnalysisPage* analysisPage_;
 };
 
 }  // namespace strikeout

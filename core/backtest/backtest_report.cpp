@@ -8,37 +8,41 @@
 namespace strikeout {
 namespace {
 
-std::string runsJson(const RunStatistics& s) {
+std::string runsJson(const RunStatistics& s, std::string_view extra) {
     return "{\"accuracy\": " + realText(s.accuracy) +
            ", \"longest_wrong\": " + integerText(s.longestWrong) +
            ", \"longest_right\": " + integerText(s.longestRight) +
            ", \"current_wrong\": " + integerText(s.currentWrong) +
-           ", \"current_right\": " + integerText(s.currentRight) + "}";
+           ", \"current_right\": " + integerText(s.currentRight) + std::string(extra) + "}";
 }
 
-std::string runsLine(const char* ball, const RunStatistics& s) {
+std::string runsLine(const char* ball, const RunStatistics& s, std::string_view extra) {
     return std::string(ball) + " 准确率 " + realText(s.accuracy) + " 最高连错 " +
            integerText(s.longestWrong) + " 最高连对 " + integerText(s.longestRight) + " 当前连错 " +
-           integerText(s.currentWrong) + " 当前连对 " + integerText(s.currentRight);
+           integerText(s.currentWrong) + " 当前连对 " + integerText(s.currentRight) +
+           std::string(extra);
 }
 
 }  // namespace
 
-std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result) {
+std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result,
+                         std::string_view redExtra, std::string_view blueExtra) {
     if (!result) {
         return modRewrite(formula) + "\t" + backtest_messages::kFormulaError + result.error();
     }
-    return result->formula + "\t" + runsLine("红球", result->red) + "\t" +
-           runsLine("蓝球", result->blue);
+    return result->formula + "\t" + runsLine("红球", result->red, redExtra) + "\t" +
+           runsLine("蓝球", result->blue, blueExtra);
 }
 
-std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result) {
+std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result,
+                         std::string_view redFields, std::string_view blueFields) {
     if (!result) {
         return "{\"formula\": " + jsonString(modRewrite(formula)) +
                ", \"error\": " + jsonString(result.error()) + "}";
     }
-    return "{\"formula\": " + jsonString(result->formula) + ", \"red\": " + runsJson(result->red) +
-           ", \"blue\": " + runsJson(result->blue) + "}";
+    return "{\"formula\": " + jsonString(result->formula) +
+           ", \"red\": " + runsJson(result->red, redFields) +
+           ", \"blue\": " + runsJson(result->blue, blueFields) + "}";
 }
 
 std::string backtestJsonArray(const std::vector<std::string>& objects) {

@@ -13,10 +13,15 @@ namespace strikeout {
 
 // "<formula>\t红球 准确率 81.25 最高连错 3 …\t蓝球 准确率 94 …", or
 // "<formula>\t公式错误：<reason>".
-std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result);
+// `redExtra` and `blueExtra`, when given, end the red and the blue part.
+std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result,
+                         std::string_view redExtra = {}, std::string_view blueExtra = {});
 
 // {"formula": …, "red": {…}, "blue": {…}} or {"formula": …, "error": …}.
-std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result);
+// `redFields` and `blueFields` (", \"name\": value" pairs), when given, end the red and the
+// blue object.
+std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result,
+                         std::string_view redFields = {}, std::string_view blueFields = {});
 
 // The JSON array of many such objects, one a line.
 std::string backtestJsonArray(const std::vector<std::string>& objects);

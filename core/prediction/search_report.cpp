@@ -17,7 +17,8 @@ std::string passJson(const SearchPass& pass) {
 
 }  // namespace
 
-std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed) {
+std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed,
+                       std::optional<double> expectedByChance) {
     std::string json = "{\"candidates\": " + integerText(outcome.candidates) + ", \"passed\": [";
     for (std::size_t i = 0; i < passed.size(); ++i) {
         json += (i == 0 ? "" : ", ") + passJson(passed[i]);
@@ -27,7 +28,11 @@ std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPas
     for (std::size_t i = 0; i < messages.size(); ++i) {
         json += (i == 0 ? "" : ", ") + jsonString(messages[i]);
     }
-    json += "], \"message\": " + jsonString(messages.back()) + "}\n";
+    json += "], \"message\": " + jsonString(messages.back());
+    if (expectedByChance) {
+        json += ", \"expected_by_chance\": " + realText(*expectedByChance);
+    }
+    json += "}\n";
     return json;
 }
 

@@ -324,6 +324,9 @@ void FormulaPageTest::singleVerificationThenAddStoresTheRewrittenFormulaOnce() {
              (QList<QStringList>{statisticsRowTexts(rewritten), statisticsRowTexts(rewritten),
                                  statisticsRowTexts(stored)}));
     QCOMPARE(f.rows("超级列表框_单条验证")[0][0], QString("红1 mod 7+蓝"));
+    // The status line states the verification's p-values.
+    QVERIFY(f.messages.lastStatus().startsWith("已验证：蓝*3  红球 p="));
+    QVERIFY(f.messages.lastStatus().contains("随机猜对 81.82% / 93.75%"));
     // Single verification never writes, not even for a formula of the library.
     QCOMPARE(formulaTexts(temp.db()), std::vector<std::string>{"蓝*3"});
     QCOMPARE(storedStatistics(temp.db(), "蓝*3").red, RunStatistics{});

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -314,6 +315,8 @@ void PredictionPageTest::searchEndsAsTheDatabaseWouldHave() {
     f.find<QComboBox>("组合框_期号")->setCurrentIndex(1);
     f.search("2");
     QCOMPARE(f.messages.texts(), (QStringList{"参考期数不足,搜索中断", "搜索完成"}));
+    // Four candidates, each passing 单码 连对 2 by chance with (15/16)^2.
+    QCOMPARE(f.messages.lastStatus(), QString("结果:0，随机约 3.5 条会通过"));
     QCOMPARE(f.messages.shown.front().icon, MessageIcon::Information);
     QCOMPARE(f.list()->rowCount(), 0);
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
@@ -605,7 +608,9 @@ void PredictionPageTest::searchInputsAreExplainedInTheStatusLine() {
     QCOMPARE(f.messages.lastStatus(), QString("最高连对的值“x”不是数字，没有公式符合条件"));
     f.find<QLineEdit>("编辑框_最高对错")->setText("0");
     f.search("1");
-    QCOMPARE(f.messages.lastStatus(), QString());
+    // Readable criteria: the passes, and the four candidates' 27/33 each by chance.
+    QVERIFY(f.messages.lastStatus().startsWith("结果:"));
+    QVERIFY(f.messages.lastStatus().endsWith("，随机约 3.3 条会通过"));
     QVERIFY(f.list()->rowCount() > 0);
 }
 

@@ -25,11 +25,22 @@ std::vector<Draw> threeDraws() {
     return draws;
 }
 
-const char* const kFiveJson =
-    "\"red\": {\"accuracy\": 66.67, \"longest_wrong\": 1, \"longest_right\": 1, "
-    "\"current_wrong\": 1, \"current_right\": 0}, "
-    "\"blue\": {\"accuracy\": 67, \"longest_wrong\": 1, \"longest_right\": 1, "
-    "\"current_wrong\": 1, \"current_right\": 0}}";
+// Each colour: one right call of two; under chance P(one or more right) and P(a wrong run of
+// one or more) are 1 - (1 - p0)^2 and 1 - p0^2.
+std::string fiveJson(bool qValues) {
+    const std::string redQ = qValues ? ", \"q_value\": 0.9669421487603" : "";
+    const std::string blueQ = qValues ? ", \"q_value\": 0.99609375" : "";
+    return "\"red\": {\"accuracy\": 66.67, \"longest_wrong\": 1, \"longest_right\": 1, "
+           "\"current_wrong\": 1, \"current_right\": 0, \"calls\": 2, \"right\": 1, "
+           "\"chance\": 81.81818181818, \"p_value\": 0.9669421487603, "
+           "\"longest_right_p\": 0.9669421487603, \"longest_wrong_p\": 0.3305785123967" +
+           redQ +
+           "}, \"blue\": {\"accuracy\": 67, \"longest_wrong\": 1, \"longest_right\": 1, "
+           "\"current_wrong\": 1, \"current_right\": 0, \"calls\": 2, \"right\": 1, "
+           "\"chance\": 93.75, \"p_value\": 0.99609375, \"longest_right_p\": 0.99609375, "
+           "\"longest_wrong_p\": 0.12109375" +
+           blueQ + "}}";
+}
 
 double storedAccuracy(Database& db, const std::string& formula) {
     RecordSet row(db);
@@ -47,8 +58,8 @@ TEST(BacktestCommand, PrintsJsonAndWritesNothing) {
         {STRIKEOUT_CLI, "--db", temp.path(), "backtest", "--json", "5", "2%3+3", "蓝/(红1-5)"});
     EXPECT_EQ(run.exitCode, 1) << "one formula is rejected";
     EXPECT_EQ(run.out,
-              std::string("[\n") + "  {\"formula\": \"5\", " + kFiveJson + ",\n" +
-                  "  {\"formula\": \"2 mod 3+3\", " + kFiveJson + ",\n" +
+              std::string("[\n") + "  {\"formula\": \"5\", " + fiveJson(false) + ",\n" +
+                  "  {\"formula\": \"2 mod 3+3\", " + fiveJson(false) + ",\n" +
                   "  {\"formula\": \"蓝/(红1-5)\", \"error\": \"期号 2024003：除数为零\"}\n" +
                   "]\n");
     EXPECT_EQ(storedAccuracy(temp.db(), "2 mod 3+3"), 0);
@@ -56,8 +67,8 @@ TEST(BacktestCommand, PrintsJsonAndWritesNothing) {
     auto plain = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "backtest", "5"});
     EXPECT_EQ(plain.exitCode, 0);
     EXPECT_EQ(plain.out,
-              "5\t红球 准确率 66.67 最高连错 1 最高连对 1 当前连错 1 当前连对 0\t"
-              "蓝球 准确率 67 最高连错 1 最高连对 1 当前连错 1 当前连对 0\n");
+              "5\t红球 准确率 66.67 最高连错 1 最高连对 1 当前连错 1 当前连对 0 p=0.97\t"
+              "蓝球 准确率 67 最高连错 1 最高连对 1 当前连错 1 当前连对 0 p=1\n");
     auto bad = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "backtest", "红1 +"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, "红1 +\t公式错误：第 5 个字符处：这里缺少一个数、名称或括号\n");
@@ -86,9 +97,10 @@ TEST(VerifyAllCommand, WritesTheStatisticsOfEveryAcceptedFormula) {
     auto run =
         runCommand({STRIKEOUT_CLI, "--db", temp.path(), "verify-all", "--json", "--threads", "2"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_EQ(run.out, std::string("[\n") + "  {\"formula\": \"5\", " + kFiveJson + ",\n" +
+    // Two equal p-values: each q-value is the p-value itself.
+    EXPECT_EQ(run.out, std::string("[\n") + "  {\"formula\": \"5\", " + fiveJson(true) + ",\n" +
                            "  {\"formula\": \"1/0\", \"error\": \"期号 2024003：除数为零\"},\n" +
-                           "  {\"formula\": \"2 mod 3+3\", " + kFiveJson + "\n" + "]\n");
+                           "  {\"formula\": \"2 mod 3+3\", " + fiveJson(true) + "\n" + "]\n");
     EXPECT_EQ(storedAccuracy(temp.db(), "5"), 66.67);
     EXPECT_EQ(storedAccuracy(temp.db(), "2 mod 3+3"), 66.67);
     EXPECT_EQ(storedAccuracy(temp.db(), "1/0"), 0);

@@ -40,16 +40,18 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
               "\"longest_wrong\": 1, \"longest_right\": 5, \"current_wrong\": 0, "
               "\"current_right\": 6}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 81.82, "
               "\"longest_wrong\": 3, \"longest_right\": 2, \"current_wrong\": 0, "
-              "\"current_right\": 6}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\"}\n");
+              "\"current_right\": 6}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\", "
+              "\"expected_by_chance\": 2.00826446281}\n");
 
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错"});
     EXPECT_EQ(result.out, "共:3\n结果:0\n参考期数不足,搜索中断\n搜索完成\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错", "--json"});
-    EXPECT_EQ(result.out,
-              "{\"candidates\": 3, \"passed\": [], \"messages\": [\"参考期数不足,搜索中断\", "
-              "\"搜索完成\"], \"message\": \"搜索完成\"}\n");
+    EXPECT_EQ(
+        result.out,
+        "{\"candidates\": 3, \"passed\": [], \"messages\": [\"参考期数不足,搜索中断\", "
+        "\"搜索完成\"], \"message\": \"搜索完成\", \"expected_by_chance\": 0.5454545454545}\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--page", "blue", "--issue",
                          "2020012", "--count", "2", "--json"});
     // Blue looks back over twelve draws; 20 folds to 4, the blue of 2020004.
@@ -60,7 +62,8 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
               "\"current_right\": 11}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 95, "
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
-              "\"current_right\": 8}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\"}\n");
+              "\"current_right\": 8}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\", "
+              "\"expected_by_chance\": 2.63671875}\n");
 }
 
 TEST(PredictionCli, OptionsOutsideThePageTextsAreUsageErrors) {

@@ -59,12 +59,12 @@ struct Fixture {
 void StartupTest::pagesAndTabsComeInOrder() {
     testing::TempDatabase temp(testing::sampleDraws(3));
     Fixture f(QString::fromStdString(temp.path()));
-    const QStringList titles{"球友论坛", "公式管理", "红球计算", "蓝球计算", "开奖记录"};
-    const QStringList pages{"窗口_球友论坛", "窗口_公式管理", "窗口_红球计算", "窗口_蓝球计算",
-                            "窗口_开奖记录"};
+    const QStringList titles{"球友论坛", "公式管理", "红球计算", "蓝球计算", "开奖记录", "分析"};
+    const QStringList pages{"窗口_球友论坛", "窗口_公式管理", "窗口_红球计算",
+                            "窗口_蓝球计算", "窗口_开奖记录", "窗口_分析"};
     QCOMPARE(f.window.objectName(), QString("窗口_主界面"));
-    QCOMPARE(f.window.tabCount(), 5);
-    for (int i = 0; i < 5; ++i) {
+    QCOMPARE(f.window.tabCount(), 6);
+    for (int i = 0; i < 6; ++i) {
         QCOMPARE(f.window.tabTitle(i), titles[i]);
         auto* page = f.window.findChild<QWidget*>(pages[i]);
         QVERIFY(page != nullptr);
@@ -145,7 +145,7 @@ void StartupTest::withoutADatabaseTheMessageShowsOnceAndAllTabsStay() {
     QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
-    QCOMPARE(f.window.tabCount(), 5);
+    QCOMPARE(f.window.tabCount(), 6);
     auto* issues =
         f.window.findChild<QWidget*>("窗口_红球计算")->findChild<QComboBox*>("组合框_期号");
     QTRY_VERIFY(!f.jobs.isBusy());

@@ -1,0 +1,194 @@
+#include "app/analysis/analysis_charts.h"
+
+#include <algorithm>
+
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include "core/analysis/chance_model.h"
+
+namespace strikeout {
+namespace {
+
+const QColor kRed(0xd0, 0x30, 0x30);
+const QColor kBlue(0x30, 0x60, 0xd0);
+const QColor kChance(0x20, 0x20, 0x20);
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QChart* newChart(const QString& title) {
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+QLineSeries* chanceLine(const QString& name) {
+    auto* line = new QLineSeries;
+    line->setName(name);
+    QPen pen(kChance);
+    pen.setWidth(2);
+    pen.setStyle(Qt::DashLine);
+    line->setPen(pen);
+    return line;
+}
+
+// Bars at x = 0, 1, … with a line drawn over the same x; a label under every `labelStep`-th
+// bar. A category axis would shorten labels to "…" once bars are narrow.
+QChart* barsWithLine(const QString& title, const QStringList& labels, QBarSet* bars,
+                     QLineSeries* line, double top, int labelStep = 1) {
+    QChart* chart = newChart(title);
+    auto* barSeries = new QBarSeries;
+    barSeries->append(bars);
+    barSeries->setBarWidth(0.9);
+    chart->addSeries(barSeries);
+    chart->addSeries(line);
+    auto* x = new QCategoryAxis;
+    x->setRange(-0.5, static_cast<double>(labels.size()) - 0.5);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setGridLineVisible(false);
+    for (int i = 0; i < labels.size(); i += std::max(1, labelStep)) {
+        x->append(labels[i], i);
+    }
+    auto* y = new QValueAxis;
+    y->setRange(0, std::max(1.0, top * 1.1));
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series :
+         {static_cast<QAbstractSeries*>(barSeries), static_cast<QAbstractSeries*>(line)}) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    return chart;
+}
+
+}  // namespace
+
+QChart* libraryChart(const LibraryChance& chance) {
+    auto* bars = new QBarSet(QStringLiteral("公式库"));
+    bars->setColor(chance.ball == Ball::Red ? kRed : kBlue);
+    QLineSeries* line = chanceLine(QStringLiteral("全部随机猜时的期望"));
+    QStringList categories;
+    double top = 0;
+    for (std::size_t b = 0; b < chance.bins.size(); ++b) {
+        const AccuracyBin& bin = chance.bins[b];
+        categories << QString::number((bin.low + bin.high) / 2, 'f', 1);
+        bars->append(static_cast<double>(bin.count));
+        line->append(static_cast<double>(b), bin.expected);
+        top = std::max({top, static_cast<double>(bin.count), bin.expected});
+    }
+    const QString title =
+        QStringLiteral("%1准确率分布")
+            .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"));
+    return barsWithLine(title, categories, bars, line, top, 2);
+}
+
+QString librarySummaryText(const LibraryChance& chance) {
+    return QStringLiteral(
+               "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；q<0.05（显著好于随机）的 %5 条")
+        .arg(chance.formulas)
+        .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"))
+        .arg(chance.rejected)
+        .arg(chance.chance, 0, 'f', 2)
+        .arg(chance.significant);
+}
+
+QChart* formulaChart(const FormulaOverTime& over, int window) {
+    QChart* chart =
+        newChart(QStringLiteral("%1：每 %2 期的准确率").arg(fromStd(over.formula)).arg(window));
+    auto* red = new QLineSeries;
+    red->setName(QStringLiteral("红球"));
+    red->setColor(kRed);
+    auto* blue = new QLineSeries;
+    blue->setName(QStringLiteral("蓝球"));
+    blue->setColor(kBlue);
+    double low = 100;
+    for (std::size_t i = 0; i < over.red.size(); ++i) {
+        red->append(static_cast<double>(i), over.red[i].accuracy);
+        low = std::min(low, over.red[i].accuracy);
+    }
+    for (std::size_t i = 0; i < over.blue.size(); ++i) {
+        blue->append(static_cast<double>(i), over.blue[i].accuracy);
+        low = std::min(low, over.blue[i].accuracy);
+    }
+    const double last = std::max<double>(1, static_cast<double>(over.red.size()) - 1);
+    QLineSeries* redChance = chanceLine(QStringLiteral("红球随机"));
+    QLineSeries* blueChance = chanceLine(QStringLiteral("蓝球随机"));
+    const double redP0 = chanceOfRight(Ball::Red) * 100;
+    const double blueP0 = chanceOfRight(Ball::Blue) * 100;
+    redChance->append(0, redP0);
+    redChance->append(last, redP0);
+    blueChance->append(0, blueP0);
+    blueChance->append(last, blueP0);
+    QPen bluePen = blueChance->pen();
+    bluePen.setStyle(Qt::DotLine);
+    blueChance->setPen(bluePen);
+    auto* x = new QValueAxis;
+    x->setRange(0, last);
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    if (!over.red.empty()) {
+        x->setTitleText(QStringLiteral("%1 — %2").arg(fromStd(over.red.front().issue),
+                                                      fromStd(over.red.back().issue)));
+    }
+    auto* y = new QValueAxis;
+    y->setRange(std::min(low, redP0) - 2, 100);
+    y->setTitleText(QStringLiteral("准确率 %"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QLineSeries* series : {red, blue, redChance, blueChance}) {
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    return chart;
+}
+
+QChart* strategyChart(const StrategyResult& result) {
+    auto* bars = new QBarSet(QStringLiteral("错杀"));
+    bars->setColor(result.ball == Ball::Red ? kRed : kBlue);
+    QLineSeries* line = chanceLine(QStringLiteral("随机平均错杀"));
+    QStringList categories;
+    double top = 0;
+    const std::size_t count = result.targets.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const StrategyTarget& target = result.targets[count - 1 - i];  // oldest left
+        categories << fromStd(target.issue);
+        bars->append(static_cast<double>(target.wrong.size()));
+        line->append(static_cast<double>(i), target.expectedWrong);
+        top = std::max({top, static_cast<double>(target.wrong.size()), target.expectedWrong});
+    }
+    return barsWithLine(QStringLiteral("每期错杀个数"), categories, bars, line, top,
+                        std::max<int>(1, static_cast<int>(count) / 6));
+}
+
+QChart* frequencyChart(const NumberFrequency& frequency, Ball ball) {
+    const bool red = ball == Ball::Red;
+    const std::vector<int>& counts = red ? frequency.red : frequency.blue;
+    const double expected = red ? frequency.expectedRed : frequency.expectedBlue;
+    auto* bars = new QBarSet(red ? QStringLiteral("红球出现次数") : QStringLiteral("蓝球出现次数"));
+    bars->setColor(red ? kRed : kBlue);
+    QLineSeries* line = chanceLine(QStringLiteral("随机期望 %1").arg(expected, 0, 'f', 1));
+    QStringList categories;
+    double top = expected;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        categories << QString::number(i + 1);
+        bars->append(counts[i]);
+        top = std::max(top, static_cast<double>(counts[i]));
+    }
+    line->append(-0.5, expected);
+    line->append(static_cast<double>(counts.size()) - 0.5, expected);
+    return barsWithLine(QStringLiteral("最近 %1 期%2出现次数")
+                            .arg(frequency.draws)
+                            .arg(red ? QStringLiteral("红球") : QStringLiteral("蓝球")),
+                        categories, bars, line, top, red ? 2 : 1);
+}
+
+}  // namespace strikeout

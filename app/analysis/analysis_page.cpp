@@ -1,0 +1,415 @@
+#include "app/analysis/analysis_page.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "app/analysis/analysis_charts.h"
+#include "app/analysis/chart_view.h"
+#include "core/analysis/library_chance.h"
+#include "core/analysis/strategy_backtest.h"
+#include "core/db/formula_table.h"
+#include "core/formula/draw_history.h"
+#include "core/prediction/formula_search.h"
+
+namespace strikeout {
+namespace {
+
+constexpr int kBins = 20;
+constexpr int kFormulaChoices = 2000;  // library formulas offered in the formula box
+
+QString fromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string text(const QComboBox* box) {
+    return box->currentText().toStdString();
+}
+
+QComboBox* comboBox(const char* name, std::initializer_list<std::string_view> items) {
+    auto* box = new QComboBox;
+    box->setObjectName(QString::fromUtf8(name));
+    for (std::string_view item : items) {
+        box->addItem(fromStd(item));
+    }
+    return box;
+}
+
+template <std::size_t N>
+QComboBox* comboBox(const char* name, const std::array<std::string_view, N>& items) {
+    auto* box = new QComboBox;
+    box->setObjectName(QString::fromUtf8(name));
+    for (std::string_view item : items) {
+        box->addItem(fromStd(item));
+    }
+    return box;
+}
+
+QLineEdit* lineEdit(const char* name, const QString& initial, int width) {
+    auto* edit = new QLineEdit(initial);
+    edit->setObjectName(QString::fromUtf8(name));
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+QPushButton* button(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+QProgressBar* progressBar(const char* name) {
+    auto* bar = new QProgressBar;
+    bar->setObjectName(QString::fromUtf8(name));
+    bar->setTextVisible(false);
+    bar->setMaximumHeight(14);
+    bar->hide();
+    return bar;
+}
+
+// A sentence label keeps room for two lines, so the chart below does not squeeze it.
+void keepTwoLines(QLabel* label) {
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing() + 4);
+}
+
+Ball ballOf(const QComboBox* box) {
+    return box->currentIndex() == 1 ? Ball::Blue : Ball::Red;
+}
+
+// Progress reaches the window at most every 50 ms.
+class Throttle {
+public:
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(50)) {
+            return false;
+        }
+        last_ = now;
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+};
+
+}  // namespace
+
+AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
+    : QWidget(parent), services_(services), history_(std::make_shared<DrawHistoryCache>()) {
+    setObjectName(QStringLiteral("窗口_分析"));
+    resize(798, 541);  // the room between the banner and the status line
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("选择夹_分析"));
+    tabs_->addTab(buildLibraryTab(), QStringLiteral("公式库与随机"));
+    tabs_->addTab(buildFormulaTab(), QStringLiteral("单条公式走势"));
+    tabs_->addTab(buildStrategyTab(), QStringLiteral("策略回测"));
+    tabs_->addTab(buildFrequencyTab(), QStringLiteral("号码频率"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1 && formulaBox_->count() == 0) {
+            fillFormulaChoices();
+        }
+        if (index == 3 && redFrequencyView_->chart()->series().isEmpty()) {
+            drawFrequency();
+        }
+    });
+    // A running strategy back-test must not keep the program from ending.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [stop = stop_] { stop->request(); });
+    }
+}
+
+AnalysisPage::~AnalysisPage() {
+    stop_->request();
+}
+
+QWidget* AnalysisPage::buildLibraryTab() {
+    auto* tab = new QWidget;
+    libraryBall_ = comboBox("组合框_库球色", {"红球", "蓝球"});
+    libraryButton_ = button("按钮_公式库", QStringLiteral("与随机比较"));
+    libraryProgress_ = progressBar("进度条_公式库");
+    libraryView_ = new ChartView(QStringLiteral("图表_公式库"));
+    librarySummary_ = new QLabel;
+    librarySummary_->setObjectName(QStringLiteral("标签_公式库"));
+    librarySummary_->setWordWrap(true);
+    keepTwoLines(librarySummary_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(libraryBall_);
+    row->addWidget(libraryButton_);
+    row->addWidget(libraryProgress_, 1);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(row);
+    layout->addWidget(librarySummary_);
+    layout->addWidget(libraryView_, 1);
+    connect(libraryButton_, &QPushButton::clicked, this, &AnalysisPage::drawLibrary);
+    return tab;
+}
+
+QWidget* AnalysisPage::buildFormulaTab() {
+    auto* tab = new QWidget;
+    formulaBox_ = new QComboBox;
+    formulaBox_->setObjectName(QStringLiteral("组合框_公式"));
+    formulaBox_->setEditable(true);
+    formulaBox_->setInsertPolicy(QComboBox::NoInsert);
+    formulaBox_->setMinimumWidth(360);
+    formulaButton_ = button("按钮_单条公式", QStringLiteral("画走势"));
+    formulaWords_ = new QLabel;
+    formulaWords_->setObjectName(QStringLiteral("标签_显著性"));
+    formulaWords_->setWordWrap(true);
+    keepTwoLines(formulaWords_);
+    formulaView_ = new ChartView(QStringLiteral("图表_单条公式"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("公式")));
+    row->addWidget(formulaBox_, 1);
+    row->addWidget(formulaButton_);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(row);
+    layout->addWidget(formulaWords_);
+    layout->addWidget(formulaView_, 1);
+    connect(formulaButton_, &QPushButton::clicked, this, &AnalysisPage::drawFormula);
+    return tab;
+}
+
+QWidget* AnalysisPage::buildStrategyTab() {
+    auto* tab = new QWidget;
+    strategyBall_ = comboBox("组合框_回测球色", {"红球", "蓝球"});
+    sign_ = comboBox("组合框_符号", kSignTexts);
+    accuracy_ = lineEdit("编辑框_准确率", fromStd(initialAccuracyText(Ball::Red)), 48);
+    runKind_ = comboBox("组合框_对错", kRunKindTexts);
+    count_ = lineEdit("编辑框_次数", QStringLiteral("3"), 32);
+    longestRun_ = comboBox("组合框_最高对错", kLongestRunTexts);
+    sign1_ = comboBox("组合框_符号1", kSignTexts);
+    longestValue_ = lineEdit("编辑框_最高对错", QStringLiteral("0"), 36);
+    blueMode_ = comboBox("组合框_方式", kBlueModeTexts);
+    blueMode_->setEnabled(false);
+    killAt_ = new QSpinBox;
+    killAt_->setObjectName(QStringLiteral("数值框_杀号门槛"));
+    killAt_->setRange(1, 100000);
+    killAt_->setValue(1);
+    killAt_->setFixedWidth(80);
+    targets_ = new QSpinBox;
+    targets_->setObjectName(QStringLiteral("数值框_回测期数"));
+    targets_->setRange(1, 5000);
+    targets_->setValue(100);
+    targets_->setFixedWidth(80);
+    strategyButton_ = button("按钮_策略回测", QStringLiteral("开始回测"));
+    stopButton_ = button("按钮_停止回测", QStringLiteral("停止"));
+    stopButton_->setEnabled(false);
+    strategyProgress_ = progressBar("进度条_策略回测");
+    strategyProgress_->setFixedWidth(160);
+    verdict_ = new QLabel;
+    verdict_->setObjectName(QStringLiteral("标签_结论"));
+    verdict_->setWordWrap(true);
+    keepTwoLines(verdict_);
+    strategyView_ = new ChartView(QStringLiteral("图表_策略回测"));
+
+    auto* criteria = new QHBoxLayout;
+    criteria->addWidget(strategyBall_);
+    criteria->addWidget(new QLabel(QStringLiteral("准确率")));
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             sign_, accuracy_, runKind_, count_, longestRun_, sign1_, longestValue_, blueMode_}) {
+        criteria->addWidget(w);
+    }
+    criteria->addStretch();
+    auto* run = new QHBoxLayout;
+    run->addWidget(new QLabel(QStringLiteral("至少")));
+    run->addWidget(killAt_);
+    run->addWidget(new QLabel(QStringLiteral("条公式同杀才杀，回测最近")));
+    run->addWidget(targets_);
+    run->addWidget(new QLabel(QStringLiteral("期")));
+    run->addStretch();
+    run->addWidget(strategyButton_);
+    run->addWidget(stopButton_);
+    run->addWidget(strategyProgress_);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(criteria);
+    layout->addLayout(run);
+    layout->addWidget(verdict_);
+    layout->addWidget(strategyView_, 1);
+
+    connect(strategyBall_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const Ball ball = index == 1 ? Ball::Blue : Ball::Red;
+        accuracy_->setText(fromStd(initialAccuracyText(ball)));
+        blueMode_->setEnabled(ball == Ball::Blue);
+    });
+    connect(strategyButton_, &QPushButton::clicked, this, &AnalysisPage::runStrategy);
+    connect(stopButton_, &QPushButton::clicked, this, &AnalysisPage::stopStrategy);
+    return tab;
+}
+
+QWidget* AnalysisPage::buildFrequencyTab() {
+    auto* tab = new QWidget;
+    frequencyRange_ = comboBox("组合框_期数", {"最近 50 期", "最近 100 期", "全部"});
+    frequencyRange_->setCurrentIndex(1);
+    auto* drawButton = button("按钮_号码频率", QStringLiteral("统计"));
+    redFrequencyView_ = new ChartView(QStringLiteral("图表_红球频率"));
+    blueFrequencyView_ = new ChartView(QStringLiteral("图表_蓝球频率"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(frequencyRange_);
+    row->addWidget(drawButton);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(row);
+    layout->addWidget(redFrequencyView_, 3);
+    layout->addWidget(blueFrequencyView_, 2);
+    connect(drawButton, &QPushButton::clicked, this, &AnalysisPage::drawFrequency);
+    connect(frequencyRange_, &QComboBox::currentIndexChanged, this, &AnalysisPage::drawFrequency);
+    return tab;
+}
+
+void AnalysisPage::fillFormulaChoices() {
+    Database& db = services_.database;
+    services_.jobs.run<std::vector<std::string>>(
+        this, [&db] { return formulaTexts(db); },
+        [this](std::vector<std::string> formulas) {
+            const QString typed = formulaBox_->currentText();
+            formulaBox_->clear();
+            const std::size_t count = std::min<std::size_t>(formulas.size(), kFormulaChoices);
+            for (std::size_t i = 0; i < count; ++i) {
+                formulaBox_->addItem(QString::fromStdString(formulas[i]));
+            }
+            formulaBox_->setCurrentText(typed.isEmpty() && count > 0 ? formulaBox_->itemText(0)
+                                                                     : typed);
+        });
+}
+
+void AnalysisPage::drawLibrary() {
+    const Ball ball = ballOf(libraryBall_);
+    libraryButton_->setEnabled(false);
+    libraryProgress_->setRange(0, 0);
+    libraryProgress_->show();
+    Database& db = services_.database;
+    services_.jobs.post(this, [this, &db, ball, history = history_](JobContext& context) {
+        const auto draws = history->get(db);
+        const auto formulas = formulaTexts(db);
+        Throttle throttle;
+        auto result = libraryAgainstChance(
+            formulas, *draws, ball, kBins, [&](long long done, long long total) {
+                if (throttle.due()) {
+                    context.toUi([this, done, total] {
+                        libraryProgress_->setRange(0, static_cast<int>(total));
+                        libraryProgress_->setValue(static_cast<int>(done));
+                    });
+                }
+            });
+        context.toUi([this, result = std::move(result)] {
+            libraryButton_->setEnabled(true);
+            libraryProgress_->hide();
+            if (!result) {
+                services_.messages.error(fromStd(result.error()));
+            } else {
+                librarySummary_->setText(librarySummaryText(*result));
+                libraryView_->showChart(libraryChart(*result));
+            }
+            emit chartDrawn(libraryView_->objectName());
+        });
+    });
+}
+
+void AnalysisPage::drawFormula() {
+    const std::string formula = formulaBox_->currentText().trimmed().toStdString();
+    if (formula.empty()) {
+        return;
+    }
+    formulaButton_->setEnabled(false);
+    Database& db = services_.database;
+    services_.jobs.run<Result<FormulaOverTime>>(
+        this,
+        [&db, formula, history = history_] {
+            return formulaOverTime(formula, *history->get(db), kMovingWindow);
+        },
+        [this](Result<FormulaOverTime> over) {
+            formulaButton_->setEnabled(true);
+            if (!over) {
+                formulaWords_->setText(fromStd(over.error()));
+                services_.messages.error(fromStd(over.error()));
+            } else {
+                formulaWords_->setText(fromStd(over->pValues));
+                formulaView_->showChart(formulaChart(*over, kMovingWindow));
+            }
+            emit chartDrawn(formulaView_->objectName());
+        });
+}
+
+void AnalysisPage::runStrategy() {
+    StrategySettings settings;
+    const Ball ball = ballOf(strategyBall_);
+    settings.criteria = SearchCriteria{ball,
+                                       text(sign_),
+                                       accuracy_->text().toStdString(),
+                                       text(longestRun_),
+                                       text(sign1_),
+                                       longestValue_->text().toStdString()};
+    settings.runKind = text(runKind_);
+    settings.count = searchCount(count_->text().toStdString());
+    settings.blueMode = ball == Ball::Blue ? text(blueMode_) : std::string();
+    settings.killAt = killAt_->value();
+    settings.targets = targets_->value();
+    strategyButton_->setEnabled(false);
+    stopButton_->setEnabled(true);
+    stop_->clear();
+    strategyProgress_->setRange(0, 0);
+    strategyProgress_->show();
+    verdict_->clear();
+    Database& db = services_.database;
+    services_.jobs.post(
+        this, [this, &db, settings, history = history_, stop = stop_](JobContext& context) {
+            const auto draws = history->get(db);
+            const auto formulas = formulaTexts(db);
+            Throttle throttle;
+            StrategyOptions options;
+            options.cancel = stop.get();
+            options.progress = [&](long long done, long long total) {
+                if (throttle.due()) {
+                    context.toUi([this, done, total] {
+                        strategyProgress_->setRange(0, static_cast<int>(total));
+                        strategyProgress_->setValue(static_cast<int>(done));
+                    });
+                }
+            };
+            auto result = runStrategyBacktest(formulas, *draws, settings, options);
+            context.toUi([this, result = std::move(result)] {
+                strategyButton_->setEnabled(true);
+                stopButton_->setEnabled(false);
+                strategyProgress_->hide();
+                if (!result) {
+                    verdict_->setText(fromStd(result.error()));
+                } else {
+                    verdict_->setText(fromStd(result->summary.verdict));
+                    strategyView_->showChart(strategyChart(*result));
+                }
+                emit chartDrawn(strategyView_->objectName());
+            });
+        });
+}
+
+void AnalysisPage::stopStrategy() {
+    stop_->request();
+}
+
+void AnalysisPage::drawFrequency() {
+    static constexpr int kRanges[] = {50, 100, 0};
+    const int last = kRanges[std::clamp(frequencyRange_->currentIndex(), 0, 2)];
+    Database& db = services_.database;
+    services_.jobs.run<NumberFrequency>(
+        this, [&db, last, history = history_] { return numberFrequency(*history->get(db), last); },
+        [this](NumberFrequency frequency) {
+            redFrequencyView_->showChart(frequencyChart(frequency, Ball::Red));
+            blueFrequencyView_->showChart(frequencyChart(frequency, Ball::Blue));
+            emit chartDrawn(redFrequencyView_->objectName());
+        });
+}
+
+}  // namespace strikeout

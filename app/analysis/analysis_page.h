@@ -1,0 +1,93 @@
+#pragma once
+// 窗口_分析: the analysis page. Four charts, each worked out by the core in a job on the shared
+// runner and drawn when it comes back: the library's accuracies against chance, one formula's
+// accuracy over time, the strategy back-test of a search, and how often each number came up.
+// The page holds no rule of its own. UI thread only.
+
+#include <QWidget>
+#include <memory>
+
+#include "app/jobs/page_services.h"
+#include "core/common/cancellation.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace strikeout {
+
+class ChartView;
+class DrawHistoryCache;
+
+class AnalysisPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AnalysisPage)
+
+public:
+    explicit AnalysisPage(PageServices& services, QWidget* parent = nullptr);
+    ~AnalysisPage() override;
+
+    static constexpr int kMovingWindow = 100;
+
+public slots:
+    void drawLibrary();    // 按钮_公式库
+    void drawFormula();    // 按钮_单条公式
+    void runStrategy();    // 按钮_策略回测
+    void stopStrategy();   // 按钮_停止回测
+    void drawFrequency();  // 按钮_号码频率
+
+signals:
+    // A chart has been drawn again (or its job failed): for tests and the status line.
+    void chartDrawn(const QString& chartName);
+
+private:
+    QWidget* buildLibraryTab();
+    QWidget* buildFormulaTab();
+    QWidget* buildStrategyTab();
+    QWidget* buildFrequencyTab();
+    void fillFormulaChoices();
+
+    PageServices& services_;
+    std::shared_ptr<DrawHistoryCache> history_;
+    std::shared_ptr<CancelFlag> stop_ = std::make_shared<CancelFlag>();
+
+    QTabWidget* tabs_ = nullptr;
+    // 公式库与随机
+    QComboBox* libraryBall_ = nullptr;
+    QPushButton* libraryButton_ = nullptr;
+    QProgressBar* libraryProgress_ = nullptr;
+    QLabel* librarySummary_ = nullptr;
+    ChartView* libraryView_ = nullptr;
+    // 单条公式走势
+    QComboBox* formulaBox_ = nullptr;
+    QPushButton* formulaButton_ = nullptr;
+    QLabel* formulaWords_ = nullptr;
+    ChartView* formulaView_ = nullptr;
+    // 策略回测
+    QComboBox* strategyBall_ = nullptr;
+    QComboBox* sign_ = nullptr;
+    QLineEdit* accuracy_ = nullptr;
+    QComboBox* runKind_ = nullptr;
+    QLineEdit* count_ = nullptr;
+    QComboBox* longestRun_ = nullptr;
+    QComboBox* sign1_ = nullptr;
+    QLineEdit* longestValue_ = nullptr;
+    QComboBox* blueMode_ = nullptr;
+    QSpinBox* killAt_ = nullptr;
+    QSpinBox* targets_ = nullptr;
+    QPushButton* strategyButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QProgressBar* strategyProgress_ = nullptr;
+    QLabel* verdict_ = nullptr;
+    ChartView* strategyView_ = nullptr;
+    // 号码频率
+    QComboBox* frequencyRange_ = nullptr;
+    ChartView* redFrequencyView_ = nullptr;
+    ChartView* blueFrequencyView_ = nullptr;
+};
+
+}  // namespace strikeout

@@ -1,0 +1,34 @@
+#pragma once
+// What the player is told about chance and significance, written once for the desktop program
+// and the command line.
+
+namespace strikeout::analysis_messages {
+
+inline constexpr const char* kCountTooSmall = "次数至少为 1";
+inline constexpr const char* kKillAtTooSmall = "杀号门槛至少为 1";
+inline constexpr const char* kTargetsTooSmall = "回测期数至少为 1";
+inline constexpr const char* kStopped = "分析已停止";
+inline constexpr const char* kTooFewDraws = "开奖记录不足两期，无法与随机比较";
+
+// Verdict parts: "按此条件杀号 N 期：共杀 K 个，错杀 W 个；随机平均错杀 E 个，<judgement>（p=P）".
+inline constexpr const char* kVerdictTargets = "按此条件杀号 ";
+inline constexpr const char* kVerdictSkipped = "（另有 %d 期参考期数不足，未回测）";
+inline constexpr const char* kVerdictKilled = " 期：共杀 ";
+inline constexpr const char* kVerdictWrong = " 个，错杀 ";
+inline constexpr const char* kVerdictChance = " 个；随机平均错杀 ";
+inline constexpr const char* kVerdictUnit = " 个，";
+inline constexpr const char* kFewerThanChance = "错杀显著少于随机";
+inline constexpr const char* kMoreThanChance = "错杀显著多于随机";
+inline constexpr const char* kNoDifference = "无显著差别";
+inline constexpr const char* kNothingKilled = "没有杀号，无从比较";
+
+// A formula's p-values in words.
+inline constexpr const char* kBetterThanChance = "（好于随机）";
+inline constexpr const char* kLikeChance = "（与随机无显著差别）";
+inline constexpr const char* kChanceRight = "；随机猜对 ";
+
+// The red and blue pages' status line after a search: "随机约 E 条会通过".
+inline constexpr const char* kExpectedPassesPrefix = "随机约 ";
+inline constexpr const char* kExpectedPassesSuffix = " 条会通过";
+
+}  // namespace strikeout::analysis_messages

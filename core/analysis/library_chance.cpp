@@ -1,0 +1,189 @@
+#include "core/analysis/library_chance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/analysis/analysis_messages.h"
+#include "core/analysis/chance_model.h"
+#include "core/analysis/significance.h"
+#include "core/analysis/significance_report.h"
+#include "core/backtest/backtest.h"
+#include "core/backtest/call_judge.h"
+#include "core/formula/formula.h"
+
+namespace strikeout {
+namespace {
+
+// The chance of exactly k right calls of n.
+double binomialMass(long long n, long long k, double p) {
+    const auto nd = static_cast<double>(n);
+    const auto kd = static_cast<double>(k);
+    return std::exp(std::lgamma(nd + 1) - std::lgamma(kd + 1) - std::lgamma(nd - kd + 1) +
+                    kd * std::log(p) + (nd - kd) * std::log1p(-p));
+}
+
+std::vector<AccuracyPoint> movingAccuracy(const std::vector<bool>& wrongOldestFirst,
+                                          const DrawHistory& history, int window) {
+    // Call i (oldest first) of m is judged against the draw m - 1 - i (newest first).
+    std::vector<AccuracyPoint> points;
+    const std::size_t m = wrongOldestFirst.size();
+    const auto w = static_cast<std::size_t>(std::max(1, window));
+    if (m < w) {
+        return points;
+    }
+    int wrong = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        wrong += wrongOldestFirst[i] ? 1 : 0;
+        if (i >= w) {
+            wrong -= wrongOldestFirst[i - w] ? 1 : 0;
+        }
+        if (i + 1 >= w) {
+            points.push_back({history.issue(m - 1 - i),
+                              100.0 * static_cast<double>(static_cast<int>(w) - wrong) /
+                                  static_cast<double>(w)});
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
+Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formulas,
+                                           const DrawHistory& history, Ball ball, int bins,
+                                           const ProgressFn& progress, const CancelFlag* cancel) {
+    if (history.size() < 2) {
+        return Error{analysis_messages::kTooFewDraws};
+    }
+    LibraryChance chance;
+    chance.ball = ball;
+    chance.calls = static_cast<long long>(history.size()) - 1;
+    const double p0 = chanceOfRight(ball);
+    chance.chance = p0 * 100;
+    const std::size_t drawsRead = history.size();
+    const bool whole = ball == Ball::Blue;
+
+    std::vector<double> accuracies;
+    std::vector<double> pValues;
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        if (cancel != nullptr && cancel->isCancelled()) {
+            return Error{analysis_messages::kStopped};
+        }
+        const auto result = backtestFormula(formulas[i], history);
+        if (progress && (i % 256 == 255 || i + 1 == formulas.size())) {
+            progress(static_cast<long long>(i + 1), static_cast<long long>(formulas.size()));
+        }
+        if (!result) {
+            ++chance.rejected;
+            continue;
+        }
+        const RunStatistics& s = ball == Ball::Red ? result->red : result->blue;
+        const CallCounts& calls = ball == Ball::Red ? result->redCalls : result->blueCalls;
+        accuracies.push_back(s.accuracy);
+        pValues.push_back(binomialUpperTail(calls.judged, calls.right, p0));
+    }
+    chance.formulas = static_cast<long long>(accuracies.size());
+    for (const double q : benjaminiHochberg(pValues)) {
+        chance.significant += q < 0.05 ? 1 : 0;
+    }
+
+    // The accuracy that k right calls give, and its chance, for every k that matters.
+    std::vector<std::pair<double, double>> chanceAccuracy;
+    for (long long right = 0; right <= chance.calls; ++right) {
+        const double mass = binomialMass(chance.calls, right, p0);
+        if (mass > 1e-15) {
+            chanceAccuracy.emplace_back(
+                accuracyOf(static_cast<std::size_t>(chance.calls - right), drawsRead, whole), mass);
+        }
+    }
+    // The span: every formula of the library and the accuracies chance gives more than a
+    // trace of a formula (the rest falls into the outermost bins).
+    double low = 100;
+    double high = 0;
+    for (const auto& [accuracy, mass] : chanceAccuracy) {
+        if (mass * static_cast<double>(std::max<long long>(chance.formulas, 1)) > 0.05) {
+            low = std::min(low, accuracy);
+            high = std::max(high, accuracy);
+        }
+    }
+    for (const double accuracy : accuracies) {
+        low = std::min(low, accuracy);
+        high = std::max(high, accuracy);
+    }
+    bins = std::max(1, bins);
+    if (high <= low) {
+        high = low + 1;
+    }
+    const double width = (high - low) / bins;
+    auto binOf = [&](double accuracy) {
+        return std::clamp(static_cast<int>((accuracy - low) / width), 0, bins - 1);
+    };
+    chance.bins.resize(static_cast<std::size_t>(bins));
+    for (int b = 0; b < bins; ++b) {
+        chance.bins[static_cast<std::size_t>(b)].low = low + b * width;
+        chance.bins[static_cast<std::size_t>(b)].high = low + (b + 1) * width;
+    }
+    for (const double accuracy : accuracies) {
+        ++chance.bins[static_cast<std::size_t>(binOf(accuracy))].count;
+    }
+    for (const auto& [accuracy, mass] : chanceAccuracy) {
+        chance.bins[static_cast<std::size_t>(binOf(accuracy))].expected +=
+            mass * static_cast<double>(chance.formulas);
+    }
+    return chance;
+}
+
+Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHistory& history,
+                                        int window) {
+    const auto result = backtestFormula(formula, history);
+    if (!result) {
+        return Error{result.error()};
+    }
+    const auto program = compileFormula(result->formula);
+    if (!program) {
+        return Error{program.error()};
+    }
+    // A formula that reads earlier draws makes no call on the oldest of them.
+    const std::size_t withValue = drawsWithValue(**program, history);
+    const auto values = evaluateFormula(**program, history, 0, withValue);
+    if (!values) {
+        return Error{values.error()};
+    }
+    // Calls judged oldest first: the call of draw j against draw j - 1.
+    std::vector<bool> redWrong;
+    std::vector<bool> blueWrong;
+    for (std::size_t j = withValue; j-- > 1;) {
+        const std::int64_t whole = wholePartWithAllowance((*values)[j]);
+        redWrong.push_back(redCallIsWrong(redFold(whole), history.reds(j - 1)));
+        blueWrong.push_back(blueCallIsWrong(blueFold(whole), history.blue(j - 1)));
+    }
+    FormulaOverTime over;
+    over.formula = result->formula;
+    over.red = movingAccuracy(redWrong, history, window);
+    over.blue = movingAccuracy(blueWrong, history, window);
+    over.pValues = significanceStatus(*result);
+    return over;
+}
+
+NumberFrequency numberFrequency(const DrawHistory& history, int last) {
+    NumberFrequency frequency;
+    const auto size = static_cast<int>(history.size());
+    frequency.draws = last <= 0 || last > size ? size : last;
+    frequency.red.assign(33, 0);
+    frequency.blue.assign(16, 0);
+    for (int i = 0; i < frequency.draws; ++i) {
+        for (const int red : history.reds(static_cast<std::size_t>(i))) {
+            if (red >= 1 && red <= 33) {
+                ++frequency.red[static_cast<std::size_t>(red - 1)];
+            }
+        }
+        const int blue = history.blue(static_cast<std::size_t>(i));
+        if (blue >= 1 && blue <= 16) {
+            ++frequency.blue[static_cast<std::size_t>(blue - 1)];
+        }
+    }
+    frequency.expectedRed = frequency.draws * 6.0 / 33;
+    frequency.expectedBlue = frequency.draws / 16.0;
+    return frequency;
+}
+
+}  // namespace strikeout

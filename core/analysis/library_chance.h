@@ -1,0 +1,68 @@
+#pragma once
+// A library against chance: the histogram of its formulas' accuracies beside the histogram
+// expected if every formula were a random guess, and how many formulas stand out (q < 0.05).
+// Runs on any one thread; `progress` and `cancel` as in verify-all.
+
+#include <string>
+#include <vector>
+
+#include "core/common/cancellation.h"
+#include "core/common/result.h"
+#include "core/formula/draw_history.h"
+#include "core/prediction/ball.h"
+
+namespace strikeout {
+
+struct AccuracyBin {
+    double low = 0;  // accuracy in percent, low <= a < high
+    double high = 0;
+    long long count = 0;  // formulas of the library
+    double expected = 0;  // formulas expected by chance
+};
+
+struct LibraryChance {
+    Ball ball = Ball::Red;
+    long long formulas = 0;  // accepted formulas
+    long long rejected = 0;
+    long long calls = 0;        // judged calls of each formula
+    double chance = 0;          // p0 in percent
+    long long significant = 0;  // formulas with q < 0.05 (more right calls than chance)
+    std::vector<AccuracyBin> bins;
+};
+
+// Back-tests every formula (nothing is written) and bins the accuracies of `ball` into `bins`
+// equal bins spanning both the library and the chance distribution. Fails when stopped or
+// when the history holds fewer than two draws.
+Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formulas,
+                                           const DrawHistory& history, Ball ball, int bins,
+                                           const ProgressFn& progress = {},
+                                           const CancelFlag* cancel = nullptr);
+
+// One formula's accuracy (percent right) over a moving window of `window` judged calls, oldest
+// window first, each labelled with the issue of the draw the window's newest call was judged
+// against.
+struct AccuracyPoint {
+    std::string issue;
+    double accuracy = 0;
+};
+struct FormulaOverTime {
+    std::string formula;  // after the mod rewrite
+    std::vector<AccuracyPoint> red;
+    std::vector<AccuracyPoint> blue;
+    std::string pValues;  // in words: "红球 p=…，蓝球 p=…（随机猜对 …）"
+};
+Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHistory& history,
+                                        int window);
+
+// How often each number came up in the newest `last` draws (all of them when last <= 0 or
+// beyond the history), and how often each would by chance.
+struct NumberFrequency {
+    int draws = 0;
+    std::vector<int> red;   // [0] is red 1
+    std::vector<int> blue;  // [0] is blue 1
+    double expectedRed = 0;
+    double expectedBlue = 0;
+};
+NumberFrequency numberFrequency(const DrawHistory& history, int last);
+
+}  // namespace strikeout

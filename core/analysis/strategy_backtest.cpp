@@ -1,0 +1,545 @@
+#include "core/analysis/strategy_backtest.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "core/analysis/analysis_messages.h"
+#include "core/analysis/chance_model.h"
+#include "core/backtest/call_judge.h"
+#include "core/common/number_text.h"
+#include "core/formula/fold_columns.h"
+#include "core/formula/formula.h"
+#include "core/formula/program.h"
+#include "core/prediction/formula_search.h"
+
+namespace strikeout {
+namespace {
+
+constexpr int kKeys = 34;  // vote keys: numbers 1..33, blue classes 0 and 1
+constexpr std::size_t kChunk = 64;
+
+enum class Sign { Greater, Less, Equal };
+
+// The criteria as numbers, or nullopt when the search would find no candidate at all.
+struct Thresholds {
+    Sign accuracySign;
+    double accuracy;
+    Sign longestSign;
+    double longest;
+    bool longestIsRight;
+};
+
+std::optional<Sign> signOf(std::string_view text) {
+    if (text == kSignTexts[0]) {
+        return Sign::Greater;
+    }
+    if (text == kSignTexts[1]) {
+        return Sign::Less;
+    }
+    if (text == kSignTexts[2]) {
+        return Sign::Equal;
+    }
+    return std::nullopt;
+}
+
+bool meets(double value, Sign sign, double threshold) {
+    switch (sign) {
+        case Sign::Greater:
+            return value > threshold;
+        case Sign::Less:
+            return value < threshold;
+        case Sign::Equal:
+            return value == threshold;
+    }
+    return false;
+}
+
+std::optional<Thresholds> thresholdsOf(const SearchCriteria& criteria) {
+    const auto query = criteriaQuery(criteria);
+    if (!query || query->params.size() != 2) {
+        return std::nullopt;
+    }
+    const double* accuracy = std::get_if<double>(&query->params[0]);
+    const double* longest = std::get_if<double>(&query->params[1]);
+    if (accuracy == nullptr || longest == nullptr) {
+        return std::nullopt;
+    }
+    return Thresholds{*signOf(criteria.sign), *accuracy, *signOf(criteria.sign1), *longest,
+                      criteria.longestRun == kLongestRunTexts[0]};
+}
+
+// What each formula adds to each target, gathered by one thread.
+struct Tally {
+    explicit Tally(std::size_t targets)
+        : candidates(targets, 0), passed(targets, 0), votes(targets) {}
+
+    void add(const Tally& other) {
+        for (std::size_t t = 0; t < candidates.size(); ++t) {
+            candidates[t] += other.candidates[t];
+            passed[t] += other.passed[t];
+            for (int k = 0; k < kKeys; ++k) {
+                votes[t][static_cast<std::size_t>(k)] +=
+                    other.votes[t][static_cast<std::size_t>(k)];
+            }
+        }
+    }
+
+    std::vector<long long> candidates;
+    std::vector<long long> passed;
+    std::vector<std::array<int, kKeys>> votes;
+};
+
+// The work of one formula over all targets, with working columns reused between formulas.
+class FormulaPass {
+public:
+    FormulaPass(const DrawHistory& history, const StrategySettings& settings,
+                const Thresholds& thresholds, std::size_t targets)
+        : history_(history),
+          settings_(settings),
+          thresholds_(thresholds),
+          targets_(targets),
+          ball_(settings.criteria.ball),
+          mode_(blueModeFromText(settings.blueMode)),
+          wantRight_(settings.runKind == kRunKindTexts[0]),
+          countsRuns_(settings.runKind == kRunKindTexts[0] || settings.runKind == kRunKindTexts[1]),
+          depth_(lookBackDepth(ball_, settings.count)) {
+        const std::size_t n = history.size();
+        values_.resize(n);
+        red_.resize(n);
+        blue_.resize(n);
+    }
+
+    void run(const std::string& text, Tally& tally) {
+        const auto program = compileFormula(modRewrite(text));
+        if (!program) {
+            return;
+        }
+        // A formula that reads earlier draws has no call on the oldest of them.
+        n_ = (*program)->drawsWithValue(history_);
+        if (n_ == 0) {
+            return;
+        }
+        const auto firstValid = evaluate(**program);
+        if (!firstValid) {
+            return;
+        }
+        foldCalls(values_.data(), n_, red_.data(), blue_.data());
+        scan(*firstValid, tally);
+    }
+
+private:
+    // Fills values_; returns the first target whose history the formula can be evaluated on
+    // over every draw, or nullopt when there is none.
+    std::optional<std::size_t> evaluate(const Program& program) {
+        const std::size_t n = n_;
+        auto into = [&](std::size_t first) {
+            return [this, first](const double* values, std::size_t offset, std::size_t count) {
+                std::copy(values, values + count,
+                          values_.begin() + static_cast<long>(first + offset));
+            };
+        };
+        if (program.run(history_, 0, n, into(0))) {
+            return 0;
+        }
+        // Some draw fails. The targets whose history holds it cannot use the formula; the
+        // history of target t is draws t + 1 and older.
+        if (targets_ < n && !program.run(history_, targets_, n - targets_, into(targets_))) {
+            return std::nullopt;
+        }
+        std::size_t firstValid = 0;
+        for (std::size_t i = 0; i < std::min(targets_, n); ++i) {
+            if (!program.run(history_, i, 1, into(i))) {
+                values_[i] = 0;
+                firstValid = i;
+            }
+        }
+        return firstValid;
+    }
+
+    bool wrongAt(std::size_t j) const {  // the call of draw j judged against draw j - 1
+        if (ball_ == Ball::Red) {
+            const std::uint8_t call = red_[j];
+            for (int k = 0; k < 6; ++k) {
+                if (history_.ballBytes(k)[j - 1] == call) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        return blue_[j] == history_.ballBytes(6)[j - 1];
+    }
+
+    // The statistics over the history of each target, from the oldest target's history
+    // forward one judged call at a time.
+    void scan(std::size_t firstValid, Tally& tally) {
+        const std::size_t n = n_;  // the draws with a value, newest first
+        // The oldest target's history judges the calls of draws targets_ + 1 .. n - 1.
+        const std::size_t oldFirst = targets_ + 1;
+        const std::size_t oldCount = n > oldFirst ? n - oldFirst : 0;
+        long long judged = static_cast<long long>(oldCount);
+        long long wrong = 0;
+        int longest[2] = {0, 0};  // [0] right, [1] wrong
+        bool runIsWrong = false;
+        int run = 0;
+        if (oldCount > 0) {
+            bits_.assign((oldCount + 63) / 64 + 1, 0);
+            if (ball_ == Ball::Red) {
+                const std::uint8_t* following[6];
+                for (int k = 0; k < 6; ++k) {
+                    following[k] = history_.ballBytes(k).data() + oldFirst - 1;
+                }
+                judgeRedCalls(red_.data() + oldFirst, following, oldCount, bits_.data());
+            } else {
+                judgeBlueCalls(blue_.data() + oldFirst, history_.ballBytes(6).data() + oldFirst - 1,
+                               oldCount, bits_.data());
+            }
+            for (const std::uint64_t word : bits_) {
+                wrong += std::popcount(word);
+            }
+            const RunStatistics s = runStatistics(bits_.data(), oldCount, oldCount + 1, false);
+            longest[0] = s.longestRight;
+            longest[1] = s.longestWrong;
+            runIsWrong = s.currentWrong > 0;
+            run = runIsWrong ? s.currentWrong : s.currentRight;
+        }
+        const bool wholeAccuracy = ball_ == Ball::Blue;
+        for (std::size_t t = targets_; t-- > 0;) {
+            const std::size_t j = t + 2;  // the newest call the history of target t judges
+            if (t + 1 < targets_ && j < n) {
+                const bool isWrong = wrongAt(j);
+                run = (judged > 0 && isWrong == runIsWrong) ? run + 1 : 1;
+                runIsWrong = isWrong;
+                longest[isWrong ? 1 : 0] = std::max(longest[isWrong ? 1 : 0], run);
+                wrong += isWrong ? 1 : 0;
+                ++judged;
+            }
+            // Targets whose history is too short for the look-back are skipped as a whole; a
+            // formula with no call in the history of a target is no candidate for it.
+            const std::size_t drawsRead = n > t + 1 ? n - t - 1 : 0;
+            if (t < firstValid || drawsRead == 0 ||
+                history_.size() - t - 1 < static_cast<std::size_t>(depth_)) {
+                continue;
+            }
+            const double accuracy =
+                accuracyOf(static_cast<std::size_t>(wrong), drawsRead, wholeAccuracy);
+            const double longestRun = longest[thresholds_.longestIsRight ? 0 : 1];
+            if (!meets(accuracy, thresholds_.accuracySign, thresholds_.accuracy) ||
+                !meets(longestRun, thresholds_.longestSign, thresholds_.longest)) {
+                continue;
+            }
+            ++tally.candidates[t];
+            if (!passesRecentRun(t, runIsWrong, run)) {
+                continue;
+            }
+            ++tally.passed[t];
+            ++tally.votes[t][static_cast<std::size_t>(voteKey(values_[t + 1]))];
+        }
+    }
+
+    bool passesRecentRun(std::size_t t, bool runIsWrong, int run) const {
+        if (!countsRuns_) {
+            return false;
+        }
+        if (ball_ == Ball::Red || mode_ == BlueMode::SingleNumber) {
+            return runIsWrong != wantRight_ && run >= settings_.count;
+        }
+        // Blue classes are judged by their own rule, over the newest calls only.
+        for (long long k = 0; k < settings_.count; ++k) {
+            const std::size_t j = t + 2 + static_cast<std::size_t>(k);
+            if (j >= n_) {
+                return false;  // the run cannot be that long among the calls there are
+            }
+            if (blueCallIsRight(mode_, blue_[j], history_.blue(j - 1)) != wantRight_) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The number (or class) a formula's value calls, as the computation writes it.
+    int voteKey(double value) const {
+        if (ball_ == Ball::Red) {
+            return redFold(wholePartWithAllowance(value));
+        }
+        const int number = blueFold(wholePartCut(value));
+        if (mode_ == BlueMode::Parity) {
+            return number % 2;
+        }
+        if (mode_ == BlueMode::Size) {
+            return number > 8 ? 1 : 0;
+        }
+        return number;
+    }
+
+    const DrawHistory& history_;
+    const StrategySettings& settings_;
+    const Thresholds& thresholds_;
+    std::size_t targets_;
+    Ball ball_;
+    std::optional<BlueMode> mode_;
+    bool wantRight_;
+    bool countsRuns_;
+    long long depth_;
+    std::size_t n_ = 0;
+    std::vector<double> values_;
+    std::vector<std::uint8_t> red_;
+    std::vector<std::uint8_t> blue_;
+    std::vector<std::uint64_t> bits_;
+};
+
+// The keys the target draw holds.
+std::vector<int> drawnKeys(Ball ball, std::optional<BlueMode> mode, const DrawHistory& history,
+                           std::size_t t) {
+    if (ball == Ball::Red) {
+        const auto reds = history.reds(t);
+        return {reds.begin(), reds.end()};
+    }
+    const int blue = history.blue(t);
+    if (mode == BlueMode::Parity) {
+        return {blue % 2};
+    }
+    if (mode == BlueMode::Size) {
+        return {blue > 8 ? 1 : 0};
+    }
+    return {blue};
+}
+
+double choose(int n, int k) {
+    if (k < 0 || k > n) {
+        return 0;
+    }
+    double c = 1;
+    for (int i = 1; i <= k; ++i) {
+        c = c * (n - k + i) / i;
+    }
+    return c;
+}
+
+std::string decimalText(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string pText(double p) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2g", p);
+    return buffer;
+}
+
+std::string verdictOf(const StrategySummary& s) {
+    namespace m = analysis_messages;
+    std::string text = m::kVerdictTargets + integerText(s.targets);
+    if (s.skipped > 0) {
+        char buffer[128];
+        std::snprintf(buffer, sizeof buffer, m::kVerdictSkipped, s.skipped);
+        text += buffer;
+    }
+    text += m::kVerdictKilled + integerText(s.killed) + m::kVerdictWrong + integerText(s.wrong) +
+            m::kVerdictChance + decimalText(s.expectedWrong, 1) + m::kVerdictUnit;
+    if (s.killed == 0) {
+        return text + m::kNothingKilled;
+    }
+    constexpr double kLevel = 0.05;
+    if (s.pValue < kLevel) {
+        return text + m::kFewerThanChance + "（p=" + pText(s.pValue) + "）";
+    }
+    if (s.pValueMore < kLevel) {
+        return text + m::kMoreThanChance + "（p=" + pText(s.pValueMore) + "）";
+    }
+    return text + m::kNoDifference + "（p=" + pText(s.pValue) + "）";
+}
+
+}  // namespace
+
+std::string killText(Ball ball, std::optional<BlueMode> mode, int key) {
+    if (ball == Ball::Blue && mode == BlueMode::Parity) {
+        return key == 1 ? "单" : "双";
+    }
+    if (ball == Ball::Blue && mode == BlueMode::Size) {
+        return key == 1 ? "大" : "小";
+    }
+    return integerText(key);
+}
+
+std::vector<double> wrongKillDistribution(const std::vector<int>& killedPerTarget, int size,
+                                          int drawn) {
+    std::vector<double> total{1.0};
+    for (const int killed : killedPerTarget) {
+        const int most = std::min(killed, drawn);
+        std::vector<double> one(static_cast<std::size_t>(most) + 1);
+        const double ways = choose(size, killed);
+        for (int w = 0; w <= most; ++w) {
+            one[static_cast<std::size_t>(w)] =
+                choose(drawn, w) * choose(size - drawn, killed - w) / ways;
+        }
+        std::vector<double> next(total.size() + one.size() - 1, 0.0);
+        for (std::size_t a = 0; a < total.size(); ++a) {
+            for (std::size_t b = 0; b < one.size(); ++b) {
+                next[a + b] += total[a] * one[b];
+            }
+        }
+        total = std::move(next);
+    }
+    return total;
+}
+
+StrategySummary summarizeStrategy(Ball ball, std::optional<BlueMode> mode,
+                                  const std::vector<StrategyTarget>& targets, int skipped) {
+    const KillUniverse universe = killUniverse(ball, mode);
+    StrategySummary s;
+    s.targets = static_cast<int>(targets.size());
+    s.skipped = skipped;
+    std::vector<int> killedPerTarget;
+    int survived = 0;
+    double survivedChance = 0;
+    for (const StrategyTarget& target : targets) {
+        s.killed += static_cast<long long>(target.killed.size());
+        s.wrong += static_cast<long long>(target.wrong.size());
+        s.expectedWrong += target.expectedWrong;
+        survived += target.wrong.empty() ? 1 : 0;
+        survivedChance += target.allSurvivedChance;
+        killedPerTarget.push_back(static_cast<int>(target.killed.size()));
+    }
+    if (s.killed > 0) {
+        const auto killed = static_cast<double>(s.killed);
+        s.killAccuracy = (killed - static_cast<double>(s.wrong)) / killed * 100;
+        s.chanceAccuracy = (killed - s.expectedWrong) / killed * 100;
+    }
+    const std::vector<double> distribution =
+        wrongKillDistribution(killedPerTarget, universe.size, universe.drawn);
+    double fewer = 0;
+    double more = 0;
+    for (std::size_t w = 0; w < distribution.size(); ++w) {
+        if (static_cast<long long>(w) <= s.wrong) {
+            fewer += distribution[w];
+        }
+        if (static_cast<long long>(w) >= s.wrong) {
+            more += distribution[w];
+        }
+    }
+    s.pValue = std::min(1.0, fewer);
+    s.pValueMore = std::min(1.0, more);
+    if (!targets.empty()) {
+        s.allSurvived = 100.0 * survived / static_cast<double>(targets.size());
+        s.allSurvivedChance = 100.0 * survivedChance / static_cast<double>(targets.size());
+    }
+    s.verdict = verdictOf(s);
+    return s;
+}
+
+Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formulas,
+                                           const DrawHistory& history,
+                                           const StrategySettings& settings,
+                                           const StrategyOptions& options) {
+    if (settings.count < 1) {
+        return Error{analysis_messages::kCountTooSmall};
+    }
+    if (settings.killAt < 1) {
+        return Error{analysis_messages::kKillAtTooSmall};
+    }
+    if (settings.targets < 1) {
+        return Error{analysis_messages::kTargetsTooSmall};
+    }
+    StrategyResult result;
+    result.ball = settings.criteria.ball;
+    result.blueMode =
+        result.ball == Ball::Blue ? blueModeFromText(settings.blueMode) : std::nullopt;
+    const std::size_t n = history.size();
+    const std::size_t targets =
+        std::min<std::size_t>(static_cast<std::size_t>(settings.targets), n);
+    const long long depth = lookBackDepth(result.ball, settings.count);
+
+    Tally total(targets);
+    const auto thresholds = thresholdsOf(settings.criteria);
+    if (thresholds && targets > 0) {
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> stopped{false};
+        std::mutex merge;
+        const std::size_t chunks = (formulas.size() + kChunk - 1) / kChunk;
+        auto work = [&](const ProgressFn* progress) {
+            Tally tally(targets);
+            FormulaPass pass(history, settings, *thresholds, targets);
+            for (std::size_t chunk = next.fetch_add(1); chunk < chunks; chunk = next.fetch_add(1)) {
+                if (stopped.load() ||
+                    (options.cancel != nullptr && options.cancel->isCancelled())) {
+                    stopped.store(true);
+                    break;
+                }
+                const std::size_t end = std::min(formulas.size(), (chunk + 1) * kChunk);
+                for (std::size_t i = chunk * kChunk; i < end; ++i) {
+                    pass.run(formulas[i], tally);
+                }
+                if (progress != nullptr && *progress) {
+                    (*progress)(
+                        static_cast<long long>(std::min(formulas.size(), next.load() * kChunk)),
+                        static_cast<long long>(formulas.size()));
+                }
+            }
+            std::lock_guard lock(merge);
+            total.add(tally);
+        };
+        const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+        const std::size_t helpers = std::min<std::size_t>(
+            options.threads > 0 ? static_cast<std::size_t>(options.threads) : cores - 1,
+            chunks > 0 ? chunks - 1 : 0);
+        std::vector<std::jthread> workers;
+        try {
+            for (std::size_t h = 0; h < helpers; ++h) {
+                workers.emplace_back(work, nullptr);
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones started share the work.
+        }
+        work(&options.progress);
+        workers.clear();
+        if (stopped.load()) {
+            return Error{analysis_messages::kStopped};
+        }
+        if (options.progress) {
+            options.progress(static_cast<long long>(formulas.size()),
+                             static_cast<long long>(formulas.size()));
+        }
+    }
+
+    const KillUniverse universe = killUniverse(result.ball, result.blueMode);
+    int skipped = 0;
+    for (std::size_t t = 0; t < targets; ++t) {
+        if (n - t - 1 < static_cast<std::size_t>(depth)) {
+            ++skipped;
+            continue;
+        }
+        StrategyTarget target;
+        target.issue = history.issue(t);
+        target.candidates = total.candidates[t];
+        target.passed = total.passed[t];
+        for (int key = 0; key < kKeys; ++key) {
+            if (total.votes[t][static_cast<std::size_t>(key)] >= settings.killAt) {
+                target.killed.push_back(key);
+            }
+        }
+        const std::vector<int> drawn = drawnKeys(result.ball, result.blueMode, history, t);
+        for (const int key : target.killed) {
+            if (std::find(drawn.begin(), drawn.end(), key) != drawn.end()) {
+                target.wrong.push_back(key);
+            }
+        }
+        const int killed = static_cast<int>(target.killed.size());
+        target.expectedWrong = static_cast<double>(killed) * universe.drawn / universe.size;
+        target.allSurvivedChance =
+            choose(universe.size - universe.drawn, killed) / choose(universe.size, killed);
+        result.targets.push_back(std::move(target));
+    }
+    result.summary = summarizeStrategy(result.ball, result.blueMode, result.targets, skipped);
+    return result;
+}
+
+}  // namespace strikeout

@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/prediction/prediction_fixture.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::runCommand;
+
+TEST(AnalysisCli, BacktestAndVerifyAllStateTheirChanceCounterparts) {
+    testing::TempDatabase temp(testing::plainDraws(12));
+    ASSERT_TRUE(testing::insertLibrary(temp.db(), {{"20"}, {"1"}, {"蓝 mod 0"}}));
+    const std::string db = temp.path();
+
+    // 20 is never among the reds 1..6: eleven right calls of eleven.
+    auto result = runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--json", "20"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto red = nlohmann::json::parse(result.out)[0]["red"];
+    EXPECT_EQ(red["calls"], 11);
+    EXPECT_EQ(red["right"], 11);
+    EXPECT_NEAR(red["chance"].get<double>(), 2700.0 / 33, 1e-10);
+    EXPECT_NEAR(red["p_value"].get<double>(), std::pow(27.0 / 33, 11), 1e-12);
+    EXPECT_NEAR(red["longest_right_p"].get<double>(), std::pow(27.0 / 33, 11), 1e-12);
+    EXPECT_EQ(red["longest_wrong_p"], 1);
+    EXPECT_FALSE(red.contains("q_value"));
+
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "1"});
+    EXPECT_NE(result.out.find("当前连对 0 p=1\t蓝球"), std::string::npos) << result.out;
+
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "verify-all", "--json"});
+    EXPECT_EQ(result.exitCode, 1);  // 蓝 mod 0 is rejected
+    const auto all = nlohmann::json::parse(result.out);
+    ASSERT_EQ(all.size(), 3U);
+    EXPECT_TRUE(all[2].contains("error"));
+    // Two p-values: the larger keeps its value, the smaller doubles unless that passes it.
+    const double p20 = all[0]["red"]["p_value"];
+    EXPECT_EQ(all[1]["red"]["p_value"], 1);
+    EXPECT_NEAR(all[0]["red"]["q_value"].get<double>(), 2 * p20, 1e-12);
+    EXPECT_EQ(all[1]["red"]["q_value"], 1);
+    EXPECT_TRUE(all[0]["blue"].contains("q_value"));
+}
+
+TEST(AnalysisCli, SearchExpectsPassesByChanceAndStrategyReportsItsTargets) {
+    testing::TempDatabase temp(testing::plainDraws(40));
+    ASSERT_TRUE(testing::insertLibrary(temp.db(), {{"20"}, {"1"}, {"红1+蓝"}}));
+    const std::string db = temp.path();
+    ASSERT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "verify-all"}).exitCode, 0);
+
+    auto result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020040",
+                              "--accuracy", "0", "--count", "2", "--json"});
+    const auto search = nlohmann::json::parse(result.out);
+    EXPECT_NEAR(search["expected_by_chance"].get<double>(),
+                search["candidates"].get<double>() * std::pow(27.0 / 33, 2), 1e-9);
+
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--accuracy", "0", "--count", "1",
+                         "--targets", "30", "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto strategy = nlohmann::json::parse(result.out);
+    // The red call 20 passes before every target and kills 20, never drawn; 1 is never
+    // a candidate (always wrong); 红1+蓝 passes when its recent call was right.
+    ASSERT_EQ(strategy["targets"].size(), 30U);
+    const auto& newest = strategy["targets"][0];
+    EXPECT_EQ(newest["issue"], "2020040");
+    for (const char* key : {"candidates", "passed", "killed", "wrong", "expected_wrong"}) {
+        EXPECT_TRUE(newest.contains(key)) << key;
+    }
+    EXPECT_NE(std::find(newest["killed"].begin(), newest["killed"].end(), 20),
+              newest["killed"].end());
+    const auto& summary = strategy["summary"];
+    for (const char* key :
+         {"targets", "skipped", "killed", "wrong", "expected_wrong", "kill_accuracy",
+          "chance_accuracy", "p_value", "all_survived", "all_survived_chance", "verdict"}) {
+        EXPECT_TRUE(summary.contains(key)) << key;
+    }
+    EXPECT_EQ(summary["targets"], 30);
+    EXPECT_EQ(summary["skipped"], 0);
+
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--page", "blue", "--mode", "单双",
+                         "--accuracy", "0", "--count", "1", "--kill-at", "2", "--targets", "5"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("按此条件杀号 5 期：共杀 "), std::string::npos) << result.out;
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--count", "1", "--kill-at", "0"})
+                  .exitCode,
+              2);
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--count", "0"}).exitCode, 1);
+}
+
+}  // namespace
+}  // namespace strikeout

@@ -1,0 +1,304 @@
+#include "core/analysis/strategy_backtest.h"
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "bench/bench_support.h"
+#include "core/backtest/backtest.h"
+#include "core/db/formula_table.h"
+#include "core/prediction/formula_search.h"
+#include "core/prediction/result_computation.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+struct ReferenceTarget {
+    std::string issue;
+    long long candidates = 0;
+    long long passed = 0;
+    std::vector<std::string> killed;
+    std::vector<std::string> wrong;
+};
+
+std::vector<std::string> drawnTexts(const Draw& draw, Ball ball, std::optional<BlueMode> mode) {
+    if (ball == Ball::Red) {
+        std::vector<std::string> texts;
+        for (const int red : draw.reds) {
+            texts.push_back(std::to_string(red));
+        }
+        return texts;
+    }
+    if (mode == BlueMode::Parity) {
+        return {draw.blue % 2 != 0 ? "单" : "双"};
+    }
+    if (mode == BlueMode::Size) {
+        return {draw.blue > 8 ? "大" : "小"};
+    }
+    return {std::to_string(draw.blue)};
+}
+
+// The obvious way, one target at a time: a database holding only the draws before the target,
+// the library verified over them (the formulas it rejects taken out), the search run with the
+// newest of those draws as the chosen issue, and the passing formulas' calls counted.
+std::vector<ReferenceTarget> referenceStrategy(const std::vector<std::string>& formulas,
+                                               const std::vector<Draw>& draws,
+                                               const StrategySettings& settings, int& skipped) {
+    const Ball ball = settings.criteria.ball;
+    const auto mode = blueModeFromText(settings.blueMode);
+    std::vector<ReferenceTarget> targets;
+    skipped = 0;
+    const int count = std::min<int>(settings.targets, static_cast<int>(draws.size()));
+    for (int t = 0; t < count; ++t) {
+        const std::vector<Draw> older(draws.begin() + t + 1, draws.end());
+        if (static_cast<long long>(older.size()) < lookBackDepth(ball, settings.count)) {
+            ++skipped;
+            continue;
+        }
+        testing::TempDatabase temp(older);
+        EXPECT_TRUE(insertNewFormulas(temp.db(), formulas));
+        const auto history = loadDrawHistory(temp.db());
+        const auto verified = verifyAll(temp.db(), formulas, *history);
+        EXPECT_TRUE(verified);
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+            if (!(*verified)[i]) {
+                EXPECT_TRUE(temp.db().execute("DELETE FROM gs WHERE 公式 = ?", {formulas[i]}));
+            }
+        }
+        SearchSettings search;
+        search.criteria = settings.criteria;
+        search.issue = older.front().issue;
+        search.count = settings.count;
+        search.runKind = settings.runKind;
+        search.blueMode = settings.blueMode;
+        std::vector<SearchPass> passes;
+        SearchEvents events;
+        events.passed = [&](const SearchPass& pass, long long) { passes.push_back(pass); };
+        const CancelFlag never;
+        const SearchOutcome outcome = runFormulaSearch(temp.db(), *history, search, never, events);
+        EXPECT_EQ(outcome.end, SearchEnd::Completed);
+
+        ReferenceTarget target;
+        target.issue = draws[static_cast<std::size_t>(t)].issue;
+        target.candidates = outcome.candidates;
+        target.passed = outcome.passes;
+        std::map<std::string, int> votes;
+        for (const SearchPass& pass : passes) {
+            const auto token = resultToken(ball, pass.formula, *history, search.issue, mode);
+            EXPECT_TRUE(token) << pass.formula;
+            ++votes[token.value_or("?")];
+        }
+        const auto drawn = drawnTexts(draws[static_cast<std::size_t>(t)], ball, mode);
+        for (const auto& [text, votesFor] : votes) {
+            if (votesFor >= settings.killAt) {
+                target.killed.push_back(text);
+                if (std::find(drawn.begin(), drawn.end(), text) != drawn.end()) {
+                    target.wrong.push_back(text);
+                }
+            }
+        }
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+std::vector<std::string> sortedTexts(const StrategyResult& result, const std::vector<int>& keys) {
+    std::vector<std::string> texts;
+    for (const int key : keys) {
+        texts.push_back(killText(result.ball, result.blueMode, key));
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+class StrategyBacktestTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const auto real = testing::realHistory();
+        draws_ = new std::vector<Draw>(real.begin(), real.begin() + 60);
+        // Generated formulas, many of which divide or take mod by zero on some draws, and a few
+        // that fail on exactly one recent draw (红1 = 红1 of that draw).
+        bench::LibraryGenerator generator(7);
+        std::set<std::string> seen;
+        formulas_ = new std::vector<std::string>;
+        while (formulas_->size() < 150) {
+            std::string formula = generator.make();
+            if (seen.insert(formula).second) {
+                formulas_->push_back(formula);
+            }
+        }
+        // Formulas that read earlier draws make no call on the oldest ones.
+        for (const char* lagged :
+             {"蓝[1]+红1", "红3[2]*2+蓝", "(红6[1]+蓝[3]) mod 29", "蓝[50]+7"}) {
+            formulas_->push_back(lagged);
+        }
+        for (const int t : {0, 3, 8, 30}) {
+            const Draw& draw = (*draws_)[static_cast<std::size_t>(t)];
+            formulas_->push_back("100 \\ (红1 - " + std::to_string(draw.reds[0]) + ") + 蓝");
+        }
+    }
+    static void TearDownTestSuite() {
+        delete draws_;
+        delete formulas_;
+    }
+
+    static std::vector<Draw>* draws_;
+    static std::vector<std::string>* formulas_;
+};
+
+std::vector<Draw>* StrategyBacktestTest::draws_ = nullptr;
+std::vector<std::string>* StrategyBacktestTest::formulas_ = nullptr;
+
+TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
+    struct Case {
+        SearchCriteria criteria;
+        const char* runKind;
+        long long count;
+        const char* mode;
+        int killAt;
+        int targets;
+    };
+    const Case cases[] = {
+        {{Ball::Red, ">", "81.81", "最高连对", ">", "0"}, "连对", 2, "", 1, 12},
+        {{Ball::Red, ">", "75", "最高连对", ">", "8"}, "连对", 1, "", 2, 12},
+        {{Ball::Red, "<", "85", "最高连错", "<", "3"}, "连错", 1, "", 1, 10},
+        {{Ball::Red, ">", "70", "最高连错", "=", "2"}, "连对", 1, "", 1, 8},
+        {{Ball::Blue, ">", "90", "最高连对", ">", "5"}, "连对", 3, "单码", 1, 12},
+        {{Ball::Blue, ">", "0", "最高连错", "<", "3"}, "连对", 2, "单双", 3, 12},
+        {{Ball::Blue, "<", "99", "最高连对", ">", "0"}, "连错", 1, "大小", 2, 12},
+        {{Ball::Red, ">", "0", "最高连对", ">", "0"}, "连对", 40, "", 1, 25},  // skips the oldest
+        {{Ball::Red, ">", "abc", "最高连对", ">", "0"}, "连对", 1, "", 1, 3},  // no candidates
+    };
+    for (const Case& c : cases) {
+        StrategySettings settings;
+        settings.criteria = c.criteria;
+        settings.runKind = c.runKind;
+        settings.count = c.count;
+        settings.blueMode = c.mode;
+        settings.killAt = c.killAt;
+        settings.targets = c.targets;
+        SCOPED_TRACE(std::string(c.criteria.accuracy) + " " + c.runKind + " " + c.mode);
+
+        int skipped = 0;
+        const auto expected = referenceStrategy(*formulas_, *draws_, settings, skipped);
+        const auto result = runStrategyBacktest(*formulas_, DrawHistory(*draws_), settings);
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(result->summary.skipped, skipped);
+        ASSERT_EQ(result->targets.size(), expected.size());
+        long long passed = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const StrategyTarget& got = result->targets[i];
+            SCOPED_TRACE(expected[i].issue);
+            EXPECT_EQ(got.issue, expected[i].issue);
+            EXPECT_EQ(got.candidates, expected[i].candidates);
+            EXPECT_EQ(got.passed, expected[i].passed);
+            auto killed = expected[i].killed;
+            auto wrong = expected[i].wrong;
+            std::sort(killed.begin(), killed.end());
+            std::sort(wrong.begin(), wrong.end());
+            EXPECT_EQ(sortedTexts(*result, got.killed), killed);
+            EXPECT_EQ(sortedTexts(*result, got.wrong), wrong);
+            passed += got.passed;
+        }
+        if (std::string(c.criteria.accuracy) != "abc" && c.count < 40) {
+            EXPECT_GT(passed, 0);  // the case tests something
+        }
+    }
+}
+
+TEST_F(StrategyBacktestTest, SummaryCountsAndChance) {
+    StrategySettings settings;
+    settings.criteria = {Ball::Red, ">", "80", "最高连对", ">", "0"};
+    settings.runKind = "连对";
+    settings.count = 1;
+    settings.targets = 20;
+    const auto result = runStrategyBacktest(*formulas_, DrawHistory(*draws_), settings);
+    ASSERT_TRUE(result);
+    const StrategySummary& s = result->summary;
+    long long killed = 0;
+    long long wrong = 0;
+    int survived = 0;
+    for (const auto& t : result->targets) {
+        killed += static_cast<long long>(t.killed.size());
+        wrong += static_cast<long long>(t.wrong.size());
+        survived += t.wrong.empty() ? 1 : 0;
+        EXPECT_DOUBLE_EQ(t.expectedWrong, static_cast<double>(t.killed.size()) * 6 / 33);
+    }
+    EXPECT_EQ(s.targets, 20);
+    EXPECT_EQ(s.killed, killed);
+    EXPECT_EQ(s.wrong, wrong);
+    EXPECT_NEAR(s.expectedWrong, static_cast<double>(killed) * 6 / 33, 1e-9);
+    ASSERT_TRUE(s.killAccuracy && s.chanceAccuracy);
+    EXPECT_NEAR(*s.chanceAccuracy, 2700.0 / 33, 1e-9);
+    EXPECT_NEAR(s.allSurvived, survived * 100.0 / 20, 1e-9);
+    EXPECT_NE(s.verdict.find("按此条件杀号 20 期：共杀 " + std::to_string(killed) + " 个"),
+              std::string::npos)
+        << s.verdict;
+}
+
+TEST(StrategyChanceTest, WrongKillDistributionAgreesWithEnumeration) {
+    // Each target's distribution by enumerating every possible draw of six reds, the totals by
+    // adding every pair.
+    auto redEnumeration = [](int killed) {
+        std::vector<double> counts(7, 0);
+        double all = 0;
+        for (int a = 1; a <= 33; ++a)
+            for (int b = a + 1; b <= 33; ++b)
+                for (int c = b + 1; c <= 33; ++c)
+                    for (int d = c + 1; d <= 33; ++d)
+                        for (int e = d + 1; e <= 33; ++e)
+                            for (int f = e + 1; f <= 33; ++f) {
+                                int hits = 0;
+                                for (const int x : {a, b, c, d, e, f}) {
+                                    hits += x <= killed ? 1 : 0;
+                                }
+                                counts[static_cast<std::size_t>(hits)] += 1;
+                                all += 1;
+                            }
+        for (double& count : counts) {
+            count /= all;
+        }
+        return counts;
+    };
+    const auto two = redEnumeration(2);
+    const auto nine = redEnumeration(9);
+    std::vector<double> expected(13, 0);
+    for (std::size_t i = 0; i < 7; ++i) {
+        for (std::size_t j = 0; j < 7; ++j) {
+            expected[i + j] += two[i] * nine[j];
+        }
+    }
+    const auto got = wrongKillDistribution({2, 0, 9}, 33, 6);
+    ASSERT_GE(got.size(), 3U);
+    for (std::size_t w = 0; w < expected.size(); ++w) {
+        EXPECT_NEAR(w < got.size() ? got[w] : 0.0, expected[w], 1e-14) << w;
+    }
+    // Blue classes: killing both classes is always one wrong kill.
+    EXPECT_EQ(wrongKillDistribution({2, 1}, 2, 1), (std::vector<double>{0, 0.5, 0.5}));
+}
+
+TEST(StrategyChanceTest, RefusesCountsBelowOne) {
+    const DrawHistory history(testing::sampleDraws(20));
+    StrategySettings settings;
+    settings.criteria = {Ball::Red, ">", "0", "最高连对", ">", "0"};
+    settings.runKind = "连对";
+    settings.count = 0;
+    EXPECT_FALSE(runStrategyBacktest({"红1"}, history, settings));
+    settings.count = 1;
+    settings.killAt = 0;
+    EXPECT_FALSE(runStrategyBacktest({"红1"}, history, settings));
+    settings.killAt = 1;
+    settings.targets = 0;
+    EXPECT_FALSE(runStrategyBacktest({"红1"}, history, settings));
+    CancelFlag stop;
+    stop.request();
+    settings.targets = 5;
+    StrategyOptions options;
+    options.cancel = &stop;
+    EXPECT_FALSE(runStrategyBacktest({"红1"}, history, settings, options));
+}
+
+}  // namespace
+}  // namespace strikeout

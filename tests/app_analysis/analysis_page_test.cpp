@@ -1,0 +1,178 @@
+// The analysis page under the offscreen platform: each chart is worked out by its job and drawn,
+// with the series the numbers call for, and each can be saved as a PNG picture.
+
+#include "app/analysis/analysis_page.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
+#include <memory>
+
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+
+#include "app/analysis/chart_view.h"
+#include "core/db/formula_table.h"
+#include "tests/support/recording_message_sink.h"
+#include "tests/support/temp_database.h"
+
+using namespace strikeout;
+
+class AnalysisPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsEveryChartAndSavesItAsPng();
+    void strategyCanBeStopped();
+};
+
+namespace {
+
+struct Fixture {
+    Fixture() : temp(history()), services{database, jobs, messages, {}} {
+        database.open(temp.path());
+        insertNewFormulas(database, {"红1+红2", "红3*2+蓝", "abs(红6-红1)", "20", "蓝*3+1",
+                                     "红1 mod 7+19", "期号 mod 33"});
+        page = std::make_unique<AnalysisPage>(services);
+        page->resize(798, 561);
+        page->show();
+    }
+    ~Fixture() {
+        page.reset();
+        jobs.shutdown();
+    }
+    static std::vector<Draw> history() {
+        const auto real = testing::realHistory();
+        return {real.begin(), real.begin() + 400};
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return page->findChild<T*>(QString::fromUtf8(name));
+    }
+    ChartView* view(const char* name) const { return find<ChartView>(name); }
+    bool idle() const { return !jobs.isBusy(); }
+
+    testing::TempDatabase temp;
+    Database database;
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services;
+    std::unique_ptr<AnalysisPage> page;
+};
+
+template <class Series>
+QList<Series*> seriesOf(const QChart* chart) {
+    QList<Series*> found;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* s = qobject_cast<Series*>(series)) {
+            found << s;
+        }
+    }
+    return found;
+}
+
+void expectSaved(ChartView* view) {
+    QVERIFY(view->saveAction() != nullptr);
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const auto folder = testing::makeTempFolder();
+    const QString file = QString::fromStdString((folder / "chart.png").string());
+    QVERIFY(view->savePng(file));
+    QImage image(file);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), view->size() * view->devicePixelRatio());
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+void AnalysisPageTest::drawsEveryChartAndSavesItAsPng() {
+    Fixture f;
+    QCOMPARE(f.page->objectName(), QString("窗口_分析"));
+
+    // Library against chance: bars of the seven formulas, the binomial expectation as a line.
+    f.find<QPushButton>("按钮_公式库")->click();
+    QTRY_VERIFY(f.idle());
+    QChart* library = f.view("图表_公式库")->chart();
+    QCOMPARE(seriesOf<QBarSeries>(library).size(), 1);
+    const QBarSet* bars = seriesOf<QBarSeries>(library)[0]->barSets()[0];
+    double formulas = 0;
+    for (int i = 0; i < bars->count(); ++i) {
+        formulas += bars->at(i);
+    }
+    QCOMPARE(formulas, 7.0);
+    double expected = 0;
+    for (const QPointF& point : seriesOf<QLineSeries>(library)[0]->points()) {
+        expected += point.y();
+    }
+    QVERIFY(qAbs(expected - 7.0) < 1e-6);
+    QVERIFY(f.find<QLabel>("标签_公式库")->text().startsWith("7 条红球公式"));
+    expectSaved(f.view("图表_公式库"));
+
+    // One formula over time: a point per window of 100 judged calls, and the p-values in words.
+    auto* formula = f.find<QComboBox>("组合框_公式");
+    formula->setCurrentText("红1+红2");
+    f.find<QPushButton>("按钮_单条公式")->click();
+    QTRY_VERIFY(f.idle());
+    const auto lines = seriesOf<QLineSeries>(f.view("图表_单条公式")->chart());
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0]->count(), 399 - 100 + 1);
+    QVERIFY(f.find<QLabel>("标签_显著性")->text().contains("p="));
+    expectSaved(f.view("图表_单条公式"));
+
+    // Strategy back-test: a bar per target and the verdict.
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.find<QSpinBox>("数值框_回测期数")->setValue(30);
+    f.find<QPushButton>("按钮_策略回测")->click();
+    QVERIFY(!f.find<QPushButton>("按钮_策略回测")->isEnabled());
+    QTRY_VERIFY(f.idle());
+    QVERIFY(f.find<QPushButton>("按钮_策略回测")->isEnabled());
+    QChart* strategy = f.view("图表_策略回测")->chart();
+    QCOMPARE(seriesOf<QBarSeries>(strategy)[0]->barSets()[0]->count(), 30);
+    QCOMPARE(seriesOf<QLineSeries>(strategy)[0]->count(), 30);
+    QVERIFY(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀号 30 期"));
+    expectSaved(f.view("图表_策略回测"));
+
+    // Number frequency over the last 50 draws: 33 red bars adding up to 300, 16 blue to 50.
+    f.find<QComboBox>("组合框_期数")->setCurrentIndex(0);
+    QTRY_VERIFY(f.idle());
+    auto total = [](QChart* chart) {
+        const QBarSet* set = seriesOf<QBarSeries>(chart)[0]->barSets()[0];
+        double sum = 0;
+        for (int i = 0; i < set->count(); ++i) {
+            sum += set->at(i);
+        }
+        return std::make_pair(set->count(), sum);
+    };
+    QCOMPARE(total(f.view("图表_红球频率")->chart()), std::make_pair(33, 300.0));
+    QCOMPARE(total(f.view("图表_蓝球频率")->chart()), std::make_pair(16, 50.0));
+    QCOMPARE(seriesOf<QLineSeries>(f.view("图表_红球频率")->chart())[0]->at(0).y(), 50 * 6.0 / 33);
+    expectSaved(f.view("图表_红球频率"));
+    QVERIFY(f.messages.shown.empty());
+}
+
+void AnalysisPageTest::strategyCanBeStopped() {
+    Fixture f;
+    // Holds the runner with a job of its own so the stop is seen before the first formula.
+    f.jobs.post(f.page.get(), [](JobContext&) { QThread::msleep(200); });
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.find<QPushButton>("按钮_策略回测")->click();
+    QVERIFY(f.find<QPushButton>("按钮_停止回测")->isEnabled());
+    f.find<QPushButton>("按钮_停止回测")->click();
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.find<QLabel>("标签_结论")->text(), QString("分析已停止"));
+    QVERIFY(f.find<QPushButton>("按钮_策略回测")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("按钮_停止回测")->isEnabled());
+}
+
+QTEST_MAIN(AnalysisPageTest)
+#include "analysis_page_test.moc"
