@@ -18,7 +18,12 @@ struct Migration {
 
 // Append new steps at the end; the versions run 1, 2, 3, …
 const std::vector<Migration>& migrations() {
-    static const std::vector<Migration> steps = {};
+    static const std::vector<Migration> steps = {
+        {1,
+         "记录开奖来源",
+         {"ALTER TABLE openorder ADD COLUMN 来源 TEXT",
+          "ALTER TABLE openorder ADD COLUMN 读取时间 TEXT"}},
+    };
     return steps;
 }
 

@@ -1,49 +1,17 @@
 #include "core/draws/web_update.h"
 
+#include <map>
 #include <optional>
+#include <set>
 
+#include "core/db/draw_check.h"
+#include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
 #include "core/db/record_set.h"
 #include "core/db/transaction.h"
-#include "core/draws/page_text.h"
 
 namespace strikeout {
 namespace {
-
-struct ReadPage {
-    std::string text;
-    std::vector<PageDraw> draws;
-};
-
-ReadPage readPage(const WebUpdateOptions& options, int page) {
-    ReadPage read;
-    read.text =
-        pageText(httpGet(listPageAddress(options.site, page), options.http, options.cancel));
-    read.draws = parseResultsPage(read.text);
-    return read;
-}
-
-// Why reading stops after `page`, or nothing when the next page is needed.
-std::optional<UpdateEnd> endAfter(const ReadPage& page, int pageNumber,
-                                  const std::string& newestIssue, const WebUpdateOptions& options) {
-    // A stopped fetch gives an empty page: the stop, not the page, is the reason.
-    if (options.cancel && options.cancel->isCancelled()) {
-        return UpdateEnd::Stopped;
-    }
-    if (containsText(page.text, newestIssue)) {
-        return UpdateEnd::ReachedNewest;
-    }
-    if (page.text.empty()) {
-        return UpdateEnd::EmptyPage;
-    }
-    if (page.draws.empty()) {
-        return UpdateEnd::NoDrawRows;
-    }
-    if (pageNumber >= options.maxPages) {
-        return UpdateEnd::PageLimit;
-    }
-    return std::nullopt;
-}
 
 bool isStored(Database& db, const std::string& issue) {
     RecordSet records(db);
@@ -71,6 +39,72 @@ void tell(const std::function<void(const std::string&)>& label, const std::strin
     }
 }
 
+bool stopped(const WebUpdateOptions& options) {
+    return options.cancel && options.cancel->isCancelled();
+}
+
+SourceReadOptions readOptions(const WebUpdateOptions& options, const WebUpdateEvents& events,
+                              SourceId source, bool report) {
+    SourceReadOptions read;
+    read.site = options.site;
+    read.maxPages = options.maxPages;
+    read.http = options.http;
+    read.cancel = options.cancel;
+    if (report) {
+        if (source == SourceId::Pages) {
+            read.progress = [&events](int draws) {
+                tell(events.label, pagesReadLabel(draws / 20));
+            };
+            read.pageDraws = events.draws;
+        } else {
+            read.progress = [&events, source](int draws) {
+                tell(events.label, drawsReadLabel(draws, sourceName(source)));
+            };
+        }
+    }
+    return read;
+}
+
+// The draws of a source newer than or equal to the newest stored issue, for the list.
+std::vector<PageDraw> newDraws(const SourceRead& read, const std::string& newestIssue) {
+    std::vector<PageDraw> draws;
+    for (const SourceDraw& draw : read.draws) {
+        if (draw.draw.issue >= newestIssue) {
+            draws.push_back(toPageDraw(draw.draw));
+        }
+    }
+    return draws;
+}
+
+bool hasNewDraw(const SourceRead& read, const std::string& newestIssue) {
+    for (const SourceDraw& draw : read.draws) {
+        if (draw.draw.issue > newestIssue) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string finalLabel(const WebUpdateResult& result) {
+    std::string label = finishedLabel(result.inserted, result.end, result.pagesRead);
+    if (result.source) {
+        label += sourceNote(sourceName(*result.source),
+                            result.checkedWith ? sourceName(*result.checkedWith) : "");
+    } else if (result.end == UpdateEnd::NoSource) {
+        label += noSourceNote(result.failures);
+    }
+    for (const std::string& issue : result.disagreements) {
+        label += "；" + disagreementNote(issue);
+    }
+    if (result.skipped > 0) {
+        label += "；" + skippedNote(result.skipped);
+    }
+    if (result.ordersFilled > 0) {
+        label += "；" + ordersFilledNote(result.ordersFilled);
+    }
+    return label;
+}
+
 }  // namespace
 
 WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
@@ -80,38 +114,102 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     auto latest = latestIssues(db, 1);
     const std::string newestIssue = latest.empty() ? std::string() : latest.front();
 
-    std::vector<ReadPage> pages;
-    pages.push_back(readPage(options, 1));
-    int page = 1;
-    while (true) {
-        if (auto end = endAfter(pages.back(), page, newestIssue, options)) {
-            result.end = *end;
+    // The first source that answers with draws.
+    std::optional<SourceRead> primary;
+    std::size_t next = 0;
+    for (; next < options.sources.size() && !stopped(options); ++next) {
+        SourceId source = options.sources[next];
+        SourceRead read =
+            readSource(source, newestIssue, readOptions(options, events, source, true));
+        if (!read.draws.empty()) {
+            primary = std::move(read);
+            ++next;
             break;
         }
-        ++page;
-        pages.push_back(readPage(options, page));
-        tell(events.label, pagesReadLabel(page));
+        result.failures.push_back(sourceFailure(sourceName(source), read.failure));
     }
-    result.pagesRead = page;
+    if (!primary) {
+        result.end = stopped(options) ? UpdateEnd::Stopped : UpdateEnd::NoSource;
+        result.label = finalLabel(result);
+        return result;
+    }
+    result.source = primary->source;
+    result.end = primary->end;
+    result.pagesRead = primary->pagesRead;
+    result.skipped = primary->unreadable;
+    if (primary->source != SourceId::Pages && events.draws) {
+        if (auto listed = newDraws(*primary, newestIssue); !listed.empty()) {
+            events.draws(listed);
+        }
+    }
 
-    tell(events.label, storingLabel());
-    Transaction transaction(db);
-    int inserted = 0;
-    for (const ReadPage& read : pages) {
-        if (events.draws && !read.draws.empty()) {
-            events.draws(read.draws);
-        }
-        if (!transaction.active()) {
-            continue;
-        }
-        for (const PageDraw& draw : read.draws) {
-            if (!isStored(db, draw.issue) && insert(db, draw.toDraw())) {
-                ++inserted;
+    // A second source that answers, to check the new draws against.
+    std::map<std::string, Draw> second;
+    if (hasNewDraw(*primary, newestIssue)) {
+        for (; next < options.sources.size() && !stopped(options); ++next) {
+            SourceId source = options.sources[next];
+            SourceRead read =
+                readSource(source, newestIssue, readOptions(options, events, source, false));
+            if (!read.draws.empty()) {
+                result.checkedWith = source;
+                for (const SourceDraw& draw : read.draws) {
+                    second.emplace(draw.draw.issue, draw.draw);
+                }
+                break;
             }
         }
     }
-    result.inserted = transaction.active() && transaction.commit() ? inserted : 0;
-    result.label = finishedLabel(result.inserted, result.end, result.pagesRead);
+
+    tell(events.label, storingLabel());
+    const std::string readAt = readTimeNow();
+    const std::string source(sourceName(primary->source));
+    const std::set<std::string> withoutOrder = issuesWithoutDrawnOrder(db);
+    std::map<std::string, Draw> stored;
+    if (!withoutOrder.empty()) {
+        for (Draw& draw : readDraws(db, std::nullopt)) {
+            stored.emplace(draw.issue, std::move(draw));
+        }
+    }
+    Transaction transaction(db);
+    int inserted = 0;
+    for (const SourceDraw& draw : primary->draws) {
+        if (!transaction.active()) {
+            break;
+        }
+        if (drawFault(draw.draw)) {
+            ++result.skipped;
+            continue;
+        }
+        if (auto other = second.find(draw.draw.issue);
+            other != second.end() && !sameNumbers(other->second, draw.draw)) {
+            result.disagreements.push_back(draw.draw.issue);
+            continue;
+        }
+        if (!isStored(db, draw.draw.issue)) {
+            if (insert(db, draw.draw)) {
+                ++inserted;
+                setDrawSource(db, draw.draw.issue, source, readAt);
+                if (draw.drawnOrder) {
+                    fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder);
+                }
+            }
+            continue;
+        }
+        // A stored draw takes the drawn order only from a source that agrees with it.
+        if (auto old = stored.find(draw.draw.issue);
+            draw.drawnOrder && withoutOrder.contains(draw.draw.issue) && old != stored.end() &&
+            sameNumbers(old->second, draw.draw)) {
+            if (fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder)) {
+                ++result.ordersFilled;
+            }
+        }
+    }
+    bool committed = transaction.active() && transaction.commit();
+    result.inserted = committed ? inserted : 0;
+    if (!committed) {
+        result.ordersFilled = 0;
+    }
+    result.label = finalLabel(result);
     return result;
 }
 
