@@ -4,16 +4,9 @@ namespace strikeout::cli {
 
 std::span<const CommandRegistrar> allCommands() {
     static const CommandRegistrar kCommands[] = {
-        &addInitCommand,
-        &addDrawsCommand,
-        &addBacktestCommand,
-        &addVerifyAllCommand,
-        &addUpdateCommand,
-        &addAddDrawCommand,
-        &addHotColdCommand,
-        &addSearchCommand,
-        &addComputeCommand,
-        &addStatsCommand,
+        &addInitCommand,   &addDrawsCommand,   &addBacktestCommand, &addVerifyAllCommand,
+        &addUpdateCommand, &addImportCommand,  &addAddDrawCommand,  &addHotColdCommand,
+        &addSearchCommand, &addComputeCommand, &addStatsCommand,
     };
     return kCommands;
 }

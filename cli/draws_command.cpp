@@ -1,10 +1,13 @@
-// strikeout-cli draws: the stored draws as CSV lines, newest first.
+// strikeout-cli draws: the stored draws as CSV lines, newest first; with --with-source each line
+// ends with the draw's source and read time (both empty when unknown).
 
 #include <iostream>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
 
 namespace strikeout::cli {
@@ -13,6 +16,7 @@ namespace {
 struct DrawsOptions {
     int last = 10;
     bool all = false;
+    bool withSource = false;
 };
 
 int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
@@ -24,12 +28,23 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
         return kUserError;
     }
     auto draws = readDraws(db, options.all ? std::nullopt : std::optional<int>(options.last));
+    const auto sources =
+        options.withSource ? readDrawSources(db) : std::map<std::string, DrawProvenance>();
     for (const Draw& draw : draws) {
         std::cout << draw.issue << ',' << draw.date;
         for (int red : draw.reds) {
             std::cout << ',' << red;
         }
-        std::cout << ',' << draw.blue << '\n';
+        std::cout << ',' << draw.blue;
+        if (options.withSource) {
+            auto source = sources.find(draw.issue);
+            if (source != sources.end()) {
+                std::cout << ',' << source->second.source << ',' << source->second.readAt;
+            } else {
+                std::cout << ",,";
+            }
+        }
+        std::cout << '\n';
     }
     return kSuccess;
 }
@@ -43,6 +58,8 @@ void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         command->add_option("--last", draws->last, "how many draws")->capture_default_str();
     auto* all = command->add_flag("--all", draws->all, "every draw");
     last->excludes(all);
+    command->add_flag("--with-source", draws->withSource,
+                      "add where each draw came from and when it was read");
     command->callback(
         [&run, &options, draws] { run = [&options, draws] { return runDraws(options, *draws); }; });
 }

@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "core/backtest/backtest.h"
+#include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
@@ -88,6 +89,9 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
         std::vector<Draw> oldestFirst(draws->rbegin(), draws->rend());
         if (made) {
             made = insertDraws(db, oldestFirst);
+        }
+        if (made) {
+            made = setMissingSources(db, kBundledSource, readTimeNow());
         }
         if (made) {
             if (auto added = insertNewFormulas(db, *formulas); !added) {

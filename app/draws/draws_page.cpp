@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "app/draws/draw_list.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
+#include "core/draws/draw_import.h"
 #include "core/draws/web_update.h"
 
 namespace strikeout {
@@ -100,6 +102,13 @@ void DrawsPage::buildControls() {
     }
     blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, 18, 20});
     addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 184, 80, 32});
+    importButton_ =
+        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 226, 80, 32});
+    importDialog_ = new QFileDialog(this, QStringLiteral("导入开奖文件"));
+    importDialog_->setObjectName(QStringLiteral("对话框_导入"));
+    importDialog_->setWindowModality(Qt::WindowModal);
+    importDialog_->setFileMode(QFileDialog::ExistingFile);
+    importDialog_->setOption(QFileDialog::DontUseNativeDialog, true);
     menu_ = new QMenu(QStringLiteral("操作"), this);
     menu_->setObjectName(QStringLiteral("菜单_操作"));
     QAction* remove = menu_->addAction(QStringLiteral("删除"));
@@ -107,6 +116,8 @@ void DrawsPage::buildControls() {
     connect(viewButton_, &QPushButton::clicked, this, &DrawsPage::view);
     connect(updateButton_, &QPushButton::clicked, this, &DrawsPage::runUpdate);
     connect(addButton_, &QPushButton::clicked, this, &DrawsPage::addOrChange);
+    connect(importButton_, &QPushButton::clicked, importDialog_, qOverload<>(&QFileDialog::open));
+    connect(importDialog_, &QFileDialog::fileSelected, this, &DrawsPage::importFile);
     connect(list_, &QWidget::customContextMenuRequested, this, &DrawsPage::showMenu);
     connect(remove, &QAction::triggered, this, &DrawsPage::deleteCurrent);
 }
@@ -163,6 +174,22 @@ void DrawsPage::runUpdate() {
             emit self->drawsChanged();
         });
     });
+}
+
+void DrawsPage::importFile(const QString& path) {
+    importButton_->setEnabled(false);
+    Database& db = services_.database;
+    services_.jobs.run<std::string>(
+        this,
+        [&db, file = path.toStdString()] {
+            auto result = importDrawFile(db, file, ImportOptions{});
+            return result ? result->label : importFailedLabel(result.error());
+        },
+        [this](std::string label) {
+            progressLabel_->setText(fromStd(label));
+            importButton_->setEnabled(true);
+            emit drawsChanged();
+        });
 }
 
 void DrawsPage::addOrChange() {

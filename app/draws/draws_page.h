@@ -1,8 +1,9 @@
 #pragma once
 // 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date; it
-// views the stored draws, runs the web update, adds or changes a draw typed by hand and deletes
-// one through the list's pop-up menu. Every database step is a job on the shared runner, so a
-// click while another step runs waits its turn instead of cutting that step short.
+// views the stored draws, runs the web update, imports a saved results file, adds or changes a draw
+// typed by hand and deletes one through the list's pop-up menu. Every database step is a job on the
+// shared runner, so a click while another step runs waits its turn instead of cutting that step
+// short.
 
 #include <QWidget>
 #include <array>
@@ -11,9 +12,9 @@
 
 #include "app/jobs/page_services.h"
 #include "core/common/cancellation.h"
-#include "core/draws/results_site.h"
 
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -28,9 +29,9 @@ class DrawsPage final : public QWidget {
     Q_DISABLE_COPY_MOVE(DrawsPage)
 
 public:
-    // `site` is the results site the update reads.
-    explicit DrawsPage(PageServices& services, QWidget* parent = nullptr,
-                       std::string site = std::string(kResultsSite));
+    // `site`, when not empty, replaces the scheme, host and port of the sources the update
+    // reads (a mirror, a test server).
+    explicit DrawsPage(PageServices& services, QWidget* parent = nullptr, std::string site = {});
     // Asks a running update to stop at its next step (so does the end of the program).
     ~DrawsPage() override;
 
@@ -46,6 +47,7 @@ private:
     void proposeNewDraw();
     void view();
     void runUpdate();
+    void importFile(const QString& path);
     void addOrChange();
     void showMenu(const QPoint& position);
     void deleteCurrent();
@@ -63,6 +65,8 @@ private:
     std::array<QLineEdit*, 6> redEdits_;
     QLineEdit* blueEdit_;
     QPushButton* addButton_;
+    QPushButton* importButton_;
+    QFileDialog* importDialog_;
     QMenu* menu_;
     bool shownBefore_ = false;
 };
