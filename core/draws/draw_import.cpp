@@ -202,7 +202,7 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
         if (auto marked = setDrawSource(db, draw.draw.issue, source, readAt); !marked) {
             return Error{marked.error()};
         }
-        if (draw.drawnOrder) {
+        if (draw.drawnOrder && orderKept) {
             if (auto filled = fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder); !filled) {
                 return Error{filled.error()};
             }

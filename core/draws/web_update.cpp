@@ -116,8 +116,9 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
 
     // The first source that answers with draws.
     std::optional<SourceRead> primary;
+    std::optional<SourceRead> lastFailed;
     std::size_t next = 0;
-    for (; next < options.sources.size() && !stopped(options); ++next) {
+    for (; next < options.sources.size(); ++next) {
         SourceId source = options.sources[next];
         SourceRead read =
             readSource(source, newestIssue, readOptions(options, events, source, true));
@@ -127,9 +128,21 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
             break;
         }
         result.failures.push_back(sourceFailure(sourceName(source), read.failure));
+        lastFailed = std::move(read);
+        if (stopped(options)) {
+            break;
+        }
     }
     if (!primary) {
-        result.end = stopped(options) ? UpdateEnd::Stopped : UpdateEnd::NoSource;
+        result.pagesRead = lastFailed ? lastFailed->pagesRead : 0;
+        if (stopped(options)) {
+            result.end = UpdateEnd::Stopped;
+        } else if (options.sources.size() == 1 && lastFailed &&
+                   lastFailed->source == SourceId::Pages) {
+            result.end = lastFailed->end;  // the page that gave out says why
+        } else {
+            result.end = UpdateEnd::NoSource;
+        }
         result.label = finalLabel(result);
         return result;
     }
@@ -163,6 +176,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     tell(events.label, storingLabel());
     const std::string readAt = readTimeNow();
     const std::string source(sourceName(primary->source));
+    const bool orderKept = hasDrawnOrderColumns(db);
     const std::set<std::string> withoutOrder = issuesWithoutDrawnOrder(db);
     std::map<std::string, Draw> stored;
     if (!withoutOrder.empty()) {
@@ -189,7 +203,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
             if (insert(db, draw.draw)) {
                 ++inserted;
                 setDrawSource(db, draw.draw.issue, source, readAt);
-                if (draw.drawnOrder) {
+                if (draw.drawnOrder && orderKept) {
                     fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder);
                 }
             }
