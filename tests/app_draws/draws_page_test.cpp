@@ -1,6 +1,7 @@
 #include "app/draws/draws_page.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@ private slots:
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
+    void importAddsTheFilesDrawsAndSaysSo();
 };
 
 namespace {
@@ -95,7 +97,7 @@ void DrawsPageTest::controlsStandWhereTheyBelong() {
         {"编辑框_红3", {690, 117, 18, 20}, ""},          {"编辑框_红4", {711, 117, 18, 20}, ""},
         {"编辑框_红5", {732, 117, 18, 20}, ""},          {"编辑框_红6", {756, 117, 18, 20}, ""},
         {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 18, 20}, ""},
-        {"按钮3", {648, 184, 80, 32}, "添加"},
+        {"按钮3", {648, 184, 80, 32}, "添加"},           {"按钮_导入", {648, 226, 80, 32}, "导入"},
     };
     QTRY_VERIFY(f.idle());
     for (const Control& control : controls) {
@@ -279,7 +281,7 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     QVERIFY(!button->isEnabled());
     QTRY_VERIFY(f.idle());
     QVERIFY(button->isEnabled());
-    QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条"));
+    QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条（来源：pages）"));
     QCOMPARE(f.list()->rowCount(), 30);
     QCOMPARE(f.cell(9, 1), QString("2017001"));
     QCOMPARE(f.cell(10, 1), QString("2017018"));
@@ -288,6 +290,28 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2017018"));
     QVERIFY(f.messages.shown.empty());
+}
+
+void DrawsPageTest::importAddsTheFilesDrawsAndSaysSo() {
+    std::vector<Draw> stored;
+    for (const Draw& draw : testing::realHistory()) {
+        if (draw.issue >= "2026001") {
+            stored.push_back(draw);
+        }
+    }
+    Fixture f(stored);
+    f.click("按钮_导入");
+    auto* dialog = f.find<QFileDialog>("对话框_导入");
+    QVERIFY(dialog->isVisible());
+    dialog->selectFile(QString::fromUtf8(STRIKEOUT_FIXTURES "/sources/17500/"
+                                                            "ssq_asc_2026_31_fields_tail.txt"));
+    static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its 打开 button does
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.find<QLabel>("标签1")->text(),
+             QString("导入完成：读取 115 条，新增 19 条（来源：file:17500）"));
+    QCOMPARE(f.changed->count(), 1);
+    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026115"));
+    QVERIFY(f.find<QPushButton>("按钮_导入")->isEnabled());
 }
 
 QTEST_MAIN(DrawsPageTest)
