@@ -1,8 +1,8 @@
 #pragma once
 // Where each stored draw came from: the columns 来源 (the source's short name: "17500", "zhcw",
 // "cwl", "500", "pages", "bundled" for the history shipped with the program, "file:<format>" for
-// an imported file) and 读取时间 (when it was read, UTC, "YYYY-MM-DD HH:MM:SS"). Draws stored
-// before the columns existed, or typed by hand, have neither.
+// an imported file, "manual" for a draw typed by hand) and 读取时间 (when it was read or typed,
+// UTC, "YYYY-MM-DD HH:MM:SS"). Draws stored before the columns existed have neither.
 //
 // Also the drawn order (出1…出6, the reds in the order they came out): those columns belong to
 // the draw table once the formula language knows them; until a database has them the order is
@@ -20,6 +20,7 @@
 namespace strikeout {
 
 inline constexpr std::string_view kBundledSource = "bundled";
+inline constexpr std::string_view kManualSource = "manual";  // typed on the draw-record page
 
 struct DrawProvenance {
     std::string source;

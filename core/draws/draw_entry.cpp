@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/common/number_text.h"
+#include "core/db/draw_provenance.h"
 #include "core/db/record_set.h"
 
 namespace strikeout {
@@ -107,6 +108,9 @@ EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
             "?,"
             " 蓝 = ? WHERE 期号 = ?",
             params);
+        if (done) {
+            setDrawSource(db, issueText, kManualSource, readTimeNow());
+        }
         return done ? EntryOutcome::Changed : EntryOutcome::NotStored;
     }
     SqlParams params{issueText, *date};
@@ -115,6 +119,9 @@ EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
         "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
         params);
+    if (done) {
+        setDrawSource(db, issueText, kManualSource, readTimeNow());
+    }
     return done ? EntryOutcome::Added : EntryOutcome::NotStored;
 }
 

@@ -102,6 +102,9 @@ TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
     EXPECT_EQ(change.out, "修改成功\n");
     EXPECT_EQ(readDraws(temp.db(), 1).front(),
               (Draw{"2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7}));
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-source", "--last", "1"})
+                  .out.rfind("2026097,2026-08-23,1,2,3,4,5,6,7,manual,", 0),
+              0u);
 
     auto bad = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026098", "2026-08-25", "1", "2",
                            "3", "4", "5", "x", "7"});
