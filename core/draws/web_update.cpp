@@ -194,9 +194,12 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
             ++result.skipped;
             continue;
         }
-        if (auto other = second.find(draw.draw.issue);
-            other != second.end() && !sameNumbers(other->second, draw.draw)) {
-            result.disagreements.push_back(draw.draw.issue);
+        auto other = second.find(draw.draw.issue);
+        if (other != second.end() && !sameNumbers(other->second, draw.draw)) {
+            // Neither source is taken at its word: a new draw waits, a stored one stays as it is.
+            if (!isStored(db, draw.draw.issue)) {
+                result.disagreements.push_back(draw.draw.issue);
+            }
             continue;
         }
         if (!isStored(db, draw.draw.issue)) {
