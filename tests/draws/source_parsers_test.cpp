@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/gbk.h"
+#include "core/db/draw_check.h"
 #include "core/draws/source_17500.h"
 #include "core/draws/source_500.h"
 #include "core/draws/source_cwl.h"
@@ -110,6 +111,39 @@ TEST(SourceParsers, RefusalsAndForeignAnswersAreFailuresWithTheirReason) {
     EXPECT_FALSE(parseCwlAnswer(sourceFixture(k500Table)));
     EXPECT_FALSE(parse500Table(sourceFixture(kCwlPlain)));
     EXPECT_FALSE(parse500Table(""));
+}
+
+// A saved file cut short (a download broken off) yields fewer draws, never a wrong one. (A JSON
+// answer cut short is no JSON at all.)
+TEST(SourceParsers, AnAnswerCutAnywhereGivesNoDrawItDoesNotHold) {
+    struct Sample {
+        Result<SourceAnswer> (*parse)(std::string_view);
+        std::string bytes;
+    };
+    const Sample samples[] = {
+        {&parse17500Text, sourceFixture(k17500Tail)},
+        {&parse500Table, sourceFixture(k500Table)},
+    };
+    for (const Sample& sample : samples) {
+        auto whole = sample.parse(sample.bytes);
+        ASSERT_TRUE(whole);
+        // About 400 cuts a sample, at odd steps so they fall anywhere in a line or a field.
+        const std::size_t step = sample.bytes.size() / 400 | 1;
+        for (std::size_t cut = 0; cut < sample.bytes.size(); cut += step) {
+            auto part = sample.parse(std::string_view(sample.bytes).substr(0, cut));
+            if (!part) {
+                continue;
+            }
+            for (const SourceDraw& draw : part->draws) {
+                if (drawFault(draw.draw)) {
+                    continue;  // the update and the import skip it
+                }
+                EXPECT_NE(std::find(whole->draws.begin(), whole->draws.end(), draw),
+                          whole->draws.end())
+                    << "cut at " << cut << ": " << draw.draw.issue;
+            }
+        }
+    }
 }
 
 }  // namespace
