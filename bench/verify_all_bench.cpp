@@ -48,7 +48,7 @@ std::string toSqlite(const std::string& formula) {
     return sql;
 }
 
-// One query per formula, as the original did; the rows become the draw entries and the same
+// The baseline: one SQLite query per formula; the rows become the draw entries and the same
 // back-test code folds and judges them. A NULL value (division by zero) rejects the formula.
 Result<BacktestResult> baselineBacktest(Database& db, const std::string& formula) {
     auto statement = prepare(db,

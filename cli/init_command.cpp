@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "core/backtest/backtest.h"
+#include "core/common/data_location.h"
 #include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
@@ -17,15 +18,24 @@
 namespace strikeout::cli {
 namespace {
 
-#ifndef STRIKEOUT_DATA_DIR
-#define STRIKEOUT_DATA_DIR "data"
-#endif
-
 struct InitOptions {
-    std::string history = STRIKEOUT_DATA_DIR "/ssq_history.csv";
-    std::string formulas = STRIKEOUT_DATA_DIR "/starter_formulas.txt";
+    std::string history;   // empty: the bundled history
+    std::string formulas;  // empty: the bundled starter formulas
     bool force = false;
 };
+
+// The file given on the command line, or the bundled one of that name.
+Result<std::string> inputFile(const std::string& given, std::string_view bundledName,
+                              const char* option) {
+    if (!given.empty()) {
+        return given;
+    }
+    if (auto found = findBundledFile(programFolder(), bundledName)) {
+        return found->string();
+    }
+    return Error{"cannot find the bundled " + std::string(bundledName) + "; give " + option +
+                 " FILE"};
+}
 
 Result<std::vector<std::string>> readFormulaLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,23 +75,35 @@ void removeDatabaseFiles(const std::string& path) {
 }
 
 int runInit(const GlobalOptions& global, const InitOptions& options) {
-    if (global.dbPath.empty()) {
-        return userError("--db PATH is required");
-    }
+    const std::string target = databasePath(global);
     std::error_code ec;
-    if (std::filesystem::exists(global.dbPath, ec) && !options.force) {
-        return userError(global.dbPath + " exists already; add --force to replace it");
+    if (std::filesystem::exists(target, ec) && !options.force) {
+        return userError(target + " exists already; add --force to replace it");
     }
-    auto draws = readHistoryCsv(options.history);
+    auto historyFile = inputFile(options.history, kHistoryFileName, "--history");
+    if (!historyFile) {
+        return userError(historyFile.error());
+    }
+    auto formulasFile = inputFile(options.formulas, kStarterFormulasFileName, "--formulas");
+    if (!formulasFile) {
+        return userError(formulasFile.error());
+    }
+    auto draws = readHistoryCsv(*historyFile);
     if (!draws) {
-        return userError(options.history + ": " + draws.error());
+        return userError(*historyFile + ": " + draws.error());
     }
-    auto formulas = readFormulaLines(options.formulas);
+    auto formulas = readFormulaLines(*formulasFile);
     if (!formulas) {
         return userError(formulas.error());
     }
+    if (const auto folder = std::filesystem::path(target).parent_path(); !folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            return userError("cannot create " + folder.string() + ": " + ec.message());
+        }
+    }
     // Built beside the target and moved into place at the end, so a failure leaves no file.
-    const std::string partial = global.dbPath + ".partial";
+    const std::string partial = target + ".partial";
     removeDatabaseFiles(partial);
     {
         Database db;
@@ -108,14 +130,14 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
         }
     }
     if (options.force) {
-        removeDatabaseFiles(global.dbPath);
+        removeDatabaseFiles(target);
     }
-    std::filesystem::rename(partial, global.dbPath, ec);
+    std::filesystem::rename(partial, target, ec);
     if (ec) {
         removeDatabaseFiles(partial);
-        return userError("cannot create " + global.dbPath + ": " + ec.message());
+        return userError("cannot create " + target + ": " + ec.message());
     }
-    std::cout << "created " << global.dbPath << " with " << draws->size() << " draws and "
+    std::cout << "created " << target << " with " << draws->size() << " draws and "
               << formulas->size() << " verified formulas\n";
     return kSuccess;
 }
@@ -125,9 +147,9 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
 void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto init = std::make_shared<InitOptions>();
     CLI::App* command = app.add_subcommand("init", "create a database with history and formulas");
-    command->add_option("--history", init->history, "draw history CSV")->capture_default_str();
-    command->add_option("--formulas", init->formulas, "formula list, one a line")
-        ->capture_default_str();
+    command->add_option("--history", init->history, "draw history CSV (default: the bundled one)");
+    command->add_option("--formulas", init->formulas,
+                        "formula list, one a line (default: the bundled starter formulas)");
     command->add_flag("--force", init->force, "replace an existing file");
     command->callback(
         [&run, &options, init] { run = [&options, init] { return runInit(options, *init); }; });

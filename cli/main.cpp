@@ -3,13 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "core/common/version.h"
 
 int main(int argc, char** argv) {
     using namespace strikeout::cli;
     CLI::App app{"Strikeout command line: draw history, formula back-tests and predictions"};
     app.require_subcommand(1);
     GlobalOptions options;
-    app.add_option("--db", options.dbPath, "the database file");
+    app.add_option("--db", options.dbPath,
+                   "the database file (default: Database1.db beside the program when it is "
+                   "there, otherwise $XDG_DATA_HOME/strikeout/Database1.db)");
+    app.set_version_flag("--version", std::string("strikeout-cli ") + strikeout::programVersion());
     Runner run;
     for (CommandRegistrar add : allCommands()) {
         add(app, options, run);
@@ -19,6 +23,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

@@ -35,7 +35,7 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
             ballBytes_[k].push_back(asByte(draw.reds[k]));
         }
         ballBytes_[6].push_back(asByte(draw.blue));
-        // An issue that is not a number reads as 0, as the original's engine read such text.
+        // 期号 in a formula is the issue's numeric value; an issue that is not a number reads as 0.
         columns_[7].push_back(parseReal(draw.issue).value_or(0.0));
     }
 }

@@ -144,7 +144,7 @@ private:
         advance(end - at_);
     }
 
-    // [红1]: the original's SQL allowed a column name in brackets.
+    // [红1]: a column name may be written in brackets; it reads as the bare name.
     Status readBracketedName(Token& token) {
         const std::size_t close = text_.find(']', at_);
         if (close == std::string_view::npos) {

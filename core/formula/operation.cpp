@@ -12,7 +12,8 @@ namespace {
 
 namespace msg = formula_messages;
 
-// Whole-number operators work exactly up to here; the original engine stopped at 2^31.
+// The whole-number operators (\, mod, not, and, or) take operands below 2^53, where a double
+// holds every whole number exactly; a larger operand rejects the formula.
 constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 
 ScalarOutcome value(double v) {
@@ -26,7 +27,8 @@ ScalarOutcome failure(const char* message) {
     return {0, message};
 }
 
-// Halves go to the even neighbour, as the original engine rounded the operands of \ and mod.
+// Their operands are rounded to whole numbers first, halves to the even neighbour
+// (2.5 -> 2, 3.5 -> 4).
 bool wholeOperand(double v, double& whole) {
     whole = std::nearbyint(v);
     return std::fabs(whole) < kWholeLimit;
@@ -87,7 +89,7 @@ ScalarOutcome subtract(const double* x) {
     return value(x[0] - x[1]);
 }
 
-// Comparisons give -1 for true, as the original engine did.
+// Comparisons give -1 for true and 0 for false (all bits set, or none).
 double truth(bool b) {
     return b ? -1.0 : 0.0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The second stage of reading a formula: tokens into a syntax tree, by the precedence of the
-// original engine's expression language.
+// formula language (the table of levels in parser.cpp).
 
 #include <string_view>
 
