@@ -41,7 +41,7 @@ TEST(DrawImport, EachFormatIsRecognisedAndAddsItsDraws) {
         auto stored = readDraws(temp.db(), std::nullopt);
         ASSERT_EQ(stored.size(), static_cast<std::size_t>(sample.added));
         for (const Draw& draw : stored) {
-            EXPECT_EQ(draw, bundledByIssue().at(draw.issue));
+            EXPECT_EQ(numbersOf(draw), numbersOf(bundledByIssue().at(draw.issue)));
         }
         EXPECT_EQ(readDrawSources(temp.db()).at(stored.front().issue).source, sample.source);
     }
@@ -63,14 +63,15 @@ TEST(DrawImport, AStoredDrawThatDiffersIsReportedAndKeptUnlessReplaced) {
               "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 2026050");
     auto stored = readDraws(temp.db(), std::nullopt);
     EXPECT_EQ(stored.size(), 115u);
-    EXPECT_EQ(stored[65], history[46]);
+    EXPECT_EQ(numbersOf(stored[65]), numbersOf(history[46]));
 
     auto replaced = importDraws(temp.db(), tail, {ImportFormat::Auto, true});
     ASSERT_TRUE(replaced) << replaced.error();
     EXPECT_EQ(replaced->replaced, 1);
     EXPECT_EQ(replaced->added, 0);
     EXPECT_TRUE(replaced->disagreements.empty());
-    EXPECT_EQ(readDraws(temp.db(), std::nullopt)[65], bundledByIssue().at("2026050"));
+    EXPECT_EQ(numbersOf(readDraws(temp.db(), std::nullopt)[65]),
+              numbersOf(bundledByIssue().at("2026050")));
     EXPECT_EQ(readDrawSources(temp.db()).at("2026050").source, "file:17500");
 }
 

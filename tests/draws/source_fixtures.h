@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "core/common/gbk.h"
 #include "core/db/draw.h"
@@ -29,6 +30,11 @@ inline const std::string kZhcwData = "zhcw/client_json_data_array_reserialized.j
 inline std::string zhcwAnswer(const std::string& resCode = "000000") {
     return R"({"resCode":")" + resCode + R"(","pageNum":1,"total":30,"pages":1,"data":)" +
            sourceFixture(kZhcwData) + "}";
+}
+
+// The fields every source gives (issue, date, reds, blue), to compare draws by.
+inline auto numbersOf(const Draw& draw) {
+    return std::tuple(draw.issue, draw.date, draw.reds, draw.blue);
 }
 
 inline const std::map<std::string, Draw>& bundledByIssue() {

@@ -20,7 +20,7 @@ int expectBundledWhereShared(const SourceAnswer& answer) {
     for (const SourceDraw& draw : answer.draws) {
         auto bundled = bundledByIssue().find(draw.draw.issue);
         if (bundled != bundledByIssue().end()) {
-            EXPECT_EQ(draw.draw, bundled->second) << draw.draw.issue;
+            EXPECT_EQ(numbersOf(draw.draw), numbersOf(bundled->second)) << draw.draw.issue;
             ++shared;
         }
         if (draw.drawnOrder) {

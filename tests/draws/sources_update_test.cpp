@@ -38,7 +38,7 @@ const SeenRequest* seenAt(const std::vector<SeenRequest>& seen, const std::strin
 void expectStoredAsBundled(Database& db) {
     for (const Draw& draw : readDraws(db, std::nullopt)) {
         if (auto bundled = bundledByIssue().find(draw.issue); bundled != bundledByIssue().end()) {
-            EXPECT_EQ(draw, bundled->second);
+            EXPECT_EQ(numbersOf(draw), numbersOf(bundled->second));
         }
     }
 }
