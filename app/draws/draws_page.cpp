@@ -108,6 +108,8 @@ void DrawsPage::buildControls() {
     importDialog_->setObjectName(QStringLiteral("对话框_导入"));
     importDialog_->setWindowModality(Qt::WindowModal);
     importDialog_->setFileMode(QFileDialog::ExistingFile);
+    importDialog_->setNameFilters(
+        {QStringLiteral("开奖文件 (*.txt *.json *.csv)"), QStringLiteral("所有文件 (*)")});
     importDialog_->setOption(QFileDialog::DontUseNativeDialog, true);
     menu_ = new QMenu(QStringLiteral("操作"), this);
     menu_->setObjectName(QStringLiteral("菜单_操作"));

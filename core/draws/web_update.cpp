@@ -156,19 +156,17 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
         }
     }
 
-    // A second source that answers, to check the new draws against.
+    // The next source in the order, to check the new draws against when it answers too. Only
+    // one is asked: a chain of sources that time out would hold the update for minutes.
     std::map<std::string, Draw> second;
-    if (hasNewDraw(*primary, newestIssue)) {
-        for (; next < options.sources.size() && !stopped(options); ++next) {
-            SourceId source = options.sources[next];
-            SourceRead read =
-                readSource(source, newestIssue, readOptions(options, events, source, false));
-            if (!read.draws.empty()) {
-                result.checkedWith = source;
-                for (const SourceDraw& draw : read.draws) {
-                    second.emplace(draw.draw.issue, draw.draw);
-                }
-                break;
+    if (hasNewDraw(*primary, newestIssue) && next < options.sources.size() && !stopped(options)) {
+        SourceId source = options.sources[next];
+        SourceRead read =
+            readSource(source, newestIssue, readOptions(options, events, source, false));
+        if (!read.draws.empty()) {
+            result.checkedWith = source;
+            for (const SourceDraw& draw : read.draws) {
+                second.emplace(draw.draw.issue, draw.draw);
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The web update: tries the results sources in order until one answers with draws, reads it
 // down to the newest stored issue and inserts the draws not stored yet, in one transaction.
-// When a further source in the order also answers, every draw the two both give is compared;
+// When the next source in the order also answers, every new draw the two both give is compared;
 // a draw they disagree on is not stored. Every draw is checked before it is stored, and the
 // drawn order of stored draws that lack it is filled in from a source that gives it. Runs on
 // the caller's thread (a worker thread in the desktop program) and reports through the events,
@@ -47,7 +47,7 @@ struct WebUpdateResult {
     int pagesRead = 0;
     UpdateEnd end = UpdateEnd::ReachedNewest;
     std::optional<SourceId> source;       // the source the draws came from
-    std::optional<SourceId> checkedWith;  // the second source that answered
+    std::optional<SourceId> checkedWith;  // the next source, when it answered too
     std::vector<std::string> failures;  // "17500：无法连接", for each source that gave nothing
     std::vector<std::string> disagreements;  // issues the two sources disagree on
     int skipped = 0;                         // draws that cannot be real draws

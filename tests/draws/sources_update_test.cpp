@@ -114,7 +114,7 @@ TEST(SourcesUpdate, ADrawTwoSourcesGiveDifferentlyIsNotStored) {
     table.replace(blue, 28, "<td class=\"t_cfont4\">04</td>");
     server.serveAt(k500Path, table);
     TempDatabase temp(bundledDraws("2026001", "2026040"));
-    WebUpdateResult result = update(temp.db(), server);
+    WebUpdateResult result = update(temp.db(), server, {SourceId::File17500, SourceId::Com500});
     EXPECT_EQ(result.checkedWith, SourceId::Com500);
     EXPECT_EQ(result.disagreements, std::vector<std::string>{"2026050"});
     EXPECT_EQ(result.inserted, 74);
