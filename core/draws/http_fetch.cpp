@@ -88,6 +88,9 @@ FetchAnswer fetchAnswer(const FetchRequest& request, const HttpLimits& limits,
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     if (request.http10) {
         curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    } else {
+        // As a browser does: any compression curl can undo; the size cap counts the undone bytes.
+        curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     }
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(handle, CURLOPT_USERAGENT, request.agent.c_str());
