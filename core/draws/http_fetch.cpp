@@ -50,6 +50,12 @@ std::string failureText(CURLcode code, const CancelFlag* cancel) {
             return "重定向过多";
         case CURLE_UNSUPPORTED_PROTOCOL:
             return "不支持的地址";
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "找不到主机";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return "安全连接失败";
         default:
             return "无法连接";
     }
