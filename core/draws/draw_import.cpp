@@ -129,12 +129,11 @@ ImportFormat detectImportFormat(std::string_view bytes) {
     if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
         return ImportFormat::File17500;
     }
-    // The JSON answers (a saved block page is read as the welfare site's, which says so).
     if (text.find("\"resCode\"") != std::string_view::npos ||
         text.find("\"frontWinningNum\"") != std::string_view::npos) {
         return ImportFormat::Zhcw;
     }
-    if (text.find("\"result\"") != std::string_view::npos || text.starts_with("<")) {
+    if (text.find("\"result\"") != std::string_view::npos) {
         return ImportFormat::Cwl;
     }
     return ImportFormat::Auto;

@@ -77,10 +77,13 @@ TEST(DrawImport, AStoredDrawThatDiffersIsReportedAndKeptUnlessReplaced) {
 
 TEST(DrawImport, AFileOfNoKnownFormatOrTheWrongOneStoresNothing) {
     TempDatabase temp;
-    EXPECT_FALSE(importDraws(temp.db(), sourceFixture(k500Table), {}));
+    auto table = importDraws(temp.db(), sourceFixture(k500Table), {});
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error(), "无法识别的文件格式");
     auto wrong = importDraws(temp.db(), sourceFixture(kCwlPlain), {ImportFormat::File17500, false});
     EXPECT_FALSE(wrong);
-    auto blocked = importDraws(temp.db(), sourceFixture(kCwlBlocked), {});
+    // A block page saved as the welfare site's answer says what it is.
+    auto blocked = importDraws(temp.db(), sourceFixture(kCwlBlocked), {ImportFormat::Cwl, false});
     ASSERT_FALSE(blocked);
     EXPECT_EQ(blocked.error(), "被网站拦截");
     EXPECT_FALSE(importDrawFile(temp.db(), temp.folder().string() + "/none.txt", {}));
