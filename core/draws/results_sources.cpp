@@ -145,12 +145,12 @@ void readPaged(SourceRead& read, const std::string& newestIssue,
 void readListPages(SourceRead& read, const std::string& newestIssue,
                    const SourceReadOptions& options) {
     for (int page = 1;; ++page) {
-        if (page > 1 && options.progress) {
-            options.progress(page * 20);
-        }
         std::string text =
             pageText(httpGet(withSite(listPageAddress(kResultsSite, page), options.site),
                              options.http, options.cancel));
+        if (page > 1 && options.progress) {
+            options.progress(page * 20);  // twenty draws to a page
+        }
         auto draws = parseResultsPage(text);
         read.pagesRead = page;
         if (options.pageDraws && !draws.empty()) {
