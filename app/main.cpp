@@ -12,6 +12,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/program_files.h"
 #include "app/shell/tab_icons.h"
+#include "app/shell/ui_setup.h"
 #include "core/common/version.h"
 
 namespace {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     strikeout::nameProgram();
     QApplication::setWindowIcon(strikeout::programIcon());
+    strikeout::setUpChineseUi(app);
 
     strikeout::Database database;
     strikeout::JobRunner jobs;

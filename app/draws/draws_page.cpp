@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -42,7 +43,9 @@ constexpr Caption kCaptions[] = {
     {"标签5", "蓝球", {594, 143, 39, 24}},
 };
 
-constexpr int kRedLeft[] = {648, 669, 690, 711, 732, 756};
+// Each box is wide enough for two digits at the window's font.
+constexpr int kBallWidth = 23;
+constexpr int kRedLeft[] = {648, 673, 698, 723, 748, 773};
 
 template <class Widget>
 Widget* place(Widget* widget, const char* name, const QRect& geometry) {
@@ -59,6 +62,7 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     resize(798, 489);
     buildControls();
     proposeNewDraw();
+    connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::proposeNextIssue);
     // The program waits for the running job before it ends: an update must not keep it alive.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,
@@ -81,15 +85,31 @@ void DrawsPage::showEvent(QShowEvent* event) {
     }
 }
 
+// The list reaches down to the page's bottom edge, whatever room the window gives the page.
+void DrawsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    list_->resize(list_->width(), std::max(100, height() - list_->y() - 3));
+}
+
 void DrawsPage::buildControls() {
-    countBox_ = place(new QComboBox(this), "组合框_几期", {13, 21, 48, 20});
+    // Wide enough for "全部" at the window's font.
+    countBox_ = place(new QComboBox(this), "组合框_几期", {13, 21, 56, 20});
     countBox_->addItems({"50", "100", "200", "500", kAll});
     countBox_->setCurrentIndex(0);
     viewButton_ =
         place(new QPushButton(QStringLiteral("查看"), this), "按钮_查看", {73, 16, 60, 25});
     updateButton_ =
         place(new QPushButton(QStringLiteral("更新"), this), "按钮_更新记录", {141, 16, 60, 25});
-    progressLabel_ = place(new QLabel(this), "标签1", {242, 16, 352, 24});
+    stopButton_ =
+        place(new QPushButton(QStringLiteral("停止"), this), "按钮_停止更新", {204, 16, 36, 25});
+    stopButton_->setEnabled(false);
+    countBox_->setToolTip(QStringLiteral("查看最近多少期"));
+    viewButton_->setToolTip(QStringLiteral("列出最近几期的开奖记录，最新的在前"));
+    updateButton_->setToolTip(QStringLiteral("从开奖网站读取新的开奖结果并存入数据库"));
+    stopButton_->setToolTip(QStringLiteral("停止正在进行的更新，已读到的开奖结果照样存入"));
+    // Two lines high: the longest end of an update says why the reading stopped.
+    progressLabel_ = place(new QLabel(this), "标签1", {242, 12, 340, 38});
+    progressLabel_->setWordWrap(true);
     list_ = place(new DrawList(this), "超级列表框1", {4, 52, 576, 434});
     for (const Caption& caption : kCaptions) {
         place(new QLabel(QString::fromUtf8(caption.text), this), caption.name, caption.place);
@@ -98,12 +118,15 @@ void DrawsPage::buildControls() {
     dateEdit_ = place(new QLineEdit(this), "编辑框_开奖日期", {648, 83, 80, 20});
     for (std::size_t k = 0; k < redEdits_.size(); ++k) {
         const std::string name = "编辑框_红" + std::to_string(k + 1);
-        redEdits_[k] = place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 117, 18, 20});
+        redEdits_[k] = place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 117, kBallWidth, 20});
     }
-    blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, 18, 20});
+    blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, kBallWidth, 20});
     addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 184, 80, 32});
+    addButton_->setToolTip(QStringLiteral("存入上面这一期；期号已存在时改成上面的号码"));
     importButton_ =
         place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 226, 80, 32});
+    importButton_->setToolTip(
+        QStringLiteral("从浏览器保存的开奖文件导入（17500、中彩网、福彩网或 CSV）"));
     importDialog_ = new QFileDialog(this, QStringLiteral("导入开奖文件"));
     importDialog_->setObjectName(QStringLiteral("对话框_导入"));
     importDialog_->setWindowModality(Qt::WindowModal);
@@ -117,6 +140,7 @@ void DrawsPage::buildControls() {
 
     connect(viewButton_, &QPushButton::clicked, this, &DrawsPage::view);
     connect(updateButton_, &QPushButton::clicked, this, &DrawsPage::runUpdate);
+    connect(stopButton_, &QPushButton::clicked, this, [this] { stop_->request(); });
     connect(addButton_, &QPushButton::clicked, this, &DrawsPage::addOrChange);
     connect(importButton_, &QPushButton::clicked, importDialog_, qOverload<>(&QFileDialog::open));
     connect(importDialog_, &QFileDialog::fileSelected, this, &DrawsPage::importFile);
@@ -127,6 +151,11 @@ void DrawsPage::buildControls() {
 void DrawsPage::proposeNewDraw() {
     dateEdit_->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     redEdits_[0]->setFocus();
+    proposeNextIssue();
+}
+
+// The greatest stored issue plus one, so that "添加" never overwrites a stored draw unasked.
+void DrawsPage::proposeNextIssue() {
     Database& db = services_.database;
     services_.jobs.run<std::string>(
         this, [&db] { return proposedNextIssue(greatestIssue(db)); },
@@ -154,10 +183,17 @@ void DrawsPage::view() {
 
 void DrawsPage::runUpdate() {
     updateButton_->setEnabled(false);
+    stopButton_->setEnabled(true);
     progressLabel_->setText(fromStd(readingStartedLabel()));
-    Database& db = services_.database;
     QPointer<DrawsPage> self(this);
-    services_.jobs.post(this, [&db, self, site = site_, stop = stop_](JobContext& context) {
+    updateJobs_.post(this, [self, path = services_.databasePath.toStdString(), site = site_,
+                            stop = stop_](JobContext& context) {
+        // A connection of its own: the page's other work goes on meanwhile. Without a database
+        // file the draws are listed and nothing is stored.
+        Database db;
+        if (!path.empty()) {
+            db.open(path);
+        }
         WebUpdateOptions options;
         options.site = site;
         options.cancel = stop.get();
@@ -170,9 +206,17 @@ void DrawsPage::runUpdate() {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
         WebUpdateResult result = runWebUpdate(db, options, events);
-        context.toUi([self, text = fromStd(result.label)] {
+        db.close();
+        context.toUi([self, text = fromStd(result.label), inserted = result.inserted] {
             self->progressLabel_->setText(text);
+            self->services_.messages.status(text);
             self->updateButton_->setEnabled(true);
+            self->stopButton_->setEnabled(false);
+            self->stop_->clear();
+            if (inserted > 0) {
+                // The shared connection's cached draws must be read again.
+                self->services_.database.noteDrawsChangedElsewhere();
+            }
             emit self->drawsChanged();
         });
     });
@@ -240,6 +284,7 @@ void DrawsPage::deleteCurrent() {
             self, [&db, issue = issue.toStdString()] { return deleteDraw(db, issue); },
             [self](bool deleted) {
                 if (deleted) {
+                    emit self->drawsChanged();
                     self->services_.messages.notice(fromStd(kDeletedMessage), [self](bool) {
                         if (self) {
                             self->view();

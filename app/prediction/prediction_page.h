@@ -44,6 +44,8 @@ private:
     void startSearch();
     void finishSearch(const SearchOutcome& outcome);
     void runEndSteps(long long passes);
+    // The chosen issue cannot be searched or computed for: say why and stand ready again.
+    void refuseIssue(const QString& fault, bool searching);
     void setChecks(CheckCommand command);
     void computeResults();
     void showStatistics();

@@ -1,5 +1,7 @@
 #include "app/shell/main_window.h"
 
+#include <QToolButton>
+
 #include "app/draws/draws_page.h"
 #include "app/formula/formula_page.h"
 #include "app/prediction/prediction_page.h"
@@ -8,6 +10,11 @@
 #include "app/shell/tab_icons.h"
 
 namespace strikeout {
+namespace {
+
+const QString kStatusLineText = QStringLiteral("Strikeout — 公式杀号、回测与开奖记录");
+
+}  // namespace
 
 MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* parent)
     : SkinnedWindow(parent) {
@@ -24,12 +31,13 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     skin.resizable = false;
     attachSkin(skin);
     setBackgroundColour(Qt::black);
-    setStatusText(QStringLiteral("Strikeout — 公式杀号、回测与开奖记录"));
+    setStatusText(kStatusLineText);
     show();
 
     // The formula page opens the database, so it comes before the pages that read it.
-    forumPage_ = new ForumPage;
+    services.messages.setStatusRoutine([this](const QString& text) { setStatusText(text); });
     formulaPage_ = new FormulaPage(services);
+    forumPage_ = new ForumPage(services);
     redPage_ = new PredictionPage(Ball::Red, services);
     bluePage_ = new PredictionPage(Ball::Blue, services);
     drawsPage_ = new DrawsPage(services);
@@ -37,7 +45,13 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     setMainMenuRoutine([openUrl] { openUrl(QUrl(forumTopic(56))); });
     setHelpRoutine([openUrl] { openUrl(QUrl(forumTopic(57))); });
 
-    auto widthTo = [this](int width) { return [this, width] { setFixedWidth(width); }; };
+    // A tab click sets the width and clears what the page before it left in the status line.
+    auto widthTo = [this](int width) {
+        return [this, width] {
+            setFixedWidth(width);
+            setStatusText(kStatusLineText);
+        };
+    };
     addTabPage(QStringLiteral("球友论坛"), tabIcon(TabPicture::Forum), forumPage_,
                widthTo(kForumWidth));
     addTabPage(QStringLiteral("公式管理"), tabIcon(TabPicture::Formulas), formulaPage_,
@@ -49,9 +63,18 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     addTabPage(QStringLiteral("开奖记录"), tabIcon(TabPicture::Records), drawsPage_,
                widthTo(kPageWidth));
     selectTabPage(QStringLiteral("球友论坛"));
+    const char* tips[] = {"首页：使用说明、最新一期和数据库状态", "输入、验证和管理杀号公式",
+                          "搜索公式，计算下一期要杀的红球", "搜索公式，计算下一期要杀的蓝球",
+                          "查看、更新和修改开奖记录"};
+    for (int i = 0; i < tabCount(); ++i) {
+        tabButton(i)->setToolTip(QString::fromUtf8(tips[i]));
+    }
 
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
+    connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
+    // A database made at first start is read afresh by every page, as after an update.
+    connect(formulaPage_, &FormulaPage::databaseCreated, drawsPage_, &DrawsPage::drawsChanged);
 }
 
 }  // namespace strikeout

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "core/db/transaction.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
+#include "core/formula/formula_messages.h"
 #include "core/formula/program.h"
 
 namespace strikeout {
@@ -26,6 +28,47 @@ struct CallColumns {
     std::vector<std::uint64_t> wrongRed;
     std::vector<std::uint64_t> wrongBlue;
 };
+
+// A reading error points at a character of the text that was read, where each "%" the player
+// typed stands as " mod ": the position is counted again over the typed text.
+std::string errorInTypedText(std::string_view typed, const std::string& error) {
+    // Read by hand, not by sscanf: its matching of the Chinese text follows the C locale.
+    static const std::string kBefore = "第 ";
+    static const std::string kAfter = " 个字符处：";
+    if (error.compare(0, kBefore.size(), kBefore) != 0) {
+        return error;
+    }
+    std::size_t digitsEnd = kBefore.size();
+    int position = 0;
+    while (digitsEnd < error.size() && digitsEnd < kBefore.size() + 6 && error[digitsEnd] >= '0' &&
+           error[digitsEnd] <= '9') {
+        position = position * 10 + (error[digitsEnd] - '0');
+        ++digitsEnd;
+    }
+    if (digitsEnd == kBefore.size() || error.compare(digitsEnd, kAfter.size(), kAfter) != 0) {
+        return error;
+    }
+    const std::size_t consumed = digitsEnd + kAfter.size();
+    int read = 1;   // position in the text that was read
+    int shown = 1;  // position in the typed text
+    std::size_t at = 0;
+    for (; at < typed.size(); ++shown) {
+        const unsigned char lead = static_cast<unsigned char>(typed[at]);
+        const int width = typed[at] == '%' ? 5 : 1;
+        if (position < read + width) {
+            break;
+        }
+        read += width;
+        at += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    }
+    if (at >= typed.size()) {
+        shown += position - read;  // past the end: as far past the typed end
+    }
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, formula_messages::kAtPosition, shown,
+                  error.c_str() + consumed);
+    return buffer;
+}
 
 CallColumns& callColumns() {
     thread_local CallColumns columns;
@@ -80,7 +123,7 @@ Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory&
     }
     auto program = compileFormula(rewritten);
     if (!program) {
-        return Error{program.error()};
+        return Error{errorInTypedText(formula, program.error())};
     }
     return backtestProgram(std::move(rewritten), **program, history);
 }

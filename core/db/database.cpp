@@ -40,7 +40,7 @@ Status Database::openHandle(const std::string& path, int flags) {
 Status Database::open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return Error{"no database file at " + path};
+        return Error{"找不到数据库文件：" + path};
     }
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE); !opened) {
         return opened;
@@ -48,7 +48,7 @@ Status Database::open(const std::string& path) {
     if (!execute("PRAGMA journal_mode=WAL")) {
         std::string message = lastError_;
         close();
-        return Error{path + " is not a database: " + message};
+        return Error{path + " 不是本程序的数据库文件（" + message + "）"};
     }
     if (auto checked = checkSchema(*this); !checked) {
         close();
@@ -64,7 +64,7 @@ Status Database::open(const std::string& path) {
 Status Database::create(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        return Error{path + " exists already"};
+        return Error{"文件已经存在：" + path};
     }
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); !opened) {
         return opened;
@@ -87,7 +87,7 @@ Status Database::create(const std::string& path) {
 
 bool Database::execute(std::string_view sql, const SqlParams& params) {
     if (handle_ == nullptr) {
-        lastError_ = "no database";
+        lastError_ = "没有打开数据库";
         return false;
     }
     auto statement = prepare(*this, sql, params);

@@ -39,6 +39,8 @@ public:
     // Raised on every insert, update or delete of a row of openorder, so cached copies of the
     // draws know when to rebuild.
     std::uint64_t drawsVersion() const { return drawsVersion_.load(std::memory_order_acquire); }
+    // Raises drawsVersion() by hand, when another connection to the same file changed the draws.
+    void noteDrawsChangedElsewhere() { drawsVersion_.fetch_add(1, std::memory_order_acq_rel); }
 
     // Rows changed by the last execute().
     int lastChanges() const;

@@ -87,7 +87,7 @@ Status insertDraws(Database& db, const std::vector<Draw>& draws) {
         if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                         params)) {
-            return Error{"issue " + draw.issue + ": " + db.lastError()};
+            return Error{"期号 " + draw.issue + "：" + db.lastError()};
         }
     }
     if (!transaction.commit()) {

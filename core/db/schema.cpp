@@ -45,7 +45,7 @@ Status checkSchema(Database& db) {
         if (!tables.open("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
                          {std::string(table)}) ||
             tables.rowCount() != 1) {
-            return Error{std::string("the database has no table ") + table};
+            return Error{std::string("数据库里没有表 ") + table};
         }
     }
     return success();

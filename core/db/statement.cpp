@@ -6,7 +6,7 @@ namespace strikeout {
 
 StatementPtr prepare(Database& db, std::string_view sql, const SqlParams& params) {
     if (!db.isOpen()) {
-        db.setLastError("no database");
+        db.setLastError("没有打开数据库");
         return nullptr;
     }
     sqlite3_stmt* raw = nullptr;

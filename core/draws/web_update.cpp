@@ -86,12 +86,13 @@ bool hasNewDraw(const SourceRead& read, const std::string& newestIssue) {
 }
 
 std::string finalLabel(const WebUpdateResult& result) {
+    if (result.end == UpdateEnd::NoSource) {
+        return noSourceLabel(result.failures);
+    }
     std::string label = finishedLabel(result.inserted, result.end, result.pagesRead);
     if (result.source) {
         label += sourceNote(sourceName(*result.source),
                             result.checkedWith ? sourceName(*result.checkedWith) : "");
-    } else if (result.end == UpdateEnd::NoSource) {
-        label += noSourceNote(result.failures);
     }
     for (const std::string& issue : result.disagreements) {
         label += "；" + disagreementNote(issue);

@@ -37,6 +37,10 @@ std::string storingLabel() {
 }
 
 std::string finishedLabel(int inserted, UpdateEnd end, int lastPage) {
+    // Not one page could be read: nothing was brought up to date, whatever the count says.
+    if (end == UpdateEnd::EmptyPage && lastPage == 1) {
+        return "无法读取开奖网站（网络不通？），开奖记录没有更新";
+    }
     std::string label = "开奖记录更新完成！共更新 " + std::to_string(inserted) + " 条";
     for (const EndNote& note : kEndNotes) {
         if (note.end == end && note.format[0] != '\0') {
@@ -60,12 +64,12 @@ std::string sourceNote(std::string_view source, std::string_view checkedWith) {
     return note + "）";
 }
 
-std::string noSourceNote(const std::vector<std::string>& failures) {
-    std::string note = "（没有来源给出开奖记录";
+std::string noSourceLabel(const std::vector<std::string>& failures) {
+    std::string label = "无法读取开奖网站，开奖记录没有更新";
     for (std::size_t i = 0; i < failures.size(); ++i) {
-        note += (i == 0 ? "：" : "；") + failures[i];
+        label += (i == 0 ? "（" : "；") + failures[i];
     }
-    return note + "）";
+    return failures.empty() ? label : label + "）";
 }
 
 std::string sourceFailure(std::string_view source, std::string_view reason) {

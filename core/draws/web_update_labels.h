@@ -30,8 +30,8 @@ std::string drawsReadLabel(int draws, std::string_view source);
 // Names the source the draws came from and, when one answered too, the source they were
 // checked against: "（来源：17500）", "（来源：17500，核对：zhcw）".
 std::string sourceNote(std::string_view source, std::string_view checkedWith = {});
-// Why no source gave draws: each source with its reason.
-std::string noSourceNote(const std::vector<std::string>& failures);
+// The last text when no source gave draws: each source with its reason.
+std::string noSourceLabel(const std::vector<std::string>& failures);
 // One source's failure: "17500：无法连接".
 std::string sourceFailure(std::string_view source, std::string_view reason);
 // A draw two sources (or a file and the stored draw) give differently.

@@ -34,4 +34,14 @@ void appendToken(std::string& resultText, std::string_view token) {
     resultText += ',';
 }
 
+std::string issueFault(const DrawHistory& history, std::string_view issue) {
+    if (history.size() == 0) {
+        return "开奖记录是空的，请先更新开奖记录";
+    }
+    if (!history.indexOf(issue)) {
+        return "期号 " + std::string(issue) + " 不在开奖记录中";
+    }
+    return {};
+}
+
 }  // namespace strikeout

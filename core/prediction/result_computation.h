@@ -19,6 +19,10 @@ std::optional<std::string> resultToken(Ball ball, std::string_view formula,
                                        const DrawHistory& history, std::string_view issue,
                                        std::optional<BlueMode> mode);
 
+// Why nothing can be computed for `issue`: "期号 X 不在开奖记录中" when no stored draw has that
+// issue (or the history is empty); empty when the draw is there.
+std::string issueFault(const DrawHistory& history, std::string_view issue);
+
 // Appends a token and its "," to the result text.
 void appendToken(std::string& resultText, std::string_view token);
 

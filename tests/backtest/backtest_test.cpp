@@ -167,7 +167,20 @@ TEST(Backtest, RejectedFormulaOrEmptyHistoryIsAnError) {
     auto bad = backtestFormula("红1/(蓝-蓝)", history);
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("除数为零"), std::string::npos);
-    EXPECT_FALSE(backtestFormula("红1%%2", history));
+    // A reading error points at the character as typed, each "%" counting as one.
+    const struct {
+        const char* typed;
+        const char* error;
+    } positions[] = {
+        {"红1%%2", "第 4 个字符处：这里缺少一个数、名称或括号"},
+        {"红1%2+", "第 6 个字符处：这里缺少一个数、名称或括号"},
+        {"红1+*2", "第 4 个字符处：这里缺少一个数、名称或括号"},
+    };
+    for (const auto& p : positions) {
+        auto rejected = backtestFormula(p.typed, history);
+        ASSERT_FALSE(rejected) << p.typed;
+        EXPECT_EQ(rejected.error(), p.error) << p.typed;
+    }
     auto empty = backtestFormula("红1", DrawHistory({}));
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error(), "开奖记录里没有数据，无法验证公式");

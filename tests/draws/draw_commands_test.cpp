@@ -61,9 +61,7 @@ TEST(UpdateCommand, ReadsTheChosenSourceAtTheGivenSiteAndDrawsShowWhereEachCameF
     auto blocked = runCommand(
         {STRIKEOUT_CLI, "--db", db, "update", "--source", "cwl", "--site", server.site()});
     EXPECT_EQ(blocked.exitCode, 1);
-    EXPECT_EQ(
-        blocked.out,
-        "开奖记录更新完成！共更新 0 条（没有来源给出开奖记录：cwl：被网站拦截（HTTP 302））\n");
+    EXPECT_EQ(blocked.out, "无法读取开奖网站，开奖记录没有更新（cwl：被网站拦截（HTTP 302））\n");
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "update", "--source", "sina"}).exitCode, 2);
 }
 

@@ -98,9 +98,7 @@ TEST(SourcesUpdate, EmptyMissingAndBlockedSourcesFallToTheNextWithTheirHeaders) 
     TempDatabase empty;
     WebUpdateResult none = update(empty.db(), silent, {SourceId::File17500, SourceId::Cwl});
     EXPECT_EQ(none.end, UpdateEnd::NoSource);
-    EXPECT_EQ(
-        none.label,
-        "开奖记录更新完成！共更新 0 条（没有来源给出开奖记录：17500：HTTP 404；cwl：HTTP 404）");
+    EXPECT_EQ(none.label, "无法读取开奖网站，开奖记录没有更新（17500：HTTP 404；cwl：HTTP 404）");
 }
 
 TEST(SourcesUpdate, ADrawTwoSourcesGiveDifferentlyIsNotStored) {

@@ -141,14 +141,14 @@ TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
         UpdateEnd end;
         int pagesRead;
         int inserted;
-        const char* note;
+        const char* note;  // null: the site could not be read at all
     };
     const std::string empty = fixturePage("list_empty_rows.html");
     const std::string list2 = fixturePage("list_2.html");
     // clang-format off
     const Case cases[] = {
-        {"server down",         {},                     true,  200, UpdateEnd::EmptyPage,  1, 0,  "（第 1 页读取不到内容"},
-        {"empty body",          {{1, ""}},              false, 200, UpdateEnd::EmptyPage,  1, 0,  "（第 1 页读取不到内容"},
+        {"server down",         {},                     true,  200, UpdateEnd::EmptyPage,  1, 0,  nullptr},
+        {"empty body",          {{1, ""}},              false, 200, UpdateEnd::EmptyPage,  1, 0,  nullptr},
         {"404 first",           {},                     false, 200, UpdateEnd::NoDrawRows, 1, 0,  "（第 1 页没有开奖记录"},
         {"404 after one page",  {{1, list1}},           false, 200, UpdateEnd::NoDrawRows, 2, 20, "（第 2 页没有开奖记录"},
         {"page without rows",   {{1, list1}, {2, empty}}, false, 200, UpdateEnd::NoDrawRows, 2, 20, "（第 2 页没有开奖记录"},
@@ -171,10 +171,11 @@ TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
         EXPECT_EQ(run.result.end, c.end);
         EXPECT_EQ(run.result.pagesRead, c.pagesRead);
         EXPECT_EQ(run.result.inserted, c.inserted);
-        EXPECT_EQ(run.labels.back().rfind(
-                      "开奖记录更新完成！共更新 " + std::to_string(c.inserted) + " 条" + c.note, 0),
-                  0u)
-            << run.labels.back();
+        const std::string expected =
+            c.note == nullptr
+                ? std::string("无法读取开奖网站")
+                : "开奖记录更新完成！共更新 " + std::to_string(c.inserted) + " 条" + c.note;
+        EXPECT_EQ(run.labels.back().rfind(expected, 0), 0u) << run.labels.back();
         expectOnlyRealDraws(temp.db(), 10 + static_cast<std::size_t>(c.inserted));
     }
 }

@@ -1,0 +1,29 @@
+#pragma once
+// A new database from the bundled files: the draw history (CSV) and the starter formulas (one a
+// line), each formula verified over the history so the library starts with real statistics.
+// Used by `strikeout-cli init` and by the desktop program's first start.
+
+#include <cstddef>
+#include <string>
+
+#include "core/common/result.h"
+
+namespace strikeout {
+
+struct StarterFiles {
+    std::string history;   // ssq_history.csv
+    std::string formulas;  // starter_formulas.txt
+};
+
+struct StarterCounts {
+    std::size_t draws = 0;
+    std::size_t formulas = 0;
+};
+
+// Builds the database beside `path` (making its folder when needed) and moves it into place at
+// the end, so a failure leaves no file. An existing file at `path` is replaced only when `replace`
+// is set (the caller refuses otherwise). Blocking: seconds on the full history.
+Result<StarterCounts> createStarterDatabase(const std::string& path, const StarterFiles& files,
+                                            bool replace = false);
+
+}  // namespace strikeout
