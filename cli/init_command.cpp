@@ -14,8 +14,10 @@ namespace strikeout::cli {
 namespace {
 
 struct InitOptions {
-    std::string history;   // empty: the bundled history
-    std::string formulas;  // empty: the bundled starter formulas
+    std::string history;     // empty: the bundled history
+    std::string drawnOrder;  // empty: the bundled drawn order, with the bundled history
+    std::string formulas;    // empty: the bundled starter formulas
+    bool noDrawnOrder = false;
     bool force = false;
 };
 
@@ -52,7 +54,17 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
             return userError("cannot create " + folder.string() + ": " + ec.message());
         }
     }
-    auto made = createStarterDatabase(target, {*historyFile, *formulasFile}, options.force);
+    // The bundled drawn order belongs to the bundled history; another history brings its own.
+    std::string drawnOrderFile;
+    if (!options.noDrawnOrder && (options.history.empty() || !options.drawnOrder.empty())) {
+        auto found = inputFile(options.drawnOrder, kDrawnOrderFileName, "--drawn-order");
+        if (!found) {
+            return userError(found.error());
+        }
+        drawnOrderFile = *found;
+    }
+    auto made =
+        createStarterDatabase(target, {*historyFile, *formulasFile, drawnOrderFile}, options.force);
     if (!made) {
         return userError(made.error());
     }
@@ -67,6 +79,12 @@ void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto init = std::make_shared<InitOptions>();
     CLI::App* command = app.add_subcommand("init", "create a database with history and formulas");
     command->add_option("--history", init->history, "draw history CSV (default: the bundled one)");
+    auto* order = command->add_option(
+        "--drawn-order", init->drawnOrder,
+        "the same draws with the reds in the order drawn (default: the bundled one, "
+        "with the bundled history)");
+    command->add_flag("--no-drawn-order", init->noDrawnOrder, "store no drawn order")
+        ->excludes(order);
     command->add_option("--formulas", init->formulas,
                         "formula list, one a line (default: the bundled starter formulas)");
     command->add_flag("--force", init->force, "replace an existing file");

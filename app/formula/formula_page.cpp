@@ -178,9 +178,12 @@ void FormulaPage::createDatabase(const QString& folder) {
     services_.messages.status(QStringLiteral("正在新建数据库，请稍候…"));
     Database& db = services_.database;
     const std::string path = services_.databasePath.toStdString();
+    // The drawn order is taken when the folder has it; without it the draws have none.
+    const QString drawnOrder = QDir(folder).filePath(QString::fromUtf8(kDrawnOrderFileName));
     const StarterFiles files{
         QDir(folder).filePath(QStringLiteral("ssq_history.csv")).toStdString(),
-        QDir(folder).filePath(QStringLiteral("starter_formulas.txt")).toStdString()};
+        QDir(folder).filePath(QStringLiteral("starter_formulas.txt")).toStdString(),
+        QFileInfo::exists(drawnOrder) ? drawnOrder.toStdString() : std::string()};
     services_.jobs.run<Result<StarterCounts>>(
         this,
         [&db, path, files]() -> Result<StarterCounts> {

@@ -75,11 +75,12 @@ CallColumns& callColumns() {
     return columns;
 }
 
-// The statistics of the calls already folded into `calls` (one per draw of the history).
-BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history) {
+// The statistics of the calls already folded into `calls`, one for each of the n newest draws
+// (the older ones make no call).
+BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history,
+                          std::size_t n) {
     // The call of draw j is judged against draw j - 1, the one that follows it; the newest
     // draw's call is the call for the coming draw and is not judged.
-    const std::size_t n = history.size();
     const std::size_t judged = n - 1;
     calls.wrongRed.assign((judged + 63) / 64 + 1, 0);
     calls.wrongBlue.assign((judged + 63) / 64 + 1, 0);
@@ -99,9 +100,12 @@ BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHis
 
 Result<BacktestResult> backtestProgram(std::string formula, const Program& program,
                                        const DrawHistory& history) {
-    const std::size_t n = history.size();
-    if (n == 0) {
+    if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
+    }
+    const std::size_t n = program.drawsWithValue(history);
+    if (n == 0) {
+        return Error{backtest_messages::kTooFewDrawsForLag};
     }
     CallColumns& calls = callColumns();
     calls.red.resize(n);
@@ -113,7 +117,7 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
     if (!ran) {
         return Error{ran.error()};
     }
-    return judgeCalls(std::move(formula), calls, history);
+    return judgeCalls(std::move(formula), calls, history, n);
 }
 
 Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory& history) {
@@ -194,7 +198,7 @@ Result<BacktestResult> backtestValues(std::string formula, const std::vector<dou
     calls.red.resize(n);
     calls.blue.resize(n);
     foldCalls(values.data(), n, calls.red.data(), calls.blue.data());
-    return judgeCalls(std::move(formula), calls, history);
+    return judgeCalls(std::move(formula), calls, history, n);
 }
 
 Status writeStatistics(Database& db, const BacktestResult& result) {

@@ -32,7 +32,8 @@ struct BacktestResult {
 };
 
 // Rewrites "%" to " mod ", then back-tests. Fails (with a message for the player) when the
-// formula is rejected, or when the history holds no draw.
+// formula is rejected, or when the history holds no draw. A formula that reads k draws before
+// (蓝[k]) makes no call on the oldest k draws: the accuracy is over the draws that make one.
 Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history);
 
 // The same statistics from values already worked out elsewhere: |formula| for every draw of

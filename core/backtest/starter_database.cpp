@@ -59,6 +59,15 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (!draws) {
         return Error{files.history + ": " + draws.error()};
     }
+    if (!files.drawnOrder.empty()) {
+        auto ordered = readHistoryCsv(files.drawnOrder);
+        if (!ordered) {
+            return Error{files.drawnOrder + ": " + ordered.error()};
+        }
+        if (auto attached = attachDrawnOrder(*draws, *ordered); !attached) {
+            return Error{files.drawnOrder + ": " + attached.error()};
+        }
+    }
     auto formulas = readFormulaLines(files.formulas);
     if (!formulas) {
         return Error{formulas.error()};

@@ -11,8 +11,9 @@
 namespace strikeout {
 
 struct StarterFiles {
-    std::string history;   // ssq_history.csv
-    std::string formulas;  // starter_formulas.txt
+    std::string history;     // ssq_history.csv
+    std::string formulas;    // starter_formulas.txt
+    std::string drawnOrder;  // ssq_history_drawn_order.csv: 出1..出6 of the draws; empty: none
 };
 
 struct StarterCounts {

@@ -11,6 +11,7 @@ namespace strikeout {
 inline constexpr std::string_view kDatabaseFileName = "Database1.db";
 inline constexpr std::string_view kHistoryFileName = "ssq_history.csv";
 inline constexpr std::string_view kStarterFormulasFileName = "starter_formulas.txt";
+inline constexpr std::string_view kDrawnOrderFileName = "ssq_history_drawn_order.csv";
 
 // The folder that holds the running program; empty when it cannot be found.
 std::filesystem::path programFolder();

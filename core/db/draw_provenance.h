@@ -4,9 +4,8 @@
 // an imported file, "manual" for a draw typed by hand) and 读取时间 (when it was read or typed,
 // UTC, "YYYY-MM-DD HH:MM:SS"). Draws stored before the columns existed have neither.
 //
-// Also the drawn order (出1…出6, the reds in the order they came out): those columns belong to
-// the draw table once the formula language knows them; until a database has them the order is
-// not kept, and hasDrawnOrderColumns() says so.
+// Also the filling of a missing drawn order (出1…出6, the reds in the order they came out) from a
+// source that gives it; hasDrawnOrderColumns() guards a file whose table lacks those columns.
 
 #include <array>
 #include <map>

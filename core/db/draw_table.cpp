@@ -67,6 +67,17 @@ std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
             records.readInteger(kReds[k], draw.reds[static_cast<std::size_t>(k)]);
         }
         records.readInteger("蓝", draw.blue);
+        // The drawn order counts only when all six are there.
+        static const char* const kOrder[] = {"出1", "出2", "出3", "出4", "出5", "出6"};
+        std::array<int, 6> order{};
+        bool complete = true;
+        for (int k = 0; k < 6; ++k) {
+            complete =
+                records.readInteger(kOrder[k], order[static_cast<std::size_t>(k)]) && complete;
+        }
+        if (complete) {
+            draw.drawnOrder = order;
+        }
         draws.push_back(std::move(draw));
         records.next();
     }
@@ -84,8 +95,16 @@ Status insertDraws(Database& db, const std::vector<Draw>& draws) {
             params.emplace_back(static_cast<std::int64_t>(red));
         }
         params.emplace_back(static_cast<std::int64_t>(draw.blue));
-        if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
-                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (draw.drawnOrder) {
+                params.emplace_back(static_cast<std::int64_t>((*draw.drawnOrder)[k]));
+            } else {
+                params.emplace_back(std::monostate{});
+            }
+        }
+        if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝,"
+                        " 出1, 出2, 出3, 出4, 出5, 出6)"
+                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                         params)) {
             return Error{"期号 " + draw.issue + "：" + db.lastError()};
         }

@@ -1,6 +1,8 @@
 #include "core/db/history_csv.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -127,6 +129,30 @@ Result<std::vector<Draw>> readHistoryCsv(const std::string& path) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return parseHistoryCsv(buffer.str());
+}
+
+Status attachDrawnOrder(std::vector<Draw>& draws, const std::vector<Draw>& ordered) {
+    std::map<std::string_view, const Draw*> byIssue;
+    for (const Draw& draw : ordered) {
+        byIssue.emplace(draw.issue, &draw);
+    }
+    for (Draw& draw : draws) {
+        const auto found = byIssue.find(draw.issue);
+        if (found == byIssue.end()) {
+            continue;
+        }
+        const Draw& other = *found->second;
+        auto sortedReds = [](std::array<int, 6> reds) {
+            std::sort(reds.begin(), reds.end());
+            return reds;
+        };
+        if (other.date != draw.date || other.blue != draw.blue ||
+            sortedReds(other.reds) != sortedReds(draw.reds)) {
+            return Error{"issue " + draw.issue + ": the drawn order is of another draw"};
+        }
+        draw.drawnOrder = other.reds;
+    }
+    return success();
 }
 
 }  // namespace strikeout

@@ -15,6 +15,11 @@ namespace strikeout {
 Result<std::vector<Draw>> parseHistoryCsv(std::string_view text);
 Result<std::vector<Draw>> readHistoryCsv(const std::string& path);
 
+// Gives each draw the drawn order (出1..出6) of the draw with the same issue in `ordered`, a
+// history read from a file whose reds are in the order drawn. A draw missing there keeps none.
+// Fails, naming the issue, when the two disagree on the date, the blue or the set of reds.
+Status attachDrawnOrder(std::vector<Draw>& draws, const std::vector<Draw>& ordered);
+
 // True for a real calendar date written YYYY-MM-DD.
 bool isIsoDate(std::string_view text);
 

@@ -20,6 +20,14 @@ struct Migration {
 const std::vector<Migration>& migrations() {
     static const std::vector<Migration> steps = {
         {1,
+         "出球顺序 出1..出6",
+         {"ALTER TABLE openorder ADD COLUMN 出1 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出2 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出3 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出4 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出5 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出6 INTEGER"}},
+        {2,
          "记录开奖来源",
          {"ALTER TABLE openorder ADD COLUMN 来源 TEXT",
           "ALTER TABLE openorder ADD COLUMN 读取时间 TEXT"}},

@@ -102,11 +102,12 @@ EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
     if (isStored(db, issueText)) {
         SqlParams params{*date};
         params.insert(params.end(), numbers.begin(), numbers.end());
+        params.insert(params.end(), numbers.begin(), numbers.begin() + 6);
         params.emplace_back(issueText);
         bool done = db.execute(
             "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?, 红6 = "
             "?,"
-            " 蓝 = ? WHERE 期号 = ?",
+            " 蓝 = ?, 出1 = ?, 出2 = ?, 出3 = ?, 出4 = ?, 出5 = ?, 出6 = ? WHERE 期号 = ?",
             params);
         if (done) {
             setDrawSource(db, issueText, kManualSource, readTimeNow());
@@ -115,9 +116,11 @@ EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
     }
     SqlParams params{issueText, *date};
     params.insert(params.end(), numbers.begin(), numbers.end());
+    params.insert(params.end(), numbers.begin(), numbers.begin() + 6);
     bool done = db.execute(
-        "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝,"
+        " 出1, 出2, 出3, 出4, 出5, 出6)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         params);
     if (done) {
         setDrawSource(db, issueText, kManualSource, readTimeNow());

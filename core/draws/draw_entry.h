@@ -28,7 +28,8 @@ enum class EntryOutcome {
 
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
 // number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed
-// and, like the blue, without a range check.
+// and, like the blue, without a range check. The typed order is also the draw's drawn order
+// (出1..出6).
 EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry);
 
 // The message for an outcome; empty for NotStored.

@@ -12,7 +12,7 @@ namespace strikeout {
 // Fails with the position and a message a player understands.
 Result<SyntaxNode> parseFormula(std::string_view formula);
 
-// The column of a draw name (红1..红6 0..5, 蓝 6, 期号 7), or -1.
+// The column of a draw name (one of draw_columns; Latin letters in any case), or -1.
 int columnOfName(std::string_view name);
 
 }  // namespace strikeout

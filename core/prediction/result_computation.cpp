@@ -19,6 +19,9 @@ std::optional<std::string> resultToken(Ball ball, std::string_view formula,
     if (!program) {
         return std::nullopt;
     }
+    if (*index >= drawsWithValue(**program, history)) {
+        return std::nullopt;  // the draws the formula reads before this one are not recorded
+    }
     const auto values = evaluateFormula(**program, history, *index, 1);
     if (!values || values->empty()) {
         return std::nullopt;

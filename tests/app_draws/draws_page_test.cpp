@@ -191,8 +191,11 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.changed->count(), 1);
-    QCOMPARE(readDraws(f.temp.db(), 1).front(),
-             (Draw{"2026097", "2026-08-22", {33, 1, 17, 5, 40, 9}, 16}));
+    QCOMPARE(readDraws(f.temp.db(), 1).front(), (Draw{"2026097",
+                                                      "2026-08-22",
+                                                      {33, 1, 17, 5, 40, 9},
+                                                      16,
+                                                      std::array<int, 6>{33, 1, 17, 5, 40, 9}}));
     QCOMPARE(f.list()->rowCount(), 0);  // the list is not refreshed by an add
 
     f.type({"2026097", "2026-08-23", "1", "2", "3", "4", "5", "6", "7"});
@@ -201,8 +204,10 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.messages.texts(), (QStringList{"添加成功", "修改成功"}));
     QCOMPARE(f.changed->count(), 2);
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).size(), std::size_t{4});
-    QCOMPARE(readDraws(f.temp.db(), 1).front(),
-             (Draw{"2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7}));
+    QCOMPARE(
+        readDraws(f.temp.db(), 1).front(),
+        (Draw{
+            "2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7, std::array<int, 6>{1, 2, 3, 4, 5, 6}}));
     QCOMPARE(f.find<QLineEdit>("编辑框_红1")->text(), QString("1"));  // boxes keep their texts
 }
 
@@ -386,7 +391,7 @@ void DrawsPageTest::importAddsTheFilesDrawsAndSaysSo() {
     static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its 打开 button does
     QTRY_VERIFY(f.idle());
     QCOMPARE(f.find<QLabel>("标签1")->text(),
-             QString("导入完成：读取 115 条，新增 19 条（来源：file:17500）"));
+             QString("导入完成：读取 115 条，新增 19 条（来源：file:17500）；补全出球顺序 96 条"));
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026115"));
     QVERIFY(f.find<QPushButton>("按钮_导入")->isEnabled());

@@ -29,6 +29,9 @@ protected:
         fs::create_directories(root_ / "share" / "strikeout");
         std::ofstream(root_ / "share" / "strikeout" / "ssq_history.csv") << kThreeDraws;
         std::ofstream(root_ / "share" / "strikeout" / "starter_formulas.txt") << "红1+蓝\n红2*2\n";
+        std::ofstream(root_ / "share" / "strikeout" / "ssq_history_drawn_order.csv")
+            << "issue,date,r1,r2,r3,r4,r5,r6,blue\n"
+               "2026003,2026-01-06,28,3,23,8,18,13,3\n";
         const char* old = std::getenv("XDG_DATA_HOME");
         oldXdg_ = old ? std::optional<std::string>(old) : std::nullopt;
         setenv("XDG_DATA_HOME", (root_ / "xdg").c_str(), 1);
@@ -68,6 +71,12 @@ TEST_F(DatabaseLocationTest, WithoutDbInitCreatesTheUserDatabaseAndEveryCommandU
               "2026003,2026-01-06,3,8,13,18,23,28,3\n"
               "2026002,2026-01-04,2,7,12,17,22,27,2\n");
     EXPECT_EQ(cli({"init"}).exitCode, 1) << "the user database is not replaced without --force";
+    auto ordered = cli({"backtest", "出1"});
+    EXPECT_EQ(ordered.exitCode, 1) << "2026002 has no drawn order in the bundled file";
+    EXPECT_NE(ordered.out.find("期号 2026002 没有出球顺序"), std::string::npos) << ordered.out;
+    auto newest = cli({"compute", "--page", "red", "--issue", "2026003", "出1"});
+    EXPECT_EQ(newest.exitCode, 0) << newest.err;
+    EXPECT_EQ(newest.out, "28,\n");
 }
 
 TEST_F(DatabaseLocationTest, ADatabaseBesideTheProgramIsUsedAndDbOverridesBoth) {

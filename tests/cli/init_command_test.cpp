@@ -23,7 +23,8 @@ protected:
 
 TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
     auto init = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--history",
-                            STRIKEOUT_DATA "/ssq_history.csv", "--formulas",
+                            STRIKEOUT_DATA "/ssq_history.csv", "--drawn-order",
+                            STRIKEOUT_DATA "/ssq_history_drawn_order.csv", "--formulas",
                             STRIKEOUT_DATA "/starter_formulas.txt"});
     ASSERT_EQ(init.exitCode, 0) << init.err;
 
@@ -44,6 +45,13 @@ TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
     EXPECT_EQ(std::count(sourced.out.begin(), sourced.out.end(), '\n'), 3493);
     EXPECT_EQ(sourced.out.find(",,"), std::string::npos) << "every bundled draw says so";
 
+    // The drawn order comes from the drawn-order file, for every draw.
+    const auto all = readDraws(db, std::nullopt);
+    EXPECT_EQ(all.front().drawnOrder, (std::array<int, 6>{4, 22, 16, 31, 26, 1}));
+    EXPECT_EQ(all.front().reds, (std::array<int, 6>{1, 4, 16, 22, 26, 31}));
+    EXPECT_EQ(all.back().drawnOrder, (std::array<int, 6>{26, 28, 11, 13, 10, 12}));
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const Draw& d) { return d.drawnOrder; }));
+
     auto again = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init"});
     EXPECT_EQ(again.exitCode, 1) << "an existing file is never replaced without --force";
 }
@@ -59,6 +67,29 @@ TEST_F(InitCommandTest, ABadLineIsReportedAndLeavesNoFile) {
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
         EXPECT_EQ(entry.path().filename().string().find("y.db"), std::string::npos) << entry.path();
     }
+}
+
+TEST_F(InitCommandTest, ADrawnOrderOfAnotherDrawIsRefusedAndNoneMayBeGiven) {
+    std::ofstream(path("h.csv")) << "issue,date,r1,r2,r3,r4,r5,r6,blue\n"
+                                    "2026002,2026-01-03,1,2,3,4,5,6,7\n"
+                                    "2026001,2026-01-01,1,2,3,4,5,7,8\n";
+    std::ofstream(path("order.csv")) << "issue,date,r1,r2,r3,r4,r5,r6,blue\n"
+                                        "2026002,2026-01-03,6,5,4,3,2,1,7\n"
+                                        "2026001,2026-01-01,7,5,4,3,2,9,8\n";
+    auto mismatch = runCommand({STRIKEOUT_CLI, "--db", path("m.db"), "init", "--history",
+                                path("h.csv"), "--drawn-order", path("order.csv"), "--formulas",
+                                STRIKEOUT_DATA "/starter_formulas.txt"});
+    EXPECT_EQ(mismatch.exitCode, 1);
+    EXPECT_NE(mismatch.err.find("issue 2026001"), std::string::npos) << mismatch.err;
+    EXPECT_FALSE(std::filesystem::exists(path("m.db")));
+
+    auto none =
+        runCommand({STRIKEOUT_CLI, "--db", path("n.db"), "init", "--history", path("h.csv"),
+                    "--no-drawn-order", "--formulas", STRIKEOUT_DATA "/starter_formulas.txt"});
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    Database db;
+    ASSERT_TRUE(db.open(path("n.db")));
+    EXPECT_EQ(readDraws(db, 1).front().drawnOrder, std::nullopt);
 }
 
 TEST_F(InitCommandTest, UsageErrorsExitWithTwo) {

@@ -1,7 +1,9 @@
 #include "core/db/migrations.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "core/db/draw_table.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
@@ -17,6 +19,37 @@ TEST(SchemaVersion, NewFileIsAtTheLatestVersionAndReopensUnchanged) {
     Database again;
     ASSERT_TRUE(again.open(temp.path()));
     EXPECT_EQ(*schemaVersion(again), latestSchemaVersion());
+}
+
+TEST(SchemaVersion, AFileOfVersionZeroGainsTheDrawnOrderColumns) {
+    const auto folder = testing::makeTempFolder();
+    const std::string path = (folder / "old.db").string();
+    {
+        // The two tables as the first version of the program made them.
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &handle), SQLITE_OK);
+        const char* schema =
+            "CREATE TABLE openorder (id INTEGER PRIMARY KEY AUTOINCREMENT, 期号 TEXT NOT NULL "
+            "UNIQUE, 开奖日期 TEXT, 红1 INTEGER, 红2 INTEGER, 红3 INTEGER, 红4 INTEGER, 红5 "
+            "INTEGER, 红6 INTEGER, 蓝 INTEGER);"
+            "CREATE TABLE gs (id INTEGER PRIMARY KEY AUTOINCREMENT, 公式 TEXT NOT NULL UNIQUE);"
+            "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝) VALUES "
+            "('2026001', '2026-01-01', 1, 2, 3, 4, 5, 6, 7);";
+        ASSERT_EQ(sqlite3_exec(handle, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+    }
+    Database db;
+    ASSERT_TRUE(db.open(path));
+    EXPECT_EQ(*schemaVersion(db), latestSchemaVersion());
+    auto draws = readDraws(db, std::nullopt);
+    ASSERT_EQ(draws.size(), 1U);
+    EXPECT_EQ(draws[0].drawnOrder, std::nullopt) << "an old draw has no drawn order";
+    Draw ordered = testing::sampleDraws(1, 2026002)[0];
+    ordered.drawnOrder = std::array<int, 6>{9, 8, 7, 6, 5, 4};
+    ASSERT_TRUE(insertDraws(db, {ordered}));
+    EXPECT_EQ(readDraws(db, 1).front(), ordered);
+    db.close();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SchemaVersion, FileFromANewerProgramIsRefused) {

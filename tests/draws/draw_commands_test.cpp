@@ -44,7 +44,7 @@ TEST(UpdateCommand, ReadsTheChosenSourceAtTheGivenSiteAndDrawsShowWhereEachCameF
     auto update = runCommand(
         {STRIKEOUT_CLI, "--db", db, "update", "--source", "17500", "--site", server.site()});
     EXPECT_EQ(update.exitCode, 0) << update.err;
-    EXPECT_EQ(update.out, "开奖记录更新完成！共更新 19 条（来源：17500）\n");
+    EXPECT_EQ(update.out, "开奖记录更新完成！共更新 19 条（来源：17500）；补全出球顺序 96 条\n");
     EXPECT_NE(update.err.find("已读取：115条（来源：17500）"), std::string::npos) << update.err;
     EXPECT_EQ(server.seenPaths(), std::vector<std::string>{"/ssq_asc.txt"});
 
@@ -75,7 +75,8 @@ TEST(ImportCommand, AddsNewDrawsAndReportsAStoredDrawThatDiffersUntilReplaced) {
     auto kept = runCommand({STRIKEOUT_CLI, "--db", db, "import", file});
     EXPECT_EQ(kept.exitCode, 1);
     EXPECT_EQ(kept.out,
-              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 2026050\n");
+              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 "
+              "2026050；补全出球顺序 95 条\n");
     auto replaced = runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--replace"});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
     EXPECT_EQ(replaced.out, "导入完成：读取 115 条，新增 0 条，替换 1 条（来源：file:17500）\n");
@@ -98,8 +99,10 @@ TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
     auto change = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026097", "2026-08-23", "1",
                               "2", "3", "4", "5", "6", "7"});
     EXPECT_EQ(change.out, "修改成功\n");
-    EXPECT_EQ(readDraws(temp.db(), 1).front(),
-              (Draw{"2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7}));
+    EXPECT_EQ(
+        readDraws(temp.db(), 1).front(),
+        (Draw{
+            "2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7, std::array<int, 6>{1, 2, 3, 4, 5, 6}}));
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-source", "--last", "1"})
                   .out.rfind("2026097,2026-08-23,1,2,3,4,5,6,7,manual,", 0),
               0u);

@@ -20,8 +20,12 @@ TEST(DrawEntry, AddsThenChangesTheSameIssue) {
     TempDatabase temp(testing::sampleDraws(2, 2026095));
     EXPECT_EQ(addOrChangeDraw(temp.db(), entry("02026097")), EntryOutcome::Added);
     auto newest = readDraws(temp.db(), 1).front();
-    EXPECT_EQ(newest, (Draw{"2026097", "2026-08-22", {3, 1, 33, 7, 5, 9}, 16}))
-        << "leading zeros of the issue go; reds keep the order typed";
+    EXPECT_EQ(newest, (Draw{"2026097",
+                            "2026-08-22",
+                            {3, 1, 33, 7, 5, 9},
+                            16,
+                            std::array<int, 6>{3, 1, 33, 7, 5, 9}}))
+        << "leading zeros of the issue go; reds keep the order typed, which is the drawn order";
 
     EXPECT_EQ(addOrChangeDraw(temp.db(),
                               entry("2026097", "2026-8-23", {"40", "02", "3", "4", "5", "6"}, "0")),
@@ -30,8 +34,12 @@ TEST(DrawEntry, AddsThenChangesTheSameIssue) {
         << "a typed issue finds the stored draw it reads as";
     auto draws = readDraws(temp.db(), std::nullopt);
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(draws[0], (Draw{"2026097", "2026-08-23", {40, 2, 3, 4, 5, 6}, 0}))
-        << "no range check";
+    EXPECT_EQ(draws[0], (Draw{"2026097",
+                              "2026-08-23",
+                              {40, 2, 3, 4, 5, 6},
+                              0,
+                              std::array<int, 6>{40, 2, 3, 4, 5, 6}}))
+        << "no range check; a change changes the drawn order too";
     EXPECT_EQ(draws[1].issue, "2026096");
     EXPECT_EQ(draws[1].date, "2026-08-22");
     EXPECT_EQ(entryMessage(EntryOutcome::Added), "添加成功");

@@ -60,7 +60,8 @@ TEST(DrawImport, AStoredDrawThatDiffersIsReportedAndKeptUnlessReplaced) {
     EXPECT_EQ(kept->unchanged, 95);
     EXPECT_EQ(kept->disagreements, std::vector<std::string>{"2026050"});
     EXPECT_EQ(kept->label,
-              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 2026050");
+              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 "
+              "2026050；补全出球顺序 95 条");
     auto stored = readDraws(temp.db(), std::nullopt);
     EXPECT_EQ(stored.size(), 115u);
     EXPECT_EQ(numbersOf(stored[65]), numbersOf(history[46]));

@@ -48,7 +48,7 @@ TEST(SourcesUpdate, TheFirstSourceThatAnswersIsReadAndNamed) {
     server.serveAt(k17500Path, sourceFixture(k17500Tail));
     TempDatabase temp(bundledDraws("2026001", "2026090"));
     WebUpdateResult result = update(temp.db(), server);
-    EXPECT_EQ(result.label, "开奖记录更新完成！共更新 25 条（来源：17500）");
+    EXPECT_EQ(result.label, "开奖记录更新完成！共更新 25 条（来源：17500）；补全出球顺序 90 条");
     EXPECT_EQ(result.end, UpdateEnd::ReachedNewest);
     EXPECT_EQ(latestIssues(temp.db(), 1).front(), "2026115");
     expectStoredAsBundled(temp.db());
@@ -117,21 +117,18 @@ TEST(SourcesUpdate, ADrawTwoSourcesGiveDifferentlyIsNotStored) {
     EXPECT_EQ(result.disagreements, std::vector<std::string>{"2026050"});
     EXPECT_EQ(result.inserted, 74);
     EXPECT_EQ(result.label,
-              "开奖记录更新完成！共更新 74 条（来源：17500，核对：500）；来源不一致：期号 2026050");
+              "开奖记录更新完成！共更新 74 条（来源：17500，核对：500）；来源不一致：期号 "
+              "2026050；补全出球顺序 40 条");
     auto stored = readDraws(temp.db(), std::nullopt);
     EXPECT_TRUE(std::none_of(stored.begin(), stored.end(),
                              [](const Draw& draw) { return draw.issue == "2026050"; }));
     expectStoredAsBundled(temp.db());
 }
 
-TEST(SourcesUpdate, TheDrawnOrderOfStoredDrawsIsFilledInWhereTheTableKeepsIt) {
+TEST(SourcesUpdate, TheDrawnOrderOfStoredDrawsIsFilledIn) {
     ResultsServer server;
     server.serveAt(k17500Path, sourceFixture(k17500Tail));
     TempDatabase temp(bundledDraws("2026001", "2026096"));
-    for (int k = 1; k <= 6; ++k) {
-        ASSERT_TRUE(temp.db().execute("ALTER TABLE openorder ADD COLUMN 出" + std::to_string(k) +
-                                      " INTEGER"));
-    }
     WebUpdateResult result = update(temp.db(), server, {SourceId::File17500});
     EXPECT_EQ(result.inserted, 19);
     EXPECT_EQ(result.ordersFilled, 96);

@@ -10,6 +10,7 @@
 
 #include "app/shell/forum_address.h"
 #include "app/shell/main_window.h"
+#include "core/db/draw_table.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -170,6 +171,12 @@ void StartupTest::aFirstStartMakesTheDatabaseInOneClick() {
     auto* proposed = f.window.findChild<QLineEdit*>("编辑框_期号");
     QTRY_COMPARE(proposed->text().toLongLong(), issues->itemText(0).toLongLong() + 1);
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    Database made;
+    QVERIFY(made.open(path.toStdString()));
+    const auto newest = readDraws(made, 1);
+    QCOMPARE(newest.size(), std::size_t{1});
+    QVERIFY2(newest[0].drawnOrder.has_value(), "the bundled drawn order is loaded");
+    made.close();
     std::filesystem::remove_all(folder);
 }
 
