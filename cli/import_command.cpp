@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "core/backtest/backtest.h"
 #include "core/draws/draw_import.h"
 
 namespace strikeout::cli {
@@ -31,6 +32,14 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
         return userError(options.file + ": " + result.error());
     }
     std::cout << result->label << '\n';
+    // The library's statistics follow the draws at once, over the new draws only.
+    const LibraryRefresh refresh = refreshLibrary(db);
+    if (!refresh.ok) {
+        return userError(refresh.line);
+    }
+    if (refresh.verified > 0) {
+        std::cerr << refresh.line << '\n';
+    }
     // A stored draw that the file contradicts needs the player's eye.
     return result->disagreements.empty() ? kSuccess : kUserError;
 }

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "core/backtest/backtest.h"
 #include "core/draws/web_update.h"
 
 namespace strikeout::cli {
@@ -36,6 +37,14 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     events.label = [](const std::string& label) { std::cerr << label << '\n'; };
     WebUpdateResult result = runWebUpdate(db, options.web, events);
     std::cout << result.label << '\n';
+    // The library's statistics follow the draws at once, over the new draws only.
+    const LibraryRefresh refresh = refreshLibrary(db);
+    if (!refresh.ok) {
+        return userError(refresh.line);
+    }
+    if (refresh.verified > 0) {
+        std::cerr << refresh.line << '\n';
+    }
     // Stopping short of the newest stored draw leaves a gap in the history: scripts must see it.
     return result.end == UpdateEnd::ReachedNewest ? kSuccess : kUserError;
 }

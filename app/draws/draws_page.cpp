@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/draws/draw_list.h"
+#include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
 #include "core/draws/draw_import.h"
@@ -206,13 +207,22 @@ void DrawsPage::runUpdate() {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
         WebUpdateResult result = runWebUpdate(db, options, events);
+        // The library's statistics follow the draws at once, over the new draws only.
+        LibraryRefresh refresh;
+        refresh.ok = true;
+        if (db.isOpen()) {
+            refresh = refreshLibrary(db);
+        }
         db.close();
-        context.toUi([self, text = fromStd(result.label), inserted = result.inserted] {
+        context.toUi([self, text = fromStd(result.label), inserted = result.inserted, refresh] {
             self->progressLabel_->setText(text);
             self->services_.messages.status(text);
             self->updateButton_->setEnabled(true);
             self->stopButton_->setEnabled(false);
             self->stop_->clear();
+            if (!refresh.ok) {
+                self->services_.messages.error(fromStd(refresh.line));
+            }
             if (inserted > 0) {
                 // The shared connection's cached draws must be read again.
                 self->services_.database.noteDrawsChangedElsewhere();
@@ -229,7 +239,13 @@ void DrawsPage::importFile(const QString& path) {
         this,
         [&db, file = path.toStdString()] {
             auto result = importDrawFile(db, file, ImportOptions{});
-            return result ? result->label : importFailedLabel(result.error());
+            if (!result) {
+                return importFailedLabel(result.error());
+            }
+            if (result->added > 0 || result->replaced > 0 || result->ordersFilled > 0) {
+                refreshLibrary(db);  // the library's statistics follow the draws at once
+            }
+            return result->label;
         },
         [this](std::string label) {
             progressLabel_->setText(fromStd(label));
@@ -248,7 +264,14 @@ void DrawsPage::addOrChange() {
     }
     Database& db = services_.database;
     services_.jobs.run<EntryOutcome>(
-        this, [&db, entry] { return addOrChangeDraw(db, entry); },
+        this,
+        [&db, entry] {
+            const EntryOutcome outcome = addOrChangeDraw(db, entry);
+            if (outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed) {
+                refreshLibrary(db);
+            }
+            return outcome;
+        },
         [this](EntryOutcome outcome) {
             const QString text = fromStd(entryMessage(outcome));
             if (outcome == EntryOutcome::Invalid) {
@@ -281,7 +304,14 @@ void DrawsPage::deleteCurrent() {
         }
         Database& db = self->services_.database;
         self->services_.jobs.run<bool>(
-            self, [&db, issue = issue.toStdString()] { return deleteDraw(db, issue); },
+            self,
+            [&db, issue = issue.toStdString()] {
+                const bool deleted = deleteDraw(db, issue);
+                if (deleted) {
+                    refreshLibrary(db);
+                }
+                return deleted;
+            },
             [self](bool deleted) {
                 if (deleted) {
                     emit self->drawsChanged();

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/common/number_text.h"
+#include "core/common/utf8_text.h"
 
 namespace strikeout {
 namespace {
@@ -41,10 +42,10 @@ std::string parseLine(std::string_view line, Draw& draw) {
         return "expected 9 fields, found " + std::to_string(fields.size());
     }
     if (fields[0].size() != 7 || !allDigits(fields[0])) {
-        return "issue '" + std::string(fields[0]) + "' is not 7 digits";
+        return "issue '" + quotedInput(fields[0]) + "' is not 7 digits";
     }
     if (!isIsoDate(fields[1])) {
-        return "date '" + std::string(fields[1]) + "' is not YYYY-MM-DD";
+        return "date '" + quotedInput(fields[1]) + "' is not YYYY-MM-DD";
     }
     draw.issue = fields[0];
     draw.date = fields[1];
@@ -54,7 +55,7 @@ std::string parseLine(std::string_view line, Draw& draw) {
         int limit = k < 6 ? 33 : 16;
         if (!value || *value < 1 || *value > limit) {
             return (k < 6 ? "red " + std::to_string(k + 1) : std::string("blue")) + " '" +
-                   std::string(field) + "' is not a number of 1 to " + std::to_string(limit);
+                   quotedInput(field) + "' is not a number of 1 to " + std::to_string(limit);
         }
         if (k < 6) {
             draw.reds[static_cast<std::size_t>(k)] = static_cast<int>(*value);
@@ -91,6 +92,10 @@ bool isIsoDate(std::string_view text) {
 Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
     std::vector<Draw> draws;
     std::set<std::string> seen;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::size_t start = 0;
     int number = 0;
     while (start < text.size()) {
@@ -117,6 +122,9 @@ Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
             return Error{"line " + std::to_string(number) + ": " + reason};
         }
         draws.push_back(std::move(draw));
+    }
+    if (draws.empty()) {
+        return Error{"no draws in the file"};
     }
     return draws;
 }

@@ -9,8 +9,9 @@
 namespace strikeout {
 
 // {"candidates": C, "passed": [{"formula": ..., "accuracy": ..., "longest_wrong": ...,
-// "longest_right": ..., "current_wrong": ..., "current_right": ...}, ...], "message": "..."}
-// where the message is the last one the page would show.
+// "longest_right": ..., "current_wrong": ..., "current_right": ...}, ...], "messages": [...],
+// "message": "..."} where messages are those the page would show, in order, and message is the
+// last of them.
 std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed);
 
 // The six cells of each pass joined by tabs, one line each, then "共:C", "结果:P" and the

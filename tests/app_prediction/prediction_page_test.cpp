@@ -49,6 +49,7 @@ private slots:
     void computationAndStatisticsFollowTheCheckedRows();
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
+    void anImportThatCannotBeReadNamesTheLine();
     void headerClickSortsRowsWithTheirCheckMarks();
     void aDeletedIssueIsToldUntilTheListIsFilledAgain();
     void searchInputsAreExplainedInTheStatusLine();
@@ -487,6 +488,23 @@ void PredictionPageTest::anExportThatCannotBeWrittenIsTold() {
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
     QVERIFY(fs::is_directory(folder / "list.txt"));
     dialog->reject();
+    fs::remove_all(folder);
+}
+
+void PredictionPageTest::anImportThatCannotBeReadNamesTheLine() {
+    const fs::path folder = testing::makeTempFolder();
+    Fixture f(Ball::Red);
+    QTRY_VERIFY(f.idle());
+    {
+        std::ofstream out(folder / "bad.txt", std::ios::binary);
+        out << "a|1|\r\n\xFF\xFF|2|\r\n";
+    }
+    f.chooseFile("按钮_导入公式", QString::fromStdString((folder / "bad.txt").string()));
+    QCOMPARE(f.list()->rowCount(), 0);
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QVERIFY(f.messages.shown[0].text.startsWith("公式文件无法读取："));
+    QVERIFY(f.messages.shown[0].text.endsWith("第 2 行不是 GBK 文字"));
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
     fs::remove_all(folder);
 }
 

@@ -227,16 +227,11 @@ TEST(Backtest, PercentFormulaIsRewritten) {
 
 TEST(Backtest, MatchesTheLiteralRulesOnTheRealHistory) {
     const DrawHistory history(testing::realHistory());
-    const char* const formulas[] = {"abs(红1-红6)",
-                                    "红1*4-2",
-                                    "(红1+蓝)*3",
-                                    "蓝*红1",
-                                    "红2+5",
-                                    "期号 mod 33",
-                                    "iif(蓝 mod 2=0, 蓝*2+2, 蓝*5+2)",
-                                    "红3/7+0.5",
-                                    "sqr(红4*红5)",
-                                    "7"};
+    const char* const formulas[] = {"abs(红1-红6)", "红1*4-2", "(红1+蓝)*3", "蓝*红1", "红2+5",
+                                    "期号 mod 33", "iif(蓝 mod 2=0, 蓝*2+2, 蓝*5+2)", "红3/7+0.5",
+                                    "sqr(红4*红5)", "7",
+                                    // Far beyond any whole number type: folded exactly.
+                                    "红1^30", "exp(红1*10)", "红1*1e30"};
     for (const char* formula : formulas) {
         SCOPED_TRACE(formula);
         auto result = backtestFormula(formula, history);

@@ -92,9 +92,36 @@ TEST_F(InitCommandTest, ADrawnOrderOfAnotherDrawIsRefusedAndNoneMayBeGiven) {
     EXPECT_EQ(readDraws(db, 1).front().drawnOrder, std::nullopt);
 }
 
+TEST_F(InitCommandTest, AHistoryWithoutDrawsIsRefusedAndAByteOrderMarkIsNot) {
+    const struct {
+        const char* text;
+        int exitCode;
+    } cases[] = {
+        {"", 1},
+        {"issue,date,r1,r2,r3,r4,r5,r6,blue\r\n", 1},
+        {"\xEF\xBB\xBFissue,date,r1,r2,r3,r4,r5,r6,blue\n2026001,2026-01-01,1,2,3,4,5,6,7\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path("h.csv"), std::ios::binary) << c.text;
+        auto init =
+            runCommand({STRIKEOUT_CLI, "--db", path("h.db"), "init", "--force", "--history",
+                        path("h.csv"), "--formulas", STRIKEOUT_DATA "/starter_formulas.txt"});
+        EXPECT_EQ(init.exitCode, c.exitCode) << c.text << init.err;
+        EXPECT_EQ(std::filesystem::exists(path("h.db")), c.exitCode == 0) << c.text;
+        if (c.exitCode != 0) {
+            EXPECT_NE(init.err.find("no draws in the file"), std::string::npos) << init.err;
+        }
+    }
+}
+
 TEST_F(InitCommandTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "draws", "--bogus"}).exitCode, 2);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI}).exitCode, 2);
+    auto unknown = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "bogus"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("unknown subcommand 'bogus' (one of init, draws,"),
+              std::string::npos)
+        << unknown.err;
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "draws", "--help"}).exitCode, 0);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", path("none.db"), "draws"}).exitCode, 1);
 }
