@@ -22,7 +22,7 @@ struct BacktestOptions {
 
 int runBacktest(const GlobalOptions& global, const BacktestOptions& options) {
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const DrawHistoryPtr history = loadDrawHistory(db);

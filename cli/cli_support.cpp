@@ -21,14 +21,14 @@ std::string databasePath(const GlobalOptions& options) {
     return databaseLocation(programFolder(), userDataFolder()).string();
 }
 
-bool openDatabase(const GlobalOptions& options, Database& db) {
+bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     const std::string path = databasePath(options);
     std::error_code ec;
     if (options.dbPath.empty() && !std::filesystem::exists(path, ec)) {
         userError("no database at " + path + "; create it with: strikeout-cli init");
         return false;
     }
-    if (auto opened = db.open(path); !opened) {
+    if (auto opened = db.open(path, access); !opened) {
         userError(opened.error());
         return false;
     }

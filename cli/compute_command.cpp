@@ -22,7 +22,7 @@ struct ComputeOptions {
 
 int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const Ball ball = options.page == "red" ? Ball::Red : Ball::Blue;

@@ -25,7 +25,7 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
         return userError("--last must not be negative");
     }
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     auto draws = readDraws(db, options.all ? std::nullopt : std::optional<int>(options.last));

@@ -37,7 +37,7 @@ Result<std::string> inputFile(const std::string& given, std::string_view bundled
 int runInit(const GlobalOptions& global, const InitOptions& options) {
     const std::string target = databasePath(global);
     std::error_code ec;
-    if (std::filesystem::exists(target, ec) && !options.force) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !options.force) {
         return userError(target + " exists already; add --force to replace it");
     }
     auto historyFile = inputFile(options.history, kHistoryFileName, "--history");

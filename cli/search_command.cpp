@@ -51,7 +51,7 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     }
 
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const DrawHistoryPtr history = loadDrawHistory(db);

@@ -1,6 +1,6 @@
 // strikeout-cli update: brings the draws up to date from the results sources, as the
 // draw-record page's "更新" does. Progress labels go to standard error, the final label to
-// standard output.
+// standard output (to standard error, with exit code 1, when the draws could not be stored).
 
 #include <iostream>
 
@@ -36,6 +36,12 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     WebUpdateEvents events;
     events.label = [](const std::string& label) { std::cerr << label << '\n'; };
     WebUpdateResult result = runWebUpdate(db, options.web, events);
+    if (!result.stored) {
+        return userError(result.label);
+    }
+    if (result.skipped > 0) {
+        std::cerr << skippedNote(result.skipped) << '\n';
+    }
     std::cout << result.label << '\n';
     // The library's statistics follow the draws at once, over the new draws only.
     const LibraryRefresh refresh = refreshLibrary(db);

@@ -190,11 +190,9 @@ void DrawsPage::runUpdate() {
     updateJobs_.post(this, [self, path = services_.databasePath.toStdString(), site = site_,
                             stop = stop_](JobContext& context) {
         // A connection of its own: the page's other work goes on meanwhile. Without a database
-        // file the draws are listed and nothing is stored.
+        // file the draws are listed and the label says they were not stored.
         Database db;
-        if (!path.empty()) {
-            db.open(path);
-        }
+        const Status opened = path.empty() ? Status(Error{"没有打开数据库"}) : db.open(path);
         WebUpdateOptions options;
         options.site = site;
         options.cancel = stop.get();
@@ -207,28 +205,36 @@ void DrawsPage::runUpdate() {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
         WebUpdateResult result = runWebUpdate(db, options, events);
+        if (!result.stored && !opened) {
+            result.label = notStoredLabel(opened.error());
+        }
         // The library's statistics follow the draws at once, over the new draws only.
         LibraryRefresh refresh;
         refresh.ok = true;
-        if (db.isOpen()) {
+        const bool drawsChanged = result.inserted > 0 || result.ordersFilled > 0;
+        if (db.isOpen() && drawsChanged) {
             refresh = refreshLibrary(db);
         }
         db.close();
-        context.toUi([self, text = fromStd(result.label), inserted = result.inserted, refresh] {
-            self->progressLabel_->setText(text);
-            self->services_.messages.status(text);
-            self->updateButton_->setEnabled(true);
-            self->stopButton_->setEnabled(false);
-            self->stop_->clear();
-            if (!refresh.ok) {
-                self->services_.messages.error(fromStd(refresh.line));
-            }
-            if (inserted > 0) {
-                // The shared connection's cached draws must be read again.
-                self->services_.database.noteDrawsChangedElsewhere();
-            }
-            emit self->drawsChanged();
-        });
+        context.toUi(
+            [self, text = fromStd(result.label), drawsChanged, stored = result.stored, refresh] {
+                self->progressLabel_->setText(text);
+                self->services_.messages.status(text);
+                self->updateButton_->setEnabled(true);
+                self->stopButton_->setEnabled(false);
+                self->stop_->clear();
+                if (!refresh.ok) {
+                    self->services_.messages.error(fromStd(refresh.line));
+                }
+                if (drawsChanged) {
+                    // The shared connection's cached draws must be read again.
+                    self->services_.database.noteDrawsChangedElsewhere();
+                }
+                if (!stored) {
+                    self->services_.messages.error(text);
+                }
+                emit self->drawsChanged();
+            });
     });
 }
 

@@ -21,9 +21,14 @@ struct StarterCounts {
     std::size_t formulas = 0;
 };
 
-// Builds the database beside `path` (making its folder when needed) and moves it into place at
-// the end, so a failure leaves no file. An existing file at `path` is replaced only when `replace`
-// is set (the caller refuses otherwise). Blocking: seconds on the full history.
+// Builds the database beside `path` (making its folder when needed), leaves it closed in a single
+// file and renames it over `path` only when whole: on any failure the old file is as it was and
+// nothing is left behind. An existing file at `path` is replaced only when `replace` is set, and
+// only when it is a database file (see checkReplaceable). Blocking: seconds on the full history.
+// Whether `path` may be replaced by a new database: nothing is there, or a regular file that is
+// empty or an SQLite database. Never a folder, a link or another file.
+Status checkReplaceable(const std::string& path);
+
 Result<StarterCounts> createStarterDatabase(const std::string& path, const StarterFiles& files,
                                             bool replace = false);
 

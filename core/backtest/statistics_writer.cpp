@@ -75,7 +75,7 @@ Status StatisticsWriter::step(sqlite3_stmt* statement) {
     const int stepped = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (stepped != SQLITE_DONE) {
-        db_.setLastError(sqlite3_errmsg(db_.handle()));
+        db_.recordFailure();
         return Error{db_.lastError()};
     }
     return success();

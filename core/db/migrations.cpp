@@ -77,14 +77,23 @@ Result<int> schemaVersion(Database& db) {
     return static_cast<int>(value);
 }
 
+std::string schemaVersionMismatch(int current) {
+    if (current > latestSchemaVersion()) {
+        return "数据库版本 " + std::to_string(current) + " 比本程序新（" +
+               std::to_string(latestSchemaVersion()) + "）";
+    }
+    return "数据库版本 " + std::to_string(current) + " 比本程序旧（" +
+           std::to_string(latestSchemaVersion()) +
+           "），只读打开不能升级：请先运行一次会写入的命令（如 update）";
+}
+
 Status migrate(Database& db) {
     auto current = schemaVersion(db);
     if (!current) {
         return Error{current.error()};
     }
     if (*current > latestSchemaVersion()) {
-        return Error{"数据库版本 " + std::to_string(*current) + " 比本程序新（" +
-                     std::to_string(latestSchemaVersion()) + "）"};
+        return Error{schemaVersionMismatch(*current)};
     }
     if (*current == latestSchemaVersion()) {
         return success();

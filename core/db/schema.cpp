@@ -28,6 +28,9 @@ constexpr const char* kCreateStatements[] = {
 
 Status createSchema(Database& db) {
     Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{db.lastError()};
+    }
     for (const char* statement : kCreateStatements) {
         if (!db.execute(statement)) {
             return Error{db.lastError()};

@@ -57,31 +57,6 @@ Result<SourceAnswer> parse(ImportFormat format, std::string_view bytes) {
     return Error{"无法识别的文件格式"};
 }
 
-bool insertDraw(Database& db, const Draw& draw) {
-    SqlParams params{draw.issue, draw.date};
-    for (int red : draw.reds) {
-        params.emplace_back(static_cast<std::int64_t>(red));
-    }
-    params.emplace_back(static_cast<std::int64_t>(draw.blue));
-    return db.execute(
-        "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        params);
-}
-
-bool replaceDraw(Database& db, const Draw& draw) {
-    SqlParams params{draw.date};
-    for (int red : draw.reds) {
-        params.emplace_back(static_cast<std::int64_t>(red));
-    }
-    params.emplace_back(static_cast<std::int64_t>(draw.blue));
-    params.emplace_back(draw.issue);
-    return db.execute(
-        "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?, 红6 = ?,"
-        " 蓝 = ? WHERE 期号 = ?",
-        params);
-}
-
 std::string summary(const ImportResult& result, std::string_view source) {
     std::string label = "导入完成：读取 " + std::to_string(result.read) + " 条，新增 " +
                         std::to_string(result.added) + " 条";
@@ -158,53 +133,47 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
         stored.emplace(draw.issue, std::move(draw));
     }
     const std::set<std::string> withoutOrder = issuesWithoutDrawnOrder(db);
-    const bool orderKept = hasDrawnOrderColumns(db);
+    // Everything in one transaction: at the first failed write nothing of the file is stored.
     Transaction transaction(db);
     if (!transaction.active()) {
         return Error{db.lastError()};
     }
+    const auto today = localToday();
     std::set<std::string> seen;
-    for (const SourceDraw& draw : answer->draws) {
-        if (drawFault(draw.draw) || !seen.insert(draw.draw.issue).second) {
+    for (const SourceDraw& read : answer->draws) {
+        if (drawFault(read.draw, today) || !seen.insert(read.draw.issue).second) {
             ++result.skipped;
             continue;
         }
-        auto old = stored.find(draw.draw.issue);
+        Draw draw = read.draw;
+        draw.drawnOrder = read.drawnOrder;
+        auto old = stored.find(draw.issue);
         if (old == stored.end()) {
-            if (!insertDraw(db, draw.draw)) {
-                return Error{"期号 " + draw.draw.issue + "：" + db.lastError()};
+            if (auto added = insertDraw(db, draw); !added) {
+                return Error{added.error()};
             }
             ++result.added;
-        } else if (sameNumbers(old->second, draw.draw)) {
+        } else if (sameNumbers(old->second, draw)) {
             ++result.unchanged;
-            if (draw.drawnOrder && withoutOrder.contains(draw.draw.issue)) {
-                if (auto filled = fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder); !filled) {
+            if (draw.drawnOrder && withoutOrder.contains(draw.issue)) {
+                if (auto filled = fillDrawnOrder(db, draw.issue, *draw.drawnOrder); !filled) {
                     return Error{filled.error()};
                 }
                 ++result.ordersFilled;
             }
             continue;
         } else if (options.replace) {
-            if (!replaceDraw(db, draw.draw)) {
-                return Error{"期号 " + draw.draw.issue + "：" + db.lastError()};
-            }
-            if (orderKept && !db.execute("UPDATE openorder SET 出1 = NULL, 出2 = NULL, 出3 = NULL,"
-                                         " 出4 = NULL, 出5 = NULL, 出6 = NULL WHERE 期号 = ?",
-                                         {draw.draw.issue})) {
-                return Error{db.lastError()};
+            // The file's drawn order, or none when it gives only the numbers.
+            if (auto replaced = updateDraw(db, draw); !replaced) {
+                return Error{replaced.error()};
             }
             ++result.replaced;
         } else {
-            result.disagreements.push_back(draw.draw.issue);
+            result.disagreements.push_back(draw.issue);
             continue;
         }
-        if (auto marked = setDrawSource(db, draw.draw.issue, source, readAt); !marked) {
+        if (auto marked = setDrawSource(db, draw.issue, source, readAt); !marked) {
             return Error{marked.error()};
-        }
-        if (draw.drawnOrder && orderKept) {
-            if (auto filled = fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder); !filled) {
-                return Error{filled.error()};
-            }
         }
     }
     if (!transaction.commit()) {

@@ -7,31 +7,10 @@
 #include "core/db/draw_check.h"
 #include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
-#include "core/db/record_set.h"
 #include "core/db/transaction.h"
 
 namespace strikeout {
 namespace {
-
-bool isStored(Database& db, const std::string& issue) {
-    RecordSet records(db);
-    records.open("SELECT 期号 FROM openorder WHERE 期号 = ?", {issue});
-    // A rejected look-up (-1) passes the draw over rather than risk a second copy.
-    return records.rowCount() != 0;
-}
-
-bool insert(Database& db, const Draw& draw) {
-    SqlParams params{draw.issue, draw.date};
-    for (int red : draw.reds) {
-        params.emplace_back(static_cast<std::int64_t>(red));
-    }
-    params.emplace_back(static_cast<std::int64_t>(draw.blue));
-    return db.execute(
-               "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
-               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               params) &&
-           db.lastChanges() == 1;
-}
 
 void tell(const std::function<void(const std::string&)>& label, const std::string& text) {
     if (label) {
@@ -89,16 +68,14 @@ std::string finalLabel(const WebUpdateResult& result) {
     if (result.end == UpdateEnd::NoSource) {
         return noSourceLabel(result.failures);
     }
-    std::string label = finishedLabel(result.inserted, result.end, result.pagesRead);
+    std::string label =
+        finishedLabel(result.inserted, result.end, result.pagesRead, result.skipped);
     if (result.source) {
         label += sourceNote(sourceName(*result.source),
                             result.checkedWith ? sourceName(*result.checkedWith) : "");
     }
     for (const std::string& issue : result.disagreements) {
         label += "；" + disagreementNote(issue);
-    }
-    if (result.skipped > 0) {
-        label += "；" + skippedNote(result.skipped);
     }
     if (result.ordersFilled > 0) {
         label += "；" + ordersFilledNote(result.ordersFilled);
@@ -175,7 +152,6 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     tell(events.label, storingLabel());
     const std::string readAt = readTimeNow();
     const std::string source(sourceName(primary->source));
-    const bool orderKept = hasDrawnOrderColumns(db);
     const std::set<std::string> withoutOrder = issuesWithoutDrawnOrder(db);
     std::map<std::string, Draw> stored;
     if (!withoutOrder.empty()) {
@@ -183,48 +159,72 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
             stored.emplace(draw.issue, std::move(draw));
         }
     }
+    // One transaction for the whole update: at the first failed statement everything is rolled
+    // back and nothing more is tried, so the draws are stored all together or not at all.
     Transaction transaction(db);
+    std::optional<std::string> failure;
+    if (!transaction.active()) {
+        failure = db.lastError();
+    }
     int inserted = 0;
-    for (const SourceDraw& draw : primary->draws) {
-        if (!transaction.active()) {
-            break;
-        }
-        if (drawFault(draw.draw)) {
+    int ordersFilled = 0;
+    const auto today = localToday();
+    for (const SourceDraw& read : primary->draws) {
+        if (drawFault(read.draw, today)) {
             ++result.skipped;
             continue;
         }
-        auto other = second.find(draw.draw.issue);
-        if (other != second.end() && !sameNumbers(other->second, draw.draw)) {
+        if (failure) {
+            continue;
+        }
+        auto isStored = hasDraw(db, read.draw.issue);
+        if (!isStored) {
+            failure = isStored.error();
+            continue;
+        }
+        auto other = second.find(read.draw.issue);
+        if (other != second.end() && !sameNumbers(other->second, read.draw)) {
             // Neither source is taken at its word: a new draw waits, a stored one stays as it is.
-            if (!isStored(db, draw.draw.issue)) {
-                result.disagreements.push_back(draw.draw.issue);
+            if (!*isStored) {
+                result.disagreements.push_back(read.draw.issue);
             }
             continue;
         }
-        if (!isStored(db, draw.draw.issue)) {
-            if (insert(db, draw.draw)) {
+        if (!*isStored) {
+            Draw draw = read.draw;
+            draw.drawnOrder = read.drawnOrder;
+            if (auto added = insertDraw(db, draw); !added) {
+                failure = added.error();
+            } else if (auto marked = setDrawSource(db, draw.issue, source, readAt); !marked) {
+                failure = marked.error();
+            } else {
                 ++inserted;
-                setDrawSource(db, draw.draw.issue, source, readAt);
-                if (draw.drawnOrder && orderKept) {
-                    fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder);
-                }
             }
             continue;
         }
         // A stored draw takes the drawn order only from a source that agrees with it.
-        if (auto old = stored.find(draw.draw.issue);
-            draw.drawnOrder && withoutOrder.contains(draw.draw.issue) && old != stored.end() &&
-            sameNumbers(old->second, draw.draw)) {
-            if (fillDrawnOrder(db, draw.draw.issue, *draw.drawnOrder)) {
-                ++result.ordersFilled;
+        if (auto old = stored.find(read.draw.issue);
+            read.drawnOrder && withoutOrder.contains(read.draw.issue) && old != stored.end() &&
+            sameNumbers(old->second, read.draw)) {
+            if (auto filled = fillDrawnOrder(db, read.draw.issue, *read.drawnOrder); !filled) {
+                failure = filled.error();
+            } else {
+                ++ordersFilled;
             }
         }
     }
-    bool committed = transaction.active() && transaction.commit();
-    result.inserted = committed ? inserted : 0;
-    if (!committed) {
-        result.ordersFilled = 0;
+    if (!failure && !transaction.commit()) {
+        failure = db.lastError();
     }
+    transaction.rollback();
+    if (failure) {
+        result.stored = false;
+        result.failure = *failure;
+        result.label = notStoredLabel(*failure);
+        return result;
+    }
+    result.inserted = inserted;
+    result.ordersFilled = ordersFilled;
     result.label = finalLabel(result);
     return result;
 }

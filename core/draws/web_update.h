@@ -1,11 +1,12 @@
 #pragma once
 // The web update: tries the results sources in order until one answers with draws, reads it
-// down to the newest stored issue and inserts the draws not stored yet, in one transaction.
-// When the next source in the order also answers, every new draw the two both give is compared;
-// a draw they disagree on is not stored. Every draw is checked before it is stored, and the
-// drawn order of stored draws that lack it is filled in from a source that gives it. Runs on
-// the caller's thread (a worker thread in the desktop program) and reports through the events,
-// on that same thread.
+// down to the newest stored issue and inserts the draws not stored yet, in one transaction: all
+// of them or, when any write fails, none. When the next source in the order also answers, every
+// new draw the two both give is compared; a draw they disagree on is not stored. A draw that
+// cannot be a real one (see draw_check.h) is passed over and counted, and the drawn order of
+// stored draws that lack it is filled in from a source that gives it. Runs on the caller's
+// thread (a worker thread in the desktop program) and reports through the events, on that same
+// thread.
 
 #include <functional>
 #include <optional>
@@ -44,13 +45,15 @@ struct WebUpdateEvents {
 
 struct WebUpdateResult {
     int inserted = 0;  // draws actually stored
+    int skipped = 0;   // draws that cannot be real draws, passed over
     int pagesRead = 0;
+    bool stored = true;   // false when the draws could not be written: nothing was stored
+    std::string failure;  // why, when not stored
     UpdateEnd end = UpdateEnd::ReachedNewest;
     std::optional<SourceId> source;       // the source the draws came from
     std::optional<SourceId> checkedWith;  // the next source, when it answered too
     std::vector<std::string> failures;  // "17500：无法连接", for each source that gave nothing
     std::vector<std::string> disagreements;  // issues the two sources disagree on
-    int skipped = 0;                         // draws that cannot be real draws
     int ordersFilled = 0;                    // stored draws whose drawn order was filled in
     std::string label;                       // the final label
 };

@@ -21,9 +21,13 @@ std::string readingStartedLabel();
 // After page `page` has been read (20 draws to a page).
 std::string pagesReadLabel(int page);
 std::string storingLabel();
-// The last text: how many draws were inserted and, unless the newest stored issue was reached,
-// why the reading stopped at `lastPage`.
-std::string finishedLabel(int inserted, UpdateEnd end, int lastPage);
+// The last text: how many draws were inserted, how many impossible ones were passed over and,
+// unless the newest stored issue was reached, why the reading stopped at `lastPage`.
+std::string finishedLabel(int inserted, UpdateEnd end, int lastPage, int skipped = 0);
+// The note on impossible draws passed over ("" for none).
+std::string skippedNote(int skipped);
+// The last text when the draws could not be written (nothing was stored), with the reason.
+std::string notStoredLabel(const std::string& reason);
 
 // After some draws of a source have been read.
 std::string drawsReadLabel(int draws, std::string_view source);
@@ -36,7 +40,6 @@ std::string noSourceLabel(const std::vector<std::string>& failures);
 std::string sourceFailure(std::string_view source, std::string_view reason);
 // A draw two sources (or a file and the stored draw) give differently.
 std::string disagreementNote(const std::string& issue);
-std::string skippedNote(int skipped);
 std::string ordersFilledNote(int filled);
 
 }  // namespace strikeout

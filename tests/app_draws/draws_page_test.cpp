@@ -34,6 +34,7 @@ private slots:
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
     void importAddsTheFilesDrawsAndSaysSo();
+    void anUpdateThatCannotStoreSaysSo();
     void anUnreachableSiteIsTold();
     void otherWorkGoesOnDuringAnUpdateAndStopEndsIt();
     void theListReachesThePagesBottom();
@@ -184,7 +185,7 @@ void DrawsPageTest::viewListsTheLatestDrawsNewestFirst() {
 void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     Fixture f(testing::sampleDraws(3, 2026094));
     QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("2026097"));
-    f.type({"02026097", "2026-08-22", "33", "1", "17", "5", "40", "9", "16"});
+    f.type({"02026097", "2026-08-22", "33", "1", "17", "5", "30", "9", "16"});
     f.click("按钮3");
     QTRY_VERIFY(f.idle());
     QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
@@ -193,9 +194,9 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(readDraws(f.temp.db(), 1).front(), (Draw{"2026097",
                                                       "2026-08-22",
-                                                      {33, 1, 17, 5, 40, 9},
+                                                      {33, 1, 17, 5, 30, 9},
                                                       16,
-                                                      std::array<int, 6>{33, 1, 17, 5, 40, 9}}));
+                                                      std::array<int, 6>{33, 1, 17, 5, 30, 9}}));
     QCOMPARE(f.list()->rowCount(), 0);  // the list is not refreshed by an add
 
     f.type({"2026097", "2026-08-23", "1", "2", "3", "4", "5", "6", "7"});
@@ -270,13 +271,13 @@ void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
 void DrawsPageTest::aClickDuringAViewWaitsForIt() {
     Fixture f(testing::sampleDraws(1200, 2020001));
     f.viewAll();
-    f.type({"2030001", "2030-01-01", "1", "2", "3", "4", "5", "6", "7"});
+    f.type({"2026001", "2026-01-01", "1", "2", "3", "4", "5", "6", "7"});
     f.click("按钮3");
     f.click("按钮_查看");
     QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 20000);
     QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
     QCOMPARE(f.list()->rowCount(), 1201);  // the second view ran after the add
-    QCOMPARE(f.cell(0, 1), QString("2030001"));
+    QCOMPARE(f.cell(0, 1), QString("2026001"));
     QCOMPARE(f.cell(1200, 1), QString("2020001"));
 }
 
@@ -395,6 +396,24 @@ void DrawsPageTest::importAddsTheFilesDrawsAndSaysSo() {
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026115"));
     QVERIFY(f.find<QPushButton>("按钮_导入")->isEnabled());
+}
+
+void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {
+    testing::ResultsServer server;
+    server.serve(1, testing::fixturePage("list_1.html"));
+    Database::setBusyTimeoutMs(50);
+    Fixture f({}, server.site());
+    // Another connection holds the write lock for the whole update.
+    QVERIFY(f.temp.db().execute("BEGIN IMMEDIATE"));
+    f.click("按钮_更新记录");
+    QTRY_VERIFY(f.find<QPushButton>("按钮_更新记录")->isEnabled());
+    Database::setBusyTimeoutMs(5000);
+    const QString failed = QString("更新失败，开奖记录未存入数据库：database is locked");
+    QCOMPARE(f.find<QLabel>("标签1")->text(), failed);
+    QCOMPARE(f.messages.texts(), QStringList{failed});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QVERIFY(f.temp.db().execute("ROLLBACK"));
+    QVERIFY(readDraws(f.temp.db(), std::nullopt).empty());
 }
 
 QTEST_MAIN(DrawsPageTest)

@@ -114,6 +114,43 @@ TEST_F(InitCommandTest, AHistoryWithoutDrawsIsRefusedAndAByteOrderMarkIsNot) {
     }
 }
 
+TEST_F(InitCommandTest, ForceReplacesOnlyADatabaseFile) {
+    std::filesystem::create_directory(path("folder.db"));
+    std::ofstream(path("folder.db/keep.txt")) << "mine";
+    std::ofstream(path("notes.txt")) << "not a database";
+    const std::string history = STRIKEOUT_DATA "/ssq_history.csv";
+    const std::string formulas = STRIKEOUT_DATA "/starter_formulas.txt";
+    for (const char* target : {"folder.db", "notes.txt"}) {
+        auto init = runCommand({STRIKEOUT_CLI, "--db", path(target), "init", "--force", "--history",
+                                history, "--formulas", formulas});
+        EXPECT_EQ(init.exitCode, 1) << target;
+        EXPECT_NE(init.err.find("不会被替换"), std::string::npos) << init.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("folder.db/keep.txt")));
+    std::ifstream notes(path("notes.txt"));
+    std::string text;
+    std::getline(notes, text);
+    EXPECT_EQ(text, "not a database");
+
+    // Over a database it does replace the file, and leaves it whole in itself.
+    {
+        testing::TempDatabase old(testing::sampleDraws(2));
+        std::filesystem::copy_file(old.path(), path("x.db"));
+    }
+    auto init = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--force", "--history",
+                            history, "--formulas", formulas});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "notes.txt", "x.db"}));
+    Database db;
+    ASSERT_TRUE(db.open(path("x.db"), Access::ReadOnly));
+    EXPECT_EQ(readDraws(db, std::nullopt).size(), 3493u);
+}
+
 TEST_F(InitCommandTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "draws", "--bogus"}).exitCode, 2);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI}).exitCode, 2);
