@@ -50,10 +50,15 @@ void compare(std::string_view formula) {
         return;
     }
     const DrawHistory& history = smallHistory();
+    // A formula over earlier draws has a value only where those draws exist.
+    const std::size_t withValue = (*program)->drawsWithValue(history);
+    if (withValue == 0) {
+        return;
+    }
     // The reference, draw by draw, up to the first (newest) draw where it fails.
     std::vector<double> expected;
     const char* failure = nullptr;
-    for (std::size_t i = 0; i < history.size() && failure == nullptr; ++i) {
+    for (std::size_t i = 0; i < withValue && failure == nullptr; ++i) {
         const ScalarOutcome reference = evaluateAtDraw((*program)->tree(), history, i);
         failure = reference.error;
         if (failure == nullptr) {
@@ -61,9 +66,9 @@ void compare(std::string_view formula) {
         }
     }
     const std::size_t good = expected.size();
-    const auto all = evaluateFormula(**program, history, 0, history.size());
+    const auto all = evaluateFormula(**program, history, 0, withValue);
     if (failure != nullptr) {
-        const std::string reason = "期号 " + history.issue(good) + "：" + failure;
+        const std::string reason = failureMessageAt((*program)->tree(), history, good);
         if (all) {
             disagree(formula, good, std::string("only the reference fails: ") + failure);
         }
