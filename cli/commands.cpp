@@ -15,6 +15,7 @@ std::span<const CommandRegistrar> allCommands() {
         &addComputeCommand,
         &addStatsCommand,
         &addStrategyCommand,
+        &addMineCommand,
     };
     return kCommands;
 }
