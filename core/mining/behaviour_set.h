@@ -1,8 +1,7 @@
 #pragma once
 // The behaviours seen so far, each a 64-bit hash of a formula's calls: an open-addressing table
-// of bare hashes, sized once for the expected count (8 bytes a slot, at most three quarters
-// full), so that millions of candidates fit in a bounded amount of memory. It doubles only if
-// more come than expected.
+// of bare hashes (8 bytes a slot, at most three quarters full), doubled when it fills, so that
+// millions of behaviours take tens of megabytes.
 
 #include <cstddef>
 #include <cstdint>

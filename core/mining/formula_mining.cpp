@@ -271,7 +271,8 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
     }
     std::vector<MiningTimes> threadTimes(static_cast<std::size_t>(threads));
     std::vector<Judged> judged(kBlock);
-    BehaviourSet seen(static_cast<std::size_t>(result.planned));
+    // Sized for a first block and grown as behaviours come: far fewer than the candidates.
+    BehaviourSet seen(kBlock);
     Ranking ranking(settings.rank, static_cast<std::size_t>(settings.top));
     MiningTimes mergeTimes;
 

@@ -22,5 +22,6 @@ inline constexpr const char* kNothingKept = "没有通过训练期回测的公�
 // Adding the kept formulas to the library.
 inline constexpr const char* kAdded = "已加入公式库 %d 个（其余 %d 个已在库中）";
 inline constexpr const char* kNotAdded = "未加入 %s：%s";
+inline constexpr const char* kTickFirst = "请先勾选要加入公式库的公式";
 
 }  // namespace strikeout::mining_messages

@@ -62,15 +62,20 @@ std::string miningJson(const MiningResult& result) {
     return json;
 }
 
-std::string miningLines(const MiningResult& result) {
+std::string miningCountsText(const MiningResult& result) {
     std::string text =
         std::string(result.exhaustive ? "穷举" : "抽样") + " " + integerText(result.generated) +
         " 个公式：训练期出错 " + integerText(result.rejected) + " 个，结果相同合并 " +
         integerText(result.merged) + " 个，不同 " + integerText(result.distinct) + " 个；训练 " +
-        integerText(result.trainDraws) + " 期，留出最近 " + integerText(result.holdout) + " 期\n";
+        integerText(result.trainDraws) + " 期，留出最近 " + integerText(result.holdout) + " 期";
     if (result.stopped) {
-        text += std::string(mining_messages::kStopped) + "\n";
+        text += std::string("\n") + mining_messages::kStopped;
     }
+    return text;
+}
+
+std::string miningLines(const MiningResult& result) {
+    std::string text = miningCountsText(result) + "\n";
     text +=
         "公式\t训练准确率\t最高连错\t最高连对\t当前连错\t当前连对\t训练p\t留出对/"
         "期\t留出准确率\t留出p\n";
