@@ -178,7 +178,8 @@ const double* CandidateEvaluator::column(int operand, std::size_t offset) const 
                static_cast<std::size_t>(operand - kConstantBase) * kBlockSize;
     }
     if (operand >= 0) {
-        return history_.column(operand).data() + first_ + offset;
+        // The first value of the column, whether it is handed out as a vector or a pointer.
+        return &history_.column(operand)[0] + first_ + offset;
     }
     return blocks_.data() + static_cast<std::size_t>(-1 - operand) * kBlockSize;
 }
