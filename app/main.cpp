@@ -5,11 +5,15 @@
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/jobs/dialog_message_sink.h"
 #include "app/jobs/job_runner.h"
 #include "app/shell/main_window.h"
+#include "app/shell/program_files.h"
 #include "app/shell/tab_icons.h"
+#include "app/shell/ui_setup.h"
+#include "core/common/version.h"
 
 namespace {
 
@@ -22,21 +26,24 @@ bool haveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("strikeout %s\n", strikeout::programVersion());
+        return 0;
+    }
     if (!haveDisplay()) {
         std::fprintf(stderr,
                      "strikeout: no display found (set DISPLAY, or run it under xvfb-run)\n");
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("strikeout"));
+    strikeout::nameProgram();
     QApplication::setWindowIcon(strikeout::programIcon());
+    strikeout::setUpChineseUi(app);
 
     strikeout::Database database;
     strikeout::JobRunner jobs;
     strikeout::DialogMessageSink messages;
-    strikeout::PageServices services{
-        database, jobs, messages,
-        QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("Database1.db"))};
+    strikeout::PageServices services{database, jobs, messages, strikeout::databaseFilePath()};
 
     strikeout::MainWindow window(services, [](const QUrl& url) { QDesktopServices::openUrl(url); });
     messages.setParentWindow(&window);

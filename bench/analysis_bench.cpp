@@ -39,15 +39,17 @@ int run() {
     const DrawHistory history(*csv);
     const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20260813);
 
-    // Strategy back-test: the red page's initial criteria, 次数 2, kill at 3 votes.
+    // Strategy back-test: accuracy above 82, 次数 3, a number killed at 600 votes (thousands of
+    // formulas pass before each target).
     StrategySettings settings;
-    settings.criteria = SearchCriteria{Ball::Red, ">", "81.81", "最高连对", ">", "0"};
+    settings.criteria = SearchCriteria{Ball::Red, ">", "82", "最高连对", ">", "0"};
     settings.runKind = "连对";
-    settings.count = 2;
-    settings.killAt = 3;
+    settings.count = 3;
+    settings.killAt = 600;
     settings.targets = kTargets;
     double best = 1e9;
     std::string verdict;
+    long long passes = 0;
     const double cpuStart = cpuSeconds();
     for (int round = 0; round < kRounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
@@ -58,14 +60,18 @@ int run() {
             return 1;
         }
         verdict = result->summary.verdict;
+        passes = 0;
+        for (const StrategyTarget& target : result->targets) {
+            passes += target.passed;
+        }
     }
     const double cpu = (cpuSeconds() - cpuStart) / kRounds;
     std::printf(
         "| strategy back-test, %zu formulas x %d targets, %zu draws | %zu | %.3f | %.0f | %.1f | "
-        "best of %d, %.2f CPU s; %s |\n",
+        "best of %d, %.2f CPU s; %lld passes in all; %s |\n",
         library.size(), kTargets, history.size(), library.size() * kTargets, best,
         static_cast<double>(library.size() * kTargets) / best, peakMegabytes(), kRounds, cpu,
-        verdict.c_str());
+        passes, verdict.c_str());
 
     // Verify-all and its JSON report, as the command line runs it.
     const auto folder = std::filesystem::temp_directory_path() / "strikeout-analysis-bench";
@@ -89,10 +95,15 @@ int run() {
     double chanceBest = 1e9;
     double plainReport = 1e9;
     double chanceReport = 1e9;
+    double plainReportCpu = 1e9;
+    double plainCpu = 1e9;
+    double chanceCpu = 1e9;
+    double chanceReportCpu = 1e9;
     std::size_t bytes = 0;
     for (int round = 0; round < kRounds; ++round) {
         for (const bool withChance : {false, true}) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuAtStart = cpuSeconds();
             const std::vector<std::string> formulas = formulaTexts(db);
             const DrawHistoryPtr draws = loadDrawHistory(db);
             auto results = verifyAll(db, formulas, *draws);
@@ -101,11 +112,16 @@ int run() {
                 return 1;
             }
             const auto reportStart = std::chrono::steady_clock::now();
+            const double reportCpuStart = cpuSeconds();
             const std::string report = withChance
                                            ? significanceReport(formulas, *results, true, true)
                                            : backtestReport(formulas, *results, true);
             const auto end = std::chrono::steady_clock::now();
+            (withChance ? chanceReportCpu : plainReportCpu) = std::min(
+                withChance ? chanceReportCpu : plainReportCpu, cpuSeconds() - reportCpuStart);
             bytes = report.size();
+            double& cpuTotal = withChance ? chanceCpu : plainCpu;
+            cpuTotal = std::min(cpuTotal, cpuSeconds() - cpuAtStart);
             double& total = withChance ? chanceBest : plainBest;
             double& reportOnly = withChance ? chanceReport : plainReport;
             total = std::min(total, seconds(end - start));
@@ -113,15 +129,17 @@ int run() {
         }
     }
     std::printf(
-        "| verify-all --json, statistics only | %zu | %.3f | %.0f | %.1f | best of %d; report "
-        "%.3f s |\n",
+        "| verify-all --json, statistics only | %zu | %.3f | %.0f | %.1f | best of %d; %.2f CPU s, "
+        "report %.3f s (%.3f CPU s) |\n",
         library.size(), plainBest, static_cast<double>(library.size()) / plainBest, peakMegabytes(),
-        kRounds, plainReport);
+        kRounds, plainCpu, plainReport, plainReportCpu);
     std::printf(
         "| verify-all --json with p-values and q-values | %zu | %.3f | %.0f | %.1f | best of %d; "
-        "report %.3f s (%zu bytes); %+.1f%% against statistics only |\n",
+        "%.2f CPU s, report %.3f s (%.3f CPU s, %zu bytes); %+.1f%% wall, %+.1f%% CPU against "
+        "statistics only |\n",
         library.size(), chanceBest, static_cast<double>(library.size()) / chanceBest,
-        peakMegabytes(), kRounds, chanceReport, bytes, (chanceBest / plainBest - 1) * 100);
+        peakMegabytes(), kRounds, chanceCpu, chanceReport, chanceReportCpu, bytes,
+        (chanceBest / plainBest - 1) * 100, (chanceCpu / plainCpu - 1) * 100);
     db.close();
     std::filesystem::remove_all(folder);
     return 0;

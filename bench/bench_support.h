@@ -11,10 +11,13 @@
 
 namespace strikeout::bench {
 
-// Depth 2-5 over the seven balls, + - * \ mod and abs, small literals.
+// Depth 2-5 over the seven balls, + - * \ mod and abs, small literals. With `newNames`, a
+// quarter of the leaves are the names published formulas use besides the balls: the drawn
+// order, the date, the draw statistics and earlier draws (蓝[1]).
 class LibraryGenerator {
 public:
-    explicit LibraryGenerator(unsigned seed) : random_(seed) {}
+    explicit LibraryGenerator(unsigned seed, bool newNames = false)
+        : random_(seed), newNames_(newNames) {}
 
     std::string make() { return expression(2 + pick(4)); }
 
@@ -23,7 +26,26 @@ private:
 
     std::string leaf() {
         static const char* const kBalls[] = {"红1", "红2", "红3", "红4", "红5", "红6", "蓝"};
+        if (newNames_) {
+            const int kind = pick(4);
+            if (kind == 0) {
+                return std::to_string(1 + pick(12));
+            }
+            return kind == 1 ? newName() : kBalls[pick(7)];
+        }
         return pick(4) == 0 ? std::to_string(1 + pick(12)) : kBalls[pick(7)];
+    }
+
+    std::string newName() {
+        static const char* const kNames[] = {"出1",  "出2",      "出3",      "出4",      "出5",
+                                             "出6",  "日",       "月",       "星期",     "和值",
+                                             "跨度", "AC",       "质数个数", "奇数个数", "大号个数",
+                                             "尾和", "连号个数", "蓝[1]",    "红1[1]",   "红6[2]"};
+        std::string name = kNames[pick(20)];
+        if (pick(3) == 0 && name.back() != ']') {
+            name.append("[1]");
+        }
+        return name;
     }
 
     std::string expression(int depth) {
@@ -40,11 +62,13 @@ private:
     }
 
     std::mt19937 random_;
+    bool newNames_ = false;
 };
 
 // `size` different formulas from the generator seeded with `seed`.
-inline std::vector<std::string> generateLibrary(std::size_t size, unsigned seed) {
-    LibraryGenerator generator(seed);
+inline std::vector<std::string> generateLibrary(std::size_t size, unsigned seed,
+                                                bool newNames = false) {
+    LibraryGenerator generator(seed, newNames);
     std::set<std::string> seen;
     std::vector<std::string> library;
     while (library.size() < size) {

@@ -48,7 +48,7 @@ std::string toSqlite(const std::string& formula) {
     return sql;
 }
 
-// One query per formula, as the original did; the rows become the draw entries and the same
+// The baseline: one SQLite query per formula; the rows become the draw entries and the same
 // back-test code folds and judges them. A NULL value (division by zero) rejects the formula.
 Result<BacktestResult> baselineBacktest(Database& db, const std::string& formula) {
     auto statement = prepare(db,
@@ -77,10 +77,62 @@ Result<BacktestResult> baselineBacktest(Database& db, const std::string& formula
     return backtestValues(formula, values, DrawHistory(draws));
 }
 
+<<<<<<< HEAD
+// A second library that uses the other names at the rate published formulas do (a quarter of
+// the leaves), verified the same way; no baseline, whose SQL has none of those names.
+bool verifyLibraryWithNewNames(const std::vector<Draw>& history,
+                               const std::filesystem::path& folder) {
+    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20261213, true);
+    Database db;
+    Status made = db.create((folder / "Database2.db").string());
+    if (made) {
+        made = insertDraws(db, std::vector<Draw>(history.rbegin(), history.rend()));
+    }
+    if (made) {
+        if (auto added = insertNewFormulas(db, library); !added) {
+            made = Error{added.error()};
+        }
+    }
+    if (!made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return false;
+    }
+    const double cpuStart = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> formulas = formulaTexts(db);
+    const DrawHistoryPtr draws = loadDrawHistory(db);
+    auto results = verifyAll(db, formulas, *draws);
+    const double wall = seconds(std::chrono::steady_clock::now() - start);
+    const double cpu = cpuSeconds() - cpuStart;
+    if (!results) {
+        std::fprintf(stderr, "%s\n", results.error().c_str());
+        return false;
+    }
+    std::size_t rejected = 0;
+    for (const auto& result : *results) {
+        rejected += result ? 0 : 1;
+    }
+    std::printf(
+        "| verify-all, new names in a quarter of the leaves | %zu | %.3f | %.0f | %.1f | %zu "
+        "rejected, %.2f CPU s |\n",
+        formulas.size(), wall, static_cast<double>(formulas.size()) / wall, peakMegabytes(),
+        rejected, cpu);
+    return true;
+}
+
 int run() {
     auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
     if (!history) {
         std::fprintf(stderr, "%s\n", history.error().c_str());
+        return 1;
+    }
+    auto ordered = readHistoryCsv(STRIKEOUT_DATA "/ssq_history_drawn_order.csv");
+    if (!ordered) {
+        std::fprintf(stderr, "%s\n", ordered.error().c_str());
+        return 1;
+    }
+    if (auto attached = attachDrawnOrder(*history, *ordered); !attached) {
+        std::fprintf(stderr, "%s\n", attached.error().c_str());
         return 1;
     }
     const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20260813);
@@ -90,64 +142,134 @@ int run() {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "Database1.db").string();
     Database db;
+=======
+Status makeDatabase(Database& db, const std::string& path, const std::vector<Draw>& newestFirst,
+                    const std::vector<std::string>& library) {
+>>>>>>> speed
     Status made = db.create(path);
     if (made) {
-        made = insertDraws(db, std::vector<Draw>(history->rbegin(), history->rend()));
+        made = insertDraws(db, std::vector<Draw>(newestFirst.rbegin(), newestFirst.rend()));
     }
     if (made) {
         if (auto added = insertNewFormulas(db, library); !added) {
             made = Error{added.error()};
         }
     }
-    if (!made) {
+    return made;
+}
+
+int run(std::size_t librarySize) {
+    auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+    if (!history) {
+        std::fprintf(stderr, "%s\n", history.error().c_str());
+        return 1;
+    }
+    const std::vector<std::string> library = bench::generateLibrary(librarySize, 20260813);
+
+    const auto folder = std::filesystem::temp_directory_path() / "strikeout-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Database db;
+    // The newest draw comes later, to bring the library forward over it.
+    const std::vector<Draw> older(history->begin() + 1, history->end());
+    if (Status made = makeDatabase(db, (folder / "Database1.db").string(), older, library); !made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());
         return 1;
     }
 
-    // Ours: read the library and the draws, verify on every core, write in one transaction.
+    // Ours: read the draws, verify the library a page at a time on every core, write in one
+    // transaction; only the first results are kept, to compare with the baseline.
+    const std::size_t baselineSize =
+        std::getenv("STRIKEOUT_BENCH_NO_BASELINE") || librarySize > kLibrarySize ? 0
+                                                                                 : kBaselineSize;
+    std::vector<std::string> formulas;
+    std::vector<Result<BacktestResult>> kept;
+    VerifyAllOptions options;
+    options.onResult = [&](const std::string& formula, const Result<BacktestResult>& result) {
+        if (kept.size() < baselineSize) {
+            formulas.push_back(formula);
+            kept.push_back(result);
+        }
+    };
     const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<std::string> formulas = formulaTexts(db);
     const DrawHistoryPtr draws = loadDrawHistory(db);
-    auto results = verifyAll(db, formulas, *draws);
+    auto summary = verifyLibrary(db, *draws, true, options);
     const double ours = seconds(std::chrono::steady_clock::now() - start);
     const double oursCpu = cpuSeconds() - cpuStart;
     const double oursPeak = peakMegabytes();
-    if (!results) {
-        std::fprintf(stderr, "%s\n", results.error().c_str());
+    if (!summary) {
+        std::fprintf(stderr, "%s\n", summary.error().c_str());
         return 1;
-    }
-    std::size_t rejected = 0;
-    for (const auto& result : *results) {
-        rejected += result ? 0 : 1;
     }
 
     // Baseline on the first 2,000 formulas, checked against ours as it goes.
-    const std::size_t baselineSize = std::getenv("STRIKEOUT_BENCH_NO_BASELINE") ? 1 : kBaselineSize;
+    const double baselineCpuStart = cpuSeconds();
     const auto baselineStart = std::chrono::steady_clock::now();
     std::size_t disagreements = 0;
     for (std::size_t i = 0; i < baselineSize; ++i) {
         auto baseline = baselineBacktest(db, formulas[i]);
-        const auto& mine = (*results)[i];
+        const auto& mine = kept[i];
         if (baseline.ok() != mine.ok() ||
             (baseline && (baseline->red != mine->red || baseline->blue != mine->blue))) {
             ++disagreements;
         }
     }
     const double baseline = seconds(std::chrono::steady_clock::now() - baselineStart);
+    const double baselineCpu = cpuSeconds() - baselineCpuStart;
 
-    const double oursRate = static_cast<double>(formulas.size()) / ours;
-    const double baselineRate = static_cast<double>(baselineSize) / baseline;
+    // One new draw: every formula brought forward over it.
+    if (Status added = insertDraws(db, {history->front()}); !added) {
+        std::fprintf(stderr, "%s\n", added.error().c_str());
+        return 1;
+    }
+    const double forwardCpuStart = cpuSeconds();
+    const auto forwardStart = std::chrono::steady_clock::now();
+    const DrawHistoryPtr newer = loadDrawHistory(db);
+    auto forward = verifyLibrary(db, *newer, false);
+    const double forwardTime = seconds(std::chrono::steady_clock::now() - forwardStart);
+    const double forwardCpu = cpuSeconds() - forwardCpuStart;
+    if (!forward) {
+        std::fprintf(stderr, "%s\n", forward.error().c_str());
+        return 1;
+    }
+
+    const double oursRate = static_cast<double>(librarySize) / ours;
+    std::string versus;
+    if (baselineSize > 0) {
+        // Wall time on every core against the one-thread baseline, and CPU time against CPU
+        // time (the figure a busy machine disturbs least).
+        versus = "; " +
+                 std::to_string(static_cast<long long>(
+                     oursRate / (static_cast<double>(baselineSize) / baseline))) +
+                 "x the baseline, " +
+                 std::to_string(
+                     static_cast<long long>((static_cast<double>(librarySize) / oursCpu) /
+                                            (static_cast<double>(baselineSize) / baselineCpu))) +
+                 "x per CPU second";
+    }
     std::printf(
         "| verify-all, columnar, %zu draws, DB write | %zu | %.3f | %.0f | %.1f | %zu rejected, "
-        "%.2f CPU s; %.0fx the baseline |\n",
-        draws->size(), formulas.size(), ours, oursRate, oursPeak, rejected, oursCpu,
-        oursRate / baselineRate);
+        "%.2f CPU s%s |\n",
+        draws->size(), librarySize, ours, oursRate, oursPeak, summary->rejected, oursCpu,
+        versus.c_str());
     std::printf(
-        "| baseline: one SQLite query per formula | %zu | %.3f | %.0f | %.1f | %zu "
-        "disagree with ours |\n",
-        baselineSize, baseline, baselineRate, peakMegabytes(), disagreements);
+        "| one new draw: library brought forward, DB write | %zu | %.3f | %.0f | %.1f | %zu "
+        "brought forward, %.2f CPU s |\n",
+        forward->verified, forwardTime, static_cast<double>(forward->verified) / forwardTime,
+        peakMegabytes(), forward->broughtForward, forwardCpu);
+    if (baselineSize > 0) {
+        std::printf(
+            "| baseline: one SQLite query per formula | %zu | %.3f | %.0f | %.1f | %zu "
+            "disagree with ours, %.2f CPU s |\n",
+            baselineSize, baseline, static_cast<double>(baselineSize) / baseline, peakMegabytes(),
+            disagreements, baselineCpu);
+    }
     db.close();
+    if (!std::getenv("STRIKEOUT_BENCH_ONLY_FIRST") &&
+        !verifyLibraryWithNewNames(*history, folder)) {
+        return 1;
+    }
     std::filesystem::remove_all(folder);
     return disagreements == 0 ? 0 : 1;
 }
@@ -155,6 +277,9 @@ int run() {
 }  // namespace
 }  // namespace strikeout
 
-int main() {
-    return strikeout::run();
+// verify_all_bench [LIBRARY_SIZE]: 100,000 formulas unless told; the baseline runs only up
+// to that size.
+int main(int argc, char** argv) {
+    const std::size_t size = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
+    return strikeout::run(size == 0 ? 100000 : size);
 }

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "core/backtest/backtest.h"
 #include "core/draws/draw_entry.h"
 
 namespace strikeout::cli {
@@ -28,9 +29,18 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
     const std::string message(entryMessage(outcome));
     switch (outcome) {
         case EntryOutcome::Added:
-        case EntryOutcome::Changed:
+        case EntryOutcome::Changed: {
             std::cout << message << '\n';
+            // The library's statistics follow the draws at once.
+            const LibraryRefresh refresh = refreshLibrary(db);
+            if (!refresh.ok) {
+                return userError(refresh.line);
+            }
+            if (refresh.verified > 0) {
+                std::cerr << refresh.line << '\n';
+            }
             return kSuccess;
+        }
         case EntryOutcome::Invalid:
             return userError(message);
         case EntryOutcome::NotStored:

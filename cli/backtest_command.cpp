@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/formula/draw_history.h"
@@ -21,7 +22,7 @@ struct BacktestOptions {
 
 int runBacktest(const GlobalOptions& global, const BacktestOptions& options) {
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const DrawHistoryPtr history = loadDrawHistory(db);
@@ -44,9 +45,10 @@ void addBacktestCommand(CLI::App& app, const GlobalOptions& options, Runner& run
                            "verify formulas over the whole history without storing anything "
                            "(exit 1 when a formula is rejected)");
     command->add_flag("--json", backtest->json, "a JSON array, one object per formula");
-    command->add_option("formulas", backtest->formulas, "the formulas, \"%\" read as mod")
-        ->required();
-    command->callback([&run, &options, backtest] {
+    takeFormulaWords(command);
+    command->footer("FORMULA...: the formulas, \"%\" read as mod");
+    command->callback([&run, &options, backtest, command] {
+        backtest->formulas = formulaWords(*command);
         run = [&options, backtest] { return runBacktest(options, *backtest); };
     });
 }

@@ -1,8 +1,11 @@
 #include "cli/cli_support.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include <unistd.h>
+
+#include "core/common/data_location.h"
 
 namespace strikeout::cli {
 
@@ -11,12 +14,21 @@ int userError(const std::string& message) {
     return kUserError;
 }
 
-bool openDatabase(const GlobalOptions& options, Database& db) {
-    if (options.dbPath.empty()) {
-        userError("--db PATH is required");
+std::string databasePath(const GlobalOptions& options) {
+    if (!options.dbPath.empty()) {
+        return options.dbPath;
+    }
+    return databaseLocation(programFolder(), userDataFolder()).string();
+}
+
+bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
+    const std::string path = databasePath(options);
+    std::error_code ec;
+    if (options.dbPath.empty() && !std::filesystem::exists(path, ec)) {
+        userError("no database at " + path + "; create it with: strikeout-cli init");
         return false;
     }
-    if (auto opened = db.open(options.dbPath); !opened) {
+    if (auto opened = db.open(path, access); !opened) {
         userError(opened.error());
         return false;
     }

@@ -15,7 +15,7 @@ namespace strikeout::cli {
 enum ExitCode : int { kSuccess = 0, kUserError = 1, kUsageError = 2 };
 
 struct GlobalOptions {
-    std::string dbPath;
+    std::string dbPath;  // --db; empty: the usual place (see databasePath)
 };
 
 // A subcommand registers itself on the app and, when chosen, sets `run` to its work.
@@ -25,8 +25,13 @@ using CommandRegistrar = void (*)(CLI::App& app, const GlobalOptions& options, R
 // Prints "strikeout-cli: <message>" on standard error and returns kUserError.
 int userError(const std::string& message);
 
-// Opens the --db file; on failure prints why and returns false.
-bool openDatabase(const GlobalOptions& options, Database& db);
+// The database file: --db when given, otherwise Database1.db beside the program when it is
+// there, otherwise the one in the per-user data folder.
+std::string databasePath(const GlobalOptions& options);
+
+// Opens the database file (read-only for a command that only reads); on failure prints why and
+// returns false.
+bool openDatabase(const GlobalOptions& options, Database& db, Access access = Access::ReadWrite);
 
 // True when standard error is a terminal (progress is shown only then).
 bool stderrIsTerminal();

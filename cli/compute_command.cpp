@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/formula/draw_history.h"
 #include "core/prediction/result_computation.h"
 
@@ -21,7 +22,7 @@ struct ComputeOptions {
 
 int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const Ball ball = options.page == "red" ? Ball::Red : Ball::Blue;
@@ -48,13 +49,15 @@ void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
         ->check(CLI::IsMember({"red", "blue"}))
         ->capture_default_str();
     command->add_option("--issue", compute->issue, "the draw the formulas are evaluated on")
-        ->required();
+        ->required()
+        ->check(issueNumber());
     command->add_option("--mode", compute->mode, "blue call mode: 单码, 单双 or 大小")
-        ->check(CLI::IsMember({"单码", "单双", "大小"}))
+        ->check(oneOfTexts(kBlueModeTexts))
         ->capture_default_str();
-    command->add_option("formulas", compute->formulas, "the formulas, taken as they stand")
-        ->required();
-    command->callback([&run, &options, compute] {
+    takeFormulaWords(command);
+    command->footer("FORMULA...: the formulas, taken as they stand");
+    command->callback([&run, &options, compute, command] {
+        compute->formulas = formulaWords(*command);
         run = [&options, compute] { return runCompute(options, *compute); };
     });
 }

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/db/draw_table.h"
 
 namespace strikeout::cli {
@@ -20,7 +21,7 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
         return userError("--last must not be negative");
     }
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     auto draws = readDraws(db, options.all ? std::nullopt : std::optional<int>(options.last));
@@ -39,8 +40,9 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
 void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto draws = std::make_shared<DrawsOptions>();
     CLI::App* command = app.add_subcommand("draws", "list stored draws, newest first");
-    auto* last =
-        command->add_option("--last", draws->last, "how many draws")->capture_default_str();
+    auto* last = command->add_option("--last", draws->last, "how many draws")
+                     ->check(wholeNumberFrom(0))
+                     ->capture_default_str();
     auto* all = command->add_flag("--all", draws->all, "every draw");
     last->excludes(all);
     command->callback(

@@ -35,7 +35,7 @@ int runHotCold(const GlobalOptions& global, const HotColdOptions& options) {
         return userError("unknown --position, --kind or --take");
     }
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     auto numbers = hotColdNumbers(db, *query);

@@ -7,112 +7,69 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
-#include "core/backtest/backtest.h"
-#include "core/db/draw_table.h"
-#include "core/db/formula_table.h"
-#include "core/db/history_csv.h"
-#include "core/formula/draw_history.h"
+#include "core/backtest/starter_database.h"
+#include "core/common/data_location.h"
 
 namespace strikeout::cli {
 namespace {
 
-#ifndef STRIKEOUT_DATA_DIR
-#define STRIKEOUT_DATA_DIR "data"
-#endif
-
 struct InitOptions {
-    std::string history = STRIKEOUT_DATA_DIR "/ssq_history.csv";
-    std::string formulas = STRIKEOUT_DATA_DIR "/starter_formulas.txt";
+    std::string history;     // empty: the bundled history
+    std::string drawnOrder;  // empty: the bundled drawn order, with the bundled history
+    std::string formulas;    // empty: the bundled starter formulas
+    bool noDrawnOrder = false;
     bool force = false;
 };
 
-Result<std::vector<std::string>> readFormulaLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{"cannot read " + path};
+// The file given on the command line, or the bundled one of that name.
+Result<std::string> inputFile(const std::string& given, std::string_view bundledName,
+                              const char* option) {
+    if (!given.empty()) {
+        return given;
     }
-    std::vector<std::string> formulas;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (!line.empty()) {
-            formulas.push_back(line);
-        }
+    if (auto found = findBundledFile(programFolder(), bundledName)) {
+        return found->string();
     }
-    return formulas;
-}
-
-// A new database starts with real statistics rather than the columns' defaults. A starter
-// formula that is rejected keeps the defaults; that is the library's business, not a failure
-// of init.
-Status verifyStarterFormulas(Database& db) {
-    const DrawHistoryPtr history = loadDrawHistory(db);
-    auto verified = verifyAll(db, formulaTexts(db), *history);
-    if (!verified) {
-        return Error{verified.error()};
-    }
-    return success();
-}
-
-void removeDatabaseFiles(const std::string& path) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(path + suffix, ec);
-    }
+    return Error{"cannot find the bundled " + std::string(bundledName) + "; give " + option +
+                 " FILE"};
 }
 
 int runInit(const GlobalOptions& global, const InitOptions& options) {
-    if (global.dbPath.empty()) {
-        return userError("--db PATH is required");
-    }
+    const std::string target = databasePath(global);
     std::error_code ec;
-    if (std::filesystem::exists(global.dbPath, ec) && !options.force) {
-        return userError(global.dbPath + " exists already; add --force to replace it");
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !options.force) {
+        return userError(target + " exists already; add --force to replace it");
     }
-    auto draws = readHistoryCsv(options.history);
-    if (!draws) {
-        return userError(options.history + ": " + draws.error());
+    auto historyFile = inputFile(options.history, kHistoryFileName, "--history");
+    if (!historyFile) {
+        return userError(historyFile.error());
     }
-    auto formulas = readFormulaLines(options.formulas);
-    if (!formulas) {
-        return userError(formulas.error());
+    auto formulasFile = inputFile(options.formulas, kStarterFormulasFileName, "--formulas");
+    if (!formulasFile) {
+        return userError(formulasFile.error());
     }
-    // Built beside the target and moved into place at the end, so a failure leaves no file.
-    const std::string partial = global.dbPath + ".partial";
-    removeDatabaseFiles(partial);
-    {
-        Database db;
-        Status made = db.create(partial);
-        std::vector<Draw> oldestFirst(draws->rbegin(), draws->rend());
-        if (made) {
-            made = insertDraws(db, oldestFirst);
-        }
-        if (made) {
-            if (auto added = insertNewFormulas(db, *formulas); !added) {
-                made = Error{added.error()};
-            }
-        }
-        if (made) {
-            made = verifyStarterFormulas(db);
-        }
-        if (!made) {
-            db.close();
-            removeDatabaseFiles(partial);
-            return userError(made.error());
+    if (const auto folder = std::filesystem::path(target).parent_path(); !folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            return userError("cannot create " + folder.string() + ": " + ec.message());
         }
     }
-    if (options.force) {
-        removeDatabaseFiles(global.dbPath);
+    // The bundled drawn order belongs to the bundled history; another history brings its own.
+    std::string drawnOrderFile;
+    if (!options.noDrawnOrder && (options.history.empty() || !options.drawnOrder.empty())) {
+        auto found = inputFile(options.drawnOrder, kDrawnOrderFileName, "--drawn-order");
+        if (!found) {
+            return userError(found.error());
+        }
+        drawnOrderFile = *found;
     }
-    std::filesystem::rename(partial, global.dbPath, ec);
-    if (ec) {
-        removeDatabaseFiles(partial);
-        return userError("cannot create " + global.dbPath + ": " + ec.message());
+    auto made =
+        createStarterDatabase(target, {*historyFile, *formulasFile, drawnOrderFile}, options.force);
+    if (!made) {
+        return userError(made.error());
     }
-    std::cout << "created " << global.dbPath << " with " << draws->size() << " draws and "
-              << formulas->size() << " verified formulas\n";
+    std::cout << "created " << target << " with " << made->draws << " draws and " << made->formulas
+              << " verified formulas\n";
     return kSuccess;
 }
 
@@ -121,9 +78,15 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
 void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto init = std::make_shared<InitOptions>();
     CLI::App* command = app.add_subcommand("init", "create a database with history and formulas");
-    command->add_option("--history", init->history, "draw history CSV")->capture_default_str();
-    command->add_option("--formulas", init->formulas, "formula list, one a line")
-        ->capture_default_str();
+    command->add_option("--history", init->history, "draw history CSV (default: the bundled one)");
+    auto* order = command->add_option(
+        "--drawn-order", init->drawnOrder,
+        "the same draws with the reds in the order drawn (default: the bundled one, "
+        "with the bundled history)");
+    command->add_flag("--no-drawn-order", init->noDrawnOrder, "store no drawn order")
+        ->excludes(order);
+    command->add_option("--formulas", init->formulas,
+                        "formula list, one a line (default: the bundled starter formulas)");
     command->add_flag("--force", init->force, "replace an existing file");
     command->callback(
         [&run, &options, init] { run = [&options, init] { return runInit(options, *init); }; });

@@ -1,28 +1,7 @@
 // strikeout-cli: the core of Strikeout without a window, for scripts and headless use.
 
-#include <CLI/CLI.hpp>
-
-#include "cli/commands.h"
+#include "cli/run_cli.h"
 
 int main(int argc, char** argv) {
-    using namespace strikeout::cli;
-    CLI::App app{"Strikeout command line: draw history, formula back-tests and predictions"};
-    app.require_subcommand(1);
-    GlobalOptions options;
-    app.add_option("--db", options.dbPath, "the database file");
-    Runner run;
-    for (CommandRegistrar add : allCommands()) {
-        add(app, options, run);
-    }
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return kUsageError;
-    }
-    return run ? run() : kUsageError;
+    return strikeout::cli::runCli(argc, argv);
 }

@@ -41,7 +41,7 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
                     : options.rank == "longest" ? MiningRank::LongestRight
                                                 : MiningRank::PValue;
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, options.add ? Access::ReadWrite : Access::ReadOnly)) {
         return kUserError;
     }
     const DrawHistoryPtr history = loadDrawHistory(db);

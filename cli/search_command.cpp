@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/analysis/chance_model.h"
 #include "core/formula/draw_history.h"
 #include "core/prediction/formula_search.h"
@@ -44,12 +45,20 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     settings.issue = options.issue;
     settings.runKind = options.runKind;
     settings.blueMode = ball == Ball::Blue ? options.mode : std::string();
+    if (!criteriaQuery(settings.criteria)) {
+        std::cerr << "strikeout-cli: --accuracy and --longest-value must be numbers\n"
+                     "Run with --help for more information.\n";
+        return kUsageError;
+    }
 
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const DrawHistoryPtr history = loadDrawHistory(db);
+    if (!history->indexOf(options.issue)) {
+        return issueNotInHistory(options.issue, *history);
+    }
     std::vector<SearchPass> passed;
     SearchEvents events;
     events.passed = [&passed](const SearchPass& pass, long long) { passed.push_back(pass); };
@@ -80,20 +89,30 @@ void addSearchCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
     command->add_option("--page", search->page, "red or blue")
         ->check(CLI::IsMember({"red", "blue"}))
         ->capture_default_str();
-    command->add_option("--issue", search->issue, "the newest draw to look back from")->required();
-    command->add_option("--sign", search->sign, "accuracy sign: >, < or =")->capture_default_str();
+    command->add_option("--issue", search->issue, "the newest draw to look back from")
+        ->required()
+        ->check(issueNumber());
+    command->add_option("--sign", search->sign, "accuracy sign: >, < or =")
+        ->check(oneOfTexts(kSignTexts))
+        ->capture_default_str();
     command->add_option("--accuracy", search->accuracy,
                         "accuracy threshold (default 81.81 red, 93.75 blue)");
-    command->add_option("--run", search->runKind, "连对 or 连错")->capture_default_str();
+    command->add_option("--run", search->runKind, "连对 or 连错")
+        ->check(oneOfTexts(kRunKindTexts))
+        ->capture_default_str();
     command->add_option("--count", search->count, "次数: the recent run must be this long")
-        ->required();
+        ->required()
+        ->check(wholeNumberFrom(1));
     command->add_option("--longest", search->longestRun, "最高连对 or 最高连错")
+        ->check(oneOfTexts(kLongestRunTexts))
         ->capture_default_str();
     command->add_option("--sign1", search->sign1, "longest-run sign: >, < or =")
+        ->check(oneOfTexts(kSignTexts))
         ->capture_default_str();
     command->add_option("--longest-value", search->longestValue, "longest-run threshold")
         ->capture_default_str();
     command->add_option("--mode", search->mode, "blue call mode: 单码, 单双 or 大小")
+        ->check(oneOfTexts(kBlueModeTexts))
         ->capture_default_str();
     command->add_flag("--json", search->json, "one JSON object");
     command->callback([&run, &options, search] {

@@ -1,15 +1,15 @@
 // strikeout-cli verify-all: library verification of every formula of gs, in table order, with
 // the statistics written back.
 
-#include <algorithm>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
-#include "core/db/formula_table.h"
+#include "core/backtest/backtest_report.h"
 #include "core/formula/draw_history.h"
 
 namespace strikeout::cli {
@@ -17,6 +17,7 @@ namespace {
 
 struct VerifyAllCommandOptions {
     bool json = false;
+    bool full = false;
     int threads = 0;
 };
 
@@ -25,7 +26,6 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
     if (!openDatabase(global, db)) {
         return kUserError;
     }
-    const std::vector<std::string> formulas = formulaTexts(db);
     const DrawHistoryPtr history = loadDrawHistory(db);
     VerifyAllOptions verify;
     verify.threads = options.threads;
@@ -37,14 +37,34 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
             }
         };
     }
-    auto results = verifyAll(db, formulas, *history, verify);
-    if (!results) {
-        return userError(results.error());
+    // Lines are printed as soon as each outcome is written. The JSON report waits for the whole
+    // library: its q-values compare every formula's p-value with all the others.
+    std::string out;
+    std::vector<std::string> jsonFormulas;
+    std::vector<Result<BacktestResult>> jsonResults;
+    verify.onResult = [&](const std::string& formula, const Result<BacktestResult>& result) {
+        if (options.json) {
+            jsonFormulas.push_back(formula);
+            jsonResults.push_back(result);
+            return;
+        }
+        out += significanceLine(formula, result);
+        out += '\n';
+        if (out.size() > 65536) {
+            std::cout << out;
+            out.clear();
+        }
+    };
+    auto summary = verifyLibrary(db, *history, options.full, verify);
+    if (!summary) {
+        std::cout << std::flush;
+        return userError(summary.error());
     }
-    std::cout << significanceReport(formulas, *results, options.json, true);
-    const bool anyRejected =
-        std::any_of(results->begin(), results->end(), [](const auto& result) { return !result; });
-    return anyRejected ? kUserError : kSuccess;
+    if (options.json) {
+        out = significanceReport(jsonFormulas, jsonResults, true, true);
+    }
+    std::cout << out << std::flush;
+    return summary->rejected > 0 ? kUserError : kSuccess;
 }
 
 }  // namespace
@@ -53,11 +73,14 @@ void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& ru
     auto verify = std::make_shared<VerifyAllCommandOptions>();
     CLI::App* command =
         app.add_subcommand("verify-all",
-                           "verify every stored formula and store its statistics "
-                           "(exit 1 when a formula is rejected; the others are stored)");
+                           "verify the stored formulas and store their statistics: those not "
+                           "current, or all with --full (exit 1 when a formula is rejected; the "
+                           "others are stored)");
     command->add_flag("--json", verify->json, "a JSON array, one object per formula");
+    command->add_flag("--full", verify->full,
+                      "verify every formula over the whole history, current or not");
     command->add_option("--threads", verify->threads, "worker threads (0: one per core)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(wholeNumberFrom(0, 1024))
         ->capture_default_str();
     command->callback([&run, &options, verify] {
         run = [&options, verify] { return runVerifyAll(options, *verify); };

@@ -75,6 +75,11 @@ QProgressBar* progressBar(const char* name) {
     return bar;
 }
 
+// A sentence label keeps room for two lines, so the chart below does not squeeze it.
+void keepTwoLines(QLabel* label) {
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing() + 4);
+}
+
 Ball ballOf(const QComboBox* box) {
     return box->currentIndex() == 1 ? Ball::Blue : Ball::Red;
 }
@@ -138,6 +143,7 @@ QWidget* AnalysisPage::buildLibraryTab() {
     librarySummary_ = new QLabel;
     librarySummary_->setObjectName(QStringLiteral("标签_公式库"));
     librarySummary_->setWordWrap(true);
+    keepTwoLines(librarySummary_);
     auto* row = new QHBoxLayout;
     row->addWidget(libraryBall_);
     row->addWidget(libraryButton_);
@@ -162,6 +168,7 @@ QWidget* AnalysisPage::buildFormulaTab() {
     formulaWords_ = new QLabel;
     formulaWords_->setObjectName(QStringLiteral("标签_显著性"));
     formulaWords_->setWordWrap(true);
+    keepTwoLines(formulaWords_);
     formulaView_ = new ChartView(QStringLiteral("图表_单条公式"));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("公式")));
@@ -205,6 +212,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     verdict_ = new QLabel;
     verdict_->setObjectName(QStringLiteral("标签_结论"));
     verdict_->setWordWrap(true);
+    keepTwoLines(verdict_);
     strategyView_ = new ChartView(QStringLiteral("图表_策略回测"));
 
     auto* criteria = new QHBoxLayout;
@@ -283,32 +291,31 @@ void AnalysisPage::drawLibrary() {
     libraryProgress_->setRange(0, 0);
     libraryProgress_->show();
     Database& db = services_.database;
-    services_.jobs.post(
-        this, [this, &db, ball, history = history_, stop = stop_](JobContext& context) {
-            const auto draws = history->get(db);
-            const auto formulas = formulaTexts(db);
-            Throttle throttle;
-            auto result = libraryAgainstChance(
-                formulas, *draws, ball, kBins, [&](long long done, long long total) {
-                    if (throttle.due()) {
-                        context.toUi([this, done, total] {
-                            libraryProgress_->setRange(0, static_cast<int>(total));
-                            libraryProgress_->setValue(static_cast<int>(done));
-                        });
-                    }
-                });
-            context.toUi([this, result = std::move(result)] {
-                libraryButton_->setEnabled(true);
-                libraryProgress_->hide();
-                if (!result) {
-                    services_.messages.error(fromStd(result.error()));
-                } else {
-                    librarySummary_->setText(librarySummaryText(*result));
-                    libraryView_->showChart(libraryChart(*result));
+    services_.jobs.post(this, [this, &db, ball, history = history_](JobContext& context) {
+        const auto draws = history->get(db);
+        const auto formulas = formulaTexts(db);
+        Throttle throttle;
+        auto result = libraryAgainstChance(
+            formulas, *draws, ball, kBins, [&](long long done, long long total) {
+                if (throttle.due()) {
+                    context.toUi([this, done, total] {
+                        libraryProgress_->setRange(0, static_cast<int>(total));
+                        libraryProgress_->setValue(static_cast<int>(done));
+                    });
                 }
-                emit chartDrawn(libraryView_->objectName());
             });
+        context.toUi([this, result = std::move(result)] {
+            libraryButton_->setEnabled(true);
+            libraryProgress_->hide();
+            if (!result) {
+                services_.messages.error(fromStd(result.error()));
+            } else {
+                librarySummary_->setText(librarySummaryText(*result));
+                libraryView_->showChart(libraryChart(*result));
+            }
+            emit chartDrawn(libraryView_->objectName());
         });
+    });
 }
 
 void AnalysisPage::drawFormula() {

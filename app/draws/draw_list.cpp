@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <array>
 
+#include "app/jobs/column_tips.h"
+
 namespace strikeout {
 namespace {
 
@@ -27,6 +29,20 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Every ball is written with two digits, whether it came from the database or from a page.
+QString ballText(int number) {
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString ballText(const std::string& text) {
+    bool isNumber = false;
+    const int number = fromStd(text).trimmed().toInt(&isNumber);
+    return isNumber ? ballText(number) : fromStd(text);
+}
+
+constexpr int kFirstRedColumn = 2;
+constexpr int kBlueColumn = 8;
+
 }  // namespace
 
 DrawList::DrawList(QWidget* parent) : QTableWidget(parent) {
@@ -38,6 +54,9 @@ DrawList::DrawList(QWidget* parent) : QTableWidget(parent) {
         setColumnWidth(static_cast<int>(i), kColumns[i].width);
     }
     setHorizontalHeaderLabels(titles);
+    for (int i = 0; i < columnCount(); ++i) {
+        horizontalHeaderItem(i)->setToolTip(columnTip(titles[i]));
+    }
     verticalHeader()->hide();
     // Report-style rows: one line of text each, so a view shows as many draws as it can.
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -53,9 +72,9 @@ void DrawList::appendDraws(const std::vector<Draw>& draws) {
     for (const Draw& draw : draws) {
         QStringList cells{fromStd(draw.date), fromStd(draw.issue)};
         for (int red : draw.reds) {
-            cells << QString::number(red);
+            cells << ballText(red);
         }
-        cells << QString::number(draw.blue);
+        cells << ballText(draw.blue);
         appendRow(cells);
     }
     setUpdatesEnabled(true);
@@ -65,9 +84,9 @@ void DrawList::appendPageDraws(const std::vector<PageDraw>& draws) {
     for (const PageDraw& draw : draws) {
         QStringList cells{fromStd(draw.date), fromStd(draw.issue)};
         for (const std::string& red : draw.reds) {
-            cells << fromStd(red);
+            cells << ballText(red);
         }
-        cells << fromStd(draw.blue);
+        cells << ballText(draw.blue);
         appendRow(cells);
     }
 }
@@ -80,8 +99,14 @@ QString DrawList::currentIssue() const {
 void DrawList::appendRow(const QStringList& cells) {
     const int row = rowCount();
     insertRow(row);
+    static const QColor kRed(200, 30, 30);
+    static const QColor kBlue(30, 70, 200);
     for (int column = 0; column < cells.size(); ++column) {
-        setItem(row, column, new QTableWidgetItem(cells[column]));
+        auto* cell = new QTableWidgetItem(cells[column]);
+        if (column >= kFirstRedColumn) {
+            cell->setForeground(column == kBlueColumn ? kBlue : kRed);
+        }
+        setItem(row, column, cell);
     }
 }
 

@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "app/draws/draw_list.h"
+#include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
 #include "core/draws/web_update.h"
@@ -40,7 +42,9 @@ constexpr Caption kCaptions[] = {
     {"标签5", "蓝球", {594, 143, 39, 24}},
 };
 
-constexpr int kRedLeft[] = {648, 669, 690, 711, 732, 756};
+// Each box is wide enough for two digits at the window's font.
+constexpr int kBallWidth = 23;
+constexpr int kRedLeft[] = {648, 673, 698, 723, 748, 773};
 
 template <class Widget>
 Widget* place(Widget* widget, const char* name, const QRect& geometry) {
@@ -57,6 +61,7 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     resize(798, 489);
     buildControls();
     proposeNewDraw();
+    connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::proposeNextIssue);
     // The program waits for the running job before it ends: an update must not keep it alive.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,
@@ -79,15 +84,31 @@ void DrawsPage::showEvent(QShowEvent* event) {
     }
 }
 
+// The list reaches down to the page's bottom edge, whatever room the window gives the page.
+void DrawsPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    list_->resize(list_->width(), std::max(100, height() - list_->y() - 3));
+}
+
 void DrawsPage::buildControls() {
-    countBox_ = place(new QComboBox(this), "组合框_几期", {13, 21, 48, 20});
+    // Wide enough for "全部" at the window's font.
+    countBox_ = place(new QComboBox(this), "组合框_几期", {13, 21, 56, 20});
     countBox_->addItems({"50", "100", "200", "500", kAll});
     countBox_->setCurrentIndex(0);
     viewButton_ =
         place(new QPushButton(QStringLiteral("查看"), this), "按钮_查看", {73, 16, 60, 25});
     updateButton_ =
         place(new QPushButton(QStringLiteral("更新"), this), "按钮_更新记录", {141, 16, 60, 25});
-    progressLabel_ = place(new QLabel(this), "标签1", {242, 16, 352, 24});
+    stopButton_ =
+        place(new QPushButton(QStringLiteral("停止"), this), "按钮_停止更新", {204, 16, 36, 25});
+    stopButton_->setEnabled(false);
+    countBox_->setToolTip(QStringLiteral("查看最近多少期"));
+    viewButton_->setToolTip(QStringLiteral("列出最近几期的开奖记录，最新的在前"));
+    updateButton_->setToolTip(QStringLiteral("从开奖网站读取新的开奖结果并存入数据库"));
+    stopButton_->setToolTip(QStringLiteral("停止正在进行的更新，已读到的开奖结果照样存入"));
+    // Two lines high: the longest end of an update says why the reading stopped.
+    progressLabel_ = place(new QLabel(this), "标签1", {242, 12, 340, 38});
+    progressLabel_->setWordWrap(true);
     list_ = place(new DrawList(this), "超级列表框1", {4, 52, 576, 434});
     for (const Caption& caption : kCaptions) {
         place(new QLabel(QString::fromUtf8(caption.text), this), caption.name, caption.place);
@@ -96,16 +117,18 @@ void DrawsPage::buildControls() {
     dateEdit_ = place(new QLineEdit(this), "编辑框_开奖日期", {648, 83, 80, 20});
     for (std::size_t k = 0; k < redEdits_.size(); ++k) {
         const std::string name = "编辑框_红" + std::to_string(k + 1);
-        redEdits_[k] = place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 117, 18, 20});
+        redEdits_[k] = place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 117, kBallWidth, 20});
     }
-    blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, 18, 20});
+    blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, kBallWidth, 20});
     addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 184, 80, 32});
+    addButton_->setToolTip(QStringLiteral("存入上面这一期；期号已存在时改成上面的号码"));
     menu_ = new QMenu(QStringLiteral("操作"), this);
     menu_->setObjectName(QStringLiteral("菜单_操作"));
     QAction* remove = menu_->addAction(QStringLiteral("删除"));
 
     connect(viewButton_, &QPushButton::clicked, this, &DrawsPage::view);
     connect(updateButton_, &QPushButton::clicked, this, &DrawsPage::runUpdate);
+    connect(stopButton_, &QPushButton::clicked, this, [this] { stop_->request(); });
     connect(addButton_, &QPushButton::clicked, this, &DrawsPage::addOrChange);
     connect(list_, &QWidget::customContextMenuRequested, this, &DrawsPage::showMenu);
     connect(remove, &QAction::triggered, this, &DrawsPage::deleteCurrent);
@@ -114,6 +137,11 @@ void DrawsPage::buildControls() {
 void DrawsPage::proposeNewDraw() {
     dateEdit_->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     redEdits_[0]->setFocus();
+    proposeNextIssue();
+}
+
+// The greatest stored issue plus one, so that "添加" never overwrites a stored draw unasked.
+void DrawsPage::proposeNextIssue() {
     Database& db = services_.database;
     services_.jobs.run<std::string>(
         this, [&db] { return proposedNextIssue(greatestIssue(db)); },
@@ -141,10 +169,15 @@ void DrawsPage::view() {
 
 void DrawsPage::runUpdate() {
     updateButton_->setEnabled(false);
+    stopButton_->setEnabled(true);
     progressLabel_->setText(fromStd(readingStartedLabel()));
-    Database& db = services_.database;
     QPointer<DrawsPage> self(this);
-    services_.jobs.post(this, [&db, self, site = site_, stop = stop_](JobContext& context) {
+    updateJobs_.post(this, [self, path = services_.databasePath.toStdString(), site = site_,
+                            stop = stop_](JobContext& context) {
+        // A connection of its own: the page's other work goes on meanwhile. Without a database
+        // file the draws are listed and the label says they were not stored.
+        Database db;
+        const Status opened = path.empty() ? Status(Error{"没有打开数据库"}) : db.open(path);
         WebUpdateOptions options;
         options.site = site;
         options.cancel = stop.get();
@@ -157,9 +190,33 @@ void DrawsPage::runUpdate() {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
         WebUpdateResult result = runWebUpdate(db, options, events);
-        context.toUi([self, text = fromStd(result.label)] {
+        if (!result.stored && !opened) {
+            result.label = notStoredLabel(opened.error());
+        }
+        // The library's statistics follow the draws at once, over the new draws only.
+        LibraryRefresh refresh;
+        refresh.ok = true;
+        if (db.isOpen() && result.inserted > 0) {
+            refresh = refreshLibrary(db);
+        }
+        db.close();
+        context.toUi([self, text = fromStd(result.label), inserted = result.inserted,
+                      stored = result.stored, refresh] {
             self->progressLabel_->setText(text);
+            self->services_.messages.status(text);
             self->updateButton_->setEnabled(true);
+            self->stopButton_->setEnabled(false);
+            self->stop_->clear();
+            if (!refresh.ok) {
+                self->services_.messages.error(fromStd(refresh.line));
+            }
+            if (inserted > 0) {
+                // The shared connection's cached draws must be read again.
+                self->services_.database.noteDrawsChangedElsewhere();
+            }
+            if (!stored) {
+                self->services_.messages.error(text);
+            }
             emit self->drawsChanged();
         });
     });
@@ -175,7 +232,14 @@ void DrawsPage::addOrChange() {
     }
     Database& db = services_.database;
     services_.jobs.run<EntryOutcome>(
-        this, [&db, entry] { return addOrChangeDraw(db, entry); },
+        this,
+        [&db, entry] {
+            const EntryOutcome outcome = addOrChangeDraw(db, entry);
+            if (outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed) {
+                refreshLibrary(db);
+            }
+            return outcome;
+        },
         [this](EntryOutcome outcome) {
             const QString text = fromStd(entryMessage(outcome));
             if (outcome == EntryOutcome::Invalid) {
@@ -208,9 +272,17 @@ void DrawsPage::deleteCurrent() {
         }
         Database& db = self->services_.database;
         self->services_.jobs.run<bool>(
-            self, [&db, issue = issue.toStdString()] { return deleteDraw(db, issue); },
+            self,
+            [&db, issue = issue.toStdString()] {
+                const bool deleted = deleteDraw(db, issue);
+                if (deleted) {
+                    refreshLibrary(db);
+                }
+                return deleted;
+            },
             [self](bool deleted) {
                 if (deleted) {
+                    emit self->drawsChanged();
                     self->services_.messages.notice(fromStd(kDeletedMessage), [self](bool) {
                         if (self) {
                             self->view();

@@ -1,8 +1,12 @@
 #pragma once
 // 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date; it
-// views the stored draws, runs the web update, adds or changes a draw typed by hand and deletes
-// one through the list's pop-up menu. Every database step is a job on the shared runner, so a
-// click while another step runs waits its turn instead of cutting that step short.
+// views the stored draws, runs the web update (which 停止 cuts short), adds or changes a draw
+// typed by hand and deletes one through the list's pop-up menu. After every change of the
+// stored draws it proposes the next issue again and tells the other pages (drawsChanged).
+// The web update, slow as the network, runs on its own thread and its own connection to the
+// database file, so views, searches and computations never wait for it. Every
+// database step is a job on the shared runner, so a click while another step runs waits its turn
+// instead of cutting that step short.
 
 #include <QWidget>
 #include <array>
@@ -40,10 +44,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void proposeNewDraw();
+    void proposeNextIssue();
     void view();
     void runUpdate();
     void addOrChange();
@@ -56,6 +62,7 @@ private:
     QComboBox* countBox_;
     QPushButton* viewButton_;
     QPushButton* updateButton_;
+    QPushButton* stopButton_;
     QLabel* progressLabel_;
     DrawList* list_;
     QLineEdit* issueEdit_;
@@ -65,6 +72,8 @@ private:
     QPushButton* addButton_;
     QMenu* menu_;
     bool shownBefore_ = false;
+    // Last member: destroyed first, it waits for a stopped update to end.
+    JobRunner updateJobs_;
 };
 
 }  // namespace strikeout

@@ -1,8 +1,14 @@
 #include "app/formula/formula_page.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -14,6 +20,8 @@
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_messages.h"
+#include "core/backtest/starter_database.h"
+#include "core/common/data_location.h"
 #include "core/db/formula_table.h"
 #include "core/db/hot_cold.h"
 #include "core/db/verified_formula.h"
@@ -77,6 +85,15 @@ QString rejectedMessage(const std::vector<Rejected>& rejected) {
     return lines.join(QLatin1Char('\n'));
 }
 
+QString addedFormulasText(int added, int verified) {
+    if (added == verified) {
+        return QStringLiteral("已把 %1 条公式存入公式库").arg(added);
+    }
+    return QStringLiteral("已把 %1 条公式存入公式库（另有 %2 条已在库中或重复）")
+        .arg(added)
+        .arg(verified - added);
+}
+
 }  // namespace
 
 FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
@@ -91,17 +108,123 @@ FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
     connect(controls_.singleVerifyButton, &QPushButton::clicked, this, &FormulaPage::verifySingle);
     connect(controls_.addButton, &QPushButton::clicked, this, &FormulaPage::addVerified);
     connect(controls_.hotColdButton, &QPushButton::clicked, this, &FormulaPage::showHotCold);
+    connect(controls_.formulaEdit, &QLineEdit::returnPressed, this, &FormulaPage::verifySingle);
+    for (QTreeWidget* list : {controls_.singleList, controls_.libraryList}) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& at) { showFormulaMenu(list, at); });
+    }
     openDatabase();
 }
 
 FormulaPage::~FormulaPage() = default;
 
-void FormulaPage::openDatabase() {
-    // Runs before any job exists, so the UI thread may touch the database here.
-    if (!services_.database.open(services_.databasePath.toStdString())) {
-        services_.messages.notice(QStringLiteral("数据库错误"));
+QString FormulaPage::starterFolder() {
+    auto holdsBoth = [](const QString& folder) {
+        return QFileInfo::exists(QDir(folder).filePath(QString::fromUtf8(kHistoryFileName))) &&
+               QFileInfo::exists(
+                   QDir(folder).filePath(QString::fromUtf8(kStarterFormulasFileName)));
+    };
+    if (const QString chosen = qEnvironmentVariable("STRIKEOUT_DATA_DIR");
+        !chosen.isEmpty() && holdsBoth(chosen)) {
+        return QDir(chosen).absolutePath();
     }
+    if (auto found = findBundledFile(programFolder(), kHistoryFileName)) {
+        const QString folder = QString::fromStdString(found->parent_path().string());
+        if (holdsBoth(folder)) {
+            return folder;
+        }
+    }
+#ifdef STRIKEOUT_DATA_DIR
+    if (holdsBoth(QStringLiteral(STRIKEOUT_DATA_DIR))) {
+        return QStringLiteral(STRIKEOUT_DATA_DIR);
+    }
+#endif
+    return {};
+}
+
+void FormulaPage::openDatabase() {
     controls_.verifyButton->setEnabled(false);
+    // Runs before any job exists, so the UI thread may touch the database here.
+    const Status opened = services_.database.open(services_.databasePath.toStdString());
+    if (opened) {
+        return;
+    }
+    const QString folder = starterFolder();
+    if (!QFileInfo::exists(services_.databasePath) && !folder.isEmpty()) {
+        offerNewDatabase(folder);
+        return;
+    }
+    services_.messages.notice(QStringLiteral("数据库错误") + QStringLiteral("：") +
+                              fromStd(opened.error()));
+}
+
+// First start: there is no database yet, so one is offered, made from the bundled files.
+void FormulaPage::offerNewDatabase(const QString& folder) {
+    const QString question =
+        QStringLiteral(
+            "数据库错误：还没有数据库文件。\n\n要用随程序附带的开奖记录和入门公式新建"
+            "一个吗？它将建在：\n%1")
+            .arg(QDir::toNativeSeparators(services_.databasePath));
+    QPointer<FormulaPage> self(this);
+    services_.messages.show(Message{question, MessageIcon::Information, MessageButtons::OkCancel},
+                            [self, folder](bool accepted) {
+                                if (accepted && self) {
+                                    self->createDatabase(folder);
+                                }
+                            });
+}
+
+void FormulaPage::createDatabase(const QString& folder) {
+    services_.messages.status(QStringLiteral("正在新建数据库，请稍候…"));
+    Database& db = services_.database;
+    const std::string path = services_.databasePath.toStdString();
+    // The drawn order is taken when the folder has it; without it the draws have none.
+    const QString drawnOrder = QDir(folder).filePath(QString::fromUtf8(kDrawnOrderFileName));
+    const StarterFiles files{
+        QDir(folder).filePath(QStringLiteral("ssq_history.csv")).toStdString(),
+        QDir(folder).filePath(QStringLiteral("starter_formulas.txt")).toStdString(),
+        QFileInfo::exists(drawnOrder) ? drawnOrder.toStdString() : std::string()};
+    services_.jobs.run<Result<StarterCounts>>(
+        this,
+        [&db, path, files]() -> Result<StarterCounts> {
+            auto made = createStarterDatabase(path, files);
+            if (!made) {
+                return made;
+            }
+            if (Status opened = db.open(path); !opened) {
+                return Error{opened.error()};
+            }
+            return made;
+        },
+        [this](Result<StarterCounts> made) {
+            if (!made) {
+                services_.messages.status(QString());
+                services_.messages.error(QStringLiteral("无法新建数据库：") +
+                                         fromStd(made.error()));
+                return;
+            }
+            services_.messages.status(QStringLiteral("已新建数据库 %1：%2 期开奖记录，%3 条公式")
+                                          .arg(QDir::toNativeSeparators(services_.databasePath))
+                                          .arg(made->draws)
+                                          .arg(made->formulas));
+            emit databaseCreated();
+        });
+}
+
+void FormulaPage::showFormulaMenu(QTreeWidget* list, const QPoint& at) {
+    QTreeWidgetItem* item = list->itemAt(at);
+    if (item == nullptr) {
+        return;
+    }
+    list->setCurrentItem(item);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("复制公式"), this, [this, text = item->text(0)] {
+        QApplication::clipboard()->setText(text);
+        services_.messages.status(QStringLiteral("已复制公式：") + text);
+    });
+    menu->popup(list->viewport()->mapToGlobal(at));
 }
 
 void FormulaPage::showProgressStart(int maximum) {
@@ -263,22 +386,27 @@ void FormulaPage::verifyAllFormulas(const QStringList& formulaItems) {
 }
 
 void FormulaPage::verifySingle() {
-    std::string text = controls_.formulaEdit->text().toStdString();
-    controls_.formulaEdit->clear();
+    const QString typed = controls_.formulaEdit->text();
     Database& db = services_.database;
     services_.jobs.run<Result<BacktestResult>>(
         this,
-        [&db, history = history_, text = std::move(text)] {
+        [&db, history = history_, text = typed.toStdString()] {
             return backtestFormula(text, *historyOf(*history, db));
         },
-        [this](Result<BacktestResult> result) {
+        [this, typed](Result<BacktestResult> result) {
             if (!result) {
+                // The text stays in the box, to be mended rather than typed again.
                 showRejected(result.error());
                 return;
             }
+            if (controls_.formulaEdit->text() == typed) {
+                controls_.formulaEdit->clear();
+            }
             controls_.singleList->addTopLevelItem(statisticsRow(*result));
-            emit statusMessage(
-                QString::fromStdString(result->formula + "  " + significanceStatus(*result)));
+            services_.messages.status(QStringLiteral("已验证：") + fromStd(result->formula) +
+                                      QStringLiteral("  ") +
+                                      QString::fromStdString(significanceStatus(*result)) +
+                                      QStringLiteral("；点“添加公式”存入公式库"));
         });
 }
 
@@ -295,14 +423,17 @@ void FormulaPage::addVerified() {
             formulas.push_back(std::move(*formula));
         }
     }
+    const int count = static_cast<int>(formulas.size());
     Database& db = services_.database;
     services_.jobs.run<Result<int>>(
         this, [&db, formulas = std::move(formulas)] { return addVerifiedFormulas(db, formulas); },
-        [this](Result<int> added) {
+        [this, count](Result<int> added) {
             controls_.formulaEdit->setFocus();
             if (!added) {
                 services_.messages.error(kDatabaseError + fromStd(added.error()));
+                return;
             }
+            services_.messages.status(addedFormulasText(*added, count));
         });
 }
 

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 #include <QWidget>
+
+class QTreeWidget;
 #include <memory>
 
 #include "app/formula/formula_page_controls.h"
@@ -26,12 +28,19 @@ public:
     explicit FormulaPage(PageServices& services, QWidget* parent = nullptr);
     ~FormulaPage() override;
 
+    // Where the bundled history and starter formulas are looked for: $STRIKEOUT_DATA_DIR, then
+    // where the program's bundled files live, then the source tree's data/.
+    static QString starterFolder();
+
 signals:
-    // A line for the main window's status line (after a single verification: its p-values).
-    void statusMessage(const QString& text);
+    // A new database was made from the bundled files and opened: every page reads it afresh.
+    void databaseCreated();
 
 private:
     void openDatabase();
+    void offerNewDatabase(const QString& folder);
+    void createDatabase(const QString& folder);
+    void showFormulaMenu(QTreeWidget* list, const QPoint& at);
     void loadLibrary();    // 按钮_加载公式
     void verifyLibrary();  // 按钮_验证公式: the chosen formula, or all for "全部"
     void verifyOne(const QString& formula);

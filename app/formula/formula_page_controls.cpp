@@ -1,5 +1,6 @@
 #include "app/formula/formula_page_controls.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "app/jobs/column_tips.h"
 #include "core/db/hot_cold.h"
 
 namespace strikeout {
@@ -31,9 +33,11 @@ Control* place(QWidget* parent, const char* name, QRect geometry) {
     return control;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry,
+                    const char* tip) {
     auto* control = place<QPushButton>(parent, name, geometry);
     control->setText(QString::fromUtf8(caption));
+    control->setToolTip(QString::fromUtf8(tip));
     return control;
 }
 
@@ -59,6 +63,9 @@ QTreeWidget* reportList(QWidget* parent, const char* name, QRect geometry,
     }
     list->setColumnCount(static_cast<int>(N));
     list->setHeaderLabels(titles);
+    for (int i = 0; i < titles.size(); ++i) {
+        list->headerItem()->setToolTip(i, columnTip(titles[i]));
+    }
     for (std::size_t i = 0; i < N; ++i) {
         list->setColumnWidth(static_cast<int>(i), columns[i].width);
     }
@@ -87,15 +94,27 @@ FormulaPageControls buildFormulaPageControls(QWidget* page) {
     QFrame* add = frame(page, "外形框1", {6, 6, 592, 106});
     label(add, "标签3", "公式添加", {8, 8, 56, 24});
     c.formulaEdit = place<QLineEdit>(add, "编辑框_公式", {72, 10, 370, 20});
-    c.singleVerifyButton = button(add, "按钮_验证公式2", "验证公式", {452, 8, 60, 25});
-    c.addButton = button(add, "按钮_添加公式", "添加公式", {520, 8, 60, 25});
+    c.formulaEdit->setToolTip(QStringLiteral(
+        "例如 红1+红2*3、(蓝+期号)%16；可用 红1 到 红6、蓝、期号、+ - * / %、括号和函数"));
+    c.singleVerifyButton = button(add, "按钮_验证公式2", "验证公式", {452, 8, 60, 25},
+                                  "用全部开奖记录回测输入的公式（在输入框里按回车也可）");
+    c.addButton =
+        button(add, "按钮_添加公式", "添加公式", {520, 8, 60, 25}, "把下面验证过的公式存入公式库");
     c.singleList = reportList(add, "超级列表框_单条验证", {0, 37, 590, 63}, kStatisticsColumns);
 
     QFrame* library = frame(page, "外形框2", {6, 125, 592, 384});
     c.formulaList = place<QComboBox>(library, "组合框_公式", {8, 12, 104, 20});
     c.formulaList->addItem(QStringLiteral("未加载公式"));
-    c.loadButton = button(library, "按钮_加载公式", "加载公式", {125, 10, 60, 25});
-    c.verifyButton = button(library, "按钮_验证公式", "验证公式", {197, 10, 60, 25});
+    // Formulas are longer than the box: the drop-down list is wide enough to show them whole,
+    // and the box's tooltip shows the chosen one.
+    c.formulaList->view()->setMinimumWidth(380);
+    c.formulaList->view()->setTextElideMode(Qt::ElideNone);
+    QObject::connect(c.formulaList, &QComboBox::currentTextChanged, c.formulaList,
+                     [list = c.formulaList](const QString& text) { list->setToolTip(text); });
+    c.loadButton = button(library, "按钮_加载公式", "加载公式", {125, 10, 60, 25},
+                          "把公式库里的公式读入左边的列表");
+    c.verifyButton = button(library, "按钮_验证公式", "验证公式", {197, 10, 60, 25},
+                            "回测左边选中的公式，选“全部”则回测整个公式库并更新统计");
     c.loadStatus = label(library, "标签2", "", {302, 9, 168, 24});
     c.verifyProgress = label(library, "标签1", "", {496, 9, 80, 24});
     c.libraryList = reportList(library, "超级列表框2", {0, 48, 590, 333}, kStatisticsColumns);
@@ -104,7 +123,8 @@ FormulaPageControls buildFormulaPageControls(QWidget* page) {
     c.positionList = choiceList(hotCold, "组合框_球位", {5, 4, 60, 20}, kPositionChoices);
     c.takeList = choiceList(hotCold, "组合框_取值", {69, 5, 60, 20}, kTakeChoices);
     c.kindList = choiceList(hotCold, "组合框_冷热", {6, 29, 60, 20}, kKindChoices);
-    c.hotColdButton = button(hotCold, "按钮_查看冷热", "查看", {69, 29, 60, 25});
+    c.hotColdButton = button(hotCold, "按钮_查看冷热", "查看", {69, 29, 60, 25},
+                             "按所选球位和范围列出热码或冷码");
     c.hotColdList = reportList(hotCold, "超级列表框_冷热码", {-1, 63, 139, 443}, kHotColdColumns);
 
     c.progress = place<QProgressBar>(page, "进度条1", {0, 512, 797, 24});

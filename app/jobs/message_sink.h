@@ -1,6 +1,7 @@
 #pragma once
-// MessageSink: the one way pages tell the user something in a message box. The desktop program
-// shows dialogs; tests record what was shown and answer for the user.
+// MessageSink: the one way pages tell the user something, in a message box or in the window's
+// status line. The desktop program shows dialogs; tests record what was shown and answer for
+// the user.
 
 #include <QString>
 #include <functional>
@@ -30,6 +31,22 @@ public:
     void error(const QString& text, std::function<void(bool)> then = {}) {
         show(Message{text, MessageIcon::Error, MessageButtons::Ok}, std::move(then));
     }
+
+    // A short note in the status line, for what needs no answer.
+    void status(const QString& text) {
+        lastStatus_ = text;
+        if (statusRoutine_) {
+            statusRoutine_(text);
+        }
+    }
+    void setStatusRoutine(std::function<void(const QString&)> routine) {
+        statusRoutine_ = std::move(routine);
+    }
+    const QString& lastStatus() const { return lastStatus_; }
+
+private:
+    std::function<void(const QString&)> statusRoutine_;
+    QString lastStatus_;
 };
 
 }  // namespace strikeout

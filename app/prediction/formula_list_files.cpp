@@ -35,17 +35,29 @@ void 导出公式文件(QWidget* window, QTableWidget* list, const QString& file
 void 导入公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
                   PageServices& services) {
     QPointer<QTableWidget> target(list);
-    services.jobs.post(window, [path = fileName.toStdString(), target](JobContext& context) {
-        auto rows = std::make_shared<std::vector<ListRow>>(readFormulaListFile(path));
-        context.toUi([rows, target] {
-            if (!target) {
+    MessageSink& messages = services.messages;
+    services.jobs.post(
+        window, [path = fileName.toStdString(), target, &messages](JobContext& context) {
+            auto read = readFormulaListFile(path);
+            if (!read) {
+                const QString text =
+                    QString::fromUtf8(kListFileNotReadText.data(),
+                                      static_cast<qsizetype>(kListFileNotReadText.size())) +
+                    QString::fromStdString(path) + QStringLiteral("\n") +
+                    QString::fromStdString(read.error());
+                context.toUi([&messages, text] { messages.error(text); });
                 return;
             }
-            for (const ListRow& row : *rows) {
-                appendResultRow(target, row);
-            }
+            auto rows = std::make_shared<std::vector<ListRow>>(std::move(*read));
+            context.toUi([rows, target] {
+                if (!target) {
+                    return;
+                }
+                for (const ListRow& row : *rows) {
+                    appendResultRow(target, row);
+                }
+            });
         });
-    });
 }
 
 }  // namespace strikeout

@@ -10,24 +10,24 @@ QString 超级列表框排序(QWidget* /*window*/, QAbstractItemView* list, int 
                        bool caseSensitive, int keyType) {
     auto* table = qobject_cast<QTableWidget*>(list);
     const int columnCount = table != nullptr ? table->columnCount() : 0;
-    TableCells cells;
-    if (table != nullptr) {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            cells.push_back(rowCells(table, row));
-        }
-    }
-    const SortStatus status = sortTable(cells, table != nullptr, columnCount, column,
-                                        SortOptions{ascending, caseSensitive, keyType});
+    SortStatus status = checkSortRequest(table != nullptr, column, columnCount, keyType);
     if (status == SortStatus::Sorted) {
+        std::vector<std::string> keys;
         for (int row = 0; row < table->rowCount(); ++row) {
+            keys.push_back(cellText(table, row, column).toStdString());
+        }
+        const auto order = sortedOrder(keys, SortOptions{ascending, caseSensitive, keyType});
+        // Whole rows move, check box included: a check mark belongs to its formula.
+        std::vector<std::vector<QTableWidgetItem*>> rows(order.size());
+        for (std::size_t row = 0; row < order.size(); ++row) {
             for (int c = 0; c < columnCount; ++c) {
-                const QString text = QString::fromStdString(
-                    cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)]);
-                if (QTableWidgetItem* item = table->item(row, c)) {
-                    item->setText(text);
-                } else {
-                    table->setItem(row, c, new QTableWidgetItem(text));
-                }
+                rows[row].push_back(table->takeItem(static_cast<int>(row), c));
+            }
+        }
+        for (std::size_t row = 0; row < order.size(); ++row) {
+            for (int c = 0; c < columnCount; ++c) {
+                table->setItem(static_cast<int>(row), c,
+                               rows[order[row]][static_cast<std::size_t>(c)]);
             }
         }
     }

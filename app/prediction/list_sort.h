@@ -1,6 +1,6 @@
 #pragma once
 // 超级列表框排序: sorts the rows of a report-style list by one column and returns a status text.
-// Only cell texts move; each row's check box stays where it is. UI thread only.
+// Whole rows move, each with its check box. UI thread only.
 
 #include <QString>
 

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/prediction/result_list.h"
+#include "app/prediction/result_text_box.h"
 #include "core/prediction/blue_mode.h"
 #include "core/prediction/search_criteria.h"
 
@@ -39,17 +40,20 @@ constexpr Place kPlaces[] = {
     {"外形框1", false, {3, 5, 791, 248}, {3, 5, 791, 248}},
     {"组合框_期号", true, {9, 13, 86, 20}, {9, 13, 80, 20}},
     {"标签2", true, {100, 11, 37, 24}, {92, 11, 37, 24}},
-    {"组合框_符号", true, {142, 13, 34, 20}, {134, 13, 34, 20}},
-    {"编辑框_准确率", true, {181, 13, 39, 20}, {173, 13, 39, 20}},
-    {"组合框_对错", true, {225, 13, 48, 20}, {217, 13, 48, 20}},
-    {"编辑框_次数", true, {278, 13, 30, 20}, {270, 13, 30, 20}},
-    {"组合框_最高对错", true, {313, 13, 72, 20}, {305, 13, 72, 20}},
-    {"组合框_符号1", true, {390, 13, 34, 20}, {382, 13, 34, 20}},
-    {"编辑框_最高对错", true, {429, 13, 39, 20}, {421, 13, 39, 20}},
-    {"组合框_方式", true, {0, 0, 0, 0}, {464, 13, 70, 20}},
-    {"按钮_搜索公式", true, {473, 11, 60, 25}, {536, 11, 60, 25}},
-    {"按钮_停止", true, {537, 11, 60, 25}, {600, 11, 60, 25}},
-    {"按钮_导入公式", true, {600, 11, 60, 25}, {665, 11, 60, 25}},
+    // The sign and run lists are a little wider than their texts strictly need at a 9-point CJK
+    // font (the drop-down arrow covers the edge of the text field); the controls after them move
+    // right to make the room.
+    {"组合框_符号", true, {142, 13, 40, 20}, {134, 13, 40, 20}},
+    {"编辑框_准确率", true, {187, 13, 39, 20}, {179, 13, 39, 20}},
+    {"组合框_对错", true, {231, 13, 56, 20}, {223, 13, 56, 20}},
+    {"编辑框_次数", true, {292, 13, 30, 20}, {284, 13, 30, 20}},
+    {"组合框_最高对错", true, {327, 13, 80, 20}, {319, 13, 80, 20}},
+    {"组合框_符号1", true, {412, 13, 40, 20}, {404, 13, 40, 20}},
+    {"编辑框_最高对错", true, {457, 13, 39, 20}, {449, 13, 39, 20}},
+    {"组合框_方式", true, {0, 0, 0, 0}, {492, 13, 70, 20}},
+    {"按钮_搜索公式", true, {501, 11, 60, 25}, {564, 11, 60, 25}},
+    {"按钮_停止", true, {565, 11, 60, 25}, {628, 11, 60, 25}},
+    {"按钮_导入公式", true, {628, 11, 60, 25}, {693, 11, 60, 25}},
     {"超级列表框_公式结果", true, {8, 44, 652, 197}, {8, 44, 652, 197}},
     {"按钮_全选", true, {677, 44, 80, 32}, {677, 44, 80, 32}},
     {"按钮_反选", true, {677, 85, 80, 32}, {677, 85, 80, 32}},
@@ -59,8 +63,9 @@ constexpr Place kPlaces[] = {
     {"编辑框_计算结果", false, {5, 257, 384, 204}, {5, 260, 384, 204}},
     {"编辑框_统计结果", false, {407, 257, 384, 204}, {407, 260, 384, 204}},
     {"按钮_统计", false, {144, 471, 60, 25}, {144, 471, 60, 25}},
-    {"标签_最后几条", false, {184, 294, 80, 24}, {120, 334, 80, 24}},
-    {"标签_共几条", false, {80, 312, 64, 24}, {48, 336, 64, 24}},
+    // Beside 按钮_统计, clear of the two text boxes: 共 first, then 结果.
+    {"标签_最后几条", false, {330, 471, 110, 25}, {330, 471, 110, 25}},
+    {"标签_共几条", false, {212, 471, 110, 25}, {212, 471, 110, 25}},
     {"进度条1", false, {2, 512, 793, 24}, {3, 513, 793, 24}},
 };
 
@@ -81,9 +86,10 @@ public:
         return widget;
     }
 
-    QPushButton* button(std::string_view name, const char* caption) {
+    QPushButton* button(std::string_view name, const char* caption, const char* tip) {
         auto* widget = make<QPushButton>(name);
         widget->setText(QString::fromUtf8(caption));
+        widget->setToolTip(QString::fromUtf8(tip));
         return widget;
     }
 
@@ -131,25 +137,26 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     if (ball == Ball::Blue) {
         c.blueMode = build.dropDown("组合框_方式", kBlueModeTexts);
     }
-    c.search = build.button("按钮_搜索公式", "搜索公式");
-    c.stop = build.button("按钮_停止", "停止搜索");
+    c.search = build.button("按钮_搜索公式", "搜索公式",
+                            "在公式库中找出符合准确率和最高连对/连错条件、且截至所选一期当前连对/"
+                            "连错达到次数的公式（回车也可搜索）");
+    c.stop = build.button("按钮_停止", "停止搜索", "停止正在进行的搜索，已找到的公式保留在列表中");
     c.stop->setEnabled(false);
-    c.importList = build.button("按钮_导入公式", "导入公式");
+    c.importList =
+        build.button("按钮_导入公式", "导入公式", "从公式文件（.txt）读入公式，加在列表后面");
     c.results = build.make<QTableWidget>("超级列表框_公式结果");
     setUpResultList(c.results);
-    c.selectAll = build.button("按钮_全选", "全选");
-    c.invert = build.button("按钮_反选", "反选");
-    c.clearChecks = build.button("按钮_取消", "取消选择");
-    c.compute = build.button("按钮_计算结果", "计算结果");
-    c.exportList = build.button("按钮_导出公式", "导出公式");
+    c.selectAll = build.button("按钮_全选", "全选", "勾选列表中的全部公式");
+    c.invert = build.button("按钮_反选", "反选", "勾选未勾的公式，取消已勾的公式");
+    c.clearChecks = build.button("按钮_取消", "取消选择", "取消全部勾选");
+    c.compute =
+        build.button("按钮_计算结果", "计算结果", "用勾选的公式计算所选一期的下一期要杀的号码");
+    c.exportList =
+        build.button("按钮_导出公式", "导出公式", "把勾选的公式连同统计写入公式文件（.txt）");
 
-    c.computeResult = build.make<QPlainTextEdit>("编辑框_计算结果");
-    c.statisticsResult = build.make<QPlainTextEdit>("编辑框_统计结果");
-    // Lists of numbers joined by commas have no spaces: fill each line to its end.
-    c.computeResult->setWordWrapMode(QTextOption::WrapAnywhere);
-    c.statisticsResult->setWordWrapMode(QTextOption::WrapAnywhere);
-    c.statistics = build.button("按钮_统计", "统计");
-    // Made after the text boxes, which they stand on.
+    c.computeResult = build.make<ResultTextBox>("编辑框_计算结果");
+    c.statisticsResult = build.make<ResultTextBox>("编辑框_统计结果");
+    c.statistics = build.button("按钮_统计", "统计", "统计计算结果中每个号码出现的次数");
     c.lastCount = build.make<QLabel>("标签_最后几条");
     c.total = build.make<QLabel>("标签_共几条");
     c.progress = build.make<QProgressBar>("进度条1");
@@ -159,7 +166,9 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.fileDialog->setObjectName(QStringLiteral("通用对话框1"));
     c.fileDialog->setWindowModality(Qt::WindowModal);
     c.menu = new QMenu(QStringLiteral("操作"), page);
+    c.menu->setObjectName(QStringLiteral("菜单_操作"));
     c.menu->addAction(QStringLiteral("复制公式"));
+    c.results->setContextMenuPolicy(Qt::CustomContextMenu);
     return c;
 }
 

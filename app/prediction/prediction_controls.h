@@ -18,6 +18,8 @@ class QWidget;
 
 namespace strikeout {
 
+class ResultTextBox;
+
 struct PredictionControls {
     QFrame* frame = nullptr;  // 外形框1
     QComboBox* issueList = nullptr;
@@ -39,14 +41,14 @@ struct PredictionControls {
     QPushButton* clearChecks = nullptr;
     QPushButton* compute = nullptr;
     QPushButton* exportList = nullptr;
-    QPlainTextEdit* computeResult = nullptr;
-    QPlainTextEdit* statisticsResult = nullptr;
+    ResultTextBox* computeResult = nullptr;
+    ResultTextBox* statisticsResult = nullptr;
     QPushButton* statistics = nullptr;
     QLabel* lastCount = nullptr;  // 标签_最后几条
     QLabel* total = nullptr;      // 标签_共几条
     QProgressBar* progress = nullptr;
     QFileDialog* fileDialog = nullptr;  // 通用对话框1
-    QMenu* menu = nullptr;              // "操作", opened by nothing
+    QMenu* menu = nullptr;              // "操作": "复制公式", by a right click on a row
 };
 
 // Creates every control of the page in its configuration, with its initial state.

@@ -1,10 +1,14 @@
 #include "app/prediction/prediction_page.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -18,6 +22,7 @@
 #include "app/prediction/list_sort.h"
 #include "app/prediction/live_choice.h"
 #include "app/prediction/result_list.h"
+#include "app/prediction/result_text_box.h"
 #include "core/analysis/chance_model.h"
 #include "core/db/draw_table.h"
 #include "core/formula/draw_history.h"
@@ -81,6 +86,28 @@ void PredictionPage::setCandidateHook(std::function<void(long long)> hook) {
 
 void PredictionPage::connectControls() {
     connect(ui_.search, &QPushButton::clicked, this, &PredictionPage::startSearch);
+    // Enter in a search box searches, unless a search is running.
+    for (QLineEdit* box : {ui_.accuracy, ui_.count, ui_.longestValue}) {
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            if (ui_.search->isEnabled()) {
+                startSearch();
+            }
+        });
+    }
+    connect(ui_.results, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTableWidgetItem* item = ui_.results->itemAt(at)) {
+            ui_.results->setCurrentItem(item);
+            ui_.menu->popup(ui_.results->viewport()->mapToGlobal(at));
+        }
+    });
+    connect(ui_.menu->actions().constFirst(), &QAction::triggered, this, [this] {
+        const int row = ui_.results->currentRow();
+        if (row >= 0) {
+            QApplication::clipboard()->setText(cellText(ui_.results, row, 0));
+            services_.messages.status(QStringLiteral("已复制公式：") +
+                                      cellText(ui_.results, row, 0));
+        }
+    });
     connect(ui_.stop, &QPushButton::clicked, this, [this] { stop_->request(); });
     connect(ui_.selectAll, &QPushButton::clicked, this, [this] { setChecks(CheckCommand::All); });
     connect(ui_.invert, &QPushButton::clicked, this, [this] { setChecks(CheckCommand::Invert); });
@@ -123,6 +150,7 @@ void PredictionPage::refillIssues() {
 void PredictionPage::startSearch() {
     const long long count = searchCount(ui_.count->text().toStdString());
     if (count == 0) {
+        services_.messages.status(qText(kNoCountText));
         return;
     }
     ui_.search->setEnabled(false);
@@ -139,12 +167,19 @@ void PredictionPage::startSearch() {
     settings.count = count;
     settings.runKind = text(ui_.runKind);
     settings.blueMode = text(ui_.blueMode);
+    // Criteria the database could not read find nothing, as ever; the status line says why.
+    services_.messages.status(QString::fromStdString(criteriaFault(settings.criteria)));
 
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, settings, stop = stop_, history = history_,
                                hook = candidateHook_](JobContext& context) {
         // Only the toUi functions touch the page: they are dropped if it is gone by then.
         const DrawHistoryPtr draws = history->get(db);
+        if (const std::string fault = issueFault(*draws, settings.issue); !fault.empty()) {
+            context.toUi(
+                [this, fault = QString::fromStdString(fault)] { refuseIssue(fault, true); });
+            return;
+        }
         ProgressThrottle throttle;
         SearchEvents events;
         events.readingStarted = [&] {
@@ -208,8 +243,12 @@ void PredictionPage::startSearch() {
                 outcome.candidates,
                 chanceOfRight(settings.criteria.ball, blueModeFromText(settings.blueMode)),
                 settings.runKind, settings.count)));
-        context.toUi([this, outcome, status] {
-            emit statusMessage(status);
+        // Criteria the database could not read keep their explanation on the status line.
+        const bool readable = criteriaFault(settings.criteria).empty();
+        context.toUi([this, outcome, status, readable] {
+            if (readable) {
+                services_.messages.status(status);
+            }
             finishSearch(outcome);
         });
     });
@@ -244,6 +283,16 @@ void PredictionPage::runEndSteps(long long passes) {
     });
 }
 
+void PredictionPage::refuseIssue(const QString& fault, bool searching) {
+    ui_.progress->hide();
+    if (searching) {
+        ui_.stop->setEnabled(false);
+        ui_.search->setEnabled(true);
+    }
+    services_.messages.status(fault);
+    services_.messages.error(fault);
+}
+
 void PredictionPage::setChecks(CheckCommand command) {
     const int rows = ui_.results->rowCount();
     for (int row = 0; row < rows; ++row) {
@@ -254,7 +303,7 @@ void PredictionPage::setChecks(CheckCommand command) {
 }
 
 void PredictionPage::computeResults() {
-    ui_.computeResult->setPlainText(QString());
+    ui_.computeResult->setText(QString());
     const int rows = ui_.results->rowCount();
     // One entry per row: the formula of a checked row, nothing for an unchecked one.
     std::vector<std::optional<std::string>> formulas;
@@ -272,15 +321,18 @@ void PredictionPage::computeResults() {
     services_.jobs.post(this, [this, &db, ball = ball_, formulas = std::move(formulas),
                                history = history_, choice = choice_](JobContext& context) {
         const DrawHistoryPtr draws = history->get(db);
+        if (const std::string fault = issueFault(*draws, choice->read().issue); !fault.empty()) {
+            context.toUi(
+                [this, fault = QString::fromStdString(fault)] { refuseIssue(fault, false); });
+            return;
+        }
         ProgressThrottle throttle;
         // Tokens reach the end of the result box in small batches, as if each were appended.
         std::string pendingTokens;
         auto flushTokens = [&] {
             if (!pendingTokens.empty()) {
                 context.toUi([this, tokens = QString::fromStdString(pendingTokens)] {
-                    QTextCursor end(ui_.computeResult->document());
-                    end.movePosition(QTextCursor::End);
-                    end.insertText(tokens);
+                    ui_.computeResult->appendText(tokens);
                 });
                 pendingTokens.clear();
             }
@@ -306,8 +358,8 @@ void PredictionPage::computeResults() {
 }
 
 void PredictionPage::showStatistics() {
-    const std::string results = ui_.computeResult->toPlainText().toStdString();
-    ui_.statisticsResult->setPlainText(QString::fromStdString(statisticsText(ball_, results)));
+    const std::string results = ui_.computeResult->text().toStdString();
+    ui_.statisticsResult->setText(QString::fromStdString(statisticsText(ball_, results)));
 }
 
 void PredictionPage::askForFile(FileDirection direction) {
@@ -325,6 +377,12 @@ void PredictionPage::askForFile(FileDirection direction) {
 
 void PredictionPage::onFileChosen(const QString& fileName) {
     lastFileName_ = fileName;
+    // The name box's suggestions close with the dialog, not at the next click.
+    for (QCompleter* completer : ui_.fileDialog->findChildren<QCompleter*>()) {
+        if (completer->popup() != nullptr) {
+            completer->popup()->hide();
+        }
+    }
     if (fileDirection_ == FileDirection::Export) {
         导出公式文件(this, ui_.results, fileName, services_);
     } else {

@@ -32,11 +32,6 @@ public:
     // test act between two candidates. Empty by default.
     void setCandidateHook(std::function<void(long long checked)> hook);
 
-signals:
-    // A line for the main window's status line (after a search: the passes and how many
-    // candidates chance alone would pass).
-    void statusMessage(const QString& text);
-
 public slots:
     // Fills 组合框_期号 with the latest ten issues, newest first and current.
     void refillIssues();
@@ -49,6 +44,8 @@ private:
     void startSearch();
     void finishSearch(const SearchOutcome& outcome);
     void runEndSteps(long long passes);
+    // The chosen issue cannot be searched or computed for: say why and stand ready again.
+    void refuseIssue(const QString& fault, bool searching);
     void setChecks(CheckCommand command);
     void computeResults();
     void showStatistics();

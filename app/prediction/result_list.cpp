@@ -4,6 +4,8 @@
 #include <QTableWidget>
 #include <array>
 
+#include "app/jobs/column_tips.h"
+
 namespace strikeout {
 namespace {
 
@@ -27,6 +29,9 @@ void setUpResultList(QTableWidget* list) {
         titles << QString::fromUtf8(column.title);
     }
     list->setHorizontalHeaderLabels(titles);
+    for (int i = 0; i < list->columnCount(); ++i) {
+        list->horizontalHeaderItem(i)->setToolTip(columnTip(titles[i]));
+    }
     for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
         list->setColumnWidth(i, kColumns[static_cast<std::size_t>(i)].width);
     }

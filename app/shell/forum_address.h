@@ -8,6 +8,9 @@ namespace strikeout {
 
 inline const QString kForumHome = QStringLiteral("https://forum.strikeout.example.org/");
 
+// The project's page, linked from the home page.
+inline const QString kProjectHome = QStringLiteral("https://strikeout.example.org/");
+
 inline QString forumTopic(int topic) {
     return kForumHome + QStringLiteral("showtopic-%1.html").arg(topic);
 }

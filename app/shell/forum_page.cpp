@@ -1,31 +1,60 @@
 #include "app/shell/forum_page.h"
 
-#include <QLabel>
-#include <QUrl>
-#ifdef STRIKEOUT_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
-#include "app/shell/forum_address.h"
+#include "app/shell/home_text.h"
+#include "core/db/draw_table.h"
+#include "core/db/record_set.h"
 
 namespace strikeout {
+namespace {
 
-ForumPage::ForumPage(QWidget* parent) : QWidget(parent) {
+long long countRows(Database& db, const char* table) {
+    RecordSet records(db);
+    std::string count;
+    if (!records.open(std::string("SELECT count(*) AS n FROM ") + table) ||
+        !records.readText("n", count)) {
+        return 0;
+    }
+    return std::stoll(count);
+}
+
+}  // namespace
+
+ForumPage::ForumPage(PageServices& services, QWidget* parent)
+    : QWidget(parent), services_(services), box_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("窗口_球友论坛"));
     resize(993, 552);
-#ifdef STRIKEOUT_HAVE_WEBENGINE
-    auto* box = new QWebEngineView(this);
-    box->setUrl(QUrl(kForumHome));
-#else
-    auto* box = new QLabel(this);
-    box->setText(QStringLiteral("<p>球友论坛：<a href=\"%1\">%1</a></p>").arg(kForumHome));
-    box->setTextFormat(Qt::RichText);
-    box->setOpenExternalLinks(true);
-    box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("background: white; font-size: 16px;"));
-#endif
-    box->setObjectName(QStringLiteral("彗星网页框1"));
-    box->setGeometry(0, 0, 992, 535);
+    box_->setObjectName(QStringLiteral("彗星网页框1"));
+    box_->setOpenExternalLinks(true);
+    box_->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box_);
+    box_->setHtml(homeHtml(HomeFacts{false, services_.databasePath, {}, 0, 0}));
+    refresh();
+}
+
+void ForumPage::refresh() {
+    Database& db = services_.database;
+    services_.jobs.run<HomeFacts>(
+        this,
+        [&db, path = services_.databasePath] {
+            HomeFacts facts;
+            facts.databasePath = path;
+            facts.databaseOpen = db.isOpen();
+            if (facts.databaseOpen) {
+                auto newest = readDraws(db, 1);
+                if (!newest.empty()) {
+                    facts.newest = newest.front();
+                }
+                facts.draws = countRows(db, "openorder");
+                facts.formulas = countRows(db, "gs");
+            }
+            return facts;
+        },
+        [this](HomeFacts facts) { box_->setHtml(homeHtml(facts)); });
 }
 
 }  // namespace strikeout

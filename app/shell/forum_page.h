@@ -1,8 +1,13 @@
 #pragma once
-// 窗口_球友论坛: shows the forum's home page in 彗星网页框1 (an embedded browser when the build
-// has one, otherwise a link that opens the user's browser).
+// 窗口_球友论坛: the program's home page. 彗星网页框1 is a text browser showing local HTML: a
+// short guide to the pages, the formula language and the update, the newest stored draw, the
+// database's state, and the project's address. refresh() reads the database again (a job).
 
 #include <QWidget>
+
+#include "app/jobs/page_services.h"
+
+class QTextBrowser;
 
 namespace strikeout {
 
@@ -11,7 +16,14 @@ class ForumPage final : public QWidget {
     Q_DISABLE_COPY_MOVE(ForumPage)
 
 public:
-    explicit ForumPage(QWidget* parent = nullptr);
+    explicit ForumPage(PageServices& services, QWidget* parent = nullptr);
+
+public slots:
+    void refresh();
+
+private:
+    PageServices& services_;
+    QTextBrowser* box_;
 };
 
 }  // namespace strikeout

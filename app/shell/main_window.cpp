@@ -1,5 +1,7 @@
 #include "app/shell/main_window.h"
 
+#include <QToolButton>
+
 #include "app/analysis/analysis_icon.h"
 #include "app/analysis/analysis_page.h"
 #include "app/draws/draws_page.h"
@@ -10,6 +12,11 @@
 #include "app/shell/tab_icons.h"
 
 namespace strikeout {
+namespace {
+
+const QString kStatusLineText = QStringLiteral("Strikeout — 公式杀号、回测与开奖记录");
+
+}  // namespace
 
 MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* parent)
     : SkinnedWindow(parent) {
@@ -26,12 +33,13 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     skin.resizable = false;
     attachSkin(skin);
     setBackgroundColour(Qt::black);
-    setStatusText(QStringLiteral("Strikeout — 公式杀号、回测与开奖记录"));
+    setStatusText(kStatusLineText);
     show();
 
     // The formula page opens the database, so it comes before the pages that read it.
-    forumPage_ = new ForumPage;
+    services.messages.setStatusRoutine([this](const QString& text) { setStatusText(text); });
     formulaPage_ = new FormulaPage(services);
+    forumPage_ = new ForumPage(services);
     redPage_ = new PredictionPage(Ball::Red, services);
     bluePage_ = new PredictionPage(Ball::Blue, services);
     drawsPage_ = new DrawsPage(services);
@@ -40,7 +48,13 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     setMainMenuRoutine([openUrl] { openUrl(QUrl(forumTopic(56))); });
     setHelpRoutine([openUrl] { openUrl(QUrl(forumTopic(57))); });
 
-    auto widthTo = [this](int width) { return [this, width] { setFixedWidth(width); }; };
+    // A tab click sets the width and clears what the page before it left in the status line.
+    auto widthTo = [this](int width) {
+        return [this, width] {
+            setFixedWidth(width);
+            setStatusText(kStatusLineText);
+        };
+    };
     addTabPage(QStringLiteral("球友论坛"), tabIcon(TabPicture::Forum), forumPage_,
                widthTo(kForumWidth));
     addTabPage(QStringLiteral("公式管理"), tabIcon(TabPicture::Formulas), formulaPage_,
@@ -53,13 +67,21 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
                widthTo(kPageWidth));
     addTabPage(QStringLiteral("分析"), analysisTabIcon(), analysisPage_, widthTo(kPageWidth));
     selectTabPage(QStringLiteral("球友论坛"));
+    const char* tips[] = {"首页：使用说明、最新一期和数据库状态",
+                          "输入、验证和管理杀号公式",
+                          "搜索公式，计算下一期要杀的红球",
+                          "搜索公式，计算下一期要杀的蓝球",
+                          "查看、更新和修改开奖记录",
+                          "与随机比较：公式库、单条公式、策略回测和号码频率的图表"};
+    for (int i = 0; i < tabCount(); ++i) {
+        tabButton(i)->setToolTip(QString::fromUtf8(tips[i]));
+    }
 
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
-    for (PredictionPage* page : {redPage_, bluePage_}) {
-        connect(page, &PredictionPage::statusMessage, this, &SkinnedWindow::setStatusText);
-    }
-    connect(formulaPage_, &FormulaPage::statusMessage, this, &SkinnedWindow::setStatusText);
+    connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
+    // A database made at first start is read afresh by every page, as after an update.
+    connect(formulaPage_, &FormulaPage::databaseCreated, drawsPage_, &DrawsPage::drawsChanged);
 }
 
 }  // namespace strikeout

@@ -145,9 +145,9 @@ int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* 
     light.setColor(QPalette::Window, light.color(QPalette::Window));
     page->setPalette(light);
     page->setAutoFillBackground(true);
-    page->move(0, options_.bannerHeight);
     page->hide();
     tabs_.push_back(Tab{title, button, page, std::move(routine)});
+    layoutFrame();
     if (index == 0) {
         showTab(0);
     }
@@ -194,6 +194,11 @@ void SkinnedWindow::layoutFrame() {
     }
     status_->setGeometry(0, height() - options_.statusHeight, width(), options_.statusHeight);
     status_->raise();
+    // Every page fills the area between the banner and the status line.
+    for (const Tab& tab : tabs_) {
+        tab.page->setGeometry(0, options_.bannerHeight, width(),
+                              height() - options_.bannerHeight - options_.statusHeight);
+    }
 }
 
 void SkinnedWindow::paintEvent(QPaintEvent*) {

@@ -24,6 +24,7 @@ double binomialMass(long long n, long long k, double p) {
 
 std::vector<AccuracyPoint> movingAccuracy(const std::vector<bool>& wrongOldestFirst,
                                           const DrawHistory& history, int window) {
+    // Call i (oldest first) of m is judged against the draw m - 1 - i (newest first).
     std::vector<AccuracyPoint> points;
     const std::size_t m = wrongOldestFirst.size();
     const auto w = static_cast<std::size_t>(std::max(1, window));
@@ -37,7 +38,6 @@ std::vector<AccuracyPoint> movingAccuracy(const std::vector<bool>& wrongOldestFi
             wrong -= wrongOldestFirst[i - w] ? 1 : 0;
         }
         if (i + 1 >= w) {
-            // Call i (oldest first) is judged against the draw m - 1 - i (newest first).
             points.push_back({history.issue(m - 1 - i),
                               100.0 * static_cast<double>(static_cast<int>(w) - wrong) /
                                   static_cast<double>(w)});
@@ -77,9 +77,9 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
             continue;
         }
         const RunStatistics& s = ball == Ball::Red ? result->red : result->blue;
-        const int wrong = ball == Ball::Red ? result->redWrong : result->blueWrong;
+        const CallCounts& calls = ball == Ball::Red ? result->redCalls : result->blueCalls;
         accuracies.push_back(s.accuracy);
-        pValues.push_back(binomialUpperTail(result->judged, result->judged - wrong, p0));
+        pValues.push_back(binomialUpperTail(calls.judged, calls.right, p0));
     }
     chance.formulas = static_cast<long long>(accuracies.size());
     for (const double q : benjaminiHochberg(pValues)) {
@@ -92,8 +92,7 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
         const double mass = binomialMass(chance.calls, right, p0);
         if (mass > 1e-15) {
             chanceAccuracy.emplace_back(
-                accuracyOfWrong(static_cast<std::size_t>(chance.calls - right), drawsRead, whole),
-                mass);
+                accuracyOf(static_cast<std::size_t>(chance.calls - right), drawsRead, whole), mass);
         }
     }
     // The span: every formula of the library and the accuracies chance gives more than a
@@ -143,14 +142,16 @@ Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHi
     if (!program) {
         return Error{program.error()};
     }
-    const auto values = evaluateFormula(**program, history, 0, history.size());
+    // A formula that reads earlier draws makes no call on the oldest of them.
+    const std::size_t withValue = drawsWithValue(**program, history);
+    const auto values = evaluateFormula(**program, history, 0, withValue);
     if (!values) {
         return Error{values.error()};
     }
     // Calls judged oldest first: the call of draw j against draw j - 1.
     std::vector<bool> redWrong;
     std::vector<bool> blueWrong;
-    for (std::size_t j = history.size(); j-- > 1;) {
+    for (std::size_t j = withValue; j-- > 1;) {
         const std::int64_t whole = wholePartWithAllowance((*values)[j]);
         redWrong.push_back(redCallIsWrong(redFold(whole), history.reds(j - 1)));
         blueWrong.push_back(blueCallIsWrong(blueFold(whole), history.blue(j - 1)));

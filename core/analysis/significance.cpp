@@ -105,10 +105,13 @@ double RunTailTable::tail(long long n, long long length, double p) {
 }
 
 FormulaSignificance significanceOf(const BacktestResult& result, RunTailTable& tails) {
-    return {colourSignificance(result.judged, result.redWrong, result.red.longestRight,
-                               result.red.longestWrong, chanceOfRight(Ball::Red), tails),
-            colourSignificance(result.judged, result.blueWrong, result.blue.longestRight,
-                               result.blue.longestWrong, chanceOfRight(Ball::Blue), tails)};
+    return {
+        colourSignificance(result.redCalls.judged, result.redCalls.judged - result.redCalls.right,
+                           result.red.longestRight, result.red.longestWrong,
+                           chanceOfRight(Ball::Red), tails),
+        colourSignificance(
+            result.blueCalls.judged, result.blueCalls.judged - result.blueCalls.right,
+            result.blue.longestRight, result.blue.longestWrong, chanceOfRight(Ball::Blue), tails)};
 }
 
 std::vector<double> benjaminiHochberg(const std::vector<double>& pValues) {

@@ -1,25 +1,99 @@
 #include "core/analysis/significance_report.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 #include "core/analysis/analysis_messages.h"
+#include "core/analysis/chance_model.h"
 #include "core/backtest/backtest_report.h"
 #include "core/common/number_text.h"
 
 namespace strikeout {
 namespace {
 
-std::string fieldsOf(const Significance& s, std::optional<double> q) {
-    std::string fields =
-        ", \"calls\": " + integerText(s.calls) + ", \"right\": " + integerText(s.right) +
-        ", \"chance\": " + realText(s.chance) + ", \"p_value\": " + realText(s.pValue) +
-        ", \"longest_right_p\": " + realText(s.longestRightP) +
-        ", \"longest_wrong_p\": " + realText(s.longestWrongP);
-    if (q) {
-        fields += ", \"q_value\": " + realText(*q);
+// The JSON fields of one colour. A library shares the number of calls and has few distinct
+// counts of right calls and run lengths, so each piece of text is worked out once: prime()
+// works out what a formula needs, then text() only reads, from any number of threads.
+class ColourFields {
+public:
+    explicit ColourFields(double p0) : p0_(p0) {}
+
+    // The p-value of `right` of `calls`.
+    double pValue(long long calls, long long right) {
+        const long long k = key(calls, right);
+        auto found = pValues_.find(k);
+        if (found == pValues_.end()) {
+            const double p = binomialUpperTail(calls, right, p0_);
+            found = pValues_
+                        .emplace(k, std::make_pair(p, ", \"calls\": " + integerText(calls) +
+                                                          ", \"right\": " + integerText(right) +
+                                                          ", \"chance\": " + realText(p0_ * 100) +
+                                                          ", \"p_value\": " + realText(p)))
+                        .first;
+        }
+        return found->second.first;
     }
-    return fields;
+
+    // Equal p-values have equal q-values, so the q-value's text is kept by the counts too.
+    void prime(long long calls, long long right, int longestRight, int longestWrong,
+               std::optional<double> q) {
+        pValue(calls, right);
+        runPiece(rightRuns_, calls, longestRight, p0_, "longest_right_p");
+        runPiece(wrongRuns_, calls, longestWrong, 1 - p0_, "longest_wrong_p");
+        if (q && qValues_.find(key(calls, right)) == qValues_.end()) {
+            qValues_.emplace(key(calls, right), ", \"q_value\": " + realText(*q));
+        }
+    }
+
+    std::string text(long long calls, long long right, int longestRight, int longestWrong,
+                     bool withQ) const {
+        std::string fields = pValues_.at(key(calls, right)).second;
+        fields += rightRuns_.at(key(calls, longestRight));
+        fields += wrongRuns_.at(key(calls, longestWrong));
+        if (withQ) {
+            fields += qValues_.at(key(calls, right));
+        }
+        return fields;
+    }
+
+private:
+    using Texts = std::unordered_map<long long, std::string>;
+
+    static long long key(long long calls, long long value) { return calls * 10000000 + value; }
+
+    static void runPiece(Texts& texts, long long calls, int length, double p, const char* name) {
+        const long long k = key(calls, length);
+        if (texts.find(k) == texts.end()) {
+            texts.emplace(k, std::string(", \"") + name +
+                                 "\": " + realText(longestRunTail(calls, length, p)));
+        }
+    }
+
+    double p0_;
+    std::unordered_map<long long, std::pair<double, std::string>> pValues_;
+    Texts rightRuns_;
+    Texts wrongRuns_;
+    Texts qValues_;
+};
+
+// Runs work(begin, end) over [0, count) on this thread and, for a long list, one more.
+void inTwoHalves(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
+    const std::size_t middle = count / 2;
+    if (count < 2048 || std::thread::hardware_concurrency() < 2) {
+        work(0, count);
+        return;
+    }
+    std::optional<std::jthread> helper;
+    try {
+        helper.emplace(work, middle, count);
+    } catch (const std::system_error&) {
+        work(middle, count);
+    }
+    work(0, middle);
 }
 
 std::string percentText(double percent) {
@@ -45,16 +119,32 @@ std::string significanceReport(const std::vector<std::string>& formulas,
                                const std::vector<Result<BacktestResult>>& results, bool json,
                                bool qValues) {
     const std::size_t count = std::min(formulas.size(), results.size());
-    RunTailTable tails;
-    std::vector<std::optional<FormulaSignificance>> significance(count);
+    ColourFields red(chanceOfRight(Ball::Red));
+    ColourFields blue(chanceOfRight(Ball::Blue));
+    std::vector<std::size_t> accepted;  // indices of the accepted formulas
     std::vector<double> redP;
     std::vector<double> blueP;
     for (std::size_t i = 0; i < count; ++i) {
         if (results[i]) {
-            significance[i] = significanceOf(*results[i], tails);
-            redP.push_back(significance[i]->red.pValue);
-            blueP.push_back(significance[i]->blue.pValue);
+            const BacktestResult& r = *results[i];
+            accepted.push_back(i);
+            redP.push_back(red.pValue(r.redCalls.judged, r.redCalls.right));
+            blueP.push_back(blue.pValue(r.blueCalls.judged, r.blueCalls.right));
         }
+    }
+    if (!json) {
+        std::string out;
+        for (std::size_t i = 0, a = 0; i < count; ++i) {
+            if (results[i]) {
+                out += backtestLine(formulas[i], results[i], " " + probabilityText(redP[a]),
+                                    " " + probabilityText(blueP[a])) +
+                       "\n";
+                ++a;
+            } else {
+                out += backtestLine(formulas[i], results[i]) + "\n";
+            }
+        }
+        return out;
     }
     std::vector<double> redQ;
     std::vector<double> blueQ;
@@ -62,31 +152,41 @@ std::string significanceReport(const std::vector<std::string>& formulas,
         redQ = benjaminiHochberg(redP);
         blueQ = benjaminiHochberg(blueP);
     }
-    std::string out;
-    std::vector<std::string> objects;
-    std::size_t accepted = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string redExtra;
-        std::string blueExtra;
-        if (significance[i]) {
-            const FormulaSignificance& s = *significance[i];
-            std::optional<double> rq;
-            std::optional<double> bq;
-            if (qValues) {
-                rq = redQ[accepted];
-                bq = blueQ[accepted];
-            }
-            ++accepted;
-            redExtra = json ? fieldsOf(s.red, rq) : " " + probabilityText(s.red.pValue);
-            blueExtra = json ? fieldsOf(s.blue, bq) : " " + probabilityText(s.blue.pValue);
-        }
-        if (json) {
-            objects.push_back(backtestJson(formulas[i], results[i], redExtra, blueExtra));
-        } else {
-            out += backtestLine(formulas[i], results[i], redExtra, blueExtra) + "\n";
-        }
+    for (std::size_t a = 0; a < accepted.size(); ++a) {
+        const BacktestResult& r = *results[accepted[a]];
+        red.prime(r.redCalls.judged, r.redCalls.right, r.red.longestRight, r.red.longestWrong,
+                  qValues ? std::optional(redQ[a]) : std::nullopt);
+        blue.prime(r.blueCalls.judged, r.blueCalls.right, r.blue.longestRight, r.blue.longestWrong,
+                   qValues ? std::optional(blueQ[a]) : std::nullopt);
     }
-    return json ? backtestJsonArray(objects) : out;
+    // Each object is independent of the others now: a long library is written on two threads.
+    std::vector<std::string> objects(count);
+    inTwoHalves(count, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!results[i]) {
+                objects[i] = backtestJson(formulas[i], results[i]);
+                continue;
+            }
+            const BacktestResult& r = *results[i];
+            objects[i] = backtestJson(formulas[i], results[i],
+                                      red.text(r.redCalls.judged, r.redCalls.right,
+                                               r.red.longestRight, r.red.longestWrong, qValues),
+                                      blue.text(r.blueCalls.judged, r.blueCalls.right,
+                                                r.blue.longestRight, r.blue.longestWrong, qValues));
+        }
+    });
+    return backtestJsonArray(objects);
+}
+
+std::string significanceLine(std::string_view formula, const Result<BacktestResult>& result) {
+    if (!result) {
+        return backtestLine(formula, result);
+    }
+    const double red = binomialUpperTail(result->redCalls.judged, result->redCalls.right,
+                                         chanceOfRight(Ball::Red));
+    const double blue = binomialUpperTail(result->blueCalls.judged, result->blueCalls.right,
+                                          chanceOfRight(Ball::Blue));
+    return backtestLine(formula, result, " " + probabilityText(red), " " + probabilityText(blue));
 }
 
 std::string significanceStatus(const BacktestResult& result) {

@@ -4,6 +4,7 @@
 // (over a whole library) the q-value.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/analysis/significance.h"
@@ -20,6 +21,9 @@ std::string probabilityText(double p);
 std::string significanceReport(const std::vector<std::string>& formulas,
                                const std::vector<Result<BacktestResult>>& results, bool json,
                                bool qValues);
+
+// One formula's line with its red and blue "p=…", for a report written as it goes.
+std::string significanceLine(std::string_view formula, const Result<BacktestResult>& result);
 
 // The red and blue p-values of one back-test in words, for a status line:
 // "红球 p=0.43（与随机无显著差别），蓝球 p=0.5（与随机无显著差别）；随机猜对 81.82% / 93.75%".

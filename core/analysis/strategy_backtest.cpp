@@ -122,11 +122,16 @@ public:
         if (!program) {
             return;
         }
+        // A formula that reads earlier draws has no call on the oldest of them.
+        n_ = (*program)->drawsWithValue(history_);
+        if (n_ == 0) {
+            return;
+        }
         const auto firstValid = evaluate(**program);
         if (!firstValid) {
             return;
         }
-        foldCalls(values_.data(), values_.size(), red_.data(), blue_.data());
+        foldCalls(values_.data(), n_, red_.data(), blue_.data());
         scan(*firstValid, tally);
     }
 
@@ -134,7 +139,7 @@ private:
     // Fills values_; returns the first target whose history the formula can be evaluated on
     // over every draw, or nullopt when there is none.
     std::optional<std::size_t> evaluate(const Program& program) {
-        const std::size_t n = history_.size();
+        const std::size_t n = n_;
         auto into = [&](std::size_t first) {
             return [this, first](const double* values, std::size_t offset, std::size_t count) {
                 std::copy(values, values + count,
@@ -150,7 +155,7 @@ private:
             return std::nullopt;
         }
         std::size_t firstValid = 0;
-        for (std::size_t i = 0; i < targets_; ++i) {
+        for (std::size_t i = 0; i < std::min(targets_, n); ++i) {
             if (!program.run(history_, i, 1, into(i))) {
                 values_[i] = 0;
                 firstValid = i;
@@ -175,7 +180,7 @@ private:
     // The statistics over the history of each target, from the oldest target's history
     // forward one judged call at a time.
     void scan(std::size_t firstValid, Tally& tally) {
-        const std::size_t n = history_.size();
+        const std::size_t n = n_;  // the draws with a value, newest first
         // The oldest target's history judges the calls of draws targets_ + 1 .. n - 1.
         const std::size_t oldFirst = targets_ + 1;
         const std::size_t oldCount = n > oldFirst ? n - oldFirst : 0;
@@ -216,12 +221,15 @@ private:
                 wrong += isWrong ? 1 : 0;
                 ++judged;
             }
+            // Targets whose history is too short for the look-back are skipped as a whole; a
+            // formula with no call in the history of a target is no candidate for it.
             const std::size_t drawsRead = n > t + 1 ? n - t - 1 : 0;
-            if (t < firstValid || drawsRead < static_cast<std::size_t>(depth_)) {
+            if (t < firstValid || drawsRead == 0 ||
+                history_.size() - t - 1 < static_cast<std::size_t>(depth_)) {
                 continue;
             }
             const double accuracy =
-                accuracyOfWrong(static_cast<std::size_t>(wrong), drawsRead, wholeAccuracy);
+                accuracyOf(static_cast<std::size_t>(wrong), drawsRead, wholeAccuracy);
             const double longestRun = longest[thresholds_.longestIsRight ? 0 : 1];
             if (!meets(accuracy, thresholds_.accuracySign, thresholds_.accuracy) ||
                 !meets(longestRun, thresholds_.longestSign, thresholds_.longest)) {
@@ -246,6 +254,9 @@ private:
         // Blue classes are judged by their own rule, over the newest calls only.
         for (long long k = 0; k < settings_.count; ++k) {
             const std::size_t j = t + 2 + static_cast<std::size_t>(k);
+            if (j >= n_) {
+                return false;  // the run cannot be that long among the calls there are
+            }
             if (blueCallIsRight(mode_, blue_[j], history_.blue(j - 1)) != wantRight_) {
                 return false;
             }
@@ -277,6 +288,7 @@ private:
     bool wantRight_;
     bool countsRuns_;
     long long depth_;
+    std::size_t n_ = 0;
     std::vector<double> values_;
     std::vector<std::uint8_t> red_;
     std::vector<std::uint8_t> blue_;

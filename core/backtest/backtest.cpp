@@ -5,16 +5,20 @@
 #include <bit>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "core/backtest/backtest_messages.h"
 #include "core/backtest/call_judge.h"
+#include "core/backtest/library_pages.h"
 #include "core/backtest/statistics_writer.h"
 #include "core/db/transaction.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
+#include "core/formula/formula_messages.h"
 #include "core/formula/program.h"
 
 namespace strikeout {
@@ -28,24 +32,66 @@ struct CallColumns {
     std::vector<std::uint64_t> wrongBlue;
 };
 
+// A reading error points at a character of the text that was read, where each "%" the player
+// typed stands as " mod ": the position is counted again over the typed text.
+std::string errorInTypedText(std::string_view typed, const std::string& error) {
+    // Read by hand, not by sscanf: its matching of the Chinese text follows the C locale.
+    static const std::string kBefore = "第 ";
+    static const std::string kAfter = " 个字符处：";
+    if (error.compare(0, kBefore.size(), kBefore) != 0) {
+        return error;
+    }
+    std::size_t digitsEnd = kBefore.size();
+    int position = 0;
+    while (digitsEnd < error.size() && digitsEnd < kBefore.size() + 6 && error[digitsEnd] >= '0' &&
+           error[digitsEnd] <= '9') {
+        position = position * 10 + (error[digitsEnd] - '0');
+        ++digitsEnd;
+    }
+    if (digitsEnd == kBefore.size() || error.compare(digitsEnd, kAfter.size(), kAfter) != 0) {
+        return error;
+    }
+    const std::size_t consumed = digitsEnd + kAfter.size();
+    int read = 1;   // position in the text that was read
+    int shown = 1;  // position in the typed text
+    std::size_t at = 0;
+    for (; at < typed.size(); ++shown) {
+        const unsigned char lead = static_cast<unsigned char>(typed[at]);
+        const int width = typed[at] == '%' ? 5 : 1;
+        if (position < read + width) {
+            break;
+        }
+        read += width;
+        at += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    }
+    if (at >= typed.size()) {
+        shown += position - read;  // past the end: as far past the typed end
+    }
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, formula_messages::kAtPosition, shown,
+                  error.c_str() + consumed);
+    return buffer;
+}
+
 CallColumns& callColumns() {
     thread_local CallColumns columns;
     return columns;
 }
 
-int wrongCount(const std::uint64_t* wrongBits, std::size_t m) {
-    int count = 0;
-    for (std::size_t w = 0; w < (m + 63) / 64; ++w) {
-        count += std::popcount(wrongBits[w]);
+std::size_t wrongCount(const std::vector<std::uint64_t>& bits, std::size_t judged) {
+    std::size_t count = 0;
+    for (std::size_t w = 0; w < (judged + 63) / 64; ++w) {
+        count += static_cast<std::size_t>(std::popcount(bits[w]));
     }
     return count;
 }
 
-// The statistics of the calls already folded into `calls` (one per draw of the history).
-BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history) {
+// The statistics of the calls already folded into `calls`, one for each of the n newest draws
+// (the older ones make no call).
+BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history,
+                          std::size_t n) {
     // The call of draw j is judged against draw j - 1, the one that follows it; the newest
     // draw's call is the call for the coming draw and is not judged.
-    const std::size_t n = history.size();
     const std::size_t judged = n - 1;
     calls.wrongRed.assign((judged + 63) / 64 + 1, 0);
     calls.wrongBlue.assign((judged + 63) / 64 + 1, 0);
@@ -60,17 +106,22 @@ BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHis
     result.formula = std::move(formula);
     result.red = runStatistics(calls.wrongRed.data(), judged, n, false);
     result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true);
-    result.judged = static_cast<int>(judged);
-    result.redWrong = wrongCount(calls.wrongRed.data(), judged);
-    result.blueWrong = wrongCount(calls.wrongBlue.data(), judged);
+    result.redCalls = {static_cast<int>(judged),
+                       static_cast<int>(judged - wrongCount(calls.wrongRed, judged))};
+    result.blueCalls = {static_cast<int>(judged),
+                        static_cast<int>(judged - wrongCount(calls.wrongBlue, judged))};
+    result.verifiedThrough = history.issue(0);
     return result;
 }
 
 Result<BacktestResult> backtestProgram(std::string formula, const Program& program,
                                        const DrawHistory& history) {
-    const std::size_t n = history.size();
-    if (n == 0) {
+    if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
+    }
+    const std::size_t n = program.drawsWithValue(history);
+    if (n == 0) {
+        return Error{backtest_messages::kTooFewDrawsForLag};
     }
     CallColumns& calls = callColumns();
     calls.red.resize(n);
@@ -82,7 +133,7 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
     if (!ran) {
         return Error{ran.error()};
     }
-    return judgeCalls(std::move(formula), calls, history);
+    return judgeCalls(std::move(formula), calls, history, n);
 }
 
 Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory& history) {
@@ -92,7 +143,7 @@ Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory&
     }
     auto program = compileFormula(rewritten);
     if (!program) {
-        return Error{program.error()};
+        return Error{errorInTypedText(formula, program.error())};
     }
     return backtestProgram(std::move(rewritten), **program, history);
 }
@@ -163,88 +214,323 @@ Result<BacktestResult> backtestValues(std::string formula, const std::vector<dou
     calls.red.resize(n);
     calls.blue.resize(n);
     foldCalls(values.data(), n, calls.red.data(), calls.blue.data());
-    return judgeCalls(std::move(formula), calls, history);
+    return judgeCalls(std::move(formula), calls, history, n);
 }
 
 Status writeStatistics(Database& db, const BacktestResult& result) {
     return StatisticsWriter(db).write(result);
 }
 
-Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
-                                                      const std::vector<std::string>& formulas,
-                                                      const DrawHistory& history,
-                                                      const VerifyAllOptions& options) {
-    const std::size_t total = formulas.size();
-    std::vector<Result<BacktestResult>> results(total, Error{});
-    Transaction transaction(db);
-    if (!transaction.active()) {
-        return Error{db.lastError()};
-    }
-    StatisticsWriter writer(db);
+namespace {
 
-    ChunkBoard board(total);
-    auto work = [&] {
-        for (std::size_t chunk = board.take(); chunk < board.chunks(); chunk = board.take()) {
-            const std::size_t end = std::min(total, (chunk + 1) * ChunkBoard::kChunk);
-            for (std::size_t i = chunk * ChunkBoard::kChunk; i < end; ++i) {
-                if (options.cancel != nullptr && options.cancel->isCancelled()) {
-                    board.stop();
-                    return;
+// One page of formulas verified on the worker threads: `job(i)` works out result i; this
+// thread writes each result in order as soon as its chunk is done and hands it to `use`.
+// Results live only for the page.
+class PageRunner {
+public:
+    PageRunner(const VerifyAllOptions& options, std::size_t total)
+        : options_(options), total_(total) {}
+
+    // `store(i, result)` writes result i.
+    Status run(std::size_t count, const std::function<Result<BacktestResult>(std::size_t)>& job,
+               const std::function<Status(std::size_t, const Result<BacktestResult>&)>& store,
+               const std::function<void(std::size_t, Result<BacktestResult>&)>& use) {
+        results_.assign(count, Error{});
+        ChunkBoard board(count);
+        auto work = [&] {
+            for (std::size_t chunk = board.take(); chunk < board.chunks(); chunk = board.take()) {
+                const std::size_t end = std::min(count, (chunk + 1) * ChunkBoard::kChunk);
+                for (std::size_t i = chunk * ChunkBoard::kChunk; i < end; ++i) {
+                    if (options_.cancel != nullptr && options_.cancel->isCancelled()) {
+                        board.stop();
+                        return;
+                    }
+                    results_[i] = job(i);
                 }
-                results[i] = backtestText(formulas[i], history);
+                board.finish(chunk);
             }
-            board.finish(chunk);
+        };
+        const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+        const std::size_t threadCount = std::min<std::size_t>(
+            options_.threads > 0 ? static_cast<std::size_t>(options_.threads) : cores,
+            std::max<std::size_t>(1, board.chunks()));
+        std::vector<std::jthread> workers;
+        try {
+            for (std::size_t t = 0; t < threadCount; ++t) {
+                workers.emplace_back(work);
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones started share the work.
         }
-    };
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t threadCount = std::min<std::size_t>(
-        options.threads > 0 ? static_cast<std::size_t>(options.threads) : cores,
-        std::max<std::size_t>(1, board.chunks()));
-    std::vector<std::jthread> workers;
-    try {
-        for (std::size_t t = 0; t < threadCount; ++t) {
-            workers.emplace_back(work);
+        if (workers.empty()) {
+            work();
         }
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started share the work.
-    }
-    if (workers.empty()) {
-        work();
+        Status written = success();
+        for (std::size_t chunk = 0; chunk < board.chunks() && written; ++chunk) {
+            board.waitFor(chunk);
+            if (board.stopped()) {
+                written = Error{backtest_messages::kStopped};
+                break;
+            }
+            const std::size_t end = std::min(count, (chunk + 1) * ChunkBoard::kChunk);
+            for (std::size_t i = chunk * ChunkBoard::kChunk; i < end && written; ++i) {
+                written = store(i, results_[i]);
+                ++done_;
+                use(i, results_[i]);
+                if (options_.progress) {
+                    options_.progress(static_cast<long long>(done_),
+                                      static_cast<long long>(total_));
+                }
+            }
+        }
+        if (!written) {
+            board.stop();
+        }
+        workers.clear();
+        results_.clear();
+        return written;
     }
 
-    // This thread writes each chunk as soon as it is done, in library order, while the
-    // workers go on with the next ones.
-    Status written = success();
-    for (std::size_t chunk = 0; chunk < board.chunks() && written; ++chunk) {
-        board.waitFor(chunk);
-        if (board.stopped()) {
-            written = Error{backtest_messages::kStopped};
-            break;
-        }
-        const std::size_t end = std::min(total, (chunk + 1) * ChunkBoard::kChunk);
-        for (std::size_t i = chunk * ChunkBoard::kChunk; i < end && written; ++i) {
-            if (results[i]) {
-                written = writer.write(*results[i]);
-            }
-            if (options.progress) {
-                options.progress(static_cast<long long>(i + 1), static_cast<long long>(total));
-            }
-        }
-    }
-    if (!written) {
-        board.stop();
-    }
-    workers.clear();
-    if (!written) {
-        return Error{written.error()};
-    }
+private:
+    const VerifyAllOptions& options_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+    std::vector<Result<BacktestResult>> results_;
+};
+
+// Stopped, or the transaction could not be committed: nothing is written.
+Status finish(Database& db, Transaction& transaction, const VerifyAllOptions& options) {
     if (options.cancel != nullptr && options.cancel->isCancelled()) {
         return Error{backtest_messages::kStopped};
     }
     if (!transaction.commit()) {
         return Error{db.lastError()};
     }
+    return success();
+}
+
+// The stored statistics can be brought forward from draw `p` of the history (where their
+// issue is, found by the caller): the counts fit the draws up to that issue.
+// `drawsRead`: the draws of the history that give the formula a value (fewer than the history
+// holds for a formula over earlier draws).
+bool canCarry(const BacktestResult& stored, std::optional<std::size_t> p, std::size_t drawsRead) {
+    if (!p || *p == 0 || *p >= drawsRead) {
+        return false;
+    }
+    const auto judged = static_cast<int>(drawsRead - *p - 1);
+    return stored.redCalls.judged == judged && stored.blueCalls.judged == judged &&
+           stored.redCalls.right >= 0 && stored.redCalls.right <= judged &&
+           stored.blueCalls.right >= 0 && stored.blueCalls.right <= judged;
+}
+
+// Finds issues in the history, remembering the last one: a library is mostly verified through
+// one issue.
+Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestResult& before,
+                                        const DrawHistory& history, std::optional<std::size_t> p);
+
+class IssueFinder {
+public:
+    explicit IssueFinder(const DrawHistory& history) : history_(history) {}
+
+    std::optional<std::size_t> find(const std::string& issue) {
+        if (issue.empty()) {
+            return std::nullopt;
+        }
+        if (issue != last_) {
+            last_ = issue;
+            index_ = history_.indexOf(issue);
+        }
+        return index_;
+    }
+
+private:
+    const DrawHistory& history_;
+    std::string last_;
+    std::optional<std::size_t> index_;
+};
+
+}  // namespace
+
+Result<BacktestResult> bringForward(const Program& program, const BacktestResult& before,
+                                    const DrawHistory& history) {
+    return bringForwardFrom(program, before, history, history.indexOf(before.verifiedThrough));
+}
+
+namespace {
+
+Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestResult& before,
+                                        const DrawHistory& history, std::optional<std::size_t> p) {
+    if (!p || *p == 0) {
+        return Error{backtest_messages::kValuesDoNotFit};
+    }
+    CallColumns& calls = callColumns();
+    calls.red.resize(*p + 1);
+    calls.blue.resize(*p + 1);
+    const Status ran = program.run(
+        history, 0, *p + 1, [&](const double* values, std::size_t offset, std::size_t count) {
+            foldCalls(values, count, calls.red.data() + offset, calls.blue.data() + offset);
+        });
+    if (!ran) {
+        return Error{ran.error()};
+    }
+    BacktestResult result = before;
+    // Oldest first: the call of draw j, judged against draw j - 1, is newer than every call
+    // judged so far.
+    for (std::size_t j = *p; j >= 1; --j) {
+        const bool redWrong = redCallIsWrong(calls.red[j], history.reds(j - 1));
+        const bool blueWrong = blueCallIsWrong(calls.blue[j], history.blue(j - 1));
+        extendRuns(result.red, result.redCalls.judged++, redWrong);
+        extendRuns(result.blue, result.blueCalls.judged++, blueWrong);
+        result.redCalls.right += redWrong ? 0 : 1;
+        result.blueCalls.right += blueWrong ? 0 : 1;
+    }
+    // A formula over earlier draws reads fewer draws than the history holds.
+    const std::size_t drawsRead = program.drawsWithValue(history);
+    result.red.accuracy = accuracyOf(
+        static_cast<std::size_t>(result.redCalls.judged - result.redCalls.right), drawsRead, false);
+    result.blue.accuracy =
+        accuracyOf(static_cast<std::size_t>(result.blueCalls.judged - result.blueCalls.right),
+                   drawsRead, true);
+    result.verifiedThrough = history.issue(0);
+    return result;
+}
+
+}  // namespace
+
+Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
+                                                      const std::vector<std::string>& formulas,
+                                                      const DrawHistory& history,
+                                                      const VerifyAllOptions& options) {
+    const std::size_t total = formulas.size();
+    std::vector<Result<BacktestResult>> results;
+    results.reserve(total);
+    ConnectionHold hold(db);
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{db.lastError()};
+    }
+    StatisticsWriter writer(db);
+    PageRunner runner(options, total);
+    const Status written = runner.run(
+        total, [&](std::size_t i) { return backtestText(formulas[i], history); },
+        [&](std::size_t i, const Result<BacktestResult>& result) {
+            if (result) {
+                return writer.write(*result);
+            }
+            // An empty history rejects every formula without saying anything of it.
+            return history.size() == 0
+                       ? success()
+                       : writer.markRejected(modRewrite(formulas[i]), history.issue(0));
+        },
+        [&](std::size_t i, Result<BacktestResult>& result) {
+            if (options.onResult) {
+                options.onResult(formulas[i], result);
+            }
+            results.push_back(std::move(result));
+        });
+    if (!written) {
+        return Error{written.error()};
+    }
+    if (auto finished = finish(db, transaction, options); !finished) {
+        return Error{finished.error()};
+    }
     return results;
+}
+
+Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& history, bool full,
+                                           const VerifyAllOptions& options) {
+    constexpr std::size_t kPage = 8192;
+    if (history.size() == 0) {
+        return Error{backtest_messages::kEmptyHistory};
+    }
+    ConnectionHold hold(db);
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{db.lastError()};
+    }
+    LibraryPages pages(db, full, history.issue(0));
+    auto counted = pages.count();
+    if (!counted) {
+        return Error{counted.error()};
+    }
+    LibraryVerifySummary summary;
+    summary.current = counted->stored - counted->toVerify;
+    StatisticsWriter writer(db);
+    PageRunner runner(options, counted->toVerify);
+    std::vector<std::int64_t> ids;
+    IssueFinder finder(history);
+    for (;;) {
+        auto page = pages.next(kPage, ids);
+        if (!page) {
+            return Error{page.error()};
+        }
+        if (page->empty()) {
+            break;
+        }
+        std::vector<char> carried(page->size(), 0);
+        std::vector<std::optional<std::size_t>> points(page->size());
+        for (std::size_t i = 0; i < page->size(); ++i) {
+            points[i] = finder.find((*page)[i].verifiedThrough);
+        }
+        const Status written = runner.run(
+            page->size(),
+            [&](std::size_t i) -> Result<BacktestResult> {
+                const BacktestResult& stored = (*page)[i];
+                if (full || !points[i]) {
+                    return backtestText(stored.formula, history);
+                }
+                std::string rewritten = modRewrite(stored.formula);
+                auto program = compileFormula(rewritten);
+                if (!program || !canCarry(stored, points[i], (*program)->drawsWithValue(history))) {
+                    return backtestText(stored.formula, history);
+                }
+                carried[i] = 1;
+                auto result = bringForwardFrom(**program, stored, history, points[i]);
+                if (result) {
+                    result->formula = std::move(rewritten);
+                }
+                return result;
+            },
+            [&](std::size_t i, const Result<BacktestResult>& result) {
+                return result
+                           ? writer.writeById(ids[i], *result)
+                           : writer.markRejected(modRewrite((*page)[i].formula), history.issue(0));
+            },
+            [&](std::size_t i, Result<BacktestResult>& result) {
+                ++summary.verified;
+                summary.rejected += result ? 0 : 1;
+                summary.broughtForward += result && carried[i] != 0 ? 1 : 0;
+                if (options.onResult) {
+                    options.onResult((*page)[i].formula, result);
+                }
+            });
+        if (!written) {
+            return Error{written.error()};
+        }
+    }
+    if (auto finished = finish(db, transaction, options); !finished) {
+        return Error{finished.error()};
+    }
+    return summary;
+}
+
+LibraryRefresh refreshLibrary(Database& db, const VerifyAllOptions& options) {
+    LibraryRefresh refresh;
+    const DrawHistoryPtr history = loadDrawHistory(db);
+    if (history->size() == 0) {
+        refresh.ok = true;
+        return refresh;
+    }
+    auto summary = verifyLibrary(db, *history, false, options);
+    if (!summary) {
+        refresh.line = std::string(backtest_messages::kLibraryNotUpdated) + summary.error();
+        return refresh;
+    }
+    refresh.ok = true;
+    refresh.verified = summary->verified;
+    refresh.line =
+        std::string(backtest_messages::kLibraryUpdated) + std::to_string(summary->verified) + " 条";
+    return refresh;
 }
 
 }  // namespace strikeout

@@ -12,6 +12,7 @@
 #include "core/common/result.h"
 #include "core/db/database.h"
 #include "core/formula/draw_history.h"
+#include "core/formula/formula.h"
 
 namespace strikeout {
 
@@ -25,17 +26,27 @@ struct RunStatistics {
     bool operator==(const RunStatistics&) const = default;
 };
 
+// The calls judged and the right ones among them, for one colour: with the runs, what bringing
+// the statistics forward over new draws needs.
+struct CallCounts {
+    int judged = 0;
+    int right = 0;
+
+    bool operator==(const CallCounts&) const = default;
+};
+
 struct BacktestResult {
     std::string formula;  // after the mod rewrite: the text shown, stored and updated by
     RunStatistics red;
     RunStatistics blue;
-    int judged = 0;     // calls judged (one fewer than the draws)
-    int redWrong = 0;   // of them, wrong red calls
-    int blueWrong = 0;  // and wrong blue calls (single number)
+    CallCounts redCalls;
+    CallCounts blueCalls;
+    std::string verifiedThrough;  // the newest issue of the history judged
 };
 
 // Rewrites "%" to " mod ", then back-tests. Fails (with a message for the player) when the
-// formula is rejected, or when the history holds no draw.
+// formula is rejected, or when the history holds no draw. A formula that reads k draws before
+// (蓝[k]) makes no call on the oldest k draws: the accuracy is over the draws that make one.
 Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history);
 
 // The same statistics from values already worked out elsewhere: |formula| for every draw of
@@ -55,10 +66,43 @@ struct VerifyAllOptions {
     int threads = 0;
     ProgressFn progress;
     const CancelFlag* cancel = nullptr;
+    // Each formula's outcome, in order, on the calling thread, once its statistics are written.
+    std::function<void(const std::string& formula, const Result<BacktestResult>& result)> onResult;
 };
 Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
                                                       const std::vector<std::string>& formulas,
                                                       const DrawHistory& history,
                                                       const VerifyAllOptions& options = {});
+
+// The statistics of `before` (judged through draw p of the history, p >= 1) brought forward
+// over the draws newer than p: the formula is worked out on draws 0..p only. Exactly what a
+// back-test over the whole history gives; fails as that would when the formula fails on one of
+// those draws.
+Result<BacktestResult> bringForward(const Program& program, const BacktestResult& before,
+                                    const DrawHistory& history);
+
+// Library verification of the formulas stored in gs, in table order, a page at a time, so
+// memory does not grow with the library. With `full` every formula is back-tested over the
+// whole history; otherwise formulas already current are passed over, those verified through an
+// older issue are brought forward over the new draws only, and the rest (never verified, or
+// made stale by a change of an older draw) are back-tested in full. Written in one transaction;
+// outcomes reach options.onResult.
+struct LibraryVerifySummary {
+    std::size_t verified = 0;  // outcomes reported (written or rejected)
+    std::size_t rejected = 0;
+    std::size_t broughtForward = 0;
+    std::size_t current = 0;  // passed over, already current
+};
+Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& history, bool full,
+                                           const VerifyAllOptions& options = {});
+
+// After the draws changed: brings every stored formula up to date with the draws as they are
+// now (verifyLibrary, not full). The line to show: "公式统计已更新：N 条" or the reason it failed.
+struct LibraryRefresh {
+    bool ok = false;
+    std::size_t verified = 0;
+    std::string line;
+};
+LibraryRefresh refreshLibrary(Database& db, const VerifyAllOptions& options = {});
 
 }  // namespace strikeout

@@ -7,7 +7,12 @@ namespace strikeout::backtest_messages {
 // Shown before the reason a formula was refused.
 inline constexpr const char* kFormulaError = "公式错误：";
 inline constexpr const char* kEmptyHistory = "开奖记录里没有数据，无法验证公式";
+inline constexpr const char* kTooFewDrawsForLag =
+    "开奖记录的期数不够：公式用到的前几期号码在记录里都没有";
 inline constexpr const char* kValuesDoNotFit = "公式的值与开奖记录的期数不符";
 inline constexpr const char* kStopped = "验证已停止，统计没有写入";
+// After new draws: how many formulas' statistics were brought up to date, or why not.
+inline constexpr const char* kLibraryUpdated = "公式统计已更新：";
+inline constexpr const char* kLibraryNotUpdated = "公式统计没有更新：";
 
 }  // namespace strikeout::backtest_messages

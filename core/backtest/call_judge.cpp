@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace strikeout {
 namespace {
@@ -29,7 +29,7 @@ std::int64_t wrongHundredths(std::size_t wrong, std::size_t drawsRead) {
 
 }  // namespace
 
-__attribute__((target_clones("default", "avx2"))) void judgeRedCalls(
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeRedCalls(
     const std::uint8_t* calls, const std::uint8_t* const following[6], std::size_t m,
     std::uint64_t* wrongBits) {
     std::uint8_t wrong[64] = {};
@@ -51,10 +51,9 @@ __attribute__((target_clones("default", "avx2"))) void judgeRedCalls(
     }
 }
 
-__attribute__((target_clones("default", "avx2"))) void judgeBlueCalls(const std::uint8_t* calls,
-                                                                      const std::uint8_t* following,
-                                                                      std::size_t m,
-                                                                      std::uint64_t* wrongBits) {
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeBlueCalls(
+    const std::uint8_t* calls, const std::uint8_t* following, std::size_t m,
+    std::uint64_t* wrongBits) {
     std::uint8_t wrong[64] = {};
     for (std::size_t start = 0; start < m; start += 64) {
         const std::size_t n = std::min<std::size_t>(64, m - start);
@@ -65,8 +64,10 @@ __attribute__((target_clones("default", "avx2"))) void judgeBlueCalls(const std:
     }
 }
 
-RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead,
-                            bool wholeAccuracy) {
+// Built also for CPUs with the popcnt and tzcnt instructions (the plain build calls a library
+// routine for each count).
+__attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runStatistics(
+    const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead, bool wholeAccuracy) {
     RunStatistics statistics;
     const std::size_t words = (m + 63) / 64;
     std::size_t wrongCount = 0;
@@ -75,47 +76,61 @@ RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::
     }
     if (m > 0) {
         // A run ends at i where call i and call i + 1 differ, and at the last call. The ends
-        // are gathered with countr_zero (a few instructions per run); the run lengths are the
-        // differences of successive ends, wrong and right runs taking turns.
-        thread_local std::vector<std::int32_t> ends;
-        ends.resize(m + 1);
-        std::size_t count = 0;
-        ends[count++] = -1;
+        // are found with countr_zero (a few instructions per run); a run's length is the
+        // distance from the end before it, wrong and right runs taking turns.
         const std::size_t lastEnd = m - 1;
+        // `mine` is the longest run of the kind of the run now ending, `theirs` of the other
+        // kind; they trade places at every end, in registers.
+        std::int32_t mine = 0;
+        std::int32_t theirs = 0;
+        std::int32_t previous = -1;
+        std::int32_t first = 0;
+        std::size_t runs = 0;
         for (std::size_t w = 0; w < words; ++w) {
             const std::uint64_t next = w + 1 < words ? wrongBits[w + 1] : 0;
             std::uint64_t changes = wrongBits[w] ^ ((wrongBits[w] >> 1) | (next << 63));
             const std::size_t base = w * 64;
             if (lastEnd < base + 64) {
                 changes &= (std::uint64_t{1} << (lastEnd - base)) - 1;  // ends before m - 1
+                changes |= std::uint64_t{1} << (lastEnd - base);        // and the last call
             }
             while (changes != 0) {
-                ends[count++] = static_cast<std::int32_t>(base) + std::countr_zero(changes);
+                const auto end = static_cast<std::int32_t>(base) + std::countr_zero(changes);
+                const std::int32_t length = end - previous;
+                first = runs == 0 ? length : first;
+                mine = std::max(mine, length);
+                std::swap(mine, theirs);
+                previous = end;
+                ++runs;
                 changes &= changes - 1;
             }
         }
-        ends[count++] = static_cast<std::int32_t>(lastEnd);
+        // After an even number of runs `mine` is again of the first run's kind.
+        const std::int32_t firstKind = runs % 2 == 0 ? mine : theirs;
+        const std::int32_t otherKind = runs % 2 == 0 ? theirs : mine;
         const bool firstWrong = (wrongBits[0] & 1U) != 0;
-        std::int32_t longest[2] = {0, 0};  // runs of the first run's kind, then of the other
-        for (std::size_t k = 1; k < count; ++k) {
-            const std::int32_t length = ends[k] - ends[k - 1];
-            longest[(k - 1) & 1] = std::max(longest[(k - 1) & 1], length);
-        }
-        const std::int32_t first = ends[1] - ends[0];
-        statistics.longestWrong = firstWrong ? longest[0] : longest[1];
-        statistics.longestRight = firstWrong ? longest[1] : longest[0];
+        statistics.longestWrong = firstWrong ? firstKind : otherKind;
+        statistics.longestRight = firstWrong ? otherKind : firstKind;
         (firstWrong ? statistics.currentWrong : statistics.currentRight) = first;
     }
-    const std::int64_t hundredths = wrongHundredths(wrongCount, drawsRead);
-    statistics.accuracy = wholeAccuracy ? static_cast<double>(100 - hundredths / 100)
-                                        : static_cast<double>(10000 - hundredths) / 100.0;
+    statistics.accuracy = accuracyOf(wrongCount, drawsRead, wholeAccuracy);
     return statistics;
 }
 
-double accuracyOfWrong(std::size_t wrong, std::size_t drawsRead, bool wholeAccuracy) {
+double accuracyOf(std::size_t wrong, std::size_t drawsRead, bool wholeAccuracy) {
     const std::int64_t hundredths = wrongHundredths(wrong, drawsRead);
     return wholeAccuracy ? static_cast<double>(100 - hundredths / 100)
                          : static_cast<double>(10000 - hundredths) / 100.0;
+}
+
+void extendRuns(RunStatistics& runs, int judgedBefore, bool wrong) {
+    int& current = wrong ? runs.currentWrong : runs.currentRight;
+    int& other = wrong ? runs.currentRight : runs.currentWrong;
+    int& longest = wrong ? runs.longestWrong : runs.longestRight;
+    // With calls judged before, exactly one current run is under way.
+    current = judgedBefore > 0 && current > 0 ? current + 1 : 1;
+    other = 0;
+    longest = std::max(longest, current);
 }
 
 }  // namespace strikeout

@@ -22,7 +22,12 @@ void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, st
 RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead,
                             bool wholeAccuracy);
 
-// The accuracy of `wrong` wrong calls over `drawsRead` draws, rounded as runStatistics rounds it.
-double accuracyOfWrong(std::size_t wrong, std::size_t drawsRead, bool wholeAccuracy);
+// The accuracy of `wrong` wrong calls over `drawsRead` draws: 100 minus the wrong percentage
+// rounded to two decimals (a half up), or cut to a whole number when `wholeAccuracy`.
+double accuracyOf(std::size_t wrong, std::size_t drawsRead, bool wholeAccuracy);
+
+// The runs once one more call is judged, newer than every call judged in `runs` so far
+// (`judgedBefore` of them): it lengthens the current run or begins a new one.
+void extendRuns(RunStatistics& runs, int judgedBefore, bool wrong);
 
 }  // namespace strikeout

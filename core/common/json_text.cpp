@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "core/common/utf8_text.h"
+
 namespace strikeout {
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
+    for (char c : validUtf8(text)) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';

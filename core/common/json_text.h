@@ -6,7 +6,8 @@
 
 namespace strikeout {
 
-// `text` (UTF-8) as a quoted JSON string, with quotes, backslashes and control bytes escaped.
+// `text` as a quoted JSON string, with quotes, backslashes and control bytes escaped. Always
+// valid UTF-8: a byte of `text` that is not part of a UTF-8 character becomes U+FFFD.
 std::string jsonString(std::string_view text);
 
 }  // namespace strikeout

@@ -1,18 +1,61 @@
 #include "core/db/database.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
 #include <sqlite3.h>
 
+#include "core/db/failure_text.h"
 #include "core/db/migrations.h"
 #include "core/db/schema.h"
 #include "core/db/statement.h"
 
 namespace strikeout {
+namespace {
+
+std::atomic<int> gBusyTimeoutMs{5000};
+
+// A file: URI naming path, for the open flags that only a URI can carry.
+std::string fileUri(const std::string& path) {
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(path, ec).string();
+    if (ec) {
+        absolute = path;
+    }
+    std::string uri = "file:";
+    for (char c : absolute) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+bool holdsWalContent(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path + "-wal", ec);
+    return !ec && size > 0;
+}
+
+}  // namespace
 
 Database::~Database() {
     close();
+}
+
+void Database::setBusyTimeoutMs(int milliseconds) {
+    gBusyTimeoutMs.store(milliseconds);
+}
+
+int Database::busyTimeoutMs() {
+    return gBusyTimeoutMs.load();
 }
 
 void Database::close() {
@@ -22,37 +65,84 @@ void Database::close() {
     }
 }
 
+Status Database::closeChecked() {
+    if (handle_ == nullptr) {
+        return success();
+    }
+    sqlite3* handle = handle_;
+    handle_ = nullptr;
+    if (sqlite3_close(handle) != SQLITE_OK) {
+        std::string message = failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
+                                          sqlite3_system_errno(handle));
+        sqlite3_close_v2(handle);
+        return Error{message};
+    }
+    return success();
+}
+
+void Database::recordFailure() {
+    if (handle_ == nullptr) {
+        lastError_ = "没有打开数据库";
+        return;
+    }
+    lastError_ = failureText(sqlite3_extended_errcode(handle_), sqlite3_errmsg(handle_),
+                             sqlite3_system_errno(handle_));
+}
+
+bool Database::inTransaction() const {
+    return handle_ != nullptr && sqlite3_get_autocommit(handle_) == 0;
+}
+
 Status Database::openHandle(const std::string& path, int flags) {
     close();
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        std::string message =
+            handle ? failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
+                                 sqlite3_system_errno(handle))
+                   : sqlite3_errstr(rc);
         sqlite3_close_v2(handle);
         return Error{message};
     }
     handle_ = handle;
-    sqlite3_busy_timeout(handle_, 5000);
+    sqlite3_busy_timeout(handle_, busyTimeoutMs());
     sqlite3_update_hook(handle_, &Database::onRowChanged, this);
     return success();
 }
 
-Status Database::open(const std::string& path) {
+Status Database::open(const std::string& path, Access access) {
+    close();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return Error{"no database file at " + path};
+        return Error{"找不到数据库文件：" + path};
+    }
+    // SQLite takes an empty file for an empty database and would write a header into it.
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+        return Error{path + " 是空文件，不是数据库"};
+    }
+    if (access == Access::ReadOnly) {
+        return openReadOnly(path);
     }
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE); !opened) {
         return opened;
     }
-    if (!execute("PRAGMA journal_mode=WAL")) {
+    // Checked before anything is written, so a file that is no database stays as it was.
+    if (!execute("SELECT count(*) FROM sqlite_master")) {
+        const bool notADatabase = sqlite3_errcode(handle_) == SQLITE_NOTADB;
         std::string message = lastError_;
         close();
-        return Error{path + " is not a database: " + message};
+        return Error{notADatabase ? path + " 不是本程序的数据库文件（" + message + "）"
+                                  : path + "：" + message};
     }
     if (auto checked = checkSchema(*this); !checked) {
         close();
         return checked;
+    }
+    if (!execute("PRAGMA journal_mode=WAL")) {
+        std::string message = lastError_;
+        close();
+        return Error{path + ": " + message};
     }
     if (auto migrated = migrate(*this); !migrated) {
         close();
@@ -61,10 +151,50 @@ Status Database::open(const std::string& path) {
     return success();
 }
 
+Status Database::openReadOnly(const std::string& path) {
+    if (auto opened = openHandle(path, SQLITE_OPEN_READONLY); !opened) {
+        return opened;
+    }
+    if (!execute("SELECT count(*) FROM sqlite_master")) {
+        const int code = sqlite3_errcode(handle_);
+        std::string message = lastError_;
+        // A write-ahead file needs its shared-memory index, which cannot be made in a read-only
+        // folder or on a full disk. With no journal content to read the file alone is the whole
+        // database: read it as unchanging.
+        const bool noIndex = code == SQLITE_CANTOPEN || code == SQLITE_IOERR ||
+                             code == SQLITE_READONLY || code == SQLITE_FULL;
+        bool read = false;
+        if (noIndex && !holdsWalContent(path) &&
+            openHandle(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
+            read = execute("SELECT count(*) FROM sqlite_master");
+            message = read ? message : lastError_;
+        }
+        if (!read) {
+            close();
+            return Error{path + ": " + message};
+        }
+    }
+    if (auto checked = checkSchema(*this); !checked) {
+        close();
+        return checked;
+    }
+    auto version = schemaVersion(*this);
+    if (!version) {
+        close();
+        return Error{version.error()};
+    }
+    if (*version != latestSchemaVersion()) {
+        const int current = *version;
+        close();
+        return Error{schemaVersionMismatch(current)};
+    }
+    return success();
+}
+
 Status Database::create(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        return Error{path + " exists already"};
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        return Error{"文件已经存在：" + path};
     }
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); !opened) {
         return opened;
@@ -85,9 +215,36 @@ Status Database::create(const std::string& path) {
     return success();
 }
 
+Status Database::makeSingleFile() {
+    auto statement = prepare(*this, "PRAGMA journal_mode=DELETE", {});
+    if (!statement) {
+        return Error{lastError_};
+    }
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) {
+        recordFailure();
+        return Error{lastError_};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    const std::string mode = text != nullptr ? text : "";
+    // The file's header is rewritten when the statement ends: its failure shows only there.
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        recordFailure();
+        return Error{lastError_};
+    }
+    if (mode != "delete") {
+        // The mode stays WAL when the journal could not be folded back.
+        lastError_ = "无法把预写日志并回数据库文件";
+        return Error{lastError_};
+    }
+    return success();
+}
+
 bool Database::execute(std::string_view sql, const SqlParams& params) {
     if (handle_ == nullptr) {
-        lastError_ = "no database";
+        lastError_ = "没有打开数据库";
         return false;
     }
     auto statement = prepare(*this, sql, params);
@@ -98,7 +255,7 @@ bool Database::execute(std::string_view sql, const SqlParams& params) {
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        lastError_ = sqlite3_errmsg(handle_);
+        recordFailure();
         return false;
     }
     return true;

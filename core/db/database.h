@@ -5,6 +5,10 @@
 // A Database starts closed. open() never creates a file; create() makes a new file with the
 // schema. While closed, every operation fails (execute returns false). One thread at a time may
 // use a Database; the desktop program reaches it only from its job runner's worker thread.
+//
+// A failed open leaves the file as it was. A read-only open writes nothing, so a command that only
+// reads still works in a read-only folder or on a full disk. A connection waits a bounded time
+// (busyTimeoutMs) for another connection's lock before its statement fails.
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +22,8 @@ struct sqlite3;
 
 namespace strikeout {
 
+enum class Access { ReadWrite, ReadOnly };
+
 class Database {
 public:
     Database() = default;
@@ -25,11 +31,17 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing database file (write-ahead journal). Fails on a missing file, a file
-    // that is not a database, or one without the draw and formula tables.
-    Status open(const std::string& path);
+    // Opens an existing database file (write-ahead journal). Fails on a missing or empty file, a
+    // file that is not a database, or one without the draw and formula tables. ReadOnly never
+    // writes: it runs no schema step and fails clearly on a file of another schema version.
+    Status open(const std::string& path, Access access = Access::ReadWrite);
     // Creates a new file at path with both tables; fails if the file exists.
     Status create(const std::string& path);
+    // Leaves the file whole in itself: the write-ahead journal is folded back and switched off,
+    // so the file can be copied or renamed once closed.
+    Status makeSingleFile();
+    // Closes, reporting a close that fails; close() ignores that.
+    Status closeChecked();
     void close();
     bool isOpen() const { return handle_ != nullptr; }
 
@@ -39,17 +51,28 @@ public:
     // Raised on every insert, update or delete of a row of openorder, so cached copies of the
     // draws know when to rebuild.
     std::uint64_t drawsVersion() const { return drawsVersion_.load(std::memory_order_acquire); }
+    // Raises drawsVersion() by hand, when another connection to the same file changed the draws.
+    void noteDrawsChangedElsewhere() { drawsVersion_.fetch_add(1, std::memory_order_acq_rel); }
 
     // Rows changed by the last execute().
     int lastChanges() const;
     const std::string& lastError() const { return lastError_; }
     sqlite3* handle() const { return handle_; }
+    // True while a transaction is open on this connection.
+    bool inTransaction() const;
 
     // Internal: records the message of a failed statement.
     void setLastError(std::string message) { lastError_ = std::move(message); }
+    // Internal: records the failure SQLite reports for the last call on this connection.
+    void recordFailure();
+
+    // How long a statement waits for another connection's lock (all connections opened later).
+    static void setBusyTimeoutMs(int milliseconds);
+    static int busyTimeoutMs();
 
 private:
     Status openHandle(const std::string& path, int flags);
+    Status openReadOnly(const std::string& path);
     static void onRowChanged(void* self, int op, const char* dbName, const char* table,
                              long long rowid);
 

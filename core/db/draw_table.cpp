@@ -67,10 +67,79 @@ std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
             records.readInteger(kReds[k], draw.reds[static_cast<std::size_t>(k)]);
         }
         records.readInteger("蓝", draw.blue);
+        // The drawn order counts only when all six are there.
+        static const char* const kOrder[] = {"出1", "出2", "出3", "出4", "出5", "出6"};
+        std::array<int, 6> order{};
+        bool complete = true;
+        for (int k = 0; k < 6; ++k) {
+            complete =
+                records.readInteger(kOrder[k], order[static_cast<std::size_t>(k)]) && complete;
+        }
+        if (complete) {
+            draw.drawnOrder = order;
+        }
         draws.push_back(std::move(draw));
         records.next();
     }
     return draws;
+}
+
+namespace {
+
+// The date, the numbers and the drawn order (NULL when unknown) of a draw, in column order, as
+// bound parameters.
+SqlParams drawValues(const Draw& draw) {
+    SqlParams params{draw.date};
+    for (int red : draw.reds) {
+        params.emplace_back(static_cast<std::int64_t>(red));
+    }
+    params.emplace_back(static_cast<std::int64_t>(draw.blue));
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (draw.drawnOrder) {
+            params.emplace_back(static_cast<std::int64_t>((*draw.drawnOrder)[k]));
+        } else {
+            params.emplace_back(std::monostate{});
+        }
+    }
+    return params;
+}
+
+}  // namespace
+
+Result<bool> hasDraw(Database& db, const std::string& issue) {
+    RecordSet records(db);
+    if (!records.open("SELECT 1 FROM openorder WHERE 期号 = ?", {issue})) {
+        return Error{db.lastError()};
+    }
+    return records.rowCount() != 0;
+}
+
+Status insertDraw(Database& db, const Draw& draw) {
+    SqlParams params{draw.issue};
+    SqlParams values = drawValues(draw);
+    params.insert(params.end(), values.begin(), values.end());
+    if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝,"
+                    " 出1, 出2, 出3, 出4, 出5, 出6)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    params)) {
+        return Error{"期号 " + draw.issue + "：" + db.lastError()};
+    }
+    return success();
+}
+
+Status updateDraw(Database& db, const Draw& draw) {
+    SqlParams params = drawValues(draw);
+    params.emplace_back(draw.issue);
+    if (!db.execute(
+            "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?,"
+            " 红6 = ?, 蓝 = ?, 出1 = ?, 出2 = ?, 出3 = ?, 出4 = ?, 出5 = ?, 出6 = ? WHERE 期号 = ?",
+            params)) {
+        return Error{"期号 " + draw.issue + "：" + db.lastError()};
+    }
+    if (db.lastChanges() != 1) {
+        return Error{"期号 " + draw.issue + " 没有存储"};
+    }
+    return success();
 }
 
 Status insertDraws(Database& db, const std::vector<Draw>& draws) {
@@ -79,15 +148,8 @@ Status insertDraws(Database& db, const std::vector<Draw>& draws) {
         return Error{db.lastError()};
     }
     for (const Draw& draw : draws) {
-        SqlParams params{draw.issue, draw.date};
-        for (int red : draw.reds) {
-            params.emplace_back(static_cast<std::int64_t>(red));
-        }
-        params.emplace_back(static_cast<std::int64_t>(draw.blue));
-        if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
-                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        params)) {
-            return Error{"issue " + draw.issue + ": " + db.lastError()};
+        if (auto inserted = insertDraw(db, draw); !inserted) {
+            return inserted;
         }
     }
     if (!transaction.commit()) {

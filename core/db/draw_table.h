@@ -21,6 +21,12 @@ std::optional<std::string> greatestIssue(Database& db);
 std::string proposedNextIssue(const std::optional<std::string>& greatestIssue);
 // The latest `limit` draws (all when nullopt), newest first.
 std::vector<Draw> readDraws(Database& db, std::optional<int> limit);
+// Whether a draw of `issue` is stored; an error when the look-up fails.
+Result<bool> hasDraw(Database& db, const std::string& issue);
+// Stores one new draw; fails when its issue is stored already or the database rejects it.
+Status insertDraw(Database& db, const Draw& draw);
+// Replaces date and numbers of the stored draw of draw.issue; fails when there is none.
+Status updateDraw(Database& db, const Draw& draw);
 // Inserts draws in one transaction; fails (storing nothing) on the first rejected row.
 Status insertDraws(Database& db, const std::vector<Draw>& draws);
 

@@ -1,10 +1,13 @@
 #include "core/db/history_csv.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "core/common/number_text.h"
+#include "core/common/utf8_text.h"
 
 namespace strikeout {
 namespace {
@@ -39,10 +42,10 @@ std::string parseLine(std::string_view line, Draw& draw) {
         return "expected 9 fields, found " + std::to_string(fields.size());
     }
     if (fields[0].size() != 7 || !allDigits(fields[0])) {
-        return "issue '" + std::string(fields[0]) + "' is not 7 digits";
+        return "issue '" + quotedInput(fields[0]) + "' is not 7 digits";
     }
     if (!isIsoDate(fields[1])) {
-        return "date '" + std::string(fields[1]) + "' is not YYYY-MM-DD";
+        return "date '" + quotedInput(fields[1]) + "' is not YYYY-MM-DD";
     }
     draw.issue = fields[0];
     draw.date = fields[1];
@@ -52,7 +55,7 @@ std::string parseLine(std::string_view line, Draw& draw) {
         int limit = k < 6 ? 33 : 16;
         if (!value || *value < 1 || *value > limit) {
             return (k < 6 ? "red " + std::to_string(k + 1) : std::string("blue")) + " '" +
-                   std::string(field) + "' is not a number of 1 to " + std::to_string(limit);
+                   quotedInput(field) + "' is not a number of 1 to " + std::to_string(limit);
         }
         if (k < 6) {
             draw.reds[static_cast<std::size_t>(k)] = static_cast<int>(*value);
@@ -89,6 +92,10 @@ bool isIsoDate(std::string_view text) {
 Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
     std::vector<Draw> draws;
     std::set<std::string> seen;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::size_t start = 0;
     int number = 0;
     while (start < text.size()) {
@@ -116,6 +123,9 @@ Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
         }
         draws.push_back(std::move(draw));
     }
+    if (draws.empty()) {
+        return Error{"no draws in the file"};
+    }
     return draws;
 }
 
@@ -127,6 +137,30 @@ Result<std::vector<Draw>> readHistoryCsv(const std::string& path) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return parseHistoryCsv(buffer.str());
+}
+
+Status attachDrawnOrder(std::vector<Draw>& draws, const std::vector<Draw>& ordered) {
+    std::map<std::string_view, const Draw*> byIssue;
+    for (const Draw& draw : ordered) {
+        byIssue.emplace(draw.issue, &draw);
+    }
+    for (Draw& draw : draws) {
+        const auto found = byIssue.find(draw.issue);
+        if (found == byIssue.end()) {
+            continue;
+        }
+        const Draw& other = *found->second;
+        auto sortedReds = [](std::array<int, 6> reds) {
+            std::sort(reds.begin(), reds.end());
+            return reds;
+        };
+        if (other.date != draw.date || other.blue != draw.blue ||
+            sortedReds(other.reds) != sortedReds(draw.reds)) {
+            return Error{"issue " + draw.issue + ": the drawn order is of another draw"};
+        }
+        draw.drawnOrder = other.reds;
+    }
+    return success();
 }
 
 }  // namespace strikeout

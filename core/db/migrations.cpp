@@ -18,7 +18,41 @@ struct Migration {
 
 // Append new steps at the end; the versions run 1, 2, 3, …
 const std::vector<Migration>& migrations() {
-    static const std::vector<Migration> steps = {};
+    static const std::vector<Migration> steps = {
+        {1,
+         "出球顺序 出1..出6",
+         {"ALTER TABLE openorder ADD COLUMN 出1 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出2 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出3 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出4 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出5 INTEGER",
+          "ALTER TABLE openorder ADD COLUMN 出6 INTEGER"}},
+        {2,
+         "公式统计的续算状态",
+         {
+             // What bringing a formula's statistics forward over new draws needs: the calls
+             // judged and the right ones per colour, and the newest issue they include (NULL:
+             // not verified since, or made stale by a change of an older draw).
+             "ALTER TABLE gs ADD COLUMN red_judged INTEGER",
+             "ALTER TABLE gs ADD COLUMN red_right INTEGER",
+             "ALTER TABLE gs ADD COLUMN blue_judged INTEGER",
+             "ALTER TABLE gs ADD COLUMN blue_right INTEGER",
+             "ALTER TABLE gs ADD COLUMN verified_through TEXT",
+             // A draw inserted before the newest, changed or deleted changes the past of every
+             // formula verified through it or later: those must be verified in full again.
+             "CREATE TRIGGER gs_stale_after_insert AFTER INSERT ON openorder"
+             " WHEN EXISTS (SELECT 1 FROM openorder WHERE 期号 > NEW.期号)"
+             " BEGIN UPDATE gs SET verified_through = NULL"
+             " WHERE verified_through >= NEW.期号; END",
+             "CREATE TRIGGER gs_stale_after_update AFTER UPDATE OF 期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6,"
+              " 蓝, 出1, 出2, 出3, 出4, 出5, 出6 ON openorder"
+             " BEGIN UPDATE gs SET verified_through = NULL"
+             " WHERE verified_through >= min(OLD.期号, NEW.期号); END",
+             "CREATE TRIGGER gs_stale_after_delete AFTER DELETE ON openorder"
+             " BEGIN UPDATE gs SET verified_through = NULL"
+             " WHERE verified_through >= OLD.期号; END",
+         }},
+    };
     return steps;
 }
 
@@ -38,14 +72,23 @@ Result<int> schemaVersion(Database& db) {
     return static_cast<int>(value);
 }
 
+std::string schemaVersionMismatch(int current) {
+    if (current > latestSchemaVersion()) {
+        return "数据库版本 " + std::to_string(current) + " 比本程序新（" +
+               std::to_string(latestSchemaVersion()) + "）";
+    }
+    return "数据库版本 " + std::to_string(current) + " 比本程序旧（" +
+           std::to_string(latestSchemaVersion()) +
+           "），只读打开不能升级：请先运行一次会写入的命令（如 update）";
+}
+
 Status migrate(Database& db) {
     auto current = schemaVersion(db);
     if (!current) {
         return Error{current.error()};
     }
     if (*current > latestSchemaVersion()) {
-        return Error{"数据库版本 " + std::to_string(*current) + " 比本程序新（" +
-                     std::to_string(latestSchemaVersion()) + "）"};
+        return Error{schemaVersionMismatch(*current)};
     }
     if (*current == latestSchemaVersion()) {
         return success();

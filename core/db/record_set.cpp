@@ -29,7 +29,7 @@ bool RecordSet::open(std::string_view sql, const SqlParams& params) {
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        db_.setLastError(sqlite3_errmsg(db_.handle()));
+        db_.recordFailure();
         return false;
     }
     columns_ = std::move(columns);

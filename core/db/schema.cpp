@@ -28,6 +28,9 @@ constexpr const char* kCreateStatements[] = {
 
 Status createSchema(Database& db) {
     Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{db.lastError()};
+    }
     for (const char* statement : kCreateStatements) {
         if (!db.execute(statement)) {
             return Error{db.lastError()};
@@ -45,7 +48,7 @@ Status checkSchema(Database& db) {
         if (!tables.open("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?",
                          {std::string(table)}) ||
             tables.rowCount() != 1) {
-            return Error{std::string("the database has no table ") + table};
+            return Error{std::string("数据库里没有表 ") + table};
         }
     }
     return success();

@@ -6,7 +6,7 @@ namespace strikeout {
 
 StatementPtr prepare(Database& db, std::string_view sql, const SqlParams& params) {
     if (!db.isOpen()) {
-        db.setLastError("no database");
+        db.setLastError("没有打开数据库");
         return nullptr;
     }
     sqlite3_stmt* raw = nullptr;
@@ -14,7 +14,7 @@ StatementPtr prepare(Database& db, std::string_view sql, const SqlParams& params
         sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
     StatementPtr statement(raw);
     if (rc != SQLITE_OK || raw == nullptr) {
-        db.setLastError(sqlite3_errmsg(db.handle()));
+        db.recordFailure();
         return nullptr;
     }
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(raw)) {
@@ -36,7 +36,7 @@ StatementPtr prepare(Database& db, std::string_view sql, const SqlParams& params
             rc = sqlite3_bind_null(raw, index);
         }
         if (rc != SQLITE_OK) {
-            db.setLastError(sqlite3_errmsg(db.handle()));
+            db.recordFailure();
             return nullptr;
         }
     }

@@ -1,5 +1,7 @@
 #include "core/db/transaction.h"
 
+#include <string>
+
 namespace strikeout {
 
 Transaction::Transaction(Database& db) : db_(db) {
@@ -7,8 +9,18 @@ Transaction::Transaction(Database& db) : db_(db) {
 }
 
 Transaction::~Transaction() {
-    if (active_) {
+    rollback();
+}
+
+void Transaction::rollback() {
+    if (!active_) {
+        return;
+    }
+    active_ = false;
+    if (db_.inTransaction()) {
+        const std::string failure = db_.lastError();
         db_.execute("ROLLBACK");
+        db_.setLastError(failure);
     }
 }
 
@@ -16,11 +28,11 @@ bool Transaction::commit() {
     if (!active_) {
         return false;
     }
-    active_ = false;
     if (db_.execute("COMMIT")) {
+        active_ = false;
         return true;
     }
-    db_.execute("ROLLBACK");
+    rollback();
     return false;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
-// Transaction: begins on construction and rolls back on destruction unless committed.
+// Transaction: begins on construction (taking the write lock at once) and rolls back on
+// destruction unless committed. When SQLite has already ended the transaction itself (a full disk,
+// an I/O failure), nothing more is rolled back and the failure that ended it stays the one
+// reported by Database::lastError().
 
 #include "core/db/database.h"
 
@@ -12,8 +15,11 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // False when the transaction could not begin (see Database::lastError()) or has ended.
     bool active() const { return active_; }
+    // False, with everything rolled back, when the commit fails.
     bool commit();
+    void rollback();
 
 private:
     Database& db_;

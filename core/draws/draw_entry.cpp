@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "core/common/number_text.h"
-#include "core/db/record_set.h"
+#include "core/db/draw_check.h"
+#include "core/db/draw_table.h"
 
 namespace strikeout {
 namespace {
@@ -68,13 +69,6 @@ std::optional<std::string> canonicalDate(const std::string& text) {
     return std::string(buffer);
 }
 
-bool isStored(Database& db, const std::string& issue) {
-    RecordSet records(db);
-    records.open("SELECT 期号 FROM openorder WHERE 期号 = ?", {issue});
-    // A rejected look-up (-1) tries the change, which then changes nothing.
-    return records.rowCount() != 0;
-}
-
 }  // namespace
 
 EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
@@ -83,39 +77,32 @@ EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
     if (!issue || *issue < 0 || !date) {
         return EntryOutcome::Invalid;
     }
-    SqlParams numbers;
-    for (const std::string& text : entry.reds) {
-        auto red = columnNumber(text);
+    Draw draw{integerText(*issue), *date, {}, 0};
+    for (std::size_t k = 0; k < entry.reds.size(); ++k) {
+        auto red = columnNumber(entry.reds[k]);
         if (!red) {
             return EntryOutcome::Invalid;
         }
-        numbers.emplace_back(*red);
+        draw.reds[k] = static_cast<int>(*red);
     }
     auto blue = columnNumber(entry.blue);
     if (!blue) {
         return EntryOutcome::Invalid;
     }
-    numbers.emplace_back(*blue);
-
-    const std::string issueText = integerText(*issue);
-    if (isStored(db, issueText)) {
-        SqlParams params{*date};
-        params.insert(params.end(), numbers.begin(), numbers.end());
-        params.emplace_back(issueText);
-        bool done = db.execute(
-            "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?, 红6 = "
-            "?,"
-            " 蓝 = ? WHERE 期号 = ?",
-            params);
-        return done ? EntryOutcome::Changed : EntryOutcome::NotStored;
+    draw.blue = static_cast<int>(*blue);
+    draw.drawnOrder = draw.reds;  // the order typed is the order drawn
+    if (!isPossibleDraw(draw)) {
+        return EntryOutcome::Invalid;
     }
-    SqlParams params{issueText, *date};
-    params.insert(params.end(), numbers.begin(), numbers.end());
-    bool done = db.execute(
-        "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        params);
-    return done ? EntryOutcome::Added : EntryOutcome::NotStored;
+
+    auto stored = hasDraw(db, draw.issue);
+    if (!stored) {
+        return EntryOutcome::NotStored;
+    }
+    if (*stored) {
+        return updateDraw(db, draw) ? EntryOutcome::Changed : EntryOutcome::NotStored;
+    }
+    return insertDraw(db, draw) ? EntryOutcome::Added : EntryOutcome::NotStored;
 }
 
 std::string_view entryMessage(EntryOutcome outcome) {

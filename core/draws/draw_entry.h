@@ -20,15 +20,17 @@ struct DrawEntry {
 };
 
 enum class EntryOutcome {
-    Invalid,  // an empty box, a number box that is not a whole number, a date that is no date
+    Invalid,  // an empty box, a number box that is not a whole number, a date that is no date,
+              // or a draw that cannot be a real one (see draw_check.h)
     Added,
     Changed,
     NotStored,  // the database rejected the statement (or there is none): nothing is said
 };
 
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
-// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed
-// and, like the blue, without a range check.
+// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed,
+// which is also the draw's drawn order (出1..出6). Only a possible draw is stored: one impossible
+// draw would corrupt every back-test after it.
 EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry);
 
 // The message for an outcome; empty for NotStored.

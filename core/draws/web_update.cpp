@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "core/db/draw_check.h"
 #include "core/db/draw_table.h"
-#include "core/db/record_set.h"
 #include "core/db/transaction.h"
 #include "core/draws/page_text.h"
 
@@ -45,26 +45,6 @@ std::optional<UpdateEnd> endAfter(const ReadPage& page, int pageNumber,
     return std::nullopt;
 }
 
-bool isStored(Database& db, const std::string& issue) {
-    RecordSet records(db);
-    records.open("SELECT 期号 FROM openorder WHERE 期号 = ?", {issue});
-    // A rejected look-up (-1) passes the draw over rather than risk a second copy.
-    return records.rowCount() != 0;
-}
-
-bool insert(Database& db, const Draw& draw) {
-    SqlParams params{draw.issue, draw.date};
-    for (int red : draw.reds) {
-        params.emplace_back(static_cast<std::int64_t>(red));
-    }
-    params.emplace_back(static_cast<std::int64_t>(draw.blue));
-    return db.execute(
-               "INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝)"
-               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               params) &&
-           db.lastChanges() == 1;
-}
-
 void tell(const std::function<void(const std::string&)>& label, const std::string& text) {
     if (label) {
         label(text);
@@ -95,23 +75,52 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     result.pagesRead = page;
 
     tell(events.label, storingLabel());
+    // One transaction for the whole update: at the first failed statement everything is rolled
+    // back and nothing more is tried, so the draws are stored all together or not at all.
     Transaction transaction(db);
+    std::optional<std::string> failure;
+    if (!transaction.active()) {
+        failure = db.lastError();
+    }
     int inserted = 0;
+    const auto today = localToday();
     for (const ReadPage& read : pages) {
         if (events.draws && !read.draws.empty()) {
             events.draws(read.draws);
         }
-        if (!transaction.active()) {
-            continue;
-        }
-        for (const PageDraw& draw : read.draws) {
-            if (!isStored(db, draw.issue) && insert(db, draw.toDraw())) {
-                ++inserted;
+        for (const PageDraw& listed : read.draws) {
+            const Draw draw = listed.toDraw();
+            if (drawFault(draw, today)) {
+                ++result.skipped;
+                continue;
+            }
+            if (failure) {
+                continue;
+            }
+            auto stored = hasDraw(db, draw.issue);
+            if (!stored) {
+                failure = stored.error();
+            } else if (!*stored) {
+                if (auto added = insertDraw(db, draw); !added) {
+                    failure = added.error();
+                } else {
+                    ++inserted;
+                }
             }
         }
     }
-    result.inserted = transaction.active() && transaction.commit() ? inserted : 0;
-    result.label = finishedLabel(result.inserted, result.end, result.pagesRead);
+    if (!failure && !transaction.commit()) {
+        failure = db.lastError();
+    }
+    transaction.rollback();
+    if (failure) {
+        result.stored = false;
+        result.failure = *failure;
+        result.label = notStoredLabel(*failure);
+        return result;
+    }
+    result.inserted = inserted;
+    result.label = finishedLabel(result.inserted, result.end, result.pagesRead, result.skipped);
     return result;
 }
 

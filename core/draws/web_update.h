@@ -1,8 +1,9 @@
 #pragma once
 // The web update: reads the results site's list pages from the newest on until one holds the
 // newest stored issue, cuts the draws out of them and inserts those not stored yet, in one
-// transaction. Runs on the caller's thread (a worker thread in the desktop program) and reports
-// through the events, on that same thread.
+// transaction: all of them or, when any write fails, none. A draw that cannot be a real one (see
+// draw_check.h) is passed over and counted. Runs on the caller's thread (a worker thread in the
+// desktop program) and reports through the events, on that same thread.
 
 #include <functional>
 #include <string>
@@ -34,7 +35,10 @@ struct WebUpdateEvents {
 
 struct WebUpdateResult {
     int inserted = 0;  // draws actually stored
+    int skipped = 0;   // impossible draws passed over
     int pagesRead = 0;
+    bool stored = true;   // false when the draws could not be written: nothing was stored
+    std::string failure;  // why, when not stored
     UpdateEnd end = UpdateEnd::ReachedNewest;
     std::string label;  // the final label
 };

@@ -35,8 +35,23 @@ std::string storingLabel() {
     return "开始更新数据库....";
 }
 
-std::string finishedLabel(int inserted, UpdateEnd end, int lastPage) {
+std::string skippedNote(int skipped) {
+    return skipped > 0 ? "跳过 " + std::to_string(skipped) + " 条无效记录" : std::string();
+}
+
+std::string notStoredLabel(const std::string& reason) {
+    return "更新失败，开奖记录未存入数据库：" + reason;
+}
+
+std::string finishedLabel(int inserted, UpdateEnd end, int lastPage, int skipped) {
+    // Not one page could be read: nothing was brought up to date, whatever the count says.
+    if (end == UpdateEnd::EmptyPage && lastPage == 1) {
+        return "无法读取开奖网站（网络不通？），开奖记录没有更新";
+    }
     std::string label = "开奖记录更新完成！共更新 " + std::to_string(inserted) + " 条";
+    if (skipped > 0) {
+        label += "，" + skippedNote(skipped);
+    }
     for (const EndNote& note : kEndNotes) {
         if (note.end == end && note.format[0] != '\0') {
             char buffer[160];

@@ -18,8 +18,12 @@ std::string readingStartedLabel();
 // After page `page` has been read (20 draws to a page).
 std::string pagesReadLabel(int page);
 std::string storingLabel();
-// The last text: how many draws were inserted and, unless the newest stored issue was reached,
-// why the reading stopped at `lastPage`.
-std::string finishedLabel(int inserted, UpdateEnd end, int lastPage);
+// The last text: how many draws were inserted, how many impossible ones were passed over and,
+// unless the newest stored issue was reached, why the reading stopped at `lastPage`.
+std::string finishedLabel(int inserted, UpdateEnd end, int lastPage, int skipped = 0);
+// The note on impossible draws passed over ("" for none).
+std::string skippedNote(int skipped);
+// The last text when the draws could not be written (nothing was stored), with the reason.
+std::string notStoredLabel(const std::string& reason);
 
 }  // namespace strikeout

@@ -12,6 +12,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 // Below this, a quotient of whole numbers cut toward zero is exact in doubles.
 constexpr double kSmallWhole = 67108864.0;  // 2^26
+// Below this, whole numbers and the quotient of two of them cut toward zero are exact in singles.
+constexpr double kSingleWhole = 8388608.0;  // 2^23
 
 // x - x is 0 for a number and NaN for a failure; adding it keeps a failure visible through
 // steps (comparisons, sgn, atn, x / inf ...) that would otherwise turn it into a number.
@@ -23,7 +25,7 @@ inline double carry(double x) {
 
 // Every kernel is built for plain x86-64 and for AVX2, where GCC vectorises the
 // compare-and-select code; the loader picks one for the running CPU.
-#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2")))
+#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
 
 #define ELEMENTWISE(name, expression)                \
     STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(name) { \
@@ -74,6 +76,22 @@ STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(powerColumn) {
 // ones are redone exactly with fmod.
 template <bool kRemainder>
 inline void wholeDivision(double* r, const double* a, const double* b, std::size_t n) {
+    // The usual column: whole operands below 2^23 and no zero divisor. There the quotient of
+    // singles, cut toward zero, is the exact one (its rounding error stays below the distance
+    // 1 / |y| to the next whole number), and single division is several times faster. Any
+    // other operand sends the whole column down the double path below.
+    unsigned outside = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = std::nearbyint(a[i]);
+        const double y = std::nearbyint(b[i]);
+        outside |= static_cast<unsigned>(!(std::fabs(x) < kSingleWhole) |
+                                         !(std::fabs(y) < kSingleWhole) | (y == 0));
+        const float q = std::trunc(static_cast<float>(x) / static_cast<float>(y));
+        r[i] = kRemainder ? x - static_cast<double>(q) * y : static_cast<double>(q);
+    }
+    if (outside == 0) {
+        return;
+    }
     unsigned large = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double x = std::nearbyint(a[i]);

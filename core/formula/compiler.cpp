@@ -18,7 +18,7 @@ public:
             case SyntaxNode::Kind::Number:
                 return constantSlot(node.number);
             case SyntaxNode::Kind::Column:
-                return static_cast<std::uint16_t>(node.column);
+                return inputSlot(node.column, node.lag);
             case SyntaxNode::Kind::Operation:
                 break;
         }
@@ -49,11 +49,13 @@ public:
     }
 
     std::shared_ptr<const Program> finish(SyntaxNode tree, std::uint16_t resultSlot) {
-        const auto firstTemporary =
-            static_cast<std::uint16_t>(Program::kColumnSlots + constants_.size());
+        const auto firstConstant = static_cast<std::uint16_t>(inputs_.size());
+        const auto firstTemporary = static_cast<std::uint16_t>(firstConstant + constants_.size());
         auto place = [&](std::uint16_t& slot) {
             if (isTemporary(slot)) {
                 slot = static_cast<std::uint16_t>(firstTemporary + (slot - kTemporaryBase));
+            } else if (isConstant(slot)) {
+                slot = static_cast<std::uint16_t>(firstConstant + (slot - kConstantBase));
             }
         };
         for (Program::Instruction& instruction : code_) {
@@ -63,18 +65,33 @@ public:
             }
         }
         place(resultSlot);
-        return std::make_shared<const Program>(std::move(tree), std::move(constants_),
-                                               static_cast<int>(busy_.size()), std::move(code_),
-                                               resultSlot);
+        return std::make_shared<const Program>(
+            std::move(tree), std::move(inputs_), std::move(constants_),
+            static_cast<int>(busy_.size()), std::move(code_), resultSlot);
     }
 
 private:
-    // Temporary slots are numbered after the constants, which are known only at the end; they
-    // are kept symbolic (kTemporaryBase + k) and fixed up in place by finish().
+    // Constants come after the inputs and temporaries after the constants, and neither count is
+    // known until the end: they are kept symbolic (kConstantBase + k, kTemporaryBase + k) and
+    // fixed up in place by finish().
+    static constexpr std::uint16_t kConstantBase = 0x4000;
     static constexpr std::uint16_t kTemporaryBase = 0x8000;
 
     static bool isTemporary(std::uint16_t slot) {
         return slot != Program::kNoSlot && slot >= kTemporaryBase;
+    }
+    static bool isConstant(std::uint16_t slot) {
+        return slot >= kConstantBase && slot < kTemporaryBase;
+    }
+
+    std::uint16_t inputSlot(int column, int lag) {
+        for (std::size_t i = 0; i < inputs_.size(); ++i) {
+            if (inputs_[i].column == column && inputs_[i].lag == lag) {
+                return static_cast<std::uint16_t>(i);
+            }
+        }
+        inputs_.push_back({column, lag});
+        return static_cast<std::uint16_t>(inputs_.size() - 1);
     }
     static std::uint16_t temporarySlot(int k) {
         return static_cast<std::uint16_t>(kTemporaryBase + k);
@@ -94,11 +111,11 @@ private:
     std::uint16_t constantSlot(double value) {
         for (std::size_t i = 0; i < constants_.size(); ++i) {
             if (constants_[i] == value) {
-                return static_cast<std::uint16_t>(Program::kColumnSlots + i);
+                return static_cast<std::uint16_t>(kConstantBase + i);
             }
         }
         constants_.push_back(value);
-        return static_cast<std::uint16_t>(Program::kColumnSlots + constants_.size() - 1);
+        return static_cast<std::uint16_t>(kConstantBase + constants_.size() - 1);
     }
 
     // The value of a part that uses no draw column and cannot fail; nullopt otherwise.
@@ -131,6 +148,7 @@ private:
         return outcome.value;
     }
 
+    std::vector<Program::Input> inputs_;
     std::vector<double> constants_;
     std::vector<Program::Instruction> code_;
     std::vector<bool> busy_;  // temporaries in use

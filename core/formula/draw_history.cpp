@@ -1,9 +1,11 @@
 #include "core/formula/draw_history.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/common/number_text.h"
 #include "core/db/draw_table.h"
+#include "core/formula/draw_statistics.h"
 
 namespace strikeout {
 namespace {
@@ -35,9 +37,39 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
             ballBytes_[k].push_back(asByte(draw.reds[k]));
         }
         ballBytes_[6].push_back(asByte(draw.blue));
-        // An issue that is not a number reads as 0, as the original's engine read such text.
+        // 期号 in a formula is the issue's numeric value; an issue that is not a number reads as 0.
         columns_[7].push_back(parseReal(draw.issue).value_or(0.0));
     }
+    derived_.resize(static_cast<std::size_t>(draw_columns::kCount - kBallColumns) * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        addDerivedColumns(newestFirst[i], i);
+    }
+}
+
+void DrawHistory::addDerivedColumns(const Draw& draw, std::size_t index) {
+    namespace dc = draw_columns;
+    constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+    auto put = [&](int column, double value) {
+        derived_[static_cast<std::size_t>(column - kBallColumns) * size() + index] = value;
+    };
+    for (std::size_t k = 0; k < 6; ++k) {
+        put(dc::kDrawnOrder + static_cast<int>(k),
+            draw.drawnOrder ? (*draw.drawnOrder)[k] : kMissing);
+    }
+    const auto date = drawDate(draw.date);
+    put(dc::kDay, date ? date->day : kMissing);
+    put(dc::kMonth, date ? date->month : kMissing);
+    put(dc::kYear, date ? date->year : kMissing);
+    put(dc::kWeekday, date ? date->weekday : kMissing);
+    const RedStatistics statistics = redStatistics(draw.reds);
+    put(dc::kSum, statistics.sum);
+    put(dc::kSpan, statistics.span);
+    put(dc::kAc, statistics.ac);
+    put(dc::kPrimes, statistics.primes);
+    put(dc::kOdds, statistics.odds);
+    put(dc::kBigs, statistics.bigs);
+    put(dc::kTailSum, statistics.tailSum);
+    put(dc::kConsecutive, statistics.consecutive);
 }
 
 std::array<int, 6> DrawHistory::reds(std::size_t i) const {

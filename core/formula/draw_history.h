@@ -17,6 +17,27 @@
 
 namespace strikeout {
 
+// The columns a formula can name. Each is worked out once, when the history is built; a value
+// the draw lacks (a drawn order the source did not give, a date that cannot be read) is NaN.
+namespace draw_columns {
+inline constexpr int kBlue = 6;          // 0..5 are 红1..红6
+inline constexpr int kIssue = 7;         // 期号 as a number
+inline constexpr int kDrawnOrder = 8;    // 8..13 are 出1..出6
+inline constexpr int kDay = 14;          // 日 1..31
+inline constexpr int kMonth = 15;        // 月 1..12
+inline constexpr int kYear = 16;         // 年
+inline constexpr int kWeekday = 17;      // 星期, 1 Monday .. 7 Sunday
+inline constexpr int kSum = 18;          // 和值: the six reds added
+inline constexpr int kSpan = 19;         // 跨度: largest red minus smallest
+inline constexpr int kAc = 20;           // AC: distinct positive red differences minus 5
+inline constexpr int kPrimes = 21;       // 质数个数 (1 counts as prime, as lottery tables do)
+inline constexpr int kOdds = 22;         // 奇数个数
+inline constexpr int kBigs = 23;         // 大号个数: reds of 17 or more
+inline constexpr int kTailSum = 24;      // 尾和: the reds' last digits added
+inline constexpr int kConsecutive = 25;  // 连号个数: reds whose successor is drawn too
+inline constexpr int kCount = 26;
+}  // namespace draw_columns
+
 class DrawHistory {
 public:
     // draws newest first (as readDraws gives them).
@@ -27,14 +48,17 @@ public:
     std::array<int, 6> reds(std::size_t i) const;
     int blue(std::size_t i) const { return blue_[i]; }
 
-    // Column access for the evaluator: ball 0..5 are 红1..红6, 6 is 蓝, 7 is 期号 as a number.
     // The same balls as bytes (0..5 红1..红6, 6 蓝), for judging calls a column at a time.
     const std::vector<std::uint8_t>& ballBytes(int ball) const {
         return ballBytes_[static_cast<std::size_t>(ball)];
     }
 
-    const std::vector<double>& column(int ball) const {
-        return columns_[static_cast<std::size_t>(ball)];
+    // Column access for the evaluator, by the numbers of draw_columns: size() values.
+    const double* column(int column) const {
+        if (column < kBallColumns) {
+            return columns_[static_cast<std::size_t>(column)].data();
+        }
+        return derived_.data() + static_cast<std::size_t>(column - kBallColumns) * size();
     }
 
     // Index of the first (newest) draw whose issue is <= `issue` in text order; nullopt if none.
@@ -43,10 +67,18 @@ public:
     std::optional<std::size_t> indexOf(std::string_view issue) const;
 
 private:
+    // 红1..红6, 蓝, 期号 each in a vector of their own; the columns worked out from the draws
+    // (drawn order, date, statistics) one after another in derived_, one block apart from the
+    // columns that nearly every formula reads.
+    static constexpr int kBallColumns = 8;
+
+    void addDerivedColumns(const Draw& draw, std::size_t index);
+
     std::vector<std::string> issues_;
     std::vector<int> blue_;
     std::vector<std::array<int, 6>> reds_;
-    std::array<std::vector<double>, 8> columns_;
+    std::array<std::vector<double>, kBallColumns> columns_;
+    std::vector<double> derived_;
     std::array<std::vector<std::uint8_t>, 7> ballBytes_;
 };
 

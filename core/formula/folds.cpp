@@ -92,13 +92,17 @@ namespace {
 
 // whole part (with the allowance) modulo 528 for each value; true when some value was too
 // large for this quick form and must be folded again exactly.
-__attribute__((target_clones("default", "avx2"), noinline)) bool wholeRemainders(
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"), noinline)) bool wholeRemainders(
     const double* values, std::size_t n, std::int32_t* remainders) {
     unsigned large = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double whole = std::floor(values[i]);
         whole += values[i] - whole > kAllowance ? 1.0 : 0.0;
-        large |= static_cast<unsigned>(!(whole < kQuickWhole));
+        // A value too large for this quick form is folded here as 0 (so no conversion below
+        // leaves the range of int32) and folded again exactly by the caller.
+        const bool tooLarge = !(whole < kQuickWhole);
+        large |= static_cast<unsigned>(tooLarge);
+        whole = tooLarge ? 0.0 : whole;
         // A product, not a quotient: (whole + 0.5) / 528 stays at least 0.5 / 528 away from a
         // whole number, far more than the product's rounding below 2^40.
         const double m = whole - std::floor((whole + 0.5) * (1.0 / kFoldPeriod)) * kFoldPeriod;
@@ -108,8 +112,9 @@ __attribute__((target_clones("default", "avx2"), noinline)) bool wholeRemainders
 }
 
 // Both calls from remainders below 528: m / 33 is (m * 993) >> 15 there, m mod 16 is m & 15.
-__attribute__((target_clones("default", "avx2"), noinline)) void callsOfRemainders(
-    const std::int32_t* remainders, std::size_t n, std::uint8_t* red, std::uint8_t* blue) {
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"), noinline)) void
+callsOfRemainders(const std::int32_t* remainders, std::size_t n, std::uint8_t* red,
+                  std::uint8_t* blue) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t m = remainders[i];
         const std::int32_t r = m - ((m * 993) >> 15) * 33;

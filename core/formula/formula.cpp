@@ -14,6 +14,10 @@ Result<ProgramPtr> compileFormula(std::string_view formula) {
     return ProgramPtr(compileTree(std::move(tree.value())));
 }
 
+std::size_t drawsWithValue(const Program& program, const DrawHistory& history) {
+    return program.drawsWithValue(history);
+}
+
 Result<std::vector<double>> evaluateFormula(const Program& program, const DrawHistory& history,
                                             std::size_t first, std::size_t count) {
     std::vector<double> values(count);

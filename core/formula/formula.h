@@ -1,7 +1,8 @@
 #pragma once
 // The formula engine, as the rest of the program uses it.
 //
-// A formula is an arithmetic expression over one draw (红1..红6, 蓝, 期号). It is compiled once by
+// A formula is an arithmetic expression over a draw (红1..红6, 蓝, 期号, its drawn order, date and
+// statistics) and the draws before it (蓝[1]). It is compiled once by
 // our own parser — never spliced into SQL — and evaluated over whole columns of the draw
 // history. Its absolute value, folded into 1..33 or 1..16, is the number it calls: a number
 // expected NOT to come up in the following draw.
@@ -31,9 +32,13 @@ std::string modRewrite(std::string_view formula);
 // Parses and compiles a formula (no mod rewrite is applied here).
 Result<ProgramPtr> compileFormula(std::string_view formula);
 
+// How many draws, newest first, the formula has a value on: all but the oldest k of the
+// history when it reads a name k draws before (蓝[k]). The others make no call.
+std::size_t drawsWithValue(const Program& program, const DrawHistory& history);
+
 // abs(formula) for draws [first, first + count) of the history, newest first. Fails when the
-// range leaves the history or the formula fails on any draw of it (division or mod by zero,
-// sqr or log out of range, a value that is not finite).
+// range leaves the draws with a value or the formula fails on any draw of it (division or mod
+// by zero, sqr or log out of range, a value that is not finite, a drawn order the draw lacks).
 Result<std::vector<double>> evaluateFormula(const Program& program, const DrawHistory& history,
                                             std::size_t first, std::size_t count);
 

@@ -37,7 +37,7 @@ std::size_t utf8Length(char lead) {
 
 // The two-character symbols come first so that "<=" is not read as "<" and "=".
 constexpr auto kSymbols = std::to_array<std::string_view>(
-    {"<>", "<=", ">=", "(", ")", ",", "^", "*", "/", "\\", "+", "-", "=", "<", ">"});
+    {"<>", "<=", ">=", "==", "!=", "(", ")", ",", "^", "*", "/", "\\", "+", "-", "=", "<", ">"});
 
 std::string format(const char* pattern, const std::string& value) {
     char buffer[256];
@@ -144,13 +144,14 @@ private:
         advance(end - at_);
     }
 
-    // [红1]: the original's SQL allowed a column name in brackets.
+    // [红1]: a column name may be written in brackets; it reads as the bare name. After a name,
+    // 蓝[1] is the draw before.
     Status readBracketedName(Token& token) {
         const std::size_t close = text_.find(']', at_);
         if (close == std::string_view::npos) {
             return Error{errorAt(position_, msg::kMissingCloseBracket)};
         }
-        token.kind = Token::Kind::Name;
+        token.kind = Token::Kind::Bracket;
         token.text = text_.substr(at_ + 1, close - at_ - 1);
         advance(close + 1 - at_);
         return success();

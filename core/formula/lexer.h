@@ -10,10 +10,13 @@
 namespace strikeout {
 
 struct Token {
-    enum class Kind { Number, Name, Symbol, End };
+    // Bracket: "[...]", either a name in brackets ([红1]) or, after a name, how many draws
+    // before (蓝[1]); the parser tells which.
+    enum class Kind { Number, Name, Symbol, Bracket, End };
 
     Kind kind = Kind::End;
-    std::string_view text;  // a view into the formula: names as written, or the symbol
+    std::string_view text;  // a view into the formula: names as written, the symbol, or what
+                            // is between the brackets
     double number = 0;
     int position = 1;  // 1-based, in characters, where the token begins
 };

@@ -6,13 +6,15 @@
 
 #include "core/formula/column_kernels.h"
 #include "core/formula/formula_messages.h"
+#include "core/formula/function_kernels.h"
 
 namespace strikeout {
 namespace {
 
 namespace msg = formula_messages;
 
-// Whole-number operators work exactly up to here; the original engine stopped at 2^31.
+// The whole-number operators (\, mod, not, and, or) take operands below 2^53, where a double
+// holds every whole number exactly; a larger operand rejects the formula.
 constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 
 ScalarOutcome value(double v) {
@@ -26,7 +28,8 @@ ScalarOutcome failure(const char* message) {
     return {0, message};
 }
 
-// Halves go to the even neighbour, as the original engine rounded the operands of \ and mod.
+// Their operands are rounded to whole numbers first, halves to the even neighbour
+// (2.5 -> 2, 3.5 -> 4).
 bool wholeOperand(double v, double& whole) {
     whole = std::nearbyint(v);
     return std::fabs(whole) < kWholeLimit;
@@ -87,7 +90,7 @@ ScalarOutcome subtract(const double* x) {
     return value(x[0] - x[1]);
 }
 
-// Comparisons give -1 for true, as the original engine did.
+// Comparisons give -1 for true and 0 for false (all bits set, or none).
 double truth(bool b) {
     return b ? -1.0 : 0.0;
 }
@@ -196,6 +199,46 @@ ScalarOutcome choose(const double* x) {
     return value(x[0] != 0 ? x[1] : x[2]);
 }
 
+// The digit functions read the whole part of |x|: 数字和(-47.9) is 11, 尾 7, 头 4.
+ScalarOutcome digits(double x, double& whole) {
+    whole = std::trunc(std::fabs(x));
+    if (!(whole < kDigitsLimit)) {
+        return failure(msg::kDigitsTooLarge);
+    }
+    return {whole, nullptr};
+}
+
+ScalarOutcome sumOfDigits(const double* x) {
+    double whole = 0;
+    if (const ScalarOutcome read = digits(x[0], whole); read.error != nullptr) {
+        return read;
+    }
+    return value(digitSum(whole));
+}
+
+ScalarOutcome lastDigit(const double* x) {
+    double whole = 0;
+    if (const ScalarOutcome read = digits(x[0], whole); read.error != nullptr) {
+        return read;
+    }
+    return value(std::fmod(whole, 10.0));
+}
+
+ScalarOutcome tensDigit(const double* x) {
+    double whole = 0;
+    if (const ScalarOutcome read = digits(x[0], whole); read.error != nullptr) {
+        return read;
+    }
+    return value(std::trunc(std::fmod(whole, 100.0) / 10.0));
+}
+
+ScalarOutcome larger(const double* x) {
+    return value(x[0] > x[1] ? x[0] : x[1]);
+}
+ScalarOutcome smaller(const double* x) {
+    return value(x[0] < x[1] ? x[0] : x[1]);
+}
+
 constexpr auto kOperations = std::to_array<Operation>({
     {OpCode::Negate, "-", 1, &negate, &negateColumn},
     {OpCode::Power, "^", 2, &power, &powerColumn},
@@ -228,6 +271,11 @@ constexpr auto kOperations = std::to_array<Operation>({
     {OpCode::Round, "round", 1, &roundWhole, &roundColumn},
     {OpCode::RoundDigits, "round", 2, &roundDigits, &roundDigitsColumn},
     {OpCode::Iif, "iif", 3, &choose, &iifColumn},
+    {OpCode::DigitSum, "数字和", 1, &sumOfDigits, &digitSumColumn},
+    {OpCode::LastDigit, "尾", 1, &lastDigit, &lastDigitColumn},
+    {OpCode::TensDigit, "头", 1, &tensDigit, &tensDigitColumn},
+    {OpCode::Max, "max", 2, &larger, &maxColumn},
+    {OpCode::Min, "min", 2, &smaller, &minColumn},
 });
 static_assert(kOperations.size() == static_cast<std::size_t>(OpCode::Count));
 

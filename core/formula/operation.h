@@ -40,6 +40,11 @@ enum class OpCode : std::uint8_t {
     Round,
     RoundDigits,
     Iif,
+    DigitSum,
+    LastDigit,
+    TensDigit,
+    Max,
+    Min,
     Count
 };
 

@@ -1,10 +1,12 @@
 #include "core/formula/parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/formula/draw_history.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
 
@@ -13,8 +15,16 @@ namespace {
 
 namespace msg = formula_messages;
 
-constexpr auto kColumnNames =
-    std::to_array<std::string_view>({"红1", "红2", "红3", "红4", "红5", "红6", "蓝", "期号"});
+// In the order of draw_columns.
+constexpr auto kColumnNames = std::to_array<std::string_view>({
+    "红1",  "红2",  "红3", "红4",      "红5",      "红6",      "蓝",   "期号",     "出1",
+    "出2",  "出3",  "出4", "出5",      "出6",      "日",       "月",   "年",       "星期",
+    "和值", "跨度", "ac",  "质数个数", "奇数个数", "大号个数", "尾和", "连号个数",
+});
+static_assert(kColumnNames.size() == draw_columns::kCount);
+
+// The deepest x[k] a formula may read.
+constexpr int kMaxLag = 99;
 
 // Binary operators by level, lowest first; every level is left-associative. `not` sits
 // between `and` and the comparisons; the unary signs and `^` are above the last level.
@@ -28,6 +38,8 @@ constexpr auto kBinaryOperators = std::to_array<BinaryOperator>({
     {1, "and", OpCode::And},
     {2, "=", OpCode::Equal},
     {2, "<>", OpCode::NotEqual},
+    {2, "==", OpCode::Equal},
+    {2, "!=", OpCode::NotEqual},
     {2, "<", OpCode::Less},
     {2, ">", OpCode::Greater},
     {2, "<=", OpCode::LessEqual},
@@ -43,10 +55,11 @@ constexpr int kNotLevel = 2;  // `not x` takes a whole comparison as its operand
 constexpr int kLevels = 7;
 
 struct Function {
-    std::string_view name;
-    OpCode op;  // for this number of arguments
-    int arguments;
+    std::string_view name;  // Latin names in lower case
+    OpCode op;              // for this number of arguments
+    int arguments;          // kTwoOrMore: a chain of the two-operand op, left to right
 };
+constexpr int kTwoOrMore = -2;
 constexpr auto kFunctions = std::to_array<Function>({
     {"abs", OpCode::Abs, 1},
     {"int", OpCode::Int, 1},
@@ -62,6 +75,12 @@ constexpr auto kFunctions = std::to_array<Function>({
     {"round", OpCode::Round, 1},
     {"round", OpCode::RoundDigits, 2},
     {"iif", OpCode::Iif, 3},
+    {"if", OpCode::Iif, 3},
+    {"数字和", OpCode::DigitSum, 1},
+    {"尾", OpCode::LastDigit, 1},
+    {"头", OpCode::TensDigit, 1},
+    {"max", OpCode::Max, kTwoOrMore},
+    {"min", OpCode::Min, kTwoOrMore},
 });
 
 std::string lowerAscii(std::string_view text) {
@@ -122,12 +141,17 @@ public:
             return tree;
         }
         if (peek().kind != Token::Kind::End) {
-            return failHere(format(msg::kUnexpected, std::string(peek().text)));
+            return failHere(format(msg::kUnexpected, tokenText(peek())));
         }
         return tree;
     }
 
 private:
+    static std::string tokenText(const Token& token) {
+        const std::string text(token.text);
+        return token.kind == Token::Kind::Bracket ? "[" + text + "]" : text;
+    }
+
     const Token& peek() const { return tokens_[at_]; }
     const Token& take() { return tokens_[at_++]; }
 
@@ -140,18 +164,22 @@ private:
 
     Error failHere(const std::string& text) const { return Error{errorAt(peek().position, text)}; }
 
-    // The binary operator at the cursor if it belongs to `level`.
-    const BinaryOperator* operatorAt(int level) const {
-        for (const BinaryOperator& candidate : kBinaryOperators) {
-            if (candidate.level != level) {
-                continue;
-            }
-            const bool keyword = candidate.spelling[0] >= 'a' && candidate.spelling[0] <= 'z';
-            if (keyword ? peekKeyword(candidate.spelling) : peekSymbol(candidate.spelling)) {
-                return &candidate;
+    // The binary operator at the cursor if it belongs to `level`. Every level asks about the
+    // same token, so the token's operator is looked up once.
+    const BinaryOperator* operatorAt(int level) {
+        if (operatorToken_ != at_) {
+            operatorToken_ = at_;
+            tokenOperator_ = nullptr;
+            for (const BinaryOperator& candidate : kBinaryOperators) {
+                const bool keyword = candidate.spelling[0] >= 'a' && candidate.spelling[0] <= 'z';
+                if (keyword ? peekKeyword(candidate.spelling) : peekSymbol(candidate.spelling)) {
+                    tokenOperator_ = &candidate;
+                    break;
+                }
             }
         }
-        return nullptr;
+        return tokenOperator_ != nullptr && tokenOperator_->level == level ? tokenOperator_
+                                                                           : nullptr;
     }
 
     // Counts how deeply the parse functions are nested, so that a text of thousands of "(" is
@@ -270,6 +298,7 @@ private:
                 return node;
             }
             case Token::Kind::Name:
+            case Token::Kind::Bracket:
                 return parseName();
             case Token::Kind::Symbol:
                 if (token.text == "(") {
@@ -299,6 +328,13 @@ private:
             SyntaxNode node;
             node.kind = SyntaxNode::Kind::Column;
             node.column = column;
+            if (peek().kind == Token::Kind::Bracket) {
+                auto lag = parseLag();
+                if (!lag) {
+                    return Error{lag.error()};
+                }
+                node.lag = *lag;
+            }
             return node;
         }
         const std::string lower = lowerAscii(token.text);
@@ -339,6 +375,13 @@ private:
             if (function.name != lower) {
                 continue;
             }
+            if (function.arguments == kTwoOrMore) {
+                if (arguments.size() >= 2) {
+                    return chain(function.op, std::move(arguments));
+                }
+                return Error{
+                    errorAt(closePosition, format(msg::kArgumentCountAtLeast, lower, "2"))};
+            }
             if (function.arguments == static_cast<int>(arguments.size())) {
                 return operationNode(function.op, std::move(arguments));
             }
@@ -347,16 +390,55 @@ private:
         return Error{errorAt(closePosition, format(msg::kArgumentCount, lower, counts))};
     }
 
+    // max(a, b, c) is max(max(a, b), c).
+    static SyntaxNode chain(OpCode op, std::vector<SyntaxNode> arguments) {
+        SyntaxNode left = std::move(arguments[0]);
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            std::vector<SyntaxNode> operands;
+            operands.push_back(std::move(left));
+            operands.push_back(std::move(arguments[i]));
+            left = operationNode(op, std::move(operands));
+        }
+        return left;
+    }
+
+    // [k] after a draw name: k written as digits, 0 to kMaxLag.
+    Result<int> parseLag() {
+        const Token& token = peek();
+        int lag = 0;
+        bool valid = !token.text.empty();
+        for (char c : token.text) {
+            valid = valid && c >= '0' && c <= '9';
+            lag = valid ? std::min(lag * 10 + (c - '0'), kMaxLag + 1) : lag;
+        }
+        if (!valid || lag > kMaxLag) {
+            return failHere(format(msg::kBadLag, std::string(token.text)));
+        }
+        take();
+        return lag;
+    }
+
     std::vector<Token> tokens_;
     std::size_t at_ = 0;
+    std::size_t operatorToken_ = static_cast<std::size_t>(-1);  // the token tokenOperator_ is of
+    const BinaryOperator* tokenOperator_ = nullptr;
     int depth_ = 0;
 };
 
 }  // namespace
 
 int columnOfName(std::string_view name) {
+    // Names are nearly always written as listed; only one with a capital needs a second look.
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
         if (kColumnNames[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+        if (equalIgnoringCase(name, kColumnNames[i])) {
             return static_cast<int>(i);
         }
     }

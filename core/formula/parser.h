@@ -1,6 +1,6 @@
 #pragma once
 // The second stage of reading a formula: tokens into a syntax tree, by the precedence of the
-// original engine's expression language.
+// formula language (the table of levels in parser.cpp).
 
 #include <span>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace strikeout {
 // Fails with the position and a message a player understands.
 Result<SyntaxNode> parseFormula(std::string_view formula);
 
-// The column of a draw name (红1..红6 0..5, 蓝 6, 期号 7), or -1.
+// The column of a draw name (one of draw_columns; Latin letters in any case), or -1.
 int columnOfName(std::string_view name);
 
 // Every draw name of the language, in column order (the name table itself).

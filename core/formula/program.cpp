@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/formula/column_kernels.h"
@@ -27,27 +26,28 @@ Scratch& scratch() {
 
 // The reason the formula fails on draw `index`, from the reference evaluator.
 Error failureAt(const Program& program, const DrawHistory& history, std::size_t index) {
-    const ScalarOutcome outcome = evaluateAtDraw(program.tree(), history, index);
-    const char* reason = outcome.error != nullptr ? outcome.error : formula_messages::kNotFinite;
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, formula_messages::kAtIssue, history.issue(index).c_str(),
-                  reason);
-    return Error{buffer};
+    return Error{failureMessageAt(program.tree(), history, index)};
 }
 
 }  // namespace
 
-Program::Program(SyntaxNode tree, std::vector<double> constants, int temporaries,
-                 std::vector<Instruction> code, std::uint16_t resultSlot)
+Program::Program(SyntaxNode tree, std::vector<Input> inputs, std::vector<double> constants,
+                 int temporaries, std::vector<Instruction> code, std::uint16_t resultSlot)
     : tree_(std::move(tree)),
+      inputs_(std::move(inputs)),
       constants_(std::move(constants)),
       temporaries_(temporaries),
       code_(std::move(code)),
-      resultSlot_(resultSlot) {}
+      resultSlot_(resultSlot) {
+    for (const Input& input : inputs_) {
+        lag_ = std::max(lag_, input.lag);
+    }
+}
 
 Status Program::run(const DrawHistory& history, std::size_t first, std::size_t count,
                     const BlockSink& sink) const {
-    if (first > history.size() || count > history.size() - first) {
+    const std::size_t usable = drawsWithValue(history);
+    if (first > usable || count > usable - first) {
         return Error{formula_messages::kOutsideHistory};
     }
     if (count == 0) {
@@ -55,19 +55,20 @@ Status Program::run(const DrawHistory& history, std::size_t first, std::size_t c
     }
     const std::size_t block = std::min(count, kBlockSize);
     Scratch& space = scratch();
+    const std::size_t inputCount = inputs_.size();
     const std::size_t constantCount = constants_.size();
     const std::size_t slotCount =
-        kColumnSlots + constantCount + static_cast<std::size_t>(temporaries_);
+        inputCount + constantCount + static_cast<std::size_t>(temporaries_);
     space.values.resize((constantCount + static_cast<std::size_t>(temporaries_)) * kBlockSize);
     space.slots.assign(slotCount, nullptr);
     space.absolute.resize(kBlockSize);
     for (std::size_t k = 0; k < constantCount; ++k) {
         double* column = space.values.data() + k * kBlockSize;
         std::fill(column, column + block, constants_[k]);
-        space.slots[kColumnSlots + k] = column;
+        space.slots[inputCount + k] = column;
     }
     for (std::size_t k = 0; k < static_cast<std::size_t>(temporaries_); ++k) {
-        space.slots[kColumnSlots + constantCount + k] =
+        space.slots[inputCount + constantCount + k] =
             space.values.data() + (constantCount + k) * kBlockSize;
     }
     auto slot = [&](std::uint16_t index) {
@@ -75,9 +76,10 @@ Status Program::run(const DrawHistory& history, std::size_t first, std::size_t c
     };
     for (std::size_t offset = 0; offset < count; offset += kBlockSize) {
         const std::size_t n = std::min(kBlockSize, count - offset);
-        for (int ball = 0; ball < kColumnSlots; ++ball) {
-            space.slots[static_cast<std::size_t>(ball)] =
-                history.column(ball).data() + first + offset;
+        for (std::size_t k = 0; k < inputCount; ++k) {
+            const Input& input = inputs_[k];
+            space.slots[k] =
+                history.column(input.column) + first + offset + static_cast<std::size_t>(input.lag);
         }
         for (const Instruction& instruction : code_) {
             instruction.kernel(const_cast<double*>(space.slots[instruction.result]),

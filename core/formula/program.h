@@ -3,6 +3,7 @@
 // block of draws at a time; the syntax tree is kept for the per-draw reference evaluator, which
 // also names the reason when a draw fails. Immutable; may be shared by threads.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,9 +18,16 @@ namespace strikeout {
 
 class Program {
 public:
-    // Operand slots: 0..7 the draw columns, then the constants, then the temporaries.
-    static constexpr std::uint16_t kColumnSlots = 8;
+    // Operand slots: the draw columns the formula reads (inputs), then the constants, then the
+    // temporaries.
     static constexpr std::uint16_t kNoSlot = 0xFFFF;
+
+    // A draw column read `lag` draws before: for draw i, value i + lag of the column. A view,
+    // never a copy.
+    struct Input {
+        int column;
+        int lag;
+    };
 
     struct Instruction {
         ColumnKernel kernel;
@@ -27,22 +35,33 @@ public:
         std::array<std::uint16_t, 3> operands;
     };
 
-    Program(SyntaxNode tree, std::vector<double> constants, int temporaries,
-            std::vector<Instruction> code, std::uint16_t resultSlot);
+    Program(SyntaxNode tree, std::vector<Input> inputs, std::vector<double> constants,
+            int temporaries, std::vector<Instruction> code, std::uint16_t resultSlot);
 
     const SyntaxNode& tree() const { return tree_; }
+
+    // The deepest x[k] the formula reads: the oldest lag() draws of a history have no value.
+    int lag() const { return lag_; }
+    // How many draws, newest first, the formula can be worked out on.
+    std::size_t drawsWithValue(const DrawHistory& history) const {
+        const auto lag = static_cast<std::size_t>(lag_);
+        return history.size() > lag ? history.size() - lag : 0;
+    }
 
     // Receives |formula| for draws [first + offset, first + offset + n).
     using BlockSink = std::function<void(const double* values, std::size_t offset, std::size_t n)>;
 
     // Runs the formula on draws [first, first + count), block by block, handing each block's
     // absolute values to `sink`. Stops with the reason at the first (newest) draw that fails.
+    // The range must lie within the first drawsWithValue() draws.
     // Working space is per thread, so `sink` must not run another program on this thread.
     Status run(const DrawHistory& history, std::size_t first, std::size_t count,
                const BlockSink& sink) const;
 
 private:
     SyntaxNode tree_;
+    std::vector<Input> inputs_;
+    int lag_ = 0;
     std::vector<double> constants_;
     int temporaries_;
     std::vector<Instruction> code_;

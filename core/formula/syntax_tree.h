@@ -11,8 +11,9 @@ struct SyntaxNode {
     enum class Kind { Number, Column, Operation };
 
     Kind kind = Kind::Number;
-    double number = 0;        // Number
-    int column = 0;           // Column: 0..5 红1..红6, 6 蓝, 7 期号
+    double number = 0;  // Number
+    int column = 0;     // Column: one of draw_columns (红1..红6, 蓝, 期号, 出1..出6, ...)
+    int lag = 0;        // Column: read k draws before (x[k]); 0 is the draw itself
     OpCode op = OpCode::Add;  // Operation
     std::vector<SyntaxNode> operands;
 };

@@ -178,8 +178,7 @@ const double* CandidateEvaluator::column(int operand, std::size_t offset) const 
                static_cast<std::size_t>(operand - kConstantBase) * kBlockSize;
     }
     if (operand >= 0) {
-        // The first value of the column, whether it is handed out as a vector or a pointer.
-        return &history_.column(operand)[0] + first_ + offset;
+        return history_.column(operand) + first_ + offset;
     }
     return blocks_.data() + static_cast<std::size_t>(-1 - operand) * kBlockSize;
 }

@@ -10,7 +10,7 @@
 namespace strikeout {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLineEnd = "\r\n";  // written; "\n" and "\r" alone are read too
 constexpr char kFieldEnd = '|';
 constexpr std::string_view kExtension = ".txt";
 
@@ -36,6 +36,24 @@ ListRow splitFields(std::string_view line) {
         start = bar + 1;
     }
     return fields;
+}
+
+// Calls `line(text, number)` for every line of `text`, empty ones included, numbered from 1.
+// GBK never uses CR or LF inside a character, so raw GBK bytes can be cut the same way.
+template <class LineFn>
+void forEachLine(std::string_view text, LineFn line) {
+    std::size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (!line(text.substr(start, end - start), ++number)) {
+            return;
+        }
+        start = end + (text.substr(end, 2) == kLineEnd ? 2 : 1);
+    }
 }
 
 }  // namespace
@@ -66,17 +84,35 @@ std::string formulaListText(const std::vector<ListRow>& rows) {
 
 std::vector<ListRow> parseFormulaList(std::string_view text) {
     std::vector<ListRow> rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(kLineEnd, start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
+    forEachLine(text, [&rows](std::string_view line, int) {
         // An empty line has no first field to make a row of; the export never writes one.
-        if (end > start) {
-            rows.push_back(splitFields(text.substr(start, end - start)));
+        if (!line.empty()) {
+            rows.push_back(splitFields(line));
         }
-        start = end + kLineEnd.size();
+        return true;
+    });
+    return rows;
+}
+
+Result<std::vector<ListRow>> parseFormulaListBytes(std::string_view bytes) {
+    // The text ends at the first NUL or end-of-file mark, as a text read of the file would.
+    bytes = bytes.substr(0, bytes.find_first_of(std::string_view("\0\x1A", 2)));
+    std::vector<ListRow> rows;
+    int badLine = 0;
+    forEachLine(bytes, [&rows, &badLine](std::string_view line, int number) {
+        if (line.empty()) {
+            return true;
+        }
+        auto text = gbkToUtf8(line);
+        if (!text) {
+            badLine = number;
+            return false;
+        }
+        rows.push_back(splitFields(*text));
+        return true;
+    });
+    if (badLine != 0) {
+        return Error{"第 " + std::to_string(badLine) + " 行不是 GBK 文字"};
     }
     return rows;
 }
@@ -99,10 +135,10 @@ Status writeFormulaListFile(const std::string& path, const std::vector<ListRow>&
     return success();
 }
 
-std::vector<ListRow> readFormulaListFile(const std::string& path) {
+Result<std::vector<ListRow>> readFormulaListFile(const std::string& path) {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        return {};
+        return Error{std::strerror(errno)};
     }
     std::string bytes;
     char buffer[65536];
@@ -111,18 +147,9 @@ std::vector<ListRow> readFormulaListFile(const std::string& path) {
         bytes.append(buffer, got);
     }
     if (std::ferror(file.get())) {
-        return {};
+        return Error{std::strerror(errno)};
     }
-    // The text ends at the first NUL or end-of-file mark, as a text read of the file would.
-    if (const auto end = bytes.find_first_of(std::string_view("\0\x1A", 2));
-        end != std::string::npos) {
-        bytes.resize(end);
-    }
-    auto text = gbkToUtf8(bytes);
-    if (!text) {
-        return {};
-    }
-    return parseFormulaList(*text);
+    return parseFormulaListBytes(bytes);
 }
 
 }  // namespace strikeout

@@ -1,7 +1,7 @@
 #pragma once
 // Formula list files: the checked rows of a result list saved as text and appended back. GBK
 // bytes, every cell followed by "|", every line by "\r\n"; no header, no quoting. Inside the
-// program the cells are UTF-8.
+// program the cells are UTF-8. Reading accepts "\r\n", "\n" and "\r" as line ends.
 
 #include <string>
 #include <string_view>
@@ -13,6 +13,8 @@ namespace strikeout {
 
 // What the page says when an export could not be written (followed by the reason).
 inline constexpr std::string_view kListFileNotWrittenText = "公式文件无法写入：";
+// What the page says when an import could not be read (followed by the path and the reason).
+inline constexpr std::string_view kListFileNotReadText = "公式文件无法读取：";
 
 using ListRow = std::vector<std::string>;  // cell texts in column order
 
@@ -21,15 +23,18 @@ std::string exportFileName(std::string_view chosenName);
 
 // The file's text (UTF-8) for these rows.
 std::string formulaListText(const std::vector<ListRow>& rows);
-// The rows of a file's text: lines at every "\r\n" (empty lines skipped), fields at every "|"
-// (a "|" at the end of a line yields no further field).
+// The rows of a file's text: lines at every "\r\n", "\n" or "\r" (empty lines skipped), fields
+// at every "|" (a "|" at the end of a line yields no further field).
 std::vector<ListRow> parseFormulaList(std::string_view text);
+// The rows of a file's GBK bytes, read up to the first NUL or 0x1A byte. Fails, naming the first
+// line that is not GBK text ("第 3 行不是 GBK 文字"), and then gives no rows at all.
+Result<std::vector<ListRow>> parseFormulaListBytes(std::string_view bytes);
 
 // Writes the file in GBK, creating it or replacing its content. Fails, before the file is
 // touched, for a cell with no GBK form or a file that cannot be opened for writing.
 Status writeFormulaListFile(const std::string& path, const std::vector<ListRow>& rows);
-// The rows of a file, read up to its first NUL or 0x1A byte; none for a file that cannot be
-// read or is not GBK text.
-std::vector<ListRow> readFormulaListFile(const std::string& path);
+// The rows of a file (see parseFormulaListBytes); fails with the reason when the file cannot be
+// read.
+Result<std::vector<ListRow>> readFormulaListFile(const std::string& path);
 
 }  // namespace strikeout

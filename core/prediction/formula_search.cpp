@@ -151,8 +151,12 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             if (!program) {
                 continue;
             }
-            const auto values =
-                evaluateFormula(**program, history, *first, static_cast<std::size_t>(depth));
+            // The oldest draws make no call for a formula that reads draws before them.
+            const std::size_t withValue = drawsWithValue(**program, history);
+            const std::size_t count =
+                *first < withValue ? std::min(static_cast<std::size_t>(depth), withValue - *first)
+                                   : 0;
+            const auto values = evaluateFormula(**program, history, *first, count);
             if (values) {
                 runs[i] = recentRun.length(*values, *first);
             }

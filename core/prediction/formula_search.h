@@ -29,6 +29,8 @@ inline constexpr std::string_view kCandidatesPrefix = "共:";
 inline constexpr std::string_view kPassesPrefix = "结果:";
 inline constexpr std::string_view kTooFewDrawsText = "参考期数不足,搜索中断";
 inline constexpr std::string_view kSearchDoneText = "搜索完成";
+// Shown instead of searching when 编辑框_次数 holds no count of at least 1.
+inline constexpr std::string_view kNoCountText = "次数必须是大于 0 的整数，例如 3";
 
 struct SearchSettings {
     SearchCriteria criteria;

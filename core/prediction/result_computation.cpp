@@ -19,6 +19,9 @@ std::optional<std::string> resultToken(Ball ball, std::string_view formula,
     if (!program) {
         return std::nullopt;
     }
+    if (*index >= drawsWithValue(**program, history)) {
+        return std::nullopt;  // the draws the formula reads before this one are not recorded
+    }
     const auto values = evaluateFormula(**program, history, *index, 1);
     if (!values || values->empty()) {
         return std::nullopt;
@@ -32,6 +35,16 @@ std::optional<std::string> resultToken(Ball ball, std::string_view formula,
 void appendToken(std::string& resultText, std::string_view token) {
     resultText += token;
     resultText += ',';
+}
+
+std::string issueFault(const DrawHistory& history, std::string_view issue) {
+    if (history.size() == 0) {
+        return "开奖记录是空的，请先更新开奖记录";
+    }
+    if (!history.indexOf(issue)) {
+        return "期号 " + std::string(issue) + " 不在开奖记录中";
+    }
+    return {};
 }
 
 }  // namespace strikeout

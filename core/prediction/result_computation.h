@@ -13,11 +13,15 @@
 namespace strikeout {
 
 // The token that one formula (taken as it stands, no mod rewrite) gives on the draw of `issue`;
-// nullopt when the engine rejects the formula, no draw has that issue, or (blue) no mode is
-// chosen. Safe to call from any thread.
+// nullopt when the engine rejects the formula, no draw has that issue, the formula reads draws
+// before it that the history lacks, or (blue) no mode is chosen. Safe to call from any thread.
 std::optional<std::string> resultToken(Ball ball, std::string_view formula,
                                        const DrawHistory& history, std::string_view issue,
                                        std::optional<BlueMode> mode);
+
+// Why nothing can be computed for `issue`: "期号 X 不在开奖记录中" when no stored draw has that
+// issue (or the history is empty); empty when the draw is there.
+std::string issueFault(const DrawHistory& history, std::string_view issue);
 
 // Appends a token and its "," to the result text.
 void appendToken(std::string& resultText, std::string_view token);

@@ -84,4 +84,18 @@ std::optional<CriteriaQuery> criteriaQuery(const SearchCriteria& criteria) {
     return query;
 }
 
+std::string criteriaFault(const SearchCriteria& criteria) {
+    if (!numberOf(criteria.accuracy)) {
+        return "准确率“" + criteria.accuracy + "”不是数字，没有公式符合条件";
+    }
+    if (!numberOf(criteria.longestValue)) {
+        return criteria.longestRun + "的值“" + criteria.longestValue +
+               "”不是数字，没有公式符合条件";
+    }
+    if (!longestRunColumn(criteria) || !isSign(criteria.sign) || !isSign(criteria.sign1)) {
+        return "搜索条件无法识别，没有公式符合条件";
+    }
+    return {};
+}
+
 }  // namespace strikeout

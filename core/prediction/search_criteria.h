@@ -44,4 +44,7 @@ std::string criteriaStatement(const SearchCriteria& criteria);
 // column not in its list, an accuracy or a value that is not a number).
 std::optional<CriteriaQuery> criteriaQuery(const SearchCriteria& criteria);
 
+// Why criteriaQuery gives nothing, in the player's words; empty when it gives a query.
+std::string criteriaFault(const SearchCriteria& criteria);
+
 }  // namespace strikeout

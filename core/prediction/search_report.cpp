@@ -23,7 +23,12 @@ std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPas
     for (std::size_t i = 0; i < passed.size(); ++i) {
         json += (i == 0 ? "" : ", ") + passJson(passed[i]);
     }
-    json += "], \"message\": " + jsonString(searchMessages(outcome.end).back());
+    const std::vector<std::string_view> messages = searchMessages(outcome.end);
+    json += "], \"messages\": [";
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        json += (i == 0 ? "" : ", ") + jsonString(messages[i]);
+    }
+    json += "], \"message\": " + jsonString(messages.back());
     if (expectedByChance) {
         json += ", \"expected_by_chance\": " + realText(*expectedByChance);
     }

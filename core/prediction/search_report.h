@@ -10,9 +10,10 @@
 namespace strikeout {
 
 // {"candidates": C, "passed": [{"formula": ..., "accuracy": ..., "longest_wrong": ...,
-// "longest_right": ..., "current_wrong": ..., "current_right": ...}, ...], "message": "..."}
-// where the message is the last one the page would show, and, when given,
-// "expected_by_chance": how many candidates would pass by chance alone.
+// "longest_right": ..., "current_wrong": ..., "current_right": ...}, ...], "messages": [...],
+// "message": "..."} where messages are those the page would show, in order, and message is the
+// last of them; and, when given, "expected_by_chance": how many candidates would pass by chance
+// alone.
 std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPass>& passed,
                        std::optional<double> expectedByChance = std::nullopt);
 

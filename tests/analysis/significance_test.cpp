@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/bench_support.h"
 #include "core/analysis/chance_model.h"
+#include "core/analysis/significance_report.h"
+#include "tests/support/temp_database.h"
 
 namespace strikeout {
 namespace {
@@ -110,6 +113,23 @@ TEST(SignificanceTest, ExpectedPassesByChance) {
     EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, red, "连错", 2), 1000 * std::pow(6.0 / 33, 2));
     EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, 0.5, "连对", 4), 62.5);
     EXPECT_EQ(expectedPassesByChance(1000, red, "其他", 1), 0);
+}
+
+TEST(SignificanceTest, ALongReportSaysOfEachFormulaWhatItSaysAlone) {
+    // Long reports are written on two threads; every line must read as it does on its own.
+    const DrawHistory history(testing::sampleDraws(40));
+    const auto formulas = bench::generateLibrary(3000, 11);
+    std::vector<Result<BacktestResult>> results;
+    for (const std::string& formula : formulas) {
+        results.push_back(backtestFormula(formula, history));
+    }
+    const std::string all = significanceReport(formulas, results, true, false);
+    std::string expected = "[\n";
+    for (std::size_t i = 0; i < formulas.size(); ++i) {
+        std::string alone = significanceReport({formulas[i]}, {results[i]}, true, false);
+        expected += alone.substr(2, alone.size() - 5) + (i + 1 < formulas.size() ? ",\n" : "\n");
+    }
+    EXPECT_EQ(all, expected + "]\n");
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ protected:
                 formulas_->push_back(formula);
             }
         }
+        // Formulas that read earlier draws make no call on the oldest ones.
+        for (const char* lagged :
+             {"蓝[1]+红1", "红3[2]*2+蓝", "(红6[1]+蓝[3]) mod 29", "蓝[50]+7"}) {
+            formulas_->push_back(lagged);
+        }
         for (const int t : {0, 3, 8, 30}) {
             const Draw& draw = (*draws_)[static_cast<std::size_t>(t)];
             formulas_->push_back("100 \\ (红1 - " + std::to_string(draw.reds[0]) + ") + 蓝");

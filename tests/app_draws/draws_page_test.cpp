@@ -9,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "core/db/draw_table.h"
 #include "tests/draws/results_server.h"
@@ -29,13 +32,17 @@ private slots:
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
+    void anUpdateThatCannotStoreSaysSo();
+    void anUnreachableSiteIsTold();
+    void otherWorkGoesOnDuringAnUpdateAndStopEndsIt();
+    void theListReachesThePagesBottom();
 };
 
 namespace {
 
 struct Fixture {
     explicit Fixture(const std::vector<Draw>& draws = {}, std::string site = "http://127.0.0.1:9")
-        : temp(draws), services{database, jobs, messages, {}} {
+        : temp(draws), services{database, jobs, messages, QString::fromStdString(temp.path())} {
         database.open(temp.path());
         page = std::make_unique<DrawsPage>(services, nullptr, std::move(site));
         changed = std::make_unique<QSignalSpy>(page.get(), &DrawsPage::drawsChanged);
@@ -86,16 +93,16 @@ void DrawsPageTest::controlsStandWhereTheyBelong() {
         const char* text;
     };
     const Control controls[] = {
-        {"组合框_几期", {13, 21, 48, 20}, "50"},         {"按钮_查看", {73, 16, 60, 25}, "查看"},
-        {"按钮_更新记录", {141, 16, 60, 25}, "更新"},    {"标签1", {242, 16, 352, 24}, ""},
+        {"组合框_几期", {13, 21, 56, 20}, "50"},         {"按钮_查看", {73, 16, 60, 25}, "查看"},
+        {"按钮_更新记录", {141, 16, 60, 25}, "更新"},    {"标签1", {242, 12, 340, 38}, ""},
         {"超级列表框1", {4, 52, 576, 434}, ""},          {"标签4", {590, 51, 56, 24}, "期号"},
         {"编辑框_期号", {648, 51, 80, 20}, "1"},         {"标签2", {590, 83, 56, 24}, "开奖日期"},
         {"编辑框_开奖日期", {648, 83, 80, 20}, nullptr}, {"标签3", {593, 116, 39, 24}, "红球"},
-        {"编辑框_红1", {648, 117, 18, 20}, ""},          {"编辑框_红2", {669, 117, 18, 20}, ""},
-        {"编辑框_红3", {690, 117, 18, 20}, ""},          {"编辑框_红4", {711, 117, 18, 20}, ""},
-        {"编辑框_红5", {732, 117, 18, 20}, ""},          {"编辑框_红6", {756, 117, 18, 20}, ""},
-        {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 18, 20}, ""},
-        {"按钮3", {648, 184, 80, 32}, "添加"},
+        {"编辑框_红1", {648, 117, 23, 20}, ""},          {"编辑框_红2", {673, 117, 23, 20}, ""},
+        {"编辑框_红3", {698, 117, 23, 20}, ""},          {"编辑框_红4", {723, 117, 23, 20}, ""},
+        {"编辑框_红5", {748, 117, 23, 20}, ""},          {"编辑框_红6", {773, 117, 23, 20}, ""},
+        {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 23, 20}, ""},
+        {"按钮_停止更新", {204, 16, 36, 25}, "停止"},    {"按钮3", {648, 184, 80, 32}, "添加"},
     };
     QTRY_VERIFY(f.idle());
     for (const Control& control : controls) {
@@ -152,8 +159,13 @@ void DrawsPageTest::viewListsTheLatestDrawsNewestFirst() {
     const Draw newest = testing::sampleDraws(120, 2026001).front();
     QCOMPARE(f.cell(0, 0), QString::fromStdString(newest.date));
     QCOMPARE(f.cell(0, 1), QString("2026120"));
-    QCOMPARE(f.cell(0, 2), QString::number(newest.reds[0]));
-    QCOMPARE(f.cell(0, 8), QString::number(newest.blue));
+    // Every ball in two digits, reds in red and the blue in blue.
+    QCOMPARE(f.cell(0, 2), QString::asprintf("%02d", newest.reds[0]));
+    QCOMPARE(f.cell(0, 8), QString::asprintf("%02d", newest.blue));
+    const QColor red = f.list()->item(0, 2)->foreground().color();
+    const QColor blue = f.list()->item(0, 8)->foreground().color();
+    QVERIFY(red.red() > 150 && red.blue() < 100);
+    QVERIFY(blue.blue() > 150 && blue.red() < 100);
     QCOMPARE(f.cell(49, 1), QString("2026071"));
 
     f.find<QComboBox>("组合框_几期")->setCurrentText("100");
@@ -170,15 +182,18 @@ void DrawsPageTest::viewListsTheLatestDrawsNewestFirst() {
 void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     Fixture f(testing::sampleDraws(3, 2026094));
     QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("2026097"));
-    f.type({"02026097", "2026-08-22", "33", "1", "17", "5", "40", "9", "16"});
+    f.type({"02026097", "2026-08-22", "33", "1", "17", "5", "30", "9", "16"});
     f.click("按钮3");
     QTRY_VERIFY(f.idle());
     QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.changed->count(), 1);
-    QCOMPARE(readDraws(f.temp.db(), 1).front(),
-             (Draw{"2026097", "2026-08-22", {33, 1, 17, 5, 40, 9}, 16}));
+    QCOMPARE(readDraws(f.temp.db(), 1).front(), (Draw{"2026097",
+                                                      "2026-08-22",
+                                                      {33, 1, 17, 5, 30, 9},
+                                                      16,
+                                                      std::array<int, 6>{33, 1, 17, 5, 30, 9}}));
     QCOMPARE(f.list()->rowCount(), 0);  // the list is not refreshed by an add
 
     f.type({"2026097", "2026-08-23", "1", "2", "3", "4", "5", "6", "7"});
@@ -187,8 +202,10 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.messages.texts(), (QStringList{"添加成功", "修改成功"}));
     QCOMPARE(f.changed->count(), 2);
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).size(), std::size_t{4});
-    QCOMPARE(readDraws(f.temp.db(), 1).front(),
-             (Draw{"2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7}));
+    QCOMPARE(
+        readDraws(f.temp.db(), 1).front(),
+        (Draw{
+            "2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7, std::array<int, 6>{1, 2, 3, 4, 5, 6}}));
     QCOMPARE(f.find<QLineEdit>("编辑框_红1")->text(), QString("1"));  // boxes keep their texts
 }
 
@@ -244,19 +261,20 @@ void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
     QCOMPARE(f.cell(1, 1), QString("2026003"));
     QCOMPARE(latestIssues(f.temp.db()),
              (std::vector<std::string>{"2026005", "2026003", "2026002", "2026001"}));
-    QCOMPARE(f.changed->count(), 0);  // the issue lists stay as they are after a delete
+    // The issue lists are filled again and the next issue proposed again.
+    QCOMPARE(f.changed->count(), 1);
 }
 
 void DrawsPageTest::aClickDuringAViewWaitsForIt() {
     Fixture f(testing::sampleDraws(1200, 2020001));
     f.viewAll();
-    f.type({"2030001", "2030-01-01", "1", "2", "3", "4", "5", "6", "7"});
+    f.type({"2026001", "2026-01-01", "1", "2", "3", "4", "5", "6", "7"});
     f.click("按钮3");
     f.click("按钮_查看");
     QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 20000);
     QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
     QCOMPARE(f.list()->rowCount(), 1201);  // the second view ran after the add
-    QCOMPARE(f.cell(0, 1), QString("2030001"));
+    QCOMPARE(f.cell(0, 1), QString("2026001"));
     QCOMPARE(f.cell(1200, 1), QString("2020001"));
 }
 
@@ -275,19 +293,102 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     f.click("按钮_查看");
     auto* button = f.find<QPushButton>("按钮_更新记录");
     auto* label = f.find<QLabel>("标签1");
+    const std::uint64_t versionBefore = f.database.drawsVersion();
     button->click();
     QVERIFY(!button->isEnabled());
+    QTRY_VERIFY(button->isEnabled());
+    // Stored on the update's own connection: the shared one's cached draws are out of date.
+    QVERIFY(f.database.drawsVersion() > versionBefore);
     QTRY_VERIFY(f.idle());
-    QVERIFY(button->isEnabled());
     QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条"));
     QCOMPARE(f.list()->rowCount(), 30);
     QCOMPARE(f.cell(9, 1), QString("2017001"));
     QCOMPARE(f.cell(10, 1), QString("2017018"));
     QCOMPARE(f.cell(10, 2), QString("01"));  // the page's two digits
     QCOMPARE(f.cell(10, 8), QString("09"));
+    QCOMPARE(f.cell(0, 2).size(), 2);  // and the stored draws' two digits
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2017018"));
     QVERIFY(f.messages.shown.empty());
+    // "添加" must not overwrite what the update stored.
+    QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("2017019"));
+    QCOMPARE(f.messages.lastStatus(), label->text());
+}
+
+void DrawsPageTest::anUnreachableSiteIsTold() {
+    Fixture f(testing::sampleDraws(3, 2026001));  // the site is a closed port
+    QTRY_VERIFY(f.idle());
+    f.click("按钮_更新记录");
+    QTRY_VERIFY_WITH_TIMEOUT(f.find<QPushButton>("按钮_更新记录")->isEnabled(), 20000);
+    const QString label = f.find<QLabel>("标签1")->text();
+    QVERIFY2(label.startsWith("无法读取开奖网站"), qPrintable(label));
+    QCOMPARE(f.messages.lastStatus(), label);
+    QCOMPARE(f.changed->count(), 1);
+}
+
+void DrawsPageTest::otherWorkGoesOnDuringAnUpdateAndStopEndsIt() {
+    // A site that does not answer until the test lets it.
+    httplib::Server site;
+    std::atomic<bool> answer{false};
+    site.Get(R"(/.*)", [&answer](const httplib::Request&, httplib::Response& response) {
+        for (int i = 0; i < 2000 && !answer; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        response.status = 404;
+    });
+    const int port = site.bind_to_any_port("127.0.0.1");
+    std::thread serving([&site] { site.listen_after_bind(); });
+
+    Fixture f(testing::sampleDraws(3, 2026001), "http://127.0.0.1:" + std::to_string(port));
+    QTRY_VERIFY(f.idle());
+    auto* update = f.find<QPushButton>("按钮_更新记录");
+    auto* stop = f.find<QPushButton>("按钮_停止更新");
+    QVERIFY(!stop->isEnabled());
+    update->click();
+    QVERIFY(stop->isEnabled());
+    f.click("按钮_查看");
+    f.type({"2026004", "2026-01-09", "1", "2", "3", "4", "5", "6", "7"});
+    f.click("按钮3");
+    // The view and the add are done while the update still waits for the site.
+    QTRY_COMPARE(f.messages.texts(), QStringList{"添加成功"});
+    QTRY_COMPARE(f.list()->rowCount(), 3);
+    QVERIFY(!update->isEnabled());
+
+    stop->click();
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), 10000);
+    QVERIFY(!stop->isEnabled());
+    QVERIFY2(f.find<QLabel>("标签1")->text().contains("中止"),
+             qPrintable(f.find<QLabel>("标签1")->text()));
+    answer = true;
+    site.stop();
+    serving.join();
+    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026004"));
+}
+
+void DrawsPageTest::theListReachesThePagesBottom() {
+    Fixture f;
+    f.page->show();
+    f.page->resize(800, 541);
+    QTRY_COMPARE(f.page->height(), 541);
+    QCOMPARE(f.list()->geometry().bottom(), 541 - 3 - 1);
+}
+
+void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {
+    testing::ResultsServer server;
+    server.serve(1, testing::fixturePage("list_1.html"));
+    Database::setBusyTimeoutMs(50);
+    Fixture f({}, server.site());
+    // Another connection holds the write lock for the whole update.
+    QVERIFY(f.temp.db().execute("BEGIN IMMEDIATE"));
+    f.click("按钮_更新记录");
+    QTRY_VERIFY(f.find<QPushButton>("按钮_更新记录")->isEnabled());
+    Database::setBusyTimeoutMs(5000);
+    const QString failed = QString("更新失败，开奖记录未存入数据库：database is locked");
+    QCOMPARE(f.find<QLabel>("标签1")->text(), failed);
+    QCOMPARE(f.messages.texts(), QStringList{failed});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QVERIFY(f.temp.db().execute("ROLLBACK"));
+    QVERIFY(readDraws(f.temp.db(), std::nullopt).empty());
 }
 
 QTEST_MAIN(DrawsPageTest)

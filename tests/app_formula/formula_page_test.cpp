@@ -314,8 +314,8 @@ void FormulaPageTest::singleVerificationThenAddStoresTheRewrittenFormulaOnce() {
     auto* edit = f.find<QLineEdit>("编辑框_公式");
     for (const char* typed : {"红1%7+蓝", "红1%7+蓝", "蓝*3"}) {
         edit->setText(QString::fromUtf8(typed));
-        f.click("按钮_验证公式2");
-        QVERIFY(edit->text().isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);  // Enter verifies, as the button does
+        QTRY_VERIFY(edit->text().isEmpty());    // a verified formula leaves the box
     }
     QTRY_VERIFY(!f.jobs.isBusy());
     BacktestResult rewritten = expectedResult(temp.db(), "红1 mod 7+蓝");
@@ -324,6 +324,9 @@ void FormulaPageTest::singleVerificationThenAddStoresTheRewrittenFormulaOnce() {
              (QList<QStringList>{statisticsRowTexts(rewritten), statisticsRowTexts(rewritten),
                                  statisticsRowTexts(stored)}));
     QCOMPARE(f.rows("超级列表框_单条验证")[0][0], QString("红1 mod 7+蓝"));
+    // The status line states the verification's p-values.
+    QVERIFY(f.messages.lastStatus().startsWith("已验证：蓝*3  红球 p="));
+    QVERIFY(f.messages.lastStatus().contains("随机猜对 81.82% / 93.75%"));
     // Single verification never writes, not even for a formula of the library.
     QCOMPARE(formulaTexts(temp.db()), std::vector<std::string>{"蓝*3"});
     QCOMPARE(storedStatistics(temp.db(), "蓝*3").red, RunStatistics{});
@@ -342,6 +345,8 @@ void FormulaPageTest::singleVerificationThenAddStoresTheRewrittenFormulaOnce() {
     QCOMPARE(f.items("组合框_公式"), QStringList{"未加载公式"});
     QTRY_VERIFY(edit->hasFocus());
     QVERIFY(f.messages.shown.empty());
+    QCOMPARE(f.messages.lastStatus(),
+             QString("已把 1 条公式存入公式库（另有 2 条已在库中或重复）"));
 }
 
 void FormulaPageTest::addWithoutAVerifiedFormulaAsksForOne() {
@@ -359,26 +364,41 @@ void FormulaPageTest::addWithoutAVerifiedFormulaAsksForOne() {
 void FormulaPageTest::aRejectedFormulaIsReportedAndNotListed_data() {
     QTest::addColumn<int>("draws");
     QTest::addColumn<QString>("formula");
-    QTest::newRow("syntax") << 5 << "红1+*2";
-    QTest::newRow("unknown name") << 5 << "红7+1";
-    QTest::newRow("division by zero on a draw") << 5 << "红1/(蓝-蓝)";
-    QTest::newRow("empty text") << 5 << "";
-    QTest::newRow("no draws") << 0 << "红1+红2";
+    QTest::addColumn<QString>("said");  // a part of the message
+    QTest::newRow("syntax") << 5 << "红1+*2"
+                            << "第 4 个字符处";
+    QTest::newRow("unknown name") << 5 << "红7+1"
+                                  << "红7";
+    QTest::newRow("division by zero on a draw") << 5 << "红1/(蓝-蓝)"
+                                                << "";
+    QTest::newRow("empty text") << 5 << ""
+                                << "";
+    QTest::newRow("no draws") << 0 << "红1+红2"
+                              << "";
+    // The position counts the characters as typed, each "%" one of them.
+    QTest::newRow("after a %") << 5 << "红1%%2"
+                               << "第 4 个字符处";
+    QTest::newRow("past the end after a %") << 5 << "红1%2+"
+                                            << "第 6 个字符处";
 }
 
 void FormulaPageTest::aRejectedFormulaIsReportedAndNotListed() {
     QFETCH(int, draws);
     QFETCH(QString, formula);
+    QFETCH(QString, said);
     testing::TempDatabase temp(testing::sampleDraws(draws));
     Fixture f(temp);
     f.find<QLineEdit>("编辑框_公式")->setText(formula);
     f.click("按钮_验证公式2");
     QTRY_VERIFY(!f.jobs.isBusy());
+    // The text stays, to be mended rather than typed again.
+    QCOMPARE(f.find<QLineEdit>("编辑框_公式")->text(), formula);
     QCOMPARE(f.find<QTreeWidget>("超级列表框_单条验证")->topLevelItemCount(), 0);
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
     const Message& message = f.messages.shown[0];
     QVERIFY2(message.text.startsWith("公式错误：") && message.text.size() > 5,
              qPrintable(message.text));
+    QVERIFY2(message.text.contains(said), qPrintable(message.text));
     QCOMPARE(message.icon, MessageIcon::Error);
     QCOMPARE(message.title, QString("操作提示"));
 }

@@ -1,17 +1,24 @@
 #include "app/prediction/prediction_page.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +28,8 @@
 #include <thread>
 
 #include "app/prediction/list_sort.h"
+#include "app/prediction/result_text_box.h"
+#include "core/draws/draw_entry.h"
 #include "tests/prediction/prediction_fixture.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
@@ -41,7 +50,13 @@ private slots:
     void computationAndStatisticsFollowTheCheckedRows();
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
-    void headerClickSortsByNumberAndCheckBoxesStay();
+    void anImportThatCannotBeReadNamesTheLine();
+    void headerClickSortsRowsWithTheirCheckMarks();
+    void aDeletedIssueIsToldUntilTheListIsFilledAgain();
+    void searchInputsAreExplainedInTheStatusLine();
+    void aRightClickCopiesTheFormula();
+    void theFileNameSuggestionsCloseWithTheDialog();
+    void resultLinesBreakOnlyAfterAComma();
 };
 
 namespace {
@@ -130,16 +145,16 @@ void PredictionPageTest::controlsStandWhereTheyBelong_data() {
         {"外形框1", false, {3, 5, 791, 248}, {3, 5, 791, 248}, ""},
         {"组合框_期号", true, {9, 13, 86, 20}, {9, 13, 80, 20}, "2020012"},
         {"标签2", true, {100, 11, 37, 24}, {92, 11, 37, 24}, "准确率"},
-        {"组合框_符号", true, {142, 13, 34, 20}, {134, 13, 34, 20}, ">|<|="},
-        {"编辑框_准确率", true, {181, 13, 39, 20}, {173, 13, 39, 20}, ""},
-        {"组合框_对错", true, {225, 13, 48, 20}, {217, 13, 48, 20}, "连对|连错"},
-        {"编辑框_次数", true, {278, 13, 30, 20}, {270, 13, 30, 20}, "0"},
-        {"组合框_最高对错", true, {313, 13, 72, 20}, {305, 13, 72, 20}, "最高连对|最高连错"},
-        {"组合框_符号1", true, {390, 13, 34, 20}, {382, 13, 34, 20}, ">|<|="},
-        {"编辑框_最高对错", true, {429, 13, 39, 20}, {421, 13, 39, 20}, "0"},
-        {"按钮_搜索公式", true, {473, 11, 60, 25}, {536, 11, 60, 25}, "搜索公式"},
-        {"按钮_停止", true, {537, 11, 60, 25}, {600, 11, 60, 25}, "停止搜索"},
-        {"按钮_导入公式", true, {600, 11, 60, 25}, {665, 11, 60, 25}, "导入公式"},
+        {"组合框_符号", true, {142, 13, 40, 20}, {134, 13, 40, 20}, ">|<|="},
+        {"编辑框_准确率", true, {187, 13, 39, 20}, {179, 13, 39, 20}, ""},
+        {"组合框_对错", true, {231, 13, 56, 20}, {223, 13, 56, 20}, "连对|连错"},
+        {"编辑框_次数", true, {292, 13, 30, 20}, {284, 13, 30, 20}, "0"},
+        {"组合框_最高对错", true, {327, 13, 80, 20}, {319, 13, 80, 20}, "最高连对|最高连错"},
+        {"组合框_符号1", true, {412, 13, 40, 20}, {404, 13, 40, 20}, ">|<|="},
+        {"编辑框_最高对错", true, {457, 13, 39, 20}, {449, 13, 39, 20}, "0"},
+        {"按钮_搜索公式", true, {501, 11, 60, 25}, {564, 11, 60, 25}, "搜索公式"},
+        {"按钮_停止", true, {565, 11, 60, 25}, {628, 11, 60, 25}, "停止搜索"},
+        {"按钮_导入公式", true, {628, 11, 60, 25}, {693, 11, 60, 25}, "导入公式"},
         {"超级列表框_公式结果", true, {8, 44, 652, 197}, {8, 44, 652, 197}, ""},
         {"按钮_全选", true, {677, 44, 80, 32}, {677, 44, 80, 32}, "全选"},
         {"按钮_反选", true, {677, 85, 80, 32}, {677, 85, 80, 32}, "反选"},
@@ -149,8 +164,8 @@ void PredictionPageTest::controlsStandWhereTheyBelong_data() {
         {"编辑框_计算结果", false, {5, 257, 384, 204}, {5, 260, 384, 204}, ""},
         {"编辑框_统计结果", false, {407, 257, 384, 204}, {407, 260, 384, 204}, ""},
         {"按钮_统计", false, {144, 471, 60, 25}, {144, 471, 60, 25}, "统计"},
-        {"标签_最后几条", false, {184, 294, 80, 24}, {120, 334, 80, 24}, ""},
-        {"标签_共几条", false, {80, 312, 64, 24}, {48, 336, 64, 24}, ""},
+        {"标签_最后几条", false, {330, 471, 110, 25}, {330, 471, 110, 25}, ""},
+        {"标签_共几条", false, {212, 471, 110, 25}, {212, 471, 110, 25}, ""},
         {"进度条1", false, {2, 512, 793, 24}, {3, 513, 793, 24}, ""},
     };
     for (const auto& row : rows) {
@@ -160,7 +175,7 @@ void PredictionPageTest::controlsStandWhereTheyBelong_data() {
                                            << row.blue << QString::fromUtf8(row.caption);
     }
     QTest::addRow("blue 组合框_方式") << 1 << QString("组合框_方式") << true
-                                      << QRect(464, 13, 70, 20) << QString("单码|单双|大小");
+                                      << QRect(492, 13, 70, 20) << QString("单码|单双|大小");
 }
 
 void PredictionPageTest::controlsStandWhereTheyBelong() {
@@ -300,6 +315,8 @@ void PredictionPageTest::searchEndsAsTheDatabaseWouldHave() {
     f.find<QComboBox>("组合框_期号")->setCurrentIndex(1);
     f.search("2");
     QCOMPARE(f.messages.texts(), (QStringList{"参考期数不足,搜索中断", "搜索完成"}));
+    // Four candidates, each passing 单码 连对 2 by chance with (15/16)^2.
+    QCOMPARE(f.messages.lastStatus(), QString("结果:0，随机约 3.5 条会通过"));
     QCOMPARE(f.messages.shown.front().icon, MessageIcon::Information);
     QCOMPARE(f.list()->rowCount(), 0);
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
@@ -370,22 +387,24 @@ void PredictionPageTest::computationAndStatisticsFollowTheCheckedRows() {
     red.click("按钮_计算结果");
     QVERIFY(!red.find<QProgressBar>("进度条1")->isHidden());
     QTRY_VERIFY(red.idle());
-    QCOMPARE(red.find<QPlainTextEdit>("编辑框_计算结果")->toPlainText(), QString("7,33,10,"));
+    QCOMPARE(resultText(red.find<QPlainTextEdit>("编辑框_计算结果")), QString("7,33,10,"));
     QCOMPARE(red.find<QProgressBar>("进度条1")->value(), 4);
     QVERIFY(red.find<QProgressBar>("进度条1")->isHidden());
     red.click("按钮_统计");
     // The box shows the text's "\r\n" line ends as lines.
-    QCOMPARE(red.find<QPlainTextEdit>("编辑框_统计结果")->toPlainText(),
+    QCOMPARE(resultText(red.find<QPlainTextEdit>("编辑框_统计结果")),
              QString("本期计算共计：3\n重复壹次：7,33,10,\n\n余红球数：30\n"
                      "1,2,3,4,5,6,8,9,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,"
                      "29,30,31,32,"));
 
-    // An issue with no draw adds nothing.
+    // An issue with no draw adds nothing, and says why.
     red.find<QComboBox>("组合框_期号")->addItem("1999001");
     red.find<QComboBox>("组合框_期号")->setCurrentText("1999001");
     red.click("按钮_计算结果");
     QTRY_VERIFY(red.idle());
-    QCOMPARE(red.find<QPlainTextEdit>("编辑框_计算结果")->toPlainText(), QString());
+    QCOMPARE(resultText(red.find<QPlainTextEdit>("编辑框_计算结果")), QString());
+    QCOMPARE(red.messages.texts().last(), QString("期号 1999001 不在开奖记录中"));
+    QCOMPARE(red.messages.lastStatus(), QString("期号 1999001 不在开奖记录中"));
 
     // 蓝+14 on 2020012 (blue 12) is 26, which folds to 10.
     Fixture blue(Ball::Blue, {{"蓝+14", 0, 0, 0, 99, 1, 1}});
@@ -401,12 +420,12 @@ void PredictionPageTest::computationAndStatisticsFollowTheCheckedRows() {
         blue.find<QComboBox>("组合框_方式")->setCurrentText(c.mode);
         blue.click("按钮_计算结果");
         QTRY_VERIFY(blue.idle());
-        QCOMPARE(blue.find<QPlainTextEdit>("编辑框_计算结果")->toPlainText(),
+        QCOMPARE(resultText(blue.find<QPlainTextEdit>("编辑框_计算结果")),
                  QString::fromUtf8(c.text));
     }
     blue.find<QPlainTextEdit>("编辑框_计算结果")->setPlainText("单,双,单,");
     blue.click("按钮_统计");
-    QCOMPARE(blue.find<QPlainTextEdit>("编辑框_统计结果")->toPlainText(),
+    QCOMPARE(resultText(blue.find<QPlainTextEdit>("编辑框_统计结果")),
              QString("\n本期计算结果共计：3\n重复壹：双,\n重复贰：单,\n"));
 }
 
@@ -475,23 +494,52 @@ void PredictionPageTest::anExportThatCannotBeWrittenIsTold() {
     fs::remove_all(folder);
 }
 
-void PredictionPageTest::headerClickSortsByNumberAndCheckBoxesStay() {
+void PredictionPageTest::anImportThatCannotBeReadNamesTheLine() {
+    const fs::path folder = testing::makeTempFolder();
+    Fixture f(Ball::Red);
+    QTRY_VERIFY(f.idle());
+    {
+        std::ofstream out(folder / "bad.txt", std::ios::binary);
+        out << "a|1|\r\n\xFF\xFF|2|\r\n";
+    }
+    f.chooseFile("按钮_导入公式", QString::fromStdString((folder / "bad.txt").string()));
+    QCOMPARE(f.list()->rowCount(), 0);
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    QVERIFY(f.messages.shown[0].text.startsWith("公式文件无法读取："));
+    QVERIFY(f.messages.shown[0].text.endsWith("第 2 行不是 GBK 文字"));
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    fs::remove_all(folder);
+}
+
+void PredictionPageTest::headerClickSortsRowsWithTheirCheckMarks() {
     Fixture f(Ball::Red, {{"20", 90, 9}, {"21", 90, 100}, {"22", 85, 10}});
     QTRY_VERIFY(f.idle());
     f.search("1");
     QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
     f.check(0);
+    f.check(2);
+    auto ticked = [&f] {
+        QStringList formulas;
+        for (int row = 0; row < f.list()->rowCount(); ++row) {
+            if (f.checked(row)) {
+                formulas << f.cell(row, 0);
+            }
+        }
+        return formulas;
+    };
     QHeaderView* header = f.list()->horizontalHeader();
     emit header->sectionClicked(0);
     QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
     emit header->sectionClicked(3);  // 最高连对: 100, 10, 9 by number
     QCOMPARE(f.column(0), (QStringList{"21", "22", "20"}));
     QCOMPARE(f.column(3), (QStringList{"100", "10", "9"}));
-    QVERIFY(f.checked(0) && !f.checked(2));
+    // Each check mark went with its formula.
+    QCOMPARE(ticked(), (QStringList{"22", "20"}));
     emit header->sectionClicked(1);  // equal accuracies come out reversed
     QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
     emit header->sectionClicked(1);
     QCOMPARE(f.column(0), (QStringList{"21", "20", "22"}));
+    QCOMPARE(ticked(), (QStringList{"20", "22"}));
 
     QListWidget notAReport;
     QCOMPARE(超级列表框排序(f.page.get(), &notAReport, 1), QString("该超级列表框不是报表类型"));
@@ -500,6 +548,135 @@ void PredictionPageTest::headerClickSortsByNumberAndCheckBoxesStay() {
     QCOMPARE(f.column(0), (QStringList{"21", "20", "22"}));
     QCOMPARE(超级列表框排序(f.page.get(), f.list(), 0), QString("排序完成"));
     QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
+}
+
+void PredictionPageTest::aDeletedIssueIsToldUntilTheListIsFilledAgain() {
+    Fixture f(Ball::Red, {{"20"}});
+    QTRY_VERIFY(f.idle());
+    f.search("1");
+    f.check(0);
+    auto* issues = f.find<QComboBox>("组合框_期号");
+    QCOMPARE(issues->currentText(), QString("2020012"));
+    QVERIFY(deleteDraw(f.database, "2020012"));  // the list still offers it
+    f.messages.shown.clear();
+    f.click("按钮_计算结果");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), QStringList{"期号 2020012 不在开奖记录中"});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(resultText(f.find<QPlainTextEdit>("编辑框_计算结果")), QString());
+    f.messages.shown.clear();
+    f.click("按钮_搜索公式");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), QStringList{"期号 2020012 不在开奖记录中"});
+    QVERIFY(f.find<QPushButton>("按钮_搜索公式")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("按钮_停止")->isEnabled());
+
+    f.page->refillIssues();  // what the window does after every change of the history
+    QTRY_COMPARE(issues->currentText(), QString("2020011"));
+    f.messages.shown.clear();
+    f.search("1");
+    QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
+    f.check(0);
+    f.click("按钮_计算结果");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(resultText(f.find<QPlainTextEdit>("编辑框_计算结果")), QString("20,"));
+}
+
+void PredictionPageTest::searchInputsAreExplainedInTheStatusLine() {
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_VERIFY(f.idle());
+    auto* count = f.find<QLineEdit>("编辑框_次数");
+    for (const char* bad : {"0", "abc", ""}) {
+        count->setText(QString::fromUtf8(bad));
+        QTest::keyClick(count, Qt::Key_Return);
+        QCOMPARE(f.messages.lastStatus(), QString("次数必须是大于 0 的整数，例如 3"));
+        QVERIFY(f.idle());  // nothing was searched
+    }
+    QVERIFY(f.messages.shown.empty());  // no message box
+
+    f.find<QLineEdit>("编辑框_准确率")->setText("8l.5");
+    count->setText("1");
+    QTest::keyClick(f.find<QLineEdit>("编辑框_准确率"), Qt::Key_Return);  // Enter searches
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
+    QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:0"));
+    QCOMPARE(f.messages.lastStatus(), QString("准确率“8l.5”不是数字，没有公式符合条件"));
+
+    f.find<QLineEdit>("编辑框_准确率")->setText("50");
+    f.find<QLineEdit>("编辑框_最高对错")->setText("x");
+    f.search("1");
+    QCOMPARE(f.messages.lastStatus(), QString("最高连对的值“x”不是数字，没有公式符合条件"));
+    f.find<QLineEdit>("编辑框_最高对错")->setText("0");
+    f.search("1");
+    // Readable criteria: the passes, and the four candidates' 27/33 each by chance.
+    QVERIFY(f.messages.lastStatus().startsWith("结果:"));
+    QVERIFY(f.messages.lastStatus().endsWith("，随机约 3.3 条会通过"));
+    QVERIFY(f.list()->rowCount() > 0);
+}
+
+void PredictionPageTest::aRightClickCopiesTheFormula() {
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_VERIFY(f.idle());
+    f.search("1");
+    QTableWidget* list = f.list();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    emit list->customContextMenuRequested(second.center());
+    auto* menu = f.find<QMenu>("菜单_操作");
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(list->currentRow(), 1);
+    menu->actions().constFirst()->trigger();
+    menu->hide();
+    QCOMPARE(QApplication::clipboard()->text(), f.cell(1, 0));
+    QCOMPARE(f.messages.lastStatus(), "已复制公式：" + f.cell(1, 0));
+    // A click beside the rows opens nothing.
+    emit list->customContextMenuRequested(QPoint(5, list->viewport()->height() - 2));
+    QVERIFY(!menu->isVisible());
+}
+
+void PredictionPageTest::theFileNameSuggestionsCloseWithTheDialog() {
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_VERIFY(f.idle());
+    f.search("1");
+    f.check(0);
+    const fs::path folder = testing::makeTempFolder();
+    const QString file = QString::fromStdString((folder / "list.txt").string());
+    f.click("按钮_导出公式");
+    auto* dialog = f.find<QFileDialog>("通用对话框1");
+    QTRY_VERIFY(dialog->isVisible());
+    const auto completers = dialog->findChildren<QCompleter*>();
+    QVERIFY(!completers.isEmpty());
+    for (QCompleter* completer : completers) {
+        completer->popup()->show();
+    }
+    emit dialog->fileSelected(file);
+    dialog->reject();
+    QTRY_VERIFY(f.idle());
+    for (QCompleter* completer : completers) {
+        QVERIFY(!completer->popup()->isVisible());
+    }
+    QVERIFY(fs::exists(folder / "list.txt"));
+    fs::remove_all(folder);
+}
+
+void PredictionPageTest::resultLinesBreakOnlyAfterAComma() {
+    Fixture f(Ball::Red);
+    auto* box = qobject_cast<ResultTextBox*>(f.find<QPlainTextEdit>("编辑框_计算结果"));
+    QVERIFY(box != nullptr);
+    f.page->show();
+    QString numbers;
+    for (int i = 0; i < 200; ++i) {
+        numbers += QString::number(i % 33 + 1) + ",";
+    }
+    box->setText(numbers);
+    QCOMPARE(box->text(), numbers);
+    QTextLayout* layout = box->document()->firstBlock().layout();
+    QVERIFY(layout->lineCount() > 3);
+    const QString shown = box->document()->firstBlock().text();
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QString text = shown.mid(line.textStart(), line.textLength()).remove(QChar(0x200B));
+        QVERIFY2(text.endsWith(','), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(PredictionPageTest)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/utf8_text.h"
 #include "core/db/formula_table.h"
 #include "core/db/record_set.h"
 #include "tests/support/run_command.h"
@@ -71,6 +72,23 @@ TEST(BacktestCommand, PrintsJsonAndWritesNothing) {
     auto bad = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "backtest", "红1 +"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, "红1 +\t公式错误：第 5 个字符处：这里缺少一个数、名称或括号\n");
+    auto brackets = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "backtest", "[]", "[红1]"});
+    EXPECT_EQ(brackets.exitCode, 1) << brackets.err;
+    EXPECT_EQ(brackets.out.rfind("[]\t公式错误：", 0), 0u) << brackets.out;
+    EXPECT_NE(brackets.out.find("\n[红1]\t红球 准确率 "), std::string::npos) << brackets.out;
+}
+
+TEST(BacktestCommand, JsonIsValidUtf8WhateverTheFormulaHolds) {
+    testing::TempDatabase temp(threeDraws());
+    auto run = runCommand(
+        {STRIKEOUT_CLI, "--db", temp.path(), "backtest", "--json", "\xFF\xFE红1", "红\xE7\xBA"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(isValidUtf8(run.out)) << run.out;
+    EXPECT_EQ(run.out.find("[\n  {\"formula\": \"\xEF\xBF\xBD\xEF\xBF\xBD红1\", \"error\": "), 0u)
+        << run.out;
+    EXPECT_NE(run.out.find("{\"formula\": \"红\xEF\xBF\xBD\xEF\xBF\xBD\", \"error\": "),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(VerifyAllCommand, WritesTheStatisticsOfEveryAcceptedFormula) {

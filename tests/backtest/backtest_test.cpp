@@ -96,6 +96,39 @@ TEST(Backtest, WorkedExample) {
     EXPECT_EQ(result->blue.accuracy, 88);  // 12.5 cut to 12
 }
 
+TEST(Backtest, TheOldestDrawsMakeNoCallForAFormulaOverEarlierDraws) {
+    // The worked example's history; reading 3 draws before leaves calls on the newest 5 only:
+    // red wrong, wrong, right, wrong (3 of 5), blue wrong, right, right, right (1 of 5).
+    const std::vector<Draw> draws =
+        drawsWith({true, true, false, true, false, false, false, false},
+                  {true, false, false, false, false, false, false, false}, 5);
+    auto lagged = backtestFormula("5+蓝[3]*0", DrawHistory(draws));
+    ASSERT_TRUE(lagged) << lagged.error();
+    EXPECT_EQ(lagged->red, (RunStatistics{40, 2, 1, 2, 0}));
+    EXPECT_EQ(lagged->blue, (RunStatistics{80, 1, 3, 1, 0}));
+    auto newestFive = backtestFormula("5", DrawHistory({draws.begin(), draws.begin() + 5}));
+    ASSERT_TRUE(newestFive);
+    EXPECT_EQ(newestFive->red, lagged->red);
+    EXPECT_EQ(newestFive->blue, lagged->blue);
+    // One draw with a call: nothing judged. None: refused.
+    auto one = backtestFormula("5+蓝[7]*0", DrawHistory(draws));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->red, (RunStatistics{100, 0, 0, 0, 0}));
+    auto none = backtestFormula("蓝[8]", DrawHistory(draws));
+    ASSERT_FALSE(none);
+    EXPECT_NE(none.error().find("期数不够"), std::string::npos) << none.error();
+}
+
+TEST(Backtest, AFormulaOverADrawWithoutDrawnOrderIsRefused) {
+    std::vector<Draw> draws = testing::realHistoryWithDrawnOrder();
+    ASSERT_TRUE(backtestFormula("出1+出6[1]", DrawHistory(draws)));
+    draws[3].drawnOrder.reset();
+    auto refused = backtestFormula("出1+出6[1]", DrawHistory(draws));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "期号 " + draws[3].issue + " 没有出球顺序");
+    EXPECT_TRUE(backtestFormula("红1+蓝[1]", DrawHistory(draws)));
+}
+
 TEST(Backtest, RunsOfRandomCallSequencesFollowTheLiteralRules) {
     std::mt19937 random(42);
     for (int trial = 0; trial < 2000; ++trial) {
@@ -167,7 +200,20 @@ TEST(Backtest, RejectedFormulaOrEmptyHistoryIsAnError) {
     auto bad = backtestFormula("红1/(蓝-蓝)", history);
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("除数为零"), std::string::npos);
-    EXPECT_FALSE(backtestFormula("红1%%2", history));
+    // A reading error points at the character as typed, each "%" counting as one.
+    const struct {
+        const char* typed;
+        const char* error;
+    } positions[] = {
+        {"红1%%2", "第 4 个字符处：这里缺少一个数、名称或括号"},
+        {"红1%2+", "第 6 个字符处：这里缺少一个数、名称或括号"},
+        {"红1+*2", "第 4 个字符处：这里缺少一个数、名称或括号"},
+    };
+    for (const auto& p : positions) {
+        auto rejected = backtestFormula(p.typed, history);
+        ASSERT_FALSE(rejected) << p.typed;
+        EXPECT_EQ(rejected.error(), p.error) << p.typed;
+    }
     auto empty = backtestFormula("红1", DrawHistory({}));
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error(), "开奖记录里没有数据，无法验证公式");
@@ -181,16 +227,11 @@ TEST(Backtest, PercentFormulaIsRewritten) {
 
 TEST(Backtest, MatchesTheLiteralRulesOnTheRealHistory) {
     const DrawHistory history(testing::realHistory());
-    const char* const formulas[] = {"abs(红1-红6)",
-                                    "红1*4-2",
-                                    "(红1+蓝)*3",
-                                    "蓝*红1",
-                                    "红2+5",
-                                    "期号 mod 33",
-                                    "iif(蓝 mod 2=0, 蓝*2+2, 蓝*5+2)",
-                                    "红3/7+0.5",
-                                    "sqr(红4*红5)",
-                                    "7"};
+    const char* const formulas[] = {"abs(红1-红6)", "红1*4-2", "(红1+蓝)*3", "蓝*红1", "红2+5",
+                                    "期号 mod 33", "iif(蓝 mod 2=0, 蓝*2+2, 蓝*5+2)", "红3/7+0.5",
+                                    "sqr(红4*红5)", "7",
+                                    // Far beyond any whole number type: folded exactly.
+                                    "红1^30", "exp(红1*10)", "红1*1e30"};
     for (const char* formula : formulas) {
         SCOPED_TRACE(formula);
         auto result = backtestFormula(formula, history);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ protected:
 
 TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
     auto init = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--history",
-                            STRIKEOUT_DATA "/ssq_history.csv", "--formulas",
+                            STRIKEOUT_DATA "/ssq_history.csv", "--drawn-order",
+                            STRIKEOUT_DATA "/ssq_history_drawn_order.csv", "--formulas",
                             STRIKEOUT_DATA "/starter_formulas.txt"});
     ASSERT_EQ(init.exitCode, 0) << init.err;
 
@@ -37,6 +39,13 @@ TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
               "2026096,2026-08-20,1,4,16,22,26,31,4\n"
               "2026095,2026-08-18,4,6,14,21,22,33,16\n"
               "2026094,2026-08-16,6,13,15,17,24,25,1\n");
+
+    // The drawn order comes from the drawn-order file, for every draw.
+    const auto all = readDraws(db, std::nullopt);
+    EXPECT_EQ(all.front().drawnOrder, (std::array<int, 6>{4, 22, 16, 31, 26, 1}));
+    EXPECT_EQ(all.front().reds, (std::array<int, 6>{1, 4, 16, 22, 26, 31}));
+    EXPECT_EQ(all.back().drawnOrder, (std::array<int, 6>{26, 28, 11, 13, 10, 12}));
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const Draw& d) { return d.drawnOrder; }));
 
     auto again = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init"});
     EXPECT_EQ(again.exitCode, 1) << "an existing file is never replaced without --force";
@@ -55,9 +64,96 @@ TEST_F(InitCommandTest, ABadLineIsReportedAndLeavesNoFile) {
     }
 }
 
+TEST_F(InitCommandTest, ADrawnOrderOfAnotherDrawIsRefusedAndNoneMayBeGiven) {
+    std::ofstream(path("h.csv")) << "issue,date,r1,r2,r3,r4,r5,r6,blue\n"
+                                    "2026002,2026-01-03,1,2,3,4,5,6,7\n"
+                                    "2026001,2026-01-01,1,2,3,4,5,7,8\n";
+    std::ofstream(path("order.csv")) << "issue,date,r1,r2,r3,r4,r5,r6,blue\n"
+                                        "2026002,2026-01-03,6,5,4,3,2,1,7\n"
+                                        "2026001,2026-01-01,7,5,4,3,2,9,8\n";
+    auto mismatch = runCommand({STRIKEOUT_CLI, "--db", path("m.db"), "init", "--history",
+                                path("h.csv"), "--drawn-order", path("order.csv"), "--formulas",
+                                STRIKEOUT_DATA "/starter_formulas.txt"});
+    EXPECT_EQ(mismatch.exitCode, 1);
+    EXPECT_NE(mismatch.err.find("issue 2026001"), std::string::npos) << mismatch.err;
+    EXPECT_FALSE(std::filesystem::exists(path("m.db")));
+
+    auto none =
+        runCommand({STRIKEOUT_CLI, "--db", path("n.db"), "init", "--history", path("h.csv"),
+                    "--no-drawn-order", "--formulas", STRIKEOUT_DATA "/starter_formulas.txt"});
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    Database db;
+    ASSERT_TRUE(db.open(path("n.db")));
+    EXPECT_EQ(readDraws(db, 1).front().drawnOrder, std::nullopt);
+}
+
+TEST_F(InitCommandTest, AHistoryWithoutDrawsIsRefusedAndAByteOrderMarkIsNot) {
+    const struct {
+        const char* text;
+        int exitCode;
+    } cases[] = {
+        {"", 1},
+        {"issue,date,r1,r2,r3,r4,r5,r6,blue\r\n", 1},
+        {"\xEF\xBB\xBFissue,date,r1,r2,r3,r4,r5,r6,blue\n2026001,2026-01-01,1,2,3,4,5,6,7\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path("h.csv"), std::ios::binary) << c.text;
+        auto init =
+            runCommand({STRIKEOUT_CLI, "--db", path("h.db"), "init", "--force", "--history",
+                        path("h.csv"), "--formulas", STRIKEOUT_DATA "/starter_formulas.txt"});
+        EXPECT_EQ(init.exitCode, c.exitCode) << c.text << init.err;
+        EXPECT_EQ(std::filesystem::exists(path("h.db")), c.exitCode == 0) << c.text;
+        if (c.exitCode != 0) {
+            EXPECT_NE(init.err.find("no draws in the file"), std::string::npos) << init.err;
+        }
+    }
+}
+
+TEST_F(InitCommandTest, ForceReplacesOnlyADatabaseFile) {
+    std::filesystem::create_directory(path("folder.db"));
+    std::ofstream(path("folder.db/keep.txt")) << "mine";
+    std::ofstream(path("notes.txt")) << "not a database";
+    const std::string history = STRIKEOUT_DATA "/ssq_history.csv";
+    const std::string formulas = STRIKEOUT_DATA "/starter_formulas.txt";
+    for (const char* target : {"folder.db", "notes.txt"}) {
+        auto init = runCommand({STRIKEOUT_CLI, "--db", path(target), "init", "--force", "--history",
+                                history, "--formulas", formulas});
+        EXPECT_EQ(init.exitCode, 1) << target;
+        EXPECT_NE(init.err.find("不会被替换"), std::string::npos) << init.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("folder.db/keep.txt")));
+    std::ifstream notes(path("notes.txt"));
+    std::string text;
+    std::getline(notes, text);
+    EXPECT_EQ(text, "not a database");
+
+    // Over a database it does replace the file, and leaves it whole in itself.
+    {
+        testing::TempDatabase old(testing::sampleDraws(2));
+        std::filesystem::copy_file(old.path(), path("x.db"));
+    }
+    auto init = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--force", "--history",
+                            history, "--formulas", formulas});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "notes.txt", "x.db"}));
+    Database db;
+    ASSERT_TRUE(db.open(path("x.db"), Access::ReadOnly));
+    EXPECT_EQ(readDraws(db, std::nullopt).size(), 3493u);
+}
+
 TEST_F(InitCommandTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "draws", "--bogus"}).exitCode, 2);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI}).exitCode, 2);
+    auto unknown = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "bogus"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("unknown subcommand 'bogus' (one of init, draws,"),
+              std::string::npos)
+        << unknown.err;
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "draws", "--help"}).exitCode, 0);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", path("none.db"), "draws"}).exitCode, 1);
 }

@@ -20,25 +20,33 @@ TEST(DrawEntry, AddsThenChangesTheSameIssue) {
     TempDatabase temp(testing::sampleDraws(2, 2026095));
     EXPECT_EQ(addOrChangeDraw(temp.db(), entry("02026097")), EntryOutcome::Added);
     auto newest = readDraws(temp.db(), 1).front();
-    EXPECT_EQ(newest, (Draw{"2026097", "2026-08-22", {3, 1, 33, 7, 5, 9}, 16}))
-        << "leading zeros of the issue go; reds keep the order typed";
+    EXPECT_EQ(newest, (Draw{"2026097",
+                            "2026-08-22",
+                            {3, 1, 33, 7, 5, 9},
+                            16,
+                            std::array<int, 6>{3, 1, 33, 7, 5, 9}}))
+        << "leading zeros of the issue go; reds keep the order typed, which is the drawn order";
 
     EXPECT_EQ(addOrChangeDraw(temp.db(),
-                              entry("2026097", "2026-8-23", {"40", "02", "3", "4", "5", "6"}, "0")),
+                              entry("2026097", "2026-8-23", {"10", "02", "3", "4", "5", "6"}, "1")),
               EntryOutcome::Changed);
     EXPECT_EQ(addOrChangeDraw(temp.db(), entry("002026096")), EntryOutcome::Changed)
         << "a typed issue finds the stored draw it reads as";
     auto draws = readDraws(temp.db(), std::nullopt);
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(draws[0], (Draw{"2026097", "2026-08-23", {40, 2, 3, 4, 5, 6}, 0}))
-        << "no range check";
+    EXPECT_EQ(draws[0], (Draw{"2026097",
+                              "2026-08-23",
+                              {10, 2, 3, 4, 5, 6},
+                              1,
+                              std::array<int, 6>{10, 2, 3, 4, 5, 6}}))
+        << "a change changes the drawn order too";
     EXPECT_EQ(draws[1].issue, "2026096");
     EXPECT_EQ(draws[1].date, "2026-08-22");
     EXPECT_EQ(entryMessage(EntryOutcome::Added), "添加成功");
     EXPECT_EQ(entryMessage(EntryOutcome::Changed), "修改成功");
 }
 
-TEST(DrawEntry, BadTextsStoreNothing) {
+TEST(DrawEntry, BadTextsAndImpossibleDrawsStoreNothing) {
     const DrawEntry bad[] = {
         entry(""),
         entry("20260a7"),
@@ -54,6 +62,19 @@ TEST(DrawEntry, BadTextsStoreNothing) {
         entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "99999999999"}),
         entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6"}, ""),
         entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6"}, "x"),
+        // Whole numbers, but no draw could have them.
+        entry("2026097", "2026-08-22", {"0", "2", "3", "4", "5", "6"}),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "34"}),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "99"}),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6"}, "0"),
+        entry("2026097", "2026-08-22", {"1", "2", "3", "4", "5", "6"}, "17"),
+        entry("2026097", "2026-08-22", {"5", "5", "5", "5", "5", "5"}),
+        entry("2026097", "2025-08-22"),
+        entry("2026097", "2026-04-31"),
+        entry("9999999", "2026-08-22"),
+        entry("0000001", "2026-08-22"),
+        entry("2099001", "2099-12-31"),
+        entry("2026097", "0000-01-01"),
     };
     TempDatabase temp(testing::sampleDraws(1, 2026096));
     for (const DrawEntry& e : bad) {

@@ -31,7 +31,7 @@ TEST(PageText, SplitKeepsEmptyPiecesButNoEmptyRest) {
     }
 }
 
-TEST(PageText, FindTreatsAnEmptyNeedleLikeTheOriginal) {
+TEST(PageText, FindsAnEmptyNeedleOnlyInNonEmptyText) {
     EXPECT_TRUE(containsText("abc", ""));
     EXPECT_FALSE(containsText("", ""));
     EXPECT_FALSE(containsText("", "a"));

@@ -139,14 +139,14 @@ TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
         UpdateEnd end;
         int pagesRead;
         int inserted;
-        const char* note;
+        const char* note;  // null: the site could not be read at all
     };
     const std::string empty = fixturePage("list_empty_rows.html");
     const std::string list2 = fixturePage("list_2.html");
     // clang-format off
     const Case cases[] = {
-        {"server down",         {},                     true,  200, UpdateEnd::EmptyPage,  1, 0,  "（第 1 页读取不到内容"},
-        {"empty body",          {{1, ""}},              false, 200, UpdateEnd::EmptyPage,  1, 0,  "（第 1 页读取不到内容"},
+        {"server down",         {},                     true,  200, UpdateEnd::EmptyPage,  1, 0,  nullptr},
+        {"empty body",          {{1, ""}},              false, 200, UpdateEnd::EmptyPage,  1, 0,  nullptr},
         {"404 first",           {},                     false, 200, UpdateEnd::NoDrawRows, 1, 0,  "（第 1 页没有开奖记录"},
         {"404 after one page",  {{1, list1}},           false, 200, UpdateEnd::NoDrawRows, 2, 20, "（第 2 页没有开奖记录"},
         {"page without rows",   {{1, list1}, {2, empty}}, false, 200, UpdateEnd::NoDrawRows, 2, 20, "（第 2 页没有开奖记录"},
@@ -169,10 +169,11 @@ TEST_F(WebUpdateTest, TheLoopEndsWhenThePagesGiveOut) {
         EXPECT_EQ(run.result.end, c.end);
         EXPECT_EQ(run.result.pagesRead, c.pagesRead);
         EXPECT_EQ(run.result.inserted, c.inserted);
-        EXPECT_EQ(run.labels.back().rfind(
-                      "开奖记录更新完成！共更新 " + std::to_string(c.inserted) + " 条" + c.note, 0),
-                  0u)
-            << run.labels.back();
+        const std::string expected =
+            c.note == nullptr
+                ? std::string("无法读取开奖网站")
+                : "开奖记录更新完成！共更新 " + std::to_string(c.inserted) + " 条" + c.note;
+        EXPECT_EQ(run.labels.back().rfind(expected, 0), 0u) << run.labels.back();
         expectOnlyRealDraws(temp.db(), 10 + static_cast<std::size_t>(c.inserted));
     }
 }
@@ -192,13 +193,68 @@ TEST_F(WebUpdateTest, AStopRequestEndsTheReading) {
     expectOnlyRealDraws(temp.db(), 26);
 }
 
-TEST_F(WebUpdateTest, WithoutADatabaseTheDrawsAreListedAndNothingIsCounted) {
+TEST_F(WebUpdateTest, WithoutADatabaseTheDrawsAreListedAndReportedNotStored) {
     serveRealPages();
     Database closed;
     UpdateRun run = update(closed, server.site());
     EXPECT_EQ(run.listed.size(), 20u);
     EXPECT_EQ(run.result.inserted, 0);
-    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 0 条");
+    EXPECT_FALSE(run.result.stored);
+    EXPECT_EQ(run.labels.back(), "更新失败，开奖记录未存入数据库：没有打开数据库");
+}
+
+TEST_F(WebUpdateTest, ALockHeldElsewhereEndsTheUpdateWithNothingStored) {
+    serveRealPages();
+    TempDatabase temp(realDraws("2016125", "2016100"));
+    Database other;
+    ASSERT_TRUE(other.open(temp.path()));
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+    Database::setBusyTimeoutMs(50);
+    Database db;
+    ASSERT_TRUE(db.open(temp.path()));
+    Database::setBusyTimeoutMs(5000);
+    UpdateRun run = update(db, server.site());
+    EXPECT_FALSE(run.result.stored);
+    EXPECT_EQ(run.result.inserted, 0);
+    EXPECT_EQ(run.labels.back(), "更新失败，开奖记录未存入数据库：database is locked");
+    EXPECT_EQ(run.listed.size(), 60u) << "the draws read are still listed";
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+    expectOnlyRealDraws(temp.db(), 26);
+}
+
+// A page from the real one with some rows changed into draws that cannot be real.
+std::string pageWithImpossibleDraws() {
+    std::string page = fixturePage("list_1.html");
+    auto replaceOnce = [&page](const std::string& from, const std::string& to) {
+        const std::size_t at = page.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        page.replace(at, from.size(), to);
+    };
+    // 2017018 (2017-02-16): 01 02 03 17 25 31 + 09
+    replaceOnce("<em class=\"rr\">01</em>", "<em class=\"rr\">34</em>");
+    replaceOnce("<em class=\"rr\">02</em>", "<em class=\"rr\">00</em>");
+    replaceOnce("<td align=\"center\">2017017</td>", "<td align=\"center\">9999999</td>");
+    replaceOnce("<td align=\"center\">2017016</td>", "<td align=\"center\">0000001</td>");
+    replaceOnce("<td align=\"center\">2017-02-09</td>", "<td align=\"center\">2017-02-30</td>");
+    return page;
+}
+
+TEST_F(WebUpdateTest, ImpossibleDrawsArePassedOverAndCounted) {
+    server.serve(1, pageWithImpossibleDraws());
+    TempDatabase temp(realDraws("2016153", "2016150"));
+    UpdateRun run = update(temp.db(), server.site());
+    EXPECT_TRUE(run.result.stored);
+    EXPECT_EQ(run.result.skipped, 4);
+    EXPECT_EQ(run.result.inserted, 14);
+    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 14 条，跳过 4 条无效记录");
+    EXPECT_EQ(run.listed.size(), 20u) << "every row read is listed";
+    expectOnlyRealDraws(temp.db(), 4 + 14);
+
+    // A bogus newest issue could never be stored, so it cannot stop later updates.
+    server.serve(1, fixturePage("list_1.html"));
+    UpdateRun again = update(temp.db(), server.site());
+    EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 4 条");
+    expectOnlyRealDraws(temp.db(), 22);
 }
 
 }  // namespace

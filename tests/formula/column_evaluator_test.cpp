@@ -17,11 +17,17 @@ namespace {
 
 class RandomFormula {
 public:
-    explicit RandomFormula(unsigned seed) : random_(seed) {}
+    // withNewNames: also the drawn order, dates, draw statistics, earlier draws, if, 数字和, 尾,
+    // 头, max, min, == and !=.
+    explicit RandomFormula(unsigned seed, bool withNewNames = false)
+        : random_(seed), withNewNames_(withNewNames) {}
 
     std::string make(int depth) {
         if (depth == 0 || pick(4) == 0) {
-            return leaf();
+            return withNewNames_ && pick(2) == 0 ? newLeaf() : leaf();
+        }
+        if (withNewNames_ && pick(3) == 0) {
+            return newOperation(depth);
         }
         static const char* const kBinary[] = {"+",  "-", "*", "/",  "\\", " mod ", "^",   "=",
                                               "<>", "<", ">", "<=", ">=", " and ", " or "};
@@ -59,7 +65,49 @@ private:
         return pick(3) == 0 ? kNumbers[pick(11)] : kNames[pick(8)];
     }
 
+    std::string newLeaf() {
+        static const char* const kNames[] = {
+            "出1",  "出2",      "出3",  "出4",  "出5",  "出6",      "日",       "月",
+            "年",   "星期",     "和值", "跨度", "AC",   "质数个数", "奇数个数", "大号个数",
+            "尾和", "连号个数", "红1",  "蓝",   "期号", "ac"};
+        std::string name = kNames[pick(22)];
+        switch (pick(4)) {
+            case 0:
+                return name;
+            case 1:
+                return name + "[" + std::to_string(pick(4)) + "]";
+            case 2:
+                return name + "[" + std::to_string(pick(100)) + "]";
+            default:
+                return name + "[1]";
+        }
+    }
+
+    std::string newOperation(int depth) {
+        switch (pick(6)) {
+            case 0:
+                return "if(" + make(depth - 1) + ", " + make(depth - 1) + ", " + make(depth - 1) +
+                       ")";
+            case 1: {
+                static const char* const kDigits[] = {"数字和", "尾", "头"};
+                return std::string(kDigits[pick(3)]) + "(" + make(depth - 1) + ")";
+            }
+            case 2:
+            case 3: {
+                std::string call = pick(2) == 0 ? "max(" : "MIN(";
+                const int arguments = 2 + pick(3);
+                for (int i = 0; i < arguments; ++i) {
+                    call += (i > 0 ? ", " : "") + make(depth - 1);
+                }
+                return call + ")";
+            }
+            default:
+                return "(" + make(depth - 1) + (pick(2) == 0 ? "==" : "!=") + make(depth - 1) + ")";
+        }
+    }
+
     std::mt19937 random_;
+    bool withNewNames_ = false;
 };
 
 // Compares the column evaluator with the reference on draws [first, first + count).
@@ -144,6 +192,113 @@ TEST(ColumnEvaluator, WindowsAcrossBlocksAndAtTheEnds) {
     EXPECT_TRUE(evaluateFormula(**program, history, history.size(), 0));
     EXPECT_FALSE(evaluateFormula(**program, history, history.size() - 2, 3));
     EXPECT_FALSE(evaluateFormula(**program, history, history.size() + 1, 0));
+}
+
+// The same comparison over the draws that have a value, with the message the player sees.
+void expectAgreement(const std::string& formula, const DrawHistory& history, std::size_t first,
+                     std::size_t count) {
+    SCOPED_TRACE(formula + " from " + std::to_string(first) + " for " + std::to_string(count));
+    auto program = compileFormula(formula);
+    ASSERT_TRUE(program) << program.error();
+    const std::size_t usable = drawsWithValue(**program, history);
+    if (first >= usable) {
+        EXPECT_FALSE(evaluateFormula(**program, history, first, 1));
+        return;
+    }
+    count = std::min(count, usable - first);
+    auto values = evaluateFormula(**program, history, first, count);
+    for (std::size_t i = first; i < first + count; ++i) {
+        const ScalarOutcome reference = evaluateAtDraw((*program)->tree(), history, i);
+        if (reference.error != nullptr) {
+            ASSERT_FALSE(values) << "draw " << i << " should fail: " << reference.error;
+            EXPECT_EQ(values.error(), failureMessageAt((*program)->tree(), history, i));
+            return;
+        }
+        if (values) {
+            ASSERT_EQ((*values)[i - first], std::fabs(reference.value)) << "draw " << i;
+        }
+    }
+    EXPECT_TRUE(values) << values.error() << " where the reference fails nowhere";
+}
+
+TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulasWithTheNewNames) {
+    std::vector<Draw> draws = testing::realHistoryWithDrawnOrder();
+    // Two draws as a source that gives only sorted reds would store them.
+    draws[40].drawnOrder.reset();
+    draws[2500].drawnOrder.reset();
+    const DrawHistory history(draws);
+    RandomFormula random(20261213, true);
+    std::mt19937 windows(11);
+    int failing = 0;
+    int missingOrder = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string formula = random.make(1 + i % 4);
+        auto program = compileFormula(formula);
+        ASSERT_TRUE(program) << formula << ": " << program.error();
+        auto whole = evaluateFormula(**program, history, 0, drawsWithValue(**program, history));
+        failing += whole ? 0 : 1;
+        missingOrder += !whole && whole.error().find("没有出球顺序") != std::string::npos ? 1 : 0;
+        expectAgreement(formula, history, 0, history.size());
+        const std::size_t first = std::uniform_int_distribution<std::size_t>(0, 3492)(windows);
+        expectAgreement(formula, history, first, 1 + (first % 600));
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(failing, 100);
+    EXPECT_LT(failing, 1800);
+    EXPECT_GT(missingOrder, 20);
+}
+
+TEST(ColumnEvaluator, ADrawWithoutDrawnOrderRefusesTheFormulaByName) {
+    std::vector<Draw> draws = testing::sampleDraws(6, 2020001);  // 2020006 .. 2020001
+    for (Draw& draw : draws) {
+        draw.drawnOrder = draw.reds;
+    }
+    draws[2].drawnOrder.reset();  // 2020004
+    const DrawHistory history(draws);
+    auto evaluate = [&](const std::string& formula, std::size_t first, std::size_t count) {
+        auto program = compileFormula(formula);
+        EXPECT_TRUE(program) << program.error();
+        return evaluateFormula(**program, history, first, count);
+    };
+    auto whole = evaluate("出1", 0, 6);
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error(), "期号 2020004 没有出球顺序");
+    EXPECT_TRUE(evaluate("出1", 0, 2));
+    EXPECT_TRUE(evaluate("红1+出1[3]", 0, 1)) << "draw 2020003 has its drawn order";
+    auto lagged = evaluate("红1+出1[2]", 0, 1);
+    ASSERT_FALSE(lagged);
+    EXPECT_EQ(lagged.error(), "期号 2020004 没有出球顺序") << "names the draw that lacks it";
+    EXPECT_TRUE(evaluate("iif(期号 = 2020004, 红1, 出1)", 0, 6)) << "a branch not taken";
+
+    draws[4].date = "";  // 2020002
+    const DrawHistory undated(draws);
+    auto program = compileFormula("日+月");
+    ASSERT_TRUE(program);
+    auto dates = evaluateFormula(**program, undated, 0, 6);
+    ASSERT_FALSE(dates);
+    EXPECT_EQ(dates.error(), "期号 2020002 没有开奖日期");
+}
+
+TEST(ColumnEvaluator, EarlierDrawsAreAShiftedViewAndTheOldestHaveNoValue) {
+    const auto draws = testing::sampleDraws(8, 2020001);
+    const DrawHistory history(draws);
+    auto program = compileFormula("蓝[3]*100+蓝[1]+蓝[0]*0");
+    ASSERT_TRUE(program);
+    EXPECT_EQ((*program)->lag(), 3);
+    EXPECT_EQ(drawsWithValue(**program, history), 5U);
+    auto values = evaluateFormula(**program, history, 0, 5);
+    ASSERT_TRUE(values) << values.error();
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ((*values)[i], draws[i + 3].blue * 100 + draws[i + 1].blue) << i;
+    }
+    EXPECT_FALSE(evaluateFormula(**program, history, 4, 2)) << "draw 5 has no value";
+    EXPECT_FALSE(evaluateFormula(**program, history, 5, 1));
+    auto deepest = compileFormula("蓝[99]");
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(drawsWithValue(**deepest, history), 0U);
+    EXPECT_TRUE(evaluateFormula(**deepest, history, 0, 0));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,36 @@ TEST(Folds, ValuesGiveTheirCalls) {
         // The column fold agrees with the one-value folds, also far beyond int64.
         EXPECT_EQ(red[i], redFold(n));
         EXPECT_EQ(blue[i], blueFold(n));
+    }
+}
+
+TEST(Folds, ColumnFoldAgreesWithTheOneValueFoldsOnRandomValues) {
+    // Whole numbers, values just below a whole number, and magnitudes up to far beyond int64.
+    std::mt19937_64 random(11);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude =
+            std::pow(10.0, std::uniform_real_distribution<double>(0, 40)(random));
+        double v = std::floor(std::uniform_real_distribution<double>(0, magnitude)(random));
+        switch (i % 4) {
+            case 1:
+                v -= 5e-13;
+                break;
+            case 2:
+                v += 0.5;
+                break;
+            default:
+                break;
+        }
+        values.push_back(std::fabs(v));
+    }
+    std::vector<std::uint8_t> red(values.size());
+    std::vector<std::uint8_t> blue(values.size());
+    foldCalls(values.data(), values.size(), red.data(), blue.data());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::int64_t n = wholePartWithAllowance(values[i]);
+        ASSERT_EQ(red[i], redFold(n)) << values[i];
+        ASSERT_EQ(blue[i], blueFold(n)) << values[i];
     }
 }
 

@@ -176,9 +176,9 @@ TEST(FormulaMining, TrainStatisticsAreTheBacktestOverTheOlderDraws) {
             ASSERT_TRUE(backtest) << m.formula;
             const bool red = kind.ball == Ball::Red;
             EXPECT_EQ(m.train, red ? backtest->red : backtest->blue) << m.formula;
-            EXPECT_EQ(m.trainCalls, backtest->judged);
-            EXPECT_EQ(m.trainRight,
-                      backtest->judged - (red ? backtest->redWrong : backtest->blueWrong));
+            const CallCounts& calls = red ? backtest->redCalls : backtest->blueCalls;
+            EXPECT_EQ(m.trainCalls, calls.judged);
+            EXPECT_EQ(m.trainRight, calls.right);
             RunTailTable tails;
             const FormulaSignificance significance = significanceOf(*backtest, tails);
             EXPECT_DOUBLE_EQ(m.trainPValue,

@@ -52,9 +52,11 @@ TEST(FormulaListText, ParsesLinesAndFields) {
         {"", {}},
         {"a|b|\r\n", {{"a", "b"}}},
         {"a||c\r\nd|\r\n", {{"a", "", "c"}, {"d"}}},
-        // An empty line is skipped; a bare line feed does not end a line.
+        // An empty line is skipped; a bare line feed or carriage return ends a line too.
         {"a|\r\n\r\nb|\r\n", {{"a"}, {"b"}}},
-        {"a|1|\nb|2|\n", {{"a", "1", "\nb", "2", "\n"}}},
+        {"a|1|\nb|2|\n", {{"a", "1"}, {"b", "2"}}},
+        {"a|1|\rb|2|\r", {{"a", "1"}, {"b", "2"}}},
+        {"a|\n\r\r\nb|\r\rc", {{"a"}, {"b"}, {"c"}}},
         {"x|y", {{"x", "y"}}},
         {"|a|\r\n", {{"", "a"}}},
     };
@@ -73,7 +75,7 @@ TEST_F(FormulaListFileTest, WritesGbkBytesWithABarAfterEveryFieldAndCrLfAfterEve
               "2 mod 7|81.81|3|9|0|2|\r\n"
               "abs(\xC0\xB6-\xBA\xEC"
               "6)|100|0|12|0|7|\r\n");
-    EXPECT_EQ(readFormulaListFile(file("list.txt")), rows);
+    EXPECT_EQ(*readFormulaListFile(file("list.txt")), rows);
 }
 
 TEST_F(FormulaListFileTest, ReadingStopsAtNulOrEndOfFileMark) {
@@ -81,16 +83,45 @@ TEST_F(FormulaListFileTest, ReadingStopsAtNulOrEndOfFileMark) {
                                               "1|\r\nb|\x1A"
                                               "c|\r\n",
                                               14));
-    EXPECT_EQ(readFormulaListFile(file("a.txt")), (std::vector<ListRow>{{"红1"}, {"b"}}));
+    EXPECT_EQ(*readFormulaListFile(file("a.txt")), (std::vector<ListRow>{{"红1"}, {"b"}}));
     writeBytes(folder_ / "b.txt", std::string("x|\0y|\r\n", 7));
-    EXPECT_EQ(readFormulaListFile(file("b.txt")), (std::vector<ListRow>{{"x"}}));
+    EXPECT_EQ(*readFormulaListFile(file("b.txt")), (std::vector<ListRow>{{"x"}}));
 }
 
-TEST_F(FormulaListFileTest, UnreadableFilesAddNothing) {
-    EXPECT_TRUE(readFormulaListFile(file("missing.txt")).empty());
-    EXPECT_TRUE(readFormulaListFile(folder_.string()).empty());
-    writeBytes(folder_ / "bad.txt", "\xFF\xFF|\r\n");
-    EXPECT_TRUE(readFormulaListFile(file("bad.txt")).empty());
+TEST_F(FormulaListFileTest, LinesEndedByLineFeedsOrCarriageReturnsAreRead) {
+    writeBytes(folder_ / "lf.txt",
+               "\xBA\xEC"
+               "1|81.81|\n"
+               "\xC0\xB6|100|\n");
+    writeBytes(folder_ / "cr.txt",
+               "\xBA\xEC"
+               "1|81.81|\r"
+               "\xC0\xB6|100|\r");
+    const std::vector<ListRow> rows = {{"红1", "81.81"}, {"蓝", "100"}};
+    EXPECT_EQ(*readFormulaListFile(file("lf.txt")), rows);
+    EXPECT_EQ(*readFormulaListFile(file("cr.txt")), rows);
+}
+
+TEST_F(FormulaListFileTest, UnreadableFilesAddNothingAndSayWhy) {
+    EXPECT_FALSE(readFormulaListFile(file("missing.txt")));
+    EXPECT_FALSE(readFormulaListFile(folder_.string()));
+    const struct {
+        std::string_view bytes;
+        const char* error;
+    } cases[] = {
+        {"a|\r\n\xFF\xFF|\r\n", "第 2 行不是 GBK 文字"},
+        // A UTF-8 file: 红 is E7 BA A2, not a GBK sequence.
+        {"x|\n\n\xE7\xBA\xA2"
+         "1|\n",
+         "第 3 行不是 GBK 文字"},
+        {"ok|\r\xBA\r", "第 2 行不是 GBK 文字"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(folder_ / "bad.txt", c.bytes);
+        auto rows = readFormulaListFile(file("bad.txt"));
+        ASSERT_FALSE(rows) << c.bytes;
+        EXPECT_EQ(rows.error(), c.error);
+    }
 }
 
 TEST_F(FormulaListFileTest, AFileThatCannotBeWrittenIsLeftAsItWas) {
@@ -110,7 +141,7 @@ TEST_F(FormulaListFileTest, NoRowsWriteAnEmptyFile) {
     writeBytes(folder_ / "e.txt", "old|\r\n");
     ASSERT_TRUE(writeFormulaListFile(file("e.txt"), {}));
     EXPECT_EQ(fileBytes(folder_ / "e.txt"), "");
-    EXPECT_TRUE(readFormulaListFile(file("e.txt")).empty());
+    EXPECT_TRUE(readFormulaListFile(file("e.txt"))->empty());
 }
 
 }  // namespace

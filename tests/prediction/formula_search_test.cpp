@@ -72,6 +72,15 @@ TEST_F(FormulaSearchTest, PassesCandidatesWhoseRecentRunIsLongEnough) {
     EXPECT_EQ(run.progress, (std::vector<long long>{1, 2, 3, 4}));
 }
 
+TEST_F(FormulaSearchTest, TheOldestDrawsMakeNoCallForAFormulaOverEarlierDraws) {
+    // Of the 7 draws checked from 2020012, a formula reading 8 draws before has calls on the
+    // newest 4 only (3 judged), and one reading 11 before on the newest alone (none judged).
+    library({{"20+蓝[8]*0"}, {"20+蓝[11]*0"}, {"20+蓝[12]*0"}});
+    using Row = std::array<std::string, 6>;
+    EXPECT_EQ(search(red(2)).rows, (std::vector<Row>{{"20+蓝[8]*0", "90", "1", "5", "0", "3"}}));
+    EXPECT_EQ(search(red(4)).rows, (std::vector<Row>{}));
+}
+
 TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
     library({{"20"}, {"1"}});
     SearchRun run = search(red(2, "连错"));
@@ -226,6 +235,9 @@ TEST(ResultComputation, TokensForTheDrawOfTheIssue) {
         {Ball::Blue, "蓝+14", "2020002", "单双", "双"},
         {Ball::Blue, "蓝+14", "2020001", "大小", "大"},
         {Ball::Blue, "蓝", "2020001", "", std::nullopt},
+        {Ball::Red, "红6*6+蓝[1]*0", "2020002", "", "3"},
+        {Ball::Red, "红6*6+蓝[1]*0", "2020001", "", std::nullopt},
+        {Ball::Blue, "蓝[2]+蓝", "2020003", "单码", "4"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(resultToken(c.ball, c.formula, *history, c.issue, blueModeFromText(c.mode)),

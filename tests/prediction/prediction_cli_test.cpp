@@ -40,12 +40,18 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
               "\"longest_wrong\": 1, \"longest_right\": 5, \"current_wrong\": 0, "
               "\"current_right\": 6}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 81.82, "
               "\"longest_wrong\": 3, \"longest_right\": 2, \"current_wrong\": 0, "
-              "\"current_right\": 6}], \"message\": \"搜索完成\", "
+              "\"current_right\": 6}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\", "
               "\"expected_by_chance\": 2.00826446281}\n");
 
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错"});
     EXPECT_EQ(result.out, "共:3\n结果:0\n参考期数不足,搜索中断\n搜索完成\n");
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
+                         "--run", "连错", "--json"});
+    EXPECT_EQ(
+        result.out,
+        "{\"candidates\": 3, \"passed\": [], \"messages\": [\"参考期数不足,搜索中断\", "
+        "\"搜索完成\"], \"message\": \"搜索完成\", \"expected_by_chance\": 0.5454545454545}\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--page", "blue", "--issue",
                          "2020012", "--count", "2", "--json"});
     // Blue looks back over twelve draws; 20 folds to 4, the blue of 2020004.
@@ -56,12 +62,58 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
               "\"current_right\": 11}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 95, "
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
-              "\"current_right\": 8}], \"message\": \"搜索完成\", "
+              "\"current_right\": 8}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\", "
               "\"expected_by_chance\": 2.63671875}\n");
-    EXPECT_EQ(
-        runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020012", "--count", "0"})
-            .exitCode,
-        1);
+}
+
+TEST(PredictionCli, OptionsOutsideThePageTextsAreUsageErrors) {
+    testing::TempDatabase temp(testing::plainDraws(12));
+    const std::string db = temp.path();
+    const struct {
+        std::vector<std::string> words;
+        const char* error;
+    } cases[] = {
+        {{"search", "--issue", "2020012", "--count", "1", "--mode", "bogus"},
+         "--mode: 'bogus' is not one of 单码, 单双, 大小"},
+        {{"search", "--issue", "2020012", "--count", "1", "--run", "bogus"},
+         "--run: 'bogus' is not one of 连对, 连错"},
+        {{"search", "--issue", "2020012", "--count", "1", "--longest", "连对"},
+         "--longest: '连对' is not one of 最高连对, 最高连错"},
+        {{"search", "--issue", "2020012", "--count", "1", "--sign", ">="},
+         "--sign: '>=' is not one of >, <, ="},
+        {{"search", "--issue", "2020012", "--count", "0"},
+         "--count: '0' is not a whole number from 1 to 1000000000"},
+        {{"search", "--issue", "abc", "--count", "1"}, "--issue: 'abc' is not a 7-digit issue"},
+        {{"search", "--issue", "2099001", "--count", "1"},
+         "--issue: 2099001 is not a draw of the history (2020001 to 2020012)"},
+        {{"search", "--issue", "2020012", "--count", "1", "--accuracy", "x"},
+         "--accuracy and --longest-value must be numbers"},
+        {{"compute", "--issue", "20200", "1"}, "--issue: '20200' is not a 7-digit issue"},
+        {{"compute", "--issue", "2020012", "--mode", "单"},
+         "--mode: '单' is not one of 单码, 单双, 大小"},
+        {{"compute", "--issue", "2020012"}, "FORMULA is required"},
+        {{"compute", "--issue", "2020012", "1", "--jsno"}, "not expected: --jsno"},
+        {{"verify-all", "--threads", "-1"}, "--threads: '-1' is not a whole number from 0 to 1024"},
+        {{"draws", "--last", "-1"}, "--last: '-1' is not a whole number from 0 to 1000000000"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {STRIKEOUT_CLI, "--db", db};
+        arguments.insert(arguments.end(), c.words.begin(), c.words.end());
+        const auto result = runCommand(arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.error;
+        EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(PredictionCli, EveryWordThatIsNoOptionIsAFormula) {
+    testing::TempDatabase temp(testing::plainDraws(12));
+    // "[红6]" and "[红6],1" (rejected: adds nothing) would be split as lists; "-红1+45" would be
+    // read as an option.
+    auto result = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "compute", "--issue", "2020012",
+                              "[红6]", "-红1+45", "[红6],1", "7"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "6,11,7,\n");
 }
 
 }  // namespace

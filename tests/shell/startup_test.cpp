@@ -1,12 +1,16 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include "app/shell/forum_address.h"
 #include "app/shell/main_window.h"
+#include "core/db/draw_table.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -22,19 +26,29 @@ private slots:
     void pagesRunTheirCreationWork();
     void theDrawPageOpensWithTheFocusOnTheFirstRedBox();
     void withoutADatabaseTheMessageShowsOnceAndAllTabsStay();
+    void aFirstStartMakesTheDatabaseInOneClick();
+    void theHomePageShowsTheNewestDrawAndFollowsChanges();
+    void aDeleteRefillsTheIssueListsAndTheProposedIssue();
 };
 
 namespace {
 
 struct Fixture {
-    explicit Fixture(const QString& path)
-        : services{database, jobs, messages, path},
+    // `answerOk`: what the user answers to the messages shown while the window starts.
+    explicit Fixture(const QString& path, bool answerOk = true)
+        : answer(setAnswer(answerOk)),
+          services{database, jobs, messages, path},
           window(services, [this](const QUrl& url) { opened << url.toString(); }) {}
     ~Fixture() { jobs.shutdown(); }
+    bool setAnswer(bool ok) {
+        messages.answerOk = ok;
+        return ok;
+    }
 
     Database database;
     JobRunner jobs;
     testing::RecordingMessageSink messages;
+    bool answer;
     PageServices services;
     QStringList opened;
     MainWindow window;
@@ -122,8 +136,13 @@ void StartupTest::theDrawPageOpensWithTheFocusOnTheFirstRedBox() {
 
 void StartupTest::withoutADatabaseTheMessageShowsOnceAndAllTabsStay() {
     auto folder = testing::makeTempFolder();
-    Fixture f(QString::fromStdString((folder / "Database1.db").string()));
-    QCOMPARE(f.messages.texts(), QStringList{"数据库错误"});
+    Fixture f(QString::fromStdString((folder / "Database1.db").string()), false);
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    // The offer of a new database, declined.
+    QVERIFY(f.messages.shown[0].text.startsWith("数据库错误"));
+    QVERIFY(f.messages.shown[0].text.contains(
+        QString::fromStdString((folder / "Database1.db").string())));
+    QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(f.window.tabCount(), 6);
@@ -136,6 +155,65 @@ void StartupTest::withoutADatabaseTheMessageShowsOnceAndAllTabsStay() {
     QVERIFY(!std::filesystem::exists(folder / "Database1.db"));
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
     std::filesystem::remove_all(folder);
+}
+
+void StartupTest::aFirstStartMakesTheDatabaseInOneClick() {
+    auto folder = testing::makeTempFolder();
+    const QString path = QString::fromStdString((folder / "Database1.db").string());
+    qputenv("STRIKEOUT_DATA_DIR", STRIKEOUT_DATA);
+    Fixture f(path);
+    QTRY_VERIFY_WITH_TIMEOUT(f.window.statusText().startsWith("已新建数据库"), 30000);
+    QVERIFY2(f.window.statusText().contains(path), qPrintable(f.window.statusText()));
+    QVERIFY(std::filesystem::exists(folder / "Database1.db"));
+    auto* issues =
+        f.window.findChild<QWidget*>("窗口_红球计算")->findChild<QComboBox*>("组合框_期号");
+    QTRY_COMPARE(issues->count(), 10);
+    auto* proposed = f.window.findChild<QLineEdit*>("编辑框_期号");
+    QTRY_COMPARE(proposed->text().toLongLong(), issues->itemText(0).toLongLong() + 1);
+    QCOMPARE(f.messages.shown.size(), std::size_t{1});
+    Database made;
+    QVERIFY(made.open(path.toStdString()));
+    const auto newest = readDraws(made, 1);
+    QCOMPARE(newest.size(), std::size_t{1});
+    QVERIFY2(newest[0].drawnOrder.has_value(), "the bundled drawn order is loaded");
+    made.close();
+    std::filesystem::remove_all(folder);
+}
+
+void StartupTest::theHomePageShowsTheNewestDrawAndFollowsChanges() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    auto* home = f.window.findChild<QTextBrowser*>("彗星网页框1");
+    QVERIFY(home != nullptr);
+    QTRY_VERIFY(home->toPlainText().contains("2026096"));
+    QVERIFY(home->toPlainText().contains("开奖记录 12 期"));
+    QVERIFY(home->toHtml().contains(kProjectHome));
+    // The page fills the area between the banner and the status line.
+    QCOMPARE(f.window.findChild<QWidget*>("窗口_球友论坛")->geometry(),
+             QRect(0, 80, 996, 647 - 80 - 26));
+    QCOMPARE(home->geometry().size(), QSize(996, 647 - 80 - 26));
+}
+
+void StartupTest::aDeleteRefillsTheIssueListsAndTheProposedIssue() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    auto* issues =
+        f.window.findChild<QWidget*>("窗口_蓝球计算")->findChild<QComboBox*>("组合框_期号");
+    QTRY_COMPARE(issues->currentText(), QString("2026096"));
+    f.window.tabButton(4)->click();
+    f.window.findChild<QPushButton*>("按钮_查看")->click();
+    auto* list = f.window.findChild<QTableWidget*>("超级列表框1");
+    QTRY_COMPARE(list->rowCount(), 12);
+    list->setCurrentCell(0, 1);
+    f.window.findChild<QWidget*>("窗口_开奖记录")
+        ->findChild<QMenu*>("菜单_操作")
+        ->actions()
+        .constFirst()
+        ->trigger();
+    QTRY_VERIFY2(issues->currentText() == "2026095", qPrintable(f.messages.texts().join("/")));
+    QCOMPARE(issues->findText("2026096"), -1);
+    QTRY_COMPARE(f.window.findChild<QLineEdit*>("编辑框_期号")->text(), QString("2026096"));
+    QTRY_COMPARE(list->rowCount(), 11);
 }
 
 QTEST_MAIN(StartupTest)

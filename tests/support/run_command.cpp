@@ -21,7 +21,7 @@ std::string slurp(const std::filesystem::path& path) {
 
 }  // namespace
 
-CommandResult runCommand(const std::vector<std::string>& arguments) {
+CommandResult runCommand(const std::vector<std::string>& arguments, bool unprivileged) {
     auto folder = makeTempFolder();
     auto outPath = folder / "out";
     auto errPath = folder / "err";
@@ -31,6 +31,10 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        constexpr uid_t kNobody = 65534;
+        if (unprivileged && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(126);
+        }
         std::vector<char*> argv;
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -12,6 +12,8 @@ struct CommandResult {
     std::string err;
 };
 
-CommandResult runCommand(const std::vector<std::string>& arguments);
+// unprivileged: run as the user "nobody" when this process is root, so that file permissions
+// hold for the program as they do for any user.
+CommandResult runCommand(const std::vector<std::string>& arguments, bool unprivileged = false);
 
 }  // namespace strikeout::testing

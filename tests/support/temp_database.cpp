@@ -55,4 +55,16 @@ std::vector<Draw> realHistory() {
     return *draws;
 }
 
+std::vector<Draw> realHistoryWithDrawnOrder() {
+    std::vector<Draw> draws = realHistory();
+    auto ordered = readHistoryCsv(STRIKEOUT_DATA "/ssq_history_drawn_order.csv");
+    if (!ordered) {
+        throw std::runtime_error(ordered.error());
+    }
+    if (auto attached = attachDrawnOrder(draws, *ordered); !attached) {
+        throw std::runtime_error(attached.error());
+    }
+    return draws;
+}
+
 }  // namespace strikeout::testing

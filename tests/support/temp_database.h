@@ -35,5 +35,7 @@ std::vector<Draw> sampleDraws(int count, int firstIssue = 2020001);
 
 // The real history bundled with the program, newest first.
 std::vector<Draw> realHistory();
+// The same, each draw with its drawn order (出1..出6) from the bundled drawn-order file.
+std::vector<Draw> realHistoryWithDrawnOrder();
 
 }  // namespace strikeout::testing

@@ -1,0 +1,71 @@
+#include "app/shell/home_text.h"
+
+#include <QDir>
+
+#include "app/shell/forum_address.h"
+
+namespace strikeout {
+namespace {
+
+QString ball(int number, const char* colour) {
+    return QStringLiteral("<span style=\"color:%1; font-weight:bold\">%2</span>")
+        .arg(QString::fromLatin1(colour))
+        .arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString stateHtml(const HomeFacts& facts) {
+    const QString path = QDir::toNativeSeparators(facts.databasePath).toHtmlEscaped();
+    if (!facts.databaseOpen) {
+        return QStringLiteral(
+                   "<p>数据库：<b>没有打开</b>（%1）。没有数据库文件时，程序启动时会提出用随"
+                   "程序附带的开奖记录新建一个。</p>")
+            .arg(path);
+    }
+    QString html = QStringLiteral("<p>数据库：%1<br>开奖记录 %2 期，公式库 %3 条。</p>")
+                       .arg(path)
+                       .arg(facts.draws)
+                       .arg(facts.formulas);
+    if (facts.newest) {
+        const Draw& d = *facts.newest;
+        QString balls;
+        for (int red : d.reds) {
+            balls += ball(red, "#c81e1e") + QStringLiteral(" ");
+        }
+        balls += QStringLiteral("+ ") + ball(d.blue, "#1e46c8");
+        html += QStringLiteral("<p>最新一期：第 %1 期（%2）&nbsp;&nbsp;%3</p>")
+                    .arg(QString::fromStdString(d.issue).toHtmlEscaped(),
+                         QString::fromStdString(d.date).toHtmlEscaped(), balls);
+    } else {
+        html += QStringLiteral("<p>还没有开奖记录：到“开奖记录”页点“更新”。</p>");
+    }
+    return html;
+}
+
+}  // namespace
+
+QString homeHtml(const HomeFacts& facts) {
+    return QStringLiteral(
+               "<h2>Strikeout 双色球杀号公式</h2>"
+               "%1"
+               "<h3>各页做什么</h3>"
+               "<ul>"
+               "<li><b>公式管理</b>：输入公式，按回车或“验证公式”用全部开奖记录回测，满意就"
+               "“添加公式”存入公式库；“加载公式”后可以回测整个公式库；右边列出冷热号。</li>"
+               "<li><b>红球计算</b> / <b>蓝球计算</b>：按准确率、最高连对或连错、当前连对或连错"
+               "搜索公式库，勾选公式后“计算结果”得出下一期要杀的号码，“统计”数出每个号码被"
+               "杀的次数；公式可以导出、导入。</li>"
+               "<li><b>开奖记录</b>：查看开奖记录，“更新”从开奖网站读入新的一期（“停止”可中止），"
+               "也可以手工添加或改正一期；右键可删除。</li>"
+               "</ul>"
+               "<h3>公式怎么写</h3>"
+               "<p>公式是对一期号码的算式：<code>红1</code> 到 <code>红6</code>、<code>蓝</code>、"
+               "<code>期号</code>，数字，<code>+ - * /</code>，<code>%</code>（取余，也写作 mod），"
+               "括号和函数。算出的值折进 1–33（红球）或 1–16（蓝球），就是预计下一期"
+               "<b>不会</b>开出的号码。例如 <code>红1+红2*3</code>、<code>(蓝+期号)%16</code>。</p>"
+               "<h3>更新开奖记录</h3>"
+               "<p>每期开奖后到“开奖记录”页点“更新”；更新在后台进行，其他页照常可用。</p>"
+               "<p>项目主页：<a href=\"%2\">%2</a></p>")
+        .arg(stateHtml(facts), kProjectHome);
+}
+
+}  // namespace strikeout

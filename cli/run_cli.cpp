@@ -1,0 +1,40 @@
+#include "cli/run_cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "cli/option_checks.h"
+#include "core/common/version.h"
+
+namespace strikeout::cli {
+
+int runCli(int argc, char** argv) {
+    CLI::App app{"Strikeout command line: draw history, formula back-tests and predictions"};
+    app.require_subcommand(1);
+    GlobalOptions options;
+    app.add_option("--db", options.dbPath,
+                   "the database file (default: Database1.db beside the program when it is "
+                   "there, otherwise $XDG_DATA_HOME/strikeout/Database1.db)");
+    app.set_version_flag("--version", std::string("strikeout-cli ") + strikeout::programVersion());
+    Runner run;
+    for (CommandRegistrar add : allCommands()) {
+        add(app, options, run);
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        if (!reportUnknownSubcommand(app)) {
+            app.exit(e);
+        }
+        return kUsageError;
+    }
+    return run ? run() : kUsageError;
+}
+
+}  // namespace strikeout::cli

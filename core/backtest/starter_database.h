@@ -1,0 +1,35 @@
+#pragma once
+// A new database from the bundled files: the draw history (CSV) and the starter formulas (one a
+// line), each formula verified over the history so the library starts with real statistics.
+// Used by `strikeout-cli init` and by the desktop program's first start.
+
+#include <cstddef>
+#include <string>
+
+#include "core/common/result.h"
+
+namespace strikeout {
+
+struct StarterFiles {
+    std::string history;     // ssq_history.csv
+    std::string formulas;    // starter_formulas.txt
+    std::string drawnOrder;  // ssq_history_drawn_order.csv: 出1..出6 of the draws; empty: none
+};
+
+struct StarterCounts {
+    std::size_t draws = 0;
+    std::size_t formulas = 0;
+};
+
+// Builds the database beside `path` (making its folder when needed), leaves it closed in a single
+// file and renames it over `path` only when whole: on any failure the old file is as it was and
+// nothing is left behind. An existing file at `path` is replaced only when `replace` is set, and
+// only when it is a database file (see checkReplaceable). Blocking: seconds on the full history.
+// Whether `path` may be replaced by a new database: nothing is there, or a regular file that is
+// empty or an SQLite database. Never a folder, a link or another file.
+Status checkReplaceable(const std::string& path);
+
+Result<StarterCounts> createStarterDatabase(const std::string& path, const StarterFiles& files,
+                                            bool replace = false);
+
+}  // namespace strikeout

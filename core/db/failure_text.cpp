@@ -1,0 +1,23 @@
+#include "core/db/failure_text.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sqlite3.h>
+
+namespace strikeout {
+
+std::string failureText(int code, const std::string& message, int systemError) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL || systemError == ENOSPC) {
+        return "磁盘已满";
+    }
+    const bool fromTheSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                               primary == SQLITE_READONLY || primary == SQLITE_PERM;
+    if (fromTheSystem && systemError != 0) {
+        return message + "（" + std::strerror(systemError) + "）";
+    }
+    return message;
+}
+
+}  // namespace strikeout

@@ -1,0 +1,12 @@
+#pragma once
+// The words a failed database step is reported with: a full disk is named as such, an I/O
+// failure carries the system's reason.
+
+#include <string>
+
+namespace strikeout {
+
+// code: SQLite's (extended) result code; message: its text; systemError: the errno behind it, or 0.
+std::string failureText(int code, const std::string& message, int systemError);
+
+}  // namespace strikeout

@@ -1,0 +1,23 @@
+#pragma once
+// The column form of the digit functions and of max and min (see column_kernels.h for the
+// contract every kernel keeps), with their per-draw definitions beside them.
+
+#include <cstddef>
+
+#include "core/formula/column_kernels.h"
+
+namespace strikeout {
+
+// Digits are read from the whole part of |x|, which must stay below 2^53.
+inline constexpr double kDigitsLimit = 9007199254740992.0;
+
+STRIKEOUT_COLUMN_KERNEL(digitSumColumn);   // 数字和
+STRIKEOUT_COLUMN_KERNEL(lastDigitColumn);  // 尾
+STRIKEOUT_COLUMN_KERNEL(tensDigitColumn);  // 头
+STRIKEOUT_COLUMN_KERNEL(maxColumn);
+STRIKEOUT_COLUMN_KERNEL(minColumn);
+
+// The sum of the decimal digits of the whole part of |x| (x below 2^53, not NaN).
+double digitSum(double x);
+
+}  // namespace strikeout

@@ -1,0 +1,115 @@
+// The formula front end and both evaluators on any text: a formula that compiles must give, on
+// every draw of a small real history, the same bits from the column evaluator as from the
+// per-draw reference, and fail at the first draw where the reference fails, with its reason;
+// and the column fold must make the same red and blue calls as the one-value fold.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/history_csv.h"
+#include "core/formula/fold_columns.h"
+#include "core/formula/formula.h"
+#include "core/formula/program.h"
+#include "core/formula/reference_evaluator.h"
+
+namespace strikeout {
+namespace {
+
+// The newest draws of the real history: enough for several evaluation blocks.
+constexpr std::size_t kDraws = 1500;
+
+const DrawHistory& smallHistory() {
+    static const DrawHistory history = [] {
+        auto draws = readHistoryCsv(STRIKEOUT_HISTORY_CSV);
+        if (!draws || draws->size() < kDraws) {
+            std::fprintf(stderr, "cannot read the history: %s\n",
+                         draws ? "too few draws" : draws.error().c_str());
+            std::abort();
+        }
+        draws->resize(kDraws);
+        return DrawHistory(*draws);
+    }();
+    return history;
+}
+
+[[noreturn]] void disagree(std::string_view formula, std::size_t draw, const std::string& what) {
+    std::fprintf(stderr, "formula '%.*s', draw %zu: %s\n", static_cast<int>(formula.size()),
+                 formula.data(), draw, what.c_str());
+    std::abort();
+}
+
+void compare(std::string_view formula) {
+    auto program = compileFormula(formula);
+    if (!program) {
+        return;
+    }
+    const DrawHistory& history = smallHistory();
+    // The reference, draw by draw, up to the first (newest) draw where it fails.
+    std::vector<double> expected;
+    const char* failure = nullptr;
+    for (std::size_t i = 0; i < history.size() && failure == nullptr; ++i) {
+        const ScalarOutcome reference = evaluateAtDraw((*program)->tree(), history, i);
+        failure = reference.error;
+        if (failure == nullptr) {
+            expected.push_back(std::fabs(reference.value));
+        }
+    }
+    const std::size_t good = expected.size();
+    const auto all = evaluateFormula(**program, history, 0, history.size());
+    if (failure != nullptr) {
+        const std::string reason = "期号 " + history.issue(good) + "：" + failure;
+        if (all) {
+            disagree(formula, good, std::string("only the reference fails: ") + failure);
+        }
+        if (all.error() != reason) {
+            disagree(formula, good, "reasons differ: '" + all.error() + "' / '" + reason + "'");
+        }
+    } else if (!all) {
+        disagree(formula, 0, "only the column evaluator fails: " + all.error());
+    }
+    const auto values = evaluateFormula(**program, history, 0, good);
+    if (!values) {
+        disagree(formula, 0, "the draws before the failure fail: " + values.error());
+    }
+    for (std::size_t i = 0; i < good; ++i) {
+        if (std::bit_cast<std::uint64_t>((*values)[i]) !=
+            std::bit_cast<std::uint64_t>(expected[i])) {
+            char text[96];
+            std::snprintf(text, sizeof text, "values differ: %.17g / %.17g", (*values)[i],
+                          expected[i]);
+            disagree(formula, i, text);
+        }
+    }
+    // The calls: the column fold of the back-test against the one-value fold of the pages.
+    std::vector<std::uint8_t> red(good);
+    std::vector<std::uint8_t> blue(good);
+    foldCalls(values->data(), good, red.data(), blue.data());
+    for (std::size_t i = 0; i < good; ++i) {
+        const std::int64_t whole = wholePartWithAllowance(expected[i]);
+        if (red[i] != redFold(whole) || blue[i] != blueFold(whole)) {
+            char text[128];
+            std::snprintf(text, sizeof text, "calls of %.17g differ: red %d / %d, blue %d / %d",
+                          expected[i], red[i], redFold(whole), blue[i], blueFold(whole));
+            disagree(formula, i, text);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace strikeout
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    strikeout::compare(text);
+    // The program reads "%" as mod before it compiles a formula.
+    if (text.find('%') != std::string_view::npos) {
+        strikeout::compare(strikeout::modRewrite(text));
+    }
+    return 0;
+}

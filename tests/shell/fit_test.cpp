@@ -1,0 +1,215 @@
+// Every control shows its whole text at the window's font, and Qt's own buttons speak Chinese.
+// Run at 1x and (as a second test) at 2x scale.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/jobs/dialog_message_sink.h"
+#include "app/shell/main_window.h"
+#include "app/shell/ui_setup.h"
+#include "core/draws/web_update_labels.h"
+#include "tests/support/recording_message_sink.h"
+#include "tests/support/temp_database.h"
+
+using namespace strikeout;
+
+class FitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void noControlClipsItsText();
+    void messageBoxButtonsAreChinese();
+};
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(const QString& path)
+        : services{database, jobs, messages, path}, window(services, [](const QUrl&) {}) {}
+    ~Fixture() { jobs.shutdown(); }
+
+    Database database;
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services;
+    MainWindow window;
+};
+
+QString where(const QWidget* widget) {
+    QStringList chain;
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        chain.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
+    }
+    return chain.join(QLatin1Char('/'));
+}
+
+// The width a control has for its text, and every text it may show.
+struct TextRoom {
+    int room = -1;  // -1: the control shows no text of its own
+    QStringList texts;
+};
+
+TextRoom roomOf(QWidget* widget) {
+    QStyle* style = widget->style();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        // The label is drawn a little inside the edit field: keep 2 px clear each side.
+        TextRoom room{
+            style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                    .width() -
+                4,
+            {}};
+        for (int i = 0; i < combo->count(); ++i) {
+            room.texts << combo->itemText(i);
+        }
+        return room;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        return {style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width(),
+                {button->text()}};
+    }
+    if (auto* button = qobject_cast<QToolButton*>(widget)) {
+        return {button->width() - 4, {button->text()}};
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->wordWrap()) {
+            return {};  // checked by its height, in clipped()
+        }
+        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()) ||
+            label->objectName() == "状态栏") {
+            return {};
+        }
+        const int margins = 2 * label->margin() + std::max(0, label->indent());
+        return {label->contentsRect().width() - margins, {label->text()}};
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        const QMargins text = edit->textMargins();
+        const int room = style->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() -
+                         text.left() - text.right() - 4;  // the edit's own margin each side
+        // Ball boxes must take two digits; the others their current text.
+        const bool ball =
+            edit->objectName().startsWith("编辑框_红") || edit->objectName() == "编辑框_蓝";
+        return {room, {ball ? QStringLiteral("33") : edit->text()}};
+    }
+    return {};
+}
+
+QStringList clipped(QWidget* top) {
+    QStringList faults;
+    for (QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(top) || widget->inherits("QFileDialog") ||
+            widget->window() != top) {
+            continue;
+        }
+        const QFontMetrics metrics = widget->fontMetrics();
+        const TextRoom room = roomOf(widget);
+        for (const QString& text : room.texts) {
+            const int needed = metrics.horizontalAdvance(text);
+            if (room.room >= 0 && needed > room.room) {
+                faults << QStringLiteral("%1 “%2”: %3 > %4")
+                              .arg(where(widget), text)
+                              .arg(needed)
+                              .arg(room.room);
+            }
+        }
+        if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->wordWrap()) {
+            const QRect room = label->contentsRect();
+            const int needed = metrics.boundingRect(room, Qt::TextWordWrap, label->text()).height();
+            if (needed > room.height()) {
+                faults << QStringLiteral("%1 “%2”: %3 px high > %4")
+                              .arg(where(widget), label->text())
+                              .arg(needed)
+                              .arg(room.height());
+            }
+        }
+        if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int i = 0; i < header->count(); ++i) {
+                const QString text =
+                    header->model()->headerData(i, header->orientation()).toString();
+                const int needed = metrics.horizontalAdvance(text) + 2 * margin;
+                if (!header->isSectionHidden(i) && needed > header->sectionSize(i)) {
+                    faults << QStringLiteral("%1 column “%2”: %3 > %4")
+                                  .arg(where(widget), text)
+                                  .arg(needed)
+                                  .arg(header->sectionSize(i));
+                }
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+void FitTest::initTestCase() {
+    QVERIFY(setUpChineseUi(*qApp));
+    QCOMPARE(QApplication::font().family(), QString(kUiFontFamily));
+    QVERIFY2(QFontInfo(QApplication::font()).family() == QString(kUiFontFamily),
+             "the UI font is not installed (fonts-noto-cjk)");
+}
+
+void FitTest::noControlClipsItsText() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    QTRY_VERIFY(!f.jobs.isBusy());
+    // The longest texts the search labels show.
+    for (const char* page : {"窗口_红球计算", "窗口_蓝球计算"}) {
+        auto* host = f.window.findChild<QWidget*>(page);
+        host->findChild<QLabel*>("标签_最后几条")->setText("结果:1000000");
+        host->findChild<QLabel*>("标签_共几条")->setText("正在读取公式....");
+    }
+    // The longest end of a web update.
+    f.window.findChild<QWidget*>("窗口_开奖记录")
+        ->findChild<QLabel*>("标签1")
+        ->setText(QString::fromStdString(finishedLabel(1000, UpdateEnd::PageLimit, 200)));
+    QStringList faults;
+    for (int tab = 0; tab < f.window.tabCount(); ++tab) {
+        f.window.tabButton(tab)->click();
+        faults << clipped(&f.window);
+    }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void FitTest::messageBoxButtonsAreChinese() {
+    QWidget parent;
+    parent.show();
+    DialogMessageSink sink;
+    sink.setParentWindow(&parent);
+    sink.show(
+        Message{QStringLiteral("删除成功"), MessageIcon::Information, MessageButtons::OkCancel},
+        {});
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = parent.findChild<QMessageBox*>()) != nullptr);
+    QCOMPARE(box->button(QMessageBox::Ok)->text(), QString("确定"));
+    QCOMPARE(box->button(QMessageBox::Cancel)->text(), QString("取消"));
+    // Room for the title beside the window manager's buttons.
+    QVERIFY(box->sizeHint().width() >=
+            box->fontMetrics().horizontalAdvance(box->windowTitle()) * 2);
+    QVERIFY(clipped(box).isEmpty());
+    box->reject();
+}
+
+QTEST_MAIN(FitTest)
+#include "fit_test.moc"
