@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QScatterSeries>
 
+#include "app/analysis/analysis_page.h"
 #include "app/analysis/chart_view.h"
 #include "core/db/formula_table.h"
 #include "core/formula/draw_history.h"
@@ -31,6 +33,7 @@ class MiningTabTest : public QObject {
 private slots:
     void minesShowsAndAddsTickedRows();
     void stopKeepsWhatWasRanked();
+    void isATabOfTheAnalysisPage();
 };
 
 namespace {
@@ -123,6 +126,23 @@ void MiningTabTest::stopKeepsWhatWasRanked() {
     QCOMPARE(f.find<QTreeWidget>("列表_挖掘结果")->topLevelItemCount(), 5);
     QVERIFY(f.find<QPushButton>("按钮_开始挖掘")->isEnabled());
     QVERIFY(!stop->isEnabled());
+}
+
+void MiningTabTest::isATabOfTheAnalysisPage() {
+    testing::TempDatabase temp(Fixture::history());
+    Database database;
+    database.open(temp.path());
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services{database, jobs, messages, {}};
+    {
+        AnalysisPage page(services);
+        auto* tabs = page.findChild<QTabWidget*>(QStringLiteral("选择夹_分析"));
+        QVERIFY(tabs != nullptr);
+        QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("公式挖掘"));
+        QVERIFY(page.findChild<MiningTab*>(QStringLiteral("窗口_公式挖掘")) != nullptr);
+    }
+    jobs.shutdown();
 }
 
 QTEST_MAIN(MiningTabTest)
