@@ -101,9 +101,10 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     progress_->setMaximumHeight(14);
     progress_->setFixedWidth(160);
     progress_->hide();
+    counts_ = new QLabel;
+    counts_->setObjectName(QStringLiteral("标签_挖掘统计"));
     verdict_ = new QLabel;
     verdict_->setObjectName(QStringLiteral("标签_挖掘结论"));
-    verdict_->setWordWrap(true);
 
     list_ = new QTreeWidget;
     list_->setObjectName(QStringLiteral("列表_挖掘结果"));
@@ -111,9 +112,9 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     list_->setUniformRowHeights(true);
     list_->setColumnCount(kColumns);
     list_->setHeaderLabels({QStringLiteral("公式"), QStringLiteral("训练准确率"),
-                            QStringLiteral("训练最高连错"), QStringLiteral("训练最高连对"),
-                            QStringLiteral("训练p"), QStringLiteral("留出对/期"),
-                            QStringLiteral("留出准确率"), QStringLiteral("留出p")});
+                            QStringLiteral("留出准确率"), QStringLiteral("训练p"),
+                            QStringLiteral("留出p"), QStringLiteral("留出对/期"),
+                            QStringLiteral("训练最高连错"), QStringLiteral("训练最高连对")});
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     addButton_ = button("按钮_加入公式库", QStringLiteral("加入公式库"));
     addButton_->setEnabled(false);
@@ -154,9 +155,11 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     split->addWidget(view_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({470, 320});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settings);
     layout->addLayout(run);
+    layout->addWidget(counts_);
     layout->addWidget(verdict_);
     layout->addWidget(split, 1);
 
@@ -196,6 +199,7 @@ void MiningTab::start() {
     stop_->clear();
     progress_->setRange(0, 0);
     progress_->show();
+    counts_->clear();
     verdict_->clear();
     Database& db = services_.database;
     services_.jobs.post(
@@ -229,8 +233,8 @@ void MiningTab::start() {
 }
 
 void MiningTab::showResult(const MiningResult& result) {
-    verdict_->setText(fromStd(miningCountsText(result)) + QStringLiteral("\n") +
-                      fromStd(result.summary.verdict));
+    counts_->setText(fromStd(miningCountsText(result)));
+    verdict_->setText(fromStd(result.summary.verdict));
     list_->clear();
     QList<QTreeWidgetItem*> rows;
     for (const MinedFormulaResult& mined : result.top) {

@@ -34,16 +34,16 @@ public:
               QWidget* parent = nullptr);
     ~MiningTab() override;
 
-    // The result list's columns.
+    // The result list's columns: each training figure beside its hold-out counterpart.
     enum Column {
         kFormula,
         kTrainAccuracy,
+        kHoldoutAccuracy,
+        kTrainP,
+        kHoldoutP,
+        kHoldoutRight,
         kTrainLongestWrong,
         kTrainLongestRight,
-        kTrainP,
-        kHoldoutRight,
-        kHoldoutAccuracy,
-        kHoldoutP,
         kColumns
     };
 
@@ -76,6 +76,7 @@ private:
     QPushButton* startButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* counts_ = nullptr;  // generated, merged, distinct; the stop notice
     QLabel* verdict_ = nullptr;
     QTreeWidget* list_ = nullptr;
     QPushButton* addButton_ = nullptr;

@@ -120,7 +120,7 @@ void MiningTabTest::stopKeepsWhatWasRanked() {
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 60000);  // a first block is ranked
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(done.wait(60000));
-    QVERIFY(f.find<QLabel>("标签_挖掘结论")
+    QVERIFY(f.find<QLabel>("标签_挖掘统计")
                 ->text()
                 .contains(QString::fromUtf8(mining_messages::kStopped)));
     QCOMPARE(f.find<QTreeWidget>("列表_挖掘结果")->topLevelItemCount(), 5);
