@@ -1,7 +1,7 @@
-// Formula mining at scale: sampled candidates of up to 7 leaves over the real history, red,
-// hold-out 300, top 50, on every core. STRIKEOUT_MINING_COUNT sets the number of candidates
-// (default 10,000,000); the row states the time, the rate, the peak memory and where the
-// thread time went.
+// Formula mining at scale: sampled candidates of up to 7 leaves over the real history with its
+// drawn order, red, hold-out 300, top 50, on every core. STRIKEOUT_MINING_COUNT sets the number
+// of candidates (default 10,000,000); the row states the time, the rate, the peak memory and
+// where the thread time went.
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +24,16 @@ int run() {
     auto csv = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
     if (!csv) {
         std::fprintf(stderr, "%s\n", csv.error().c_str());
+        return 1;
+    }
+    // The drawn order (出1..出6) as init stores it, so that formulas over it are judged too.
+    auto ordered = readHistoryCsv(STRIKEOUT_DATA "/ssq_history_drawn_order.csv");
+    if (!ordered) {
+        std::fprintf(stderr, "%s\n", ordered.error().c_str());
+        return 1;
+    }
+    if (auto attached = attachDrawnOrder(*csv, *ordered); !attached) {
+        std::fprintf(stderr, "%s\n", attached.error().c_str());
         return 1;
     }
     const DrawHistory history(*csv);

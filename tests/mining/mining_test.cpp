@@ -15,7 +15,7 @@ namespace strikeout {
 namespace {
 
 const std::vector<Draw>& realDraws() {
-    static const std::vector<Draw> draws = testing::realHistory();
+    static const std::vector<Draw> draws = testing::realHistoryWithDrawnOrder();
     return draws;
 }
 
