@@ -77,75 +77,8 @@ Result<BacktestResult> baselineBacktest(Database& db, const std::string& formula
     return backtestValues(formula, values, DrawHistory(draws));
 }
 
-<<<<<<< HEAD
-// A second library that uses the other names at the rate published formulas do (a quarter of
-// the leaves), verified the same way; no baseline, whose SQL has none of those names.
-bool verifyLibraryWithNewNames(const std::vector<Draw>& history,
-                               const std::filesystem::path& folder) {
-    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20261213, true);
-    Database db;
-    Status made = db.create((folder / "Database2.db").string());
-    if (made) {
-        made = insertDraws(db, std::vector<Draw>(history.rbegin(), history.rend()));
-    }
-    if (made) {
-        if (auto added = insertNewFormulas(db, library); !added) {
-            made = Error{added.error()};
-        }
-    }
-    if (!made) {
-        std::fprintf(stderr, "%s\n", made.error().c_str());
-        return false;
-    }
-    const double cpuStart = cpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    const std::vector<std::string> formulas = formulaTexts(db);
-    const DrawHistoryPtr draws = loadDrawHistory(db);
-    auto results = verifyAll(db, formulas, *draws);
-    const double wall = seconds(std::chrono::steady_clock::now() - start);
-    const double cpu = cpuSeconds() - cpuStart;
-    if (!results) {
-        std::fprintf(stderr, "%s\n", results.error().c_str());
-        return false;
-    }
-    std::size_t rejected = 0;
-    for (const auto& result : *results) {
-        rejected += result ? 0 : 1;
-    }
-    std::printf(
-        "| verify-all, new names in a quarter of the leaves | %zu | %.3f | %.0f | %.1f | %zu "
-        "rejected, %.2f CPU s |\n",
-        formulas.size(), wall, static_cast<double>(formulas.size()) / wall, peakMegabytes(),
-        rejected, cpu);
-    return true;
-}
-
-int run() {
-    auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
-    if (!history) {
-        std::fprintf(stderr, "%s\n", history.error().c_str());
-        return 1;
-    }
-    auto ordered = readHistoryCsv(STRIKEOUT_DATA "/ssq_history_drawn_order.csv");
-    if (!ordered) {
-        std::fprintf(stderr, "%s\n", ordered.error().c_str());
-        return 1;
-    }
-    if (auto attached = attachDrawnOrder(*history, *ordered); !attached) {
-        std::fprintf(stderr, "%s\n", attached.error().c_str());
-        return 1;
-    }
-    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20260813);
-
-    const auto folder = std::filesystem::temp_directory_path() / "strikeout-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "Database1.db").string();
-    Database db;
-=======
 Status makeDatabase(Database& db, const std::string& path, const std::vector<Draw>& newestFirst,
                     const std::vector<std::string>& library) {
->>>>>>> speed
     Status made = db.create(path);
     if (made) {
         made = insertDraws(db, std::vector<Draw>(newestFirst.rbegin(), newestFirst.rend()));
@@ -158,10 +91,48 @@ Status makeDatabase(Database& db, const std::string& path, const std::vector<Dra
     return made;
 }
 
+// A second library that uses the other names at the rate published formulas do (a quarter of
+// the leaves), verified the same way; no baseline, whose SQL has none of those names.
+bool verifyLibraryWithNewNames(const std::vector<Draw>& history,
+                               const std::filesystem::path& folder) {
+    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20261213, true);
+    Database db;
+    if (Status made = makeDatabase(db, (folder / "Database2.db").string(), history, library);
+        !made) {
+        std::fprintf(stderr, "%s\n", made.error().c_str());
+        return false;
+    }
+    const double cpuStart = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const DrawHistoryPtr draws = loadDrawHistory(db);
+    auto summary = verifyLibrary(db, *draws, true);
+    const double wall = seconds(std::chrono::steady_clock::now() - start);
+    const double cpu = cpuSeconds() - cpuStart;
+    if (!summary) {
+        std::fprintf(stderr, "%s\n", summary.error().c_str());
+        return false;
+    }
+    std::printf(
+        "| verify-all, new names in a quarter of the leaves | %zu | %.3f | %.0f | %.1f | %zu "
+        "rejected, %.2f CPU s |\n",
+        library.size(), wall, static_cast<double>(library.size()) / wall, peakMegabytes(),
+        summary->rejected, cpu);
+    return true;
+}
+
 int run(std::size_t librarySize) {
     auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
     if (!history) {
         std::fprintf(stderr, "%s\n", history.error().c_str());
+        return 1;
+    }
+    auto ordered = readHistoryCsv(STRIKEOUT_DATA "/ssq_history_drawn_order.csv");
+    if (!ordered) {
+        std::fprintf(stderr, "%s\n", ordered.error().c_str());
+        return 1;
+    }
+    if (auto attached = attachDrawnOrder(*history, *ordered); !attached) {
+        std::fprintf(stderr, "%s\n", attached.error().c_str());
         return 1;
     }
     const std::vector<std::string> library = bench::generateLibrary(librarySize, 20260813);
@@ -266,7 +237,7 @@ int run(std::size_t librarySize) {
             disagreements, baselineCpu);
     }
     db.close();
-    if (!std::getenv("STRIKEOUT_BENCH_ONLY_FIRST") &&
+    if (librarySize == kLibrarySize && !std::getenv("STRIKEOUT_BENCH_ONLY_FIRST") &&
         !verifyLibraryWithNewNames(*history, folder)) {
         return 1;
     }

@@ -9,6 +9,7 @@ std::span<const CommandRegistrar> allCommands() {
         &addBacktestCommand,
         &addVerifyAllCommand,
         &addUpdateCommand,
+        &addImportCommand,
         &addAddDrawCommand,
         &addHotColdCommand,
         &addSearchCommand,

@@ -13,6 +13,7 @@ void addBacktestCommand(CLI::App& app, const GlobalOptions& options, Runner& run
 void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addHotColdCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addUpdateCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addImportCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addAddDrawCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addSearchCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run);

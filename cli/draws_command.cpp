@@ -1,11 +1,14 @@
-// strikeout-cli draws: the stored draws as CSV lines, newest first.
+// strikeout-cli draws: the stored draws as CSV lines, newest first; with --with-source each line
+// ends with the draw's source and read time (both empty when unknown).
 
 #include <iostream>
+#include <map>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
 
 namespace strikeout::cli {
@@ -14,6 +17,7 @@ namespace {
 struct DrawsOptions {
     int last = 10;
     bool all = false;
+    bool withSource = false;
 };
 
 int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
@@ -25,12 +29,23 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
         return kUserError;
     }
     auto draws = readDraws(db, options.all ? std::nullopt : std::optional<int>(options.last));
+    const auto sources =
+        options.withSource ? readDrawSources(db) : std::map<std::string, DrawProvenance>();
     for (const Draw& draw : draws) {
         std::cout << draw.issue << ',' << draw.date;
         for (int red : draw.reds) {
             std::cout << ',' << red;
         }
-        std::cout << ',' << draw.blue << '\n';
+        std::cout << ',' << draw.blue;
+        if (options.withSource) {
+            auto source = sources.find(draw.issue);
+            if (source != sources.end()) {
+                std::cout << ',' << source->second.source << ',' << source->second.readAt;
+            } else {
+                std::cout << ",,";
+            }
+        }
+        std::cout << '\n';
     }
     return kSuccess;
 }
@@ -45,6 +60,8 @@ void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
                      ->capture_default_str();
     auto* all = command->add_flag("--all", draws->all, "every draw");
     last->excludes(all);
+    command->add_flag("--with-source", draws->withSource,
+                      "add where each draw came from and when it was read");
     command->callback(
         [&run, &options, draws] { run = [&options, draws] { return runDraws(options, *draws); }; });
 }

@@ -1,6 +1,6 @@
-// strikeout-cli update: brings the draws up to date from the results site, as the draw-record
-// page's "更新" does. Progress labels go to standard error, the final label to standard output
-// (to standard error, with exit code 1, when the draws could not be stored).
+// strikeout-cli update: brings the draws up to date from the results sources, as the
+// draw-record page's "更新" does. Progress labels go to standard error, the final label to
+// standard output (to standard error, with exit code 1, when the draws could not be stored).
 
 #include <iostream>
 
@@ -13,9 +13,21 @@
 namespace strikeout::cli {
 namespace {
 
-int runUpdate(const GlobalOptions& global, const WebUpdateOptions& options) {
-    if (options.maxPages < 1) {
+struct UpdateOptions {
+    WebUpdateOptions web;
+    std::string source = "auto";
+};
+
+int runUpdate(const GlobalOptions& global, UpdateOptions options) {
+    if (options.web.maxPages < 1) {
         return userError("--max-pages must be at least 1");
+    }
+    if (options.source != "auto") {
+        auto source = sourceNamed(options.source);
+        if (!source) {
+            return userError("unknown --source " + options.source);
+        }
+        options.web.sources = {*source};
     }
     Database db;
     if (!openDatabase(global, db)) {
@@ -23,7 +35,7 @@ int runUpdate(const GlobalOptions& global, const WebUpdateOptions& options) {
     }
     WebUpdateEvents events;
     events.label = [](const std::string& label) { std::cerr << label << '\n'; };
-    WebUpdateResult result = runWebUpdate(db, options, events);
+    WebUpdateResult result = runWebUpdate(db, options.web, events);
     if (!result.stored) {
         return userError(result.label);
     }
@@ -46,11 +58,16 @@ int runUpdate(const GlobalOptions& global, const WebUpdateOptions& options) {
 }  // namespace
 
 void addUpdateCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
-    auto update = std::make_shared<WebUpdateOptions>();
-    CLI::App* command = app.add_subcommand("update", "read new draws from the results site");
-    command->add_option("--site", update->site, "the results site's base address")
+    auto update = std::make_shared<UpdateOptions>();
+    CLI::App* command = app.add_subcommand("update", "read new draws from the results sources");
+    command
+        ->add_option("--source", update->source,
+                     "auto (17500, zhcw, cwl, 500, pages in turn) or one of them")
+        ->check(CLI::IsMember({"auto", "17500", "zhcw", "cwl", "500", "pages"}))
         ->capture_default_str();
-    command->add_option("--max-pages", update->maxPages, "the most list pages to read")
+    command->add_option("--site", update->web.site,
+                        "replaces scheme, host and port of the sources' addresses (a mirror)");
+    command->add_option("--max-pages", update->web.maxPages, "the most pages of a paged source")
         ->capture_default_str();
     command->callback([&run, &options, update] {
         run = [&options, update] { return runUpdate(options, *update); };

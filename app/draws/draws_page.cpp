@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
+#include "core/draws/draw_import.h"
 #include "core/draws/web_update.h"
 
 namespace strikeout {
@@ -122,6 +124,17 @@ void DrawsPage::buildControls() {
     blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, kBallWidth, 20});
     addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 184, 80, 32});
     addButton_->setToolTip(QStringLiteral("存入上面这一期；期号已存在时改成上面的号码"));
+    importButton_ =
+        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 226, 80, 32});
+    importButton_->setToolTip(
+        QStringLiteral("从浏览器保存的开奖文件导入（17500、中彩网、福彩网或 CSV）"));
+    importDialog_ = new QFileDialog(this, QStringLiteral("导入开奖文件"));
+    importDialog_->setObjectName(QStringLiteral("对话框_导入"));
+    importDialog_->setWindowModality(Qt::WindowModal);
+    importDialog_->setFileMode(QFileDialog::ExistingFile);
+    importDialog_->setNameFilters(
+        {QStringLiteral("开奖文件 (*.txt *.json *.csv)"), QStringLiteral("所有文件 (*)")});
+    importDialog_->setOption(QFileDialog::DontUseNativeDialog, true);
     menu_ = new QMenu(QStringLiteral("操作"), this);
     menu_->setObjectName(QStringLiteral("菜单_操作"));
     QAction* remove = menu_->addAction(QStringLiteral("删除"));
@@ -130,6 +143,8 @@ void DrawsPage::buildControls() {
     connect(updateButton_, &QPushButton::clicked, this, &DrawsPage::runUpdate);
     connect(stopButton_, &QPushButton::clicked, this, [this] { stop_->request(); });
     connect(addButton_, &QPushButton::clicked, this, &DrawsPage::addOrChange);
+    connect(importButton_, &QPushButton::clicked, importDialog_, qOverload<>(&QFileDialog::open));
+    connect(importDialog_, &QFileDialog::fileSelected, this, &DrawsPage::importFile);
     connect(list_, &QWidget::customContextMenuRequested, this, &DrawsPage::showMenu);
     connect(remove, &QAction::triggered, this, &DrawsPage::deleteCurrent);
 }
@@ -196,30 +211,53 @@ void DrawsPage::runUpdate() {
         // The library's statistics follow the draws at once, over the new draws only.
         LibraryRefresh refresh;
         refresh.ok = true;
-        if (db.isOpen() && result.inserted > 0) {
+        const bool drawsChanged = result.inserted > 0 || result.ordersFilled > 0;
+        if (db.isOpen() && drawsChanged) {
             refresh = refreshLibrary(db);
         }
         db.close();
-        context.toUi([self, text = fromStd(result.label), inserted = result.inserted,
-                      stored = result.stored, refresh] {
-            self->progressLabel_->setText(text);
-            self->services_.messages.status(text);
-            self->updateButton_->setEnabled(true);
-            self->stopButton_->setEnabled(false);
-            self->stop_->clear();
-            if (!refresh.ok) {
-                self->services_.messages.error(fromStd(refresh.line));
-            }
-            if (inserted > 0) {
-                // The shared connection's cached draws must be read again.
-                self->services_.database.noteDrawsChangedElsewhere();
-            }
-            if (!stored) {
-                self->services_.messages.error(text);
-            }
-            emit self->drawsChanged();
-        });
+        context.toUi(
+            [self, text = fromStd(result.label), drawsChanged, stored = result.stored, refresh] {
+                self->progressLabel_->setText(text);
+                self->services_.messages.status(text);
+                self->updateButton_->setEnabled(true);
+                self->stopButton_->setEnabled(false);
+                self->stop_->clear();
+                if (!refresh.ok) {
+                    self->services_.messages.error(fromStd(refresh.line));
+                }
+                if (drawsChanged) {
+                    // The shared connection's cached draws must be read again.
+                    self->services_.database.noteDrawsChangedElsewhere();
+                }
+                if (!stored) {
+                    self->services_.messages.error(text);
+                }
+                emit self->drawsChanged();
+            });
     });
+}
+
+void DrawsPage::importFile(const QString& path) {
+    importButton_->setEnabled(false);
+    Database& db = services_.database;
+    services_.jobs.run<std::string>(
+        this,
+        [&db, file = path.toStdString()] {
+            auto result = importDrawFile(db, file, ImportOptions{});
+            if (!result) {
+                return importFailedLabel(result.error());
+            }
+            if (result->added > 0 || result->replaced > 0 || result->ordersFilled > 0) {
+                refreshLibrary(db);  // the library's statistics follow the draws at once
+            }
+            return result->label;
+        },
+        [this](std::string label) {
+            progressLabel_->setText(fromStd(label));
+            importButton_->setEnabled(true);
+            emit drawsChanged();
+        });
 }
 
 void DrawsPage::addOrChange() {

@@ -1,10 +1,10 @@
 #pragma once
 // 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date; it
-// views the stored draws, runs the web update (which 停止 cuts short), adds or changes a draw
-// typed by hand and deletes one through the list's pop-up menu. After every change of the
-// stored draws it proposes the next issue again and tells the other pages (drawsChanged).
-// The web update, slow as the network, runs on its own thread and its own connection to the
-// database file, so views, searches and computations never wait for it. Every
+// views the stored draws, runs the web update (which 停止 cuts short), imports a saved results
+// file, adds or changes a draw typed by hand and deletes one through the list's pop-up menu.
+// After every change of the stored draws it proposes the next issue again and tells the other
+// pages (drawsChanged). The web update, slow as the network, runs on its own thread and its own
+// connection to the database file, so views, searches and computations never wait for it. Every
 // database step is a job on the shared runner, so a click while another step runs waits its turn
 // instead of cutting that step short.
 
@@ -15,9 +15,9 @@
 
 #include "app/jobs/page_services.h"
 #include "core/common/cancellation.h"
-#include "core/draws/results_site.h"
 
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -32,9 +32,9 @@ class DrawsPage final : public QWidget {
     Q_DISABLE_COPY_MOVE(DrawsPage)
 
 public:
-    // `site` is the results site the update reads.
-    explicit DrawsPage(PageServices& services, QWidget* parent = nullptr,
-                       std::string site = std::string(kResultsSite));
+    // `site`, when not empty, replaces the scheme, host and port of the sources the update
+    // reads (a mirror, a test server).
+    explicit DrawsPage(PageServices& services, QWidget* parent = nullptr, std::string site = {});
     // Asks a running update to stop at its next step (so does the end of the program).
     ~DrawsPage() override;
 
@@ -52,6 +52,7 @@ private:
     void proposeNextIssue();
     void view();
     void runUpdate();
+    void importFile(const QString& path);
     void addOrChange();
     void showMenu(const QPoint& position);
     void deleteCurrent();
@@ -70,6 +71,8 @@ private:
     std::array<QLineEdit*, 6> redEdits_;
     QLineEdit* blueEdit_;
     QPushButton* addButton_;
+    QPushButton* importButton_;
+    QFileDialog* importDialog_;
     QMenu* menu_;
     bool shownBefore_ = false;
     // Last member: destroyed first, it waits for a stopped update to end.

@@ -12,6 +12,7 @@
 
 #include "core/backtest/backtest.h"
 #include "core/db/database.h"
+#include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
@@ -119,6 +120,9 @@ Status buildDatabase(const std::string& partial, const std::vector<Draw>& draws,
     std::vector<Draw> oldestFirst(draws.rbegin(), draws.rend());
     if (made) {
         made = insertDraws(db, oldestFirst);
+    }
+    if (made) {
+        made = setMissingSources(db, kBundledSource, readTimeNow());
     }
     if (made) {
         if (auto added = insertNewFormulas(db, formulas); !added) {

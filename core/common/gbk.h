@@ -1,5 +1,6 @@
 #pragma once
-// GBK <-> UTF-8 at the edge of the program (formula list files). Uses the C library's iconv.
+// GBK <-> UTF-8 at the edge of the program (formula list files, results pages). Uses the C
+// library's iconv.
 
 #include <string>
 #include <string_view>
@@ -11,5 +12,9 @@ namespace strikeout {
 // Fails when a character has no counterpart in the target code page.
 Result<std::string> utf8ToGbk(std::string_view utf8);
 Result<std::string> gbkToUtf8(std::string_view gbk);
+Result<std::string> gb18030ToUtf8(std::string_view gb18030);
+
+// True when the bytes are well-formed UTF-8.
+bool isUtf8(std::string_view bytes);
 
 }  // namespace strikeout

@@ -44,14 +44,19 @@ const std::vector<Migration>& migrations() {
              " WHEN EXISTS (SELECT 1 FROM openorder WHERE 期号 > NEW.期号)"
              " BEGIN UPDATE gs SET verified_through = NULL"
              " WHERE verified_through >= NEW.期号; END",
-             "CREATE TRIGGER gs_stale_after_update AFTER UPDATE OF 期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6,"
-              " 蓝, 出1, 出2, 出3, 出4, 出5, 出6 ON openorder"
+             "CREATE TRIGGER gs_stale_after_update AFTER UPDATE OF 期号, 开奖日期, 红1, 红2, 红3, "
+             "红4, 红5, 红6,"
+             " 蓝, 出1, 出2, 出3, 出4, 出5, 出6 ON openorder"
              " BEGIN UPDATE gs SET verified_through = NULL"
              " WHERE verified_through >= min(OLD.期号, NEW.期号); END",
              "CREATE TRIGGER gs_stale_after_delete AFTER DELETE ON openorder"
              " BEGIN UPDATE gs SET verified_through = NULL"
              " WHERE verified_through >= OLD.期号; END",
          }},
+        {3,
+         "记录开奖来源",
+         {"ALTER TABLE openorder ADD COLUMN 来源 TEXT",
+          "ALTER TABLE openorder ADD COLUMN 读取时间 TEXT"}},
     };
     return steps;
 }

@@ -8,7 +8,9 @@
 
 #include "core/common/number_text.h"
 #include "core/db/draw_check.h"
+#include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
+#include "core/db/transaction.h"
 
 namespace strikeout {
 namespace {
@@ -95,14 +97,22 @@ EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
         return EntryOutcome::Invalid;
     }
 
+    // The draw and its source are written together or not at all.
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return EntryOutcome::NotStored;
+    }
     auto stored = hasDraw(db, draw.issue);
     if (!stored) {
         return EntryOutcome::NotStored;
     }
-    if (*stored) {
-        return updateDraw(db, draw) ? EntryOutcome::Changed : EntryOutcome::NotStored;
+    if (auto written = *stored ? updateDraw(db, draw) : insertDraw(db, draw); !written) {
+        return EntryOutcome::NotStored;
     }
-    return insertDraw(db, draw) ? EntryOutcome::Added : EntryOutcome::NotStored;
+    if (!setDrawSource(db, draw.issue, kManualSource, readTimeNow()) || !transaction.commit()) {
+        return EntryOutcome::NotStored;
+    }
+    return *stored ? EntryOutcome::Changed : EntryOutcome::Added;
 }
 
 std::string_view entryMessage(EntryOutcome outcome) {

@@ -1,11 +1,15 @@
 #pragma once
-// The web update: reads the results site's list pages from the newest on until one holds the
-// newest stored issue, cuts the draws out of them and inserts those not stored yet, in one
-// transaction: all of them or, when any write fails, none. A draw that cannot be a real one (see
-// draw_check.h) is passed over and counted. Runs on the caller's thread (a worker thread in the
-// desktop program) and reports through the events, on that same thread.
+// The web update: tries the results sources in order until one answers with draws, reads it
+// down to the newest stored issue and inserts the draws not stored yet, in one transaction: all
+// of them or, when any write fails, none. When the next source in the order also answers, every
+// new draw the two both give is compared; a draw they disagree on is not stored. A draw that
+// cannot be a real one (see draw_check.h) is passed over and counted, and the drawn order of
+// stored draws that lack it is filled in from a source that gives it. Runs on the caller's
+// thread (a worker thread in the desktop program) and reports through the events, on that same
+// thread.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +18,18 @@
 #include "core/draws/http_get.h"
 #include "core/draws/results_page.h"
 #include "core/draws/results_site.h"
+#include "core/draws/results_sources.h"
 #include "core/draws/web_update_labels.h"
 
 namespace strikeout {
 
 struct WebUpdateOptions {
-    std::string site{kResultsSite};
-    // The loop also ends at the first page that is empty or holds no draw row.
+    // Replaces the scheme, host and port of every source's address (a mirror, a test server);
+    // empty reads the sources themselves.
+    std::string site;
+    // Tried in this order; the first that answers with draws is used.
+    std::vector<SourceId> sources{kAllSources.begin(), kAllSources.end()};
+    // A paged source's reading also ends at the first page that is empty or holds no draw.
     int maxPages = 200;
     HttpLimits http;
     const CancelFlag* cancel = nullptr;  // tested before each page and during each fetch
@@ -29,18 +38,24 @@ struct WebUpdateOptions {
 struct WebUpdateEvents {
     // The progress texts; the final one is the result's.
     std::function<void(const std::string& label)> label;
-    // Every draw cut from one page, stored or not, in the page's order.
+    // The draws read, stored or not: each list page's as it is read, another source's new ones
+    // (down to the newest stored issue) at once.
     std::function<void(const std::vector<PageDraw>& draws)> draws;
 };
 
 struct WebUpdateResult {
     int inserted = 0;  // draws actually stored
-    int skipped = 0;   // impossible draws passed over
+    int skipped = 0;   // draws that cannot be real draws, passed over
     int pagesRead = 0;
     bool stored = true;   // false when the draws could not be written: nothing was stored
     std::string failure;  // why, when not stored
     UpdateEnd end = UpdateEnd::ReachedNewest;
-    std::string label;  // the final label
+    std::optional<SourceId> source;       // the source the draws came from
+    std::optional<SourceId> checkedWith;  // the next source, when it answered too
+    std::vector<std::string> failures;  // "17500：无法连接", for each source that gave nothing
+    std::vector<std::string> disagreements;  // issues the two sources disagree on
+    int ordersFilled = 0;                    // stored draws whose drawn order was filled in
+    std::string label;                       // the final label
 };
 
 WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,

@@ -19,6 +19,7 @@ constexpr std::array kEndNotes{
     EndNote{UpdateEnd::NoDrawRows, "（第 %d 页没有开奖记录，已停止读取）"},
     EndNote{UpdateEnd::PageLimit, "（已读取 %d 页仍未找到已存的最新一期，已停止读取）"},
     EndNote{UpdateEnd::Stopped, "（读到第 %d 页时已中止）"},
+    EndNote{UpdateEnd::NoSource, ""},
 };
 
 }  // namespace
@@ -60,6 +61,38 @@ std::string finishedLabel(int inserted, UpdateEnd end, int lastPage, int skipped
         }
     }
     return label;
+}
+
+std::string drawsReadLabel(int draws, std::string_view source) {
+    return "已读取：" + std::to_string(draws) + "条" + sourceNote(source);
+}
+
+std::string sourceNote(std::string_view source, std::string_view checkedWith) {
+    std::string note = "（来源：" + std::string(source);
+    if (!checkedWith.empty()) {
+        note += "，核对：" + std::string(checkedWith);
+    }
+    return note + "）";
+}
+
+std::string noSourceLabel(const std::vector<std::string>& failures) {
+    std::string label = "无法读取开奖网站，开奖记录没有更新";
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        label += (i == 0 ? "（" : "；") + failures[i];
+    }
+    return failures.empty() ? label : label + "）";
+}
+
+std::string sourceFailure(std::string_view source, std::string_view reason) {
+    return std::string(source) + "：" + std::string(reason);
+}
+
+std::string disagreementNote(const std::string& issue) {
+    return "来源不一致：期号 " + issue;
+}
+
+std::string ordersFilledNote(int filled) {
+    return "补全出球顺序 " + std::to_string(filled) + " 条";
 }
 
 }  // namespace strikeout

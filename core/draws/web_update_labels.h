@@ -2,6 +2,8 @@
 // The progress texts of the web update, shown in the draw-record page's label and by the CLI.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace strikeout {
 
@@ -12,6 +14,7 @@ enum class UpdateEnd {
     NoDrawRows,     // a page held no draw row (past the site's last page, or a changed site)
     PageLimit,      // the most pages one update reads
     Stopped,        // the program asked the update to stop
+    NoSource,       // no source answered with draws
 };
 
 std::string readingStartedLabel();
@@ -25,5 +28,18 @@ std::string finishedLabel(int inserted, UpdateEnd end, int lastPage, int skipped
 std::string skippedNote(int skipped);
 // The last text when the draws could not be written (nothing was stored), with the reason.
 std::string notStoredLabel(const std::string& reason);
+
+// After some draws of a source have been read.
+std::string drawsReadLabel(int draws, std::string_view source);
+// Names the source the draws came from and, when one answered too, the source they were
+// checked against: "（来源：17500）", "（来源：17500，核对：zhcw）".
+std::string sourceNote(std::string_view source, std::string_view checkedWith = {});
+// The last text when no source gave draws: each source with its reason.
+std::string noSourceLabel(const std::vector<std::string>& failures);
+// One source's failure: "17500：无法连接".
+std::string sourceFailure(std::string_view source, std::string_view reason);
+// A draw two sources (or a file and the stored draw) give differently.
+std::string disagreementNote(const std::string& issue);
+std::string ordersFilledNote(int filled);
 
 }  // namespace strikeout

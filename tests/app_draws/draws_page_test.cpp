@@ -1,6 +1,7 @@
 #include "app/draws/draws_page.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ private slots:
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
+    void importAddsTheFilesDrawsAndSaysSo();
     void anUpdateThatCannotStoreSaysSo();
     void anUnreachableSiteIsTold();
     void otherWorkGoesOnDuringAnUpdateAndStopEndsIt();
@@ -103,6 +105,7 @@ void DrawsPageTest::controlsStandWhereTheyBelong() {
         {"编辑框_红5", {748, 117, 23, 20}, ""},          {"编辑框_红6", {773, 117, 23, 20}, ""},
         {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 23, 20}, ""},
         {"按钮_停止更新", {204, 16, 36, 25}, "停止"},    {"按钮3", {648, 184, 80, 32}, "添加"},
+        {"按钮_导入", {648, 226, 80, 32}, "导入"},
     };
     QTRY_VERIFY(f.idle());
     for (const Control& control : controls) {
@@ -300,7 +303,7 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     // Stored on the update's own connection: the shared one's cached draws are out of date.
     QVERIFY(f.database.drawsVersion() > versionBefore);
     QTRY_VERIFY(f.idle());
-    QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条"));
+    QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条（来源：pages）"));
     QCOMPARE(f.list()->rowCount(), 30);
     QCOMPARE(f.cell(9, 1), QString("2017001"));
     QCOMPARE(f.cell(10, 1), QString("2017018"));
@@ -371,6 +374,28 @@ void DrawsPageTest::theListReachesThePagesBottom() {
     f.page->resize(800, 541);
     QTRY_COMPARE(f.page->height(), 541);
     QCOMPARE(f.list()->geometry().bottom(), 541 - 3 - 1);
+}
+
+void DrawsPageTest::importAddsTheFilesDrawsAndSaysSo() {
+    std::vector<Draw> stored;
+    for (const Draw& draw : testing::realHistory()) {
+        if (draw.issue >= "2026001") {
+            stored.push_back(draw);
+        }
+    }
+    Fixture f(stored);
+    f.click("按钮_导入");
+    auto* dialog = f.find<QFileDialog>("对话框_导入");
+    QVERIFY(dialog->isVisible());
+    dialog->selectFile(QString::fromUtf8(STRIKEOUT_FIXTURES "/sources/17500/"
+                                                            "ssq_asc_2026_31_fields_tail.txt"));
+    static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its 打开 button does
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.find<QLabel>("标签1")->text(),
+             QString("导入完成：读取 115 条，新增 19 条（来源：file:17500）；补全出球顺序 96 条"));
+    QCOMPARE(f.changed->count(), 1);
+    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026115"));
+    QVERIFY(f.find<QPushButton>("按钮_导入")->isEnabled());
 }
 
 void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {

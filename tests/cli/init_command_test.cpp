@@ -39,6 +39,11 @@ TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
               "2026096,2026-08-20,1,4,16,22,26,31,4\n"
               "2026095,2026-08-18,4,6,14,21,22,33,16\n"
               "2026094,2026-08-16,6,13,15,17,24,25,1\n");
+    auto sourced =
+        runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "draws", "--with-source", "--all"});
+    EXPECT_EQ(sourced.out.rfind("2026096,2026-08-20,1,4,16,22,26,31,4,bundled,", 0), 0u);
+    EXPECT_EQ(std::count(sourced.out.begin(), sourced.out.end(), '\n'), 3493);
+    EXPECT_EQ(sourced.out.find(",,"), std::string::npos) << "every bundled draw says so";
 
     // The drawn order comes from the drawn-order file, for every draw.
     const auto all = readDraws(db, std::nullopt);

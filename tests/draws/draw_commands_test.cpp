@@ -4,6 +4,7 @@
 
 #include "core/db/draw_table.h"
 #include "tests/draws/results_server.h"
+#include "tests/draws/source_fixtures.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_database.h"
 
@@ -19,7 +20,7 @@ TEST(UpdateCommand, PrintsProgressOnStderrAndTheCountOnStdout) {
     auto first =
         runCommand({STRIKEOUT_CLI, "--db", temp.path(), "update", "--site", server.site()});
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(first.out, "开奖记录更新完成！共更新 20 条\n");
+    EXPECT_EQ(first.out, "开奖记录更新完成！共更新 20 条（来源：pages）\n");
     EXPECT_EQ(first.err, "开始读取最新开奖结果....\n开始更新数据库....\n");
     EXPECT_EQ(latestIssues(temp.db(), 1), std::vector<std::string>{"2017018"});
 
@@ -27,12 +28,66 @@ TEST(UpdateCommand, PrintsProgressOnStderrAndTheCountOnStdout) {
     server.serve(1, testing::fixturePage("list_3.html"));
     auto gap = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "update", "--site", server.site()});
     EXPECT_EQ(gap.exitCode, 1);
-    EXPECT_EQ(gap.out, "开奖记录更新完成！共更新 20 条（第 2 页没有开奖记录，已停止读取）\n");
+    EXPECT_EQ(gap.out,
+              "开奖记录更新完成！共更新 20 条（第 2 页没有开奖记录，已停止读取）（来源：pages）\n");
     EXPECT_NE(gap.err.find("已读取：40条"), std::string::npos) << gap.err;
 
     EXPECT_EQ(
         runCommand({STRIKEOUT_CLI, "--db", temp.path(), "update", "--max-pages", "0"}).exitCode, 1);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", temp.path(), "update", "--pages", "3"}).exitCode,
+              2);
+}
+
+TEST(UpdateCommand, ReadsTheChosenSourceAtTheGivenSiteAndDrawsShowWhereEachCameFrom) {
+    testing::ResultsServer server;
+    server.serveAt("/ssq_asc.txt", testing::sourceFixture(testing::k17500Tail));
+    testing::TempDatabase temp(testing::bundledDraws("2026001", "2026096"));
+    const std::string db = temp.path();
+    auto update = runCommand(
+        {STRIKEOUT_CLI, "--db", db, "update", "--source", "17500", "--site", server.site()});
+    EXPECT_EQ(update.exitCode, 0) << update.err;
+    EXPECT_EQ(update.out, "开奖记录更新完成！共更新 19 条（来源：17500）；补全出球顺序 96 条\n");
+    EXPECT_NE(update.err.find("已读取：115条（来源：17500）"), std::string::npos) << update.err;
+    EXPECT_EQ(server.seenPaths(), std::vector<std::string>{"/ssq_asc.txt"});
+
+    auto listed = runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-source", "--last", "1"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.rfind("2026115,2026-10-08,4,13,14,18,22,24,3,17500,20", 0), 0u)
+        << listed.out;
+    auto older = runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-source", "--all"});
+    EXPECT_NE(older.out.find("\n2026096,2026-08-20,1,4,16,22,26,31,4,,\n"), std::string::npos);
+
+    // A blocked source alone gives nothing, and says so; an unknown source is a usage error.
+    server.serveAt("/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice",
+                   testing::sourceFixture(testing::kCwlBlocked), 302);
+    auto blocked = runCommand(
+        {STRIKEOUT_CLI, "--db", db, "update", "--source", "cwl", "--site", server.site()});
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_EQ(blocked.out, "无法读取开奖网站，开奖记录没有更新（cwl：被网站拦截（HTTP 302））\n");
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "update", "--source", "sina"}).exitCode, 2);
+}
+
+TEST(ImportCommand, AddsNewDrawsAndReportsAStoredDrawThatDiffersUntilReplaced) {
+    auto history = testing::bundledDraws("2026001", "2026096");
+    history[46].blue = history[46].blue % 16 + 1;  // 2026050, typed wrongly by hand
+    testing::TempDatabase temp(history);
+    const std::string db = temp.path();
+    const std::string file = std::string(STRIKEOUT_FIXTURES) + "/sources/" + testing::k17500Tail;
+
+    auto kept = runCommand({STRIKEOUT_CLI, "--db", db, "import", file});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_EQ(kept.out,
+              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 "
+              "2026050；补全出球顺序 95 条\n");
+    auto replaced = runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--replace"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, "导入完成：读取 115 条，新增 0 条，替换 1 条（来源：file:17500）\n");
+    EXPECT_EQ(readDraws(temp.db(), std::nullopt).size(), 115u);
+
+    auto wrongFormat = runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--format", "cwl"});
+    EXPECT_EQ(wrongFormat.exitCode, 1);
+    EXPECT_NE(wrongFormat.err.find("不是 JSON"), std::string::npos) << wrongFormat.err;
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--format", "xls"}).exitCode,
               2);
 }
 
@@ -63,7 +118,7 @@ TEST(UpdateCommand, ImpossibleDrawsAreCountedOnStandardError) {
     auto update =
         runCommand({STRIKEOUT_CLI, "--db", temp.path(), "update", "--site", server.site()});
     EXPECT_EQ(update.exitCode, 0) << update.err;
-    EXPECT_EQ(update.out, "开奖记录更新完成！共更新 19 条，跳过 1 条无效记录\n");
+    EXPECT_EQ(update.out, "开奖记录更新完成！共更新 19 条，跳过 1 条无效记录（来源：pages）\n");
     EXPECT_NE(update.err.find("\n跳过 1 条无效记录\n"), std::string::npos) << update.err;
 }
 
@@ -81,6 +136,9 @@ TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
         readDraws(temp.db(), 1).front(),
         (Draw{
             "2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7, std::array<int, 6>{1, 2, 3, 4, 5, 6}}));
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-source", "--last", "1"})
+                  .out.rfind("2026097,2026-08-23,1,2,3,4,5,6,7,manual,", 0),
+              0u);
 
     auto bad = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026098", "2026-08-25", "1", "2",
                            "3", "4", "5", "x", "7"});

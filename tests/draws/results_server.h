@@ -1,6 +1,7 @@
 #pragma once
-// ResultsServer: a real HTTP server on 127.0.0.1 (an ephemeral port) that serves the list pages
-// a test gives it, and remembers the requests it saw. Every other path answers 404.
+// ResultsServer: a real HTTP server on 127.0.0.1 (an ephemeral port) that serves the answers a
+// test gives it (by path and query, or by path alone), and remembers the requests it saw. Every
+// other path answers 404.
 
 #include <chrono>
 #include <fstream>
@@ -20,6 +21,9 @@ struct SeenRequest {
     std::string version;
     std::string accept;
     std::string agent;
+    std::string referer;
+    std::string cookie;
+    std::string target;  // path and query
 };
 
 class ResultsServer {
@@ -27,10 +31,14 @@ public:
     ResultsServer() {
         server_.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
-            seen_.push_back(SeenRequest{request.path, request.version,
-                                        request.get_header_value("Accept"),
-                                        request.get_header_value("User-Agent")});
-            auto page = pages_.find(request.path);
+            seen_.push_back(SeenRequest{
+                request.path, request.version, request.get_header_value("Accept"),
+                request.get_header_value("User-Agent"), request.get_header_value("Referer"),
+                request.get_header_value("Cookie"), request.target});
+            auto page = pages_.find(request.target);
+            if (page == pages_.end()) {
+                page = pages_.find(request.path);
+            }
             if (page == pages_.end()) {
                 response.status = 404;
                 response.set_content("<html><body>404 Not Found</body></html>", "text/html");
@@ -39,6 +47,9 @@ public:
             response.status = page->second.status;
             if (!page->second.location.empty()) {
                 response.set_header("Location", page->second.location);
+            }
+            if (!page->second.cookie.empty()) {
+                response.set_header("Set-Cookie", page->second.cookie);
             }
             response.set_content(page->second.body, "text/html; charset=utf-8");
         });
@@ -66,13 +77,19 @@ public:
     void serve(int page, std::string body, int status = 200) {
         serveAt("/zhcw/html/ssq/list_" + std::to_string(page) + ".html", std::move(body), status);
     }
+    // `path` may carry a query: such an entry answers that exact request first.
     void serveAt(const std::string& path, std::string body, int status = 200) {
         std::lock_guard lock(mutex_);
-        pages_[path] = Page{std::move(body), status, {}};
+        pages_[path] = Page{std::move(body), status, {}, {}};
     }
     void redirect(const std::string& from, const std::string& to) {
         std::lock_guard lock(mutex_);
-        pages_[from] = Page{"moved", 302, site() + to};
+        pages_[from] = Page{"moved", 302, site() + to, {}};
+    }
+    // Answers `path` and hands out a cookie ("name=value; Path=/").
+    void serveWithCookie(const std::string& path, std::string body, std::string cookie) {
+        std::lock_guard lock(mutex_);
+        pages_[path] = Page{std::move(body), 200, {}, std::move(cookie)};
     }
 
     std::vector<SeenRequest> seen() const {
@@ -92,6 +109,7 @@ private:
         std::string body;
         int status = 200;
         std::string location;
+        std::string cookie;
     };
     httplib::Server server_;
     int port_ = 0;
@@ -101,12 +119,17 @@ private:
     std::vector<SeenRequest> seen_;
 };
 
-// A saved page of the results site, byte for byte.
-inline std::string fixturePage(const std::string& name) {
-    std::ifstream in(std::string(STRIKEOUT_FIXTURES) + "/pages/" + name, std::ios::binary);
+// A fixture file under tests/fixtures, byte for byte.
+inline std::string fixtureFile(const std::string& name) {
+    std::ifstream in(std::string(STRIKEOUT_FIXTURES) + "/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// A saved page of the results site, byte for byte.
+inline std::string fixturePage(const std::string& name) {
+    return fixtureFile("pages/" + name);
 }
 
 inline std::string listPagePath(int page) {

@@ -50,6 +50,7 @@ UpdateRun update(Database& db, const std::string& site, int maxPages = 200) {
     WebUpdateOptions options;
     options.site = site;
     options.maxPages = maxPages;
+    options.sources = {SourceId::Pages};
     run.result = runWebUpdate(db, options,
                               {[&run](const std::string& label) { run.labels.push_back(label); },
                                [&run](const std::vector<PageDraw>& draws) {
@@ -87,7 +88,7 @@ TEST_F(WebUpdateTest, AnEmptyTableTakesPageOneOnly) {
     EXPECT_EQ(server.seenPaths(), std::vector<std::string>{listPagePath(1)});
     EXPECT_EQ(run.labels,
               (std::vector<std::string>{"开始读取最新开奖结果....", "开始更新数据库....",
-                                        "开奖记录更新完成！共更新 20 条"}));
+                                        "开奖记录更新完成！共更新 20 条（来源：pages）"}));
     EXPECT_EQ(run.result.inserted, 20);
     EXPECT_EQ(run.result.end, UpdateEnd::ReachedNewest);
     EXPECT_EQ(run.listed.size(), 20u);
@@ -104,7 +105,8 @@ TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
               (std::vector<std::string>{listPagePath(1), listPagePath(2), listPagePath(3)}));
     EXPECT_EQ(run.labels,
               (std::vector<std::string>{"开始读取最新开奖结果....", "已读取：40条", "已读取：60条",
-                                        "开始更新数据库....", "开奖记录更新完成！共更新 45 条"}));
+                                        "开始更新数据库....",
+                                        "开奖记录更新完成！共更新 45 条（来源：pages）"}));
     EXPECT_EQ(run.result.pagesRead, 3);
     ASSERT_EQ(run.listed.size(), 60u) << "stored draws are listed too";
     EXPECT_EQ(run.listed.front().issue, "2017018");
@@ -114,7 +116,7 @@ TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
 
     UpdateRun again = update(temp.db(), server.site());
     EXPECT_EQ(again.result.inserted, 0);
-    EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 0 条");
+    EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 0 条（来源：pages）");
     expectOnlyRealDraws(temp.db(), 26 + 45);
 }
 
@@ -123,7 +125,7 @@ TEST_F(WebUpdateTest, ANewestIssueOnPageOneAddsOnlyTheMissingDraws) {
     TempDatabase temp(realDraws("2017010", "2017001"));
     UpdateRun run = update(temp.db(), server.site());
     EXPECT_EQ(server.seenPaths().size(), 1u);
-    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 10 条")
+    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 10 条（来源：pages）")
         << "2017018 to 2017011 and 2016153, 2016152";
     expectOnlyRealDraws(temp.db(), 20);
 }
@@ -186,6 +188,7 @@ TEST_F(WebUpdateTest, AStopRequestEndsTheReading) {
     WebUpdateOptions options;
     options.site = server.site();
     options.cancel = &stop;
+    options.sources = {SourceId::Pages};
     WebUpdateResult result = runWebUpdate(temp.db(), options);
     EXPECT_EQ(result.end, UpdateEnd::Stopped);
     EXPECT_EQ(result.pagesRead, 1);
@@ -246,14 +249,15 @@ TEST_F(WebUpdateTest, ImpossibleDrawsArePassedOverAndCounted) {
     EXPECT_TRUE(run.result.stored);
     EXPECT_EQ(run.result.skipped, 4);
     EXPECT_EQ(run.result.inserted, 14);
-    EXPECT_EQ(run.labels.back(), "开奖记录更新完成！共更新 14 条，跳过 4 条无效记录");
+    EXPECT_EQ(run.labels.back(),
+              "开奖记录更新完成！共更新 14 条，跳过 4 条无效记录（来源：pages）");
     EXPECT_EQ(run.listed.size(), 20u) << "every row read is listed";
     expectOnlyRealDraws(temp.db(), 4 + 14);
 
     // A bogus newest issue could never be stored, so it cannot stop later updates.
     server.serve(1, fixturePage("list_1.html"));
     UpdateRun again = update(temp.db(), server.site());
-    EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 4 条");
+    EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 4 条（来源：pages）");
     expectOnlyRealDraws(temp.db(), 22);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,10 @@ std::string contents(const std::string& path) {
         }
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                // When a draw was read is the moment of the run, never the same twice.
+                if (std::string_view(sqlite3_column_name(statement, i)) == "读取时间") {
+                    continue;
+                }
                 const auto* value =
                     reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
                 text += value ? value : "NULL";
@@ -275,8 +280,10 @@ TEST_F(WriteFaultsTest, Update) {
         server.serve(page, testing::fixturePage("list_" + std::to_string(page) + ".html"));
     }
     Scenario scenario{"update", realDrawsDatabase, [&server](const std::filesystem::path& folder) {
-                          return std::vector<std::string>{"--db", (folder / "x.db").string(),
-                                                          "update", "--site", server.site()};
+                          return std::vector<std::string>{"--db",       (folder / "x.db").string(),
+                                                          "update",     "--source",
+                                                          "pages",      "--site",
+                                                          server.site()};
                       }};
     for (Fault fault : kFaults) {
         loop(scenario, fault);

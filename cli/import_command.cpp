@@ -1,0 +1,63 @@
+// strikeout-cli import: adds the draws of a file saved from a results source (or a history CSV),
+// as the draw-record page's "导入" does. The summary goes to standard output.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "core/backtest/backtest.h"
+#include "core/draws/draw_import.h"
+
+namespace strikeout::cli {
+namespace {
+
+struct ImportCommandOptions {
+    std::string file;
+    std::string format = "auto";
+    bool replace = false;
+};
+
+int runImport(const GlobalOptions& global, const ImportCommandOptions& options) {
+    auto format = importFormatNamed(options.format);
+    if (!format) {
+        return userError("unknown --format " + options.format);
+    }
+    Database db;
+    if (!openDatabase(global, db)) {
+        return kUserError;
+    }
+    auto result = importDrawFile(db, options.file, ImportOptions{*format, options.replace});
+    if (!result) {
+        return userError(options.file + ": " + result.error());
+    }
+    std::cout << result->label << '\n';
+    // The library's statistics follow the draws at once, over the new draws only.
+    const LibraryRefresh refresh = refreshLibrary(db);
+    if (!refresh.ok) {
+        return userError(refresh.line);
+    }
+    if (refresh.verified > 0) {
+        std::cerr << refresh.line << '\n';
+    }
+    // A stored draw that the file contradicts needs the player's eye.
+    return result->disagreements.empty() ? kSuccess : kUserError;
+}
+
+}  // namespace
+
+void addImportCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
+    auto import = std::make_shared<ImportCommandOptions>();
+    CLI::App* command = app.add_subcommand("import", "add the draws of a saved results file");
+    command->add_option("FILE", import->file, "the file")->required();
+    command->add_option("--format", import->format, "auto, csv, 17500, cwl or zhcw")
+        ->check(CLI::IsMember({"auto", "csv", "17500", "cwl", "zhcw"}))
+        ->capture_default_str();
+    command->add_flag("--replace", import->replace,
+                      "a stored draw that differs takes the file's numbers");
+    command->callback([&run, &options, import] {
+        run = [&options, import] { return runImport(options, *import); };
+    });
+}
+
+}  // namespace strikeout::cli

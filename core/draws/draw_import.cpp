@@ -1,0 +1,207 @@
+#include "core/draws/draw_import.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "core/db/draw_check.h"
+#include "core/db/draw_provenance.h"
+#include "core/db/draw_table.h"
+#include "core/db/history_csv.h"
+#include "core/db/transaction.h"
+#include "core/draws/source_17500.h"
+#include "core/draws/source_cwl.h"
+#include "core/draws/source_zhcw.h"
+#include "core/draws/web_update_labels.h"
+
+namespace strikeout {
+namespace {
+
+struct FormatInfo {
+    ImportFormat format;
+    std::string_view name;
+};
+
+constexpr FormatInfo kFormats[] = {
+    {ImportFormat::Auto, "auto"}, {ImportFormat::Csv, "csv"},   {ImportFormat::File17500, "17500"},
+    {ImportFormat::Cwl, "cwl"},   {ImportFormat::Zhcw, "zhcw"},
+};
+
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+Result<SourceAnswer> parseCsv(std::string_view bytes) {
+    auto draws = parseHistoryCsv(trimAnswer(bytes));
+    if (!draws) {
+        return Error{draws.error()};
+    }
+    SourceAnswer answer;
+    for (const Draw& draw : *draws) {
+        answer.draws.push_back(SourceDraw{draw, std::nullopt});
+    }
+    return answer;
+}
+
+Result<SourceAnswer> parse(ImportFormat format, std::string_view bytes) {
+    switch (format) {
+        case ImportFormat::Csv:
+            return parseCsv(bytes);
+        case ImportFormat::File17500:
+            return parse17500Text(bytes);
+        case ImportFormat::Cwl:
+            return parseCwlAnswer(bytes);
+        case ImportFormat::Zhcw:
+            return parseZhcwAnswer(bytes);
+        case ImportFormat::Auto:
+            break;
+    }
+    return Error{"无法识别的文件格式"};
+}
+
+std::string summary(const ImportResult& result, std::string_view source) {
+    std::string label = "导入完成：读取 " + std::to_string(result.read) + " 条，新增 " +
+                        std::to_string(result.added) + " 条";
+    if (result.replaced > 0) {
+        label += "，替换 " + std::to_string(result.replaced) + " 条";
+    }
+    label += sourceNote(source);
+    for (const std::string& issue : result.disagreements) {
+        label += "；" + disagreementNote(issue);
+    }
+    if (result.skipped > 0) {
+        label += "；" + skippedNote(result.skipped);
+    }
+    if (result.ordersFilled > 0) {
+        label += "；" + ordersFilledNote(result.ordersFilled);
+    }
+    return label;
+}
+
+}  // namespace
+
+std::string_view importFormatName(ImportFormat format) {
+    for (const FormatInfo& info : kFormats) {
+        if (info.format == format) {
+            return info.name;
+        }
+    }
+    return {};
+}
+
+std::optional<ImportFormat> importFormatNamed(std::string_view name) {
+    for (const FormatInfo& info : kFormats) {
+        if (info.name == name) {
+            return info.format;
+        }
+    }
+    return std::nullopt;
+}
+
+ImportFormat detectImportFormat(std::string_view bytes) {
+    std::string_view text = trimAnswer(bytes);
+    if (text.starts_with("issue,")) {
+        return ImportFormat::Csv;
+    }
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+        return ImportFormat::File17500;
+    }
+    if (text.find("\"resCode\"") != std::string_view::npos ||
+        text.find("\"frontWinningNum\"") != std::string_view::npos) {
+        return ImportFormat::Zhcw;
+    }
+    if (text.find("\"result\"") != std::string_view::npos) {
+        return ImportFormat::Cwl;
+    }
+    return ImportFormat::Auto;
+}
+
+Result<ImportResult> importDraws(Database& db, std::string_view bytes,
+                                 const ImportOptions& options) {
+    ImportResult result;
+    result.format =
+        options.format == ImportFormat::Auto ? detectImportFormat(bytes) : options.format;
+    auto answer = parse(result.format, bytes);
+    if (!answer) {
+        return Error{answer.error()};
+    }
+    result.read = static_cast<int>(answer->draws.size());
+    result.skipped = answer->unreadable;
+    const std::string source = "file:" + std::string(importFormatName(result.format));
+    const std::string readAt = readTimeNow();
+
+    std::map<std::string, Draw> stored;
+    for (Draw& draw : readDraws(db, std::nullopt)) {
+        stored.emplace(draw.issue, std::move(draw));
+    }
+    const std::set<std::string> withoutOrder = issuesWithoutDrawnOrder(db);
+    // Everything in one transaction: at the first failed write nothing of the file is stored.
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{db.lastError()};
+    }
+    const auto today = localToday();
+    std::set<std::string> seen;
+    for (const SourceDraw& read : answer->draws) {
+        if (drawFault(read.draw, today) || !seen.insert(read.draw.issue).second) {
+            ++result.skipped;
+            continue;
+        }
+        Draw draw = read.draw;
+        draw.drawnOrder = read.drawnOrder;
+        auto old = stored.find(draw.issue);
+        if (old == stored.end()) {
+            if (auto added = insertDraw(db, draw); !added) {
+                return Error{added.error()};
+            }
+            ++result.added;
+        } else if (sameNumbers(old->second, draw)) {
+            ++result.unchanged;
+            if (draw.drawnOrder && withoutOrder.contains(draw.issue)) {
+                if (auto filled = fillDrawnOrder(db, draw.issue, *draw.drawnOrder); !filled) {
+                    return Error{filled.error()};
+                }
+                ++result.ordersFilled;
+            }
+            continue;
+        } else if (options.replace) {
+            // The file's drawn order, or none when it gives only the numbers.
+            if (auto replaced = updateDraw(db, draw); !replaced) {
+                return Error{replaced.error()};
+            }
+            ++result.replaced;
+        } else {
+            result.disagreements.push_back(draw.issue);
+            continue;
+        }
+        if (auto marked = setDrawSource(db, draw.issue, source, readAt); !marked) {
+            return Error{marked.error()};
+        }
+    }
+    if (!transaction.commit()) {
+        return Error{db.lastError()};
+    }
+    result.label = summary(result, source);
+    return result;
+}
+
+std::string importFailedLabel(const std::string& reason) {
+    return "导入失败：" + reason;
+}
+
+Result<ImportResult> importDrawFile(Database& db, const std::string& path,
+                                    const ImportOptions& options) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return Error{"无法打开文件 " + path};
+    }
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxFileBytes) {
+            return Error{"文件过大：" + path};
+        }
+    }
+    return importDraws(db, bytes, options);
+}
+
+}  // namespace strikeout

@@ -1,0 +1,53 @@
+#pragma once
+// Importing draws from a file the player saved from a results source in a browser (or the
+// program's own history CSV): the source parsers read it, every draw is checked, and each is
+// compared with the stored draw of its issue. New draws are added; a stored draw that differs
+// is reported and kept, unless the import is told to replace it. All in one transaction.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/result.h"
+#include "core/db/database.h"
+
+namespace strikeout {
+
+enum class ImportFormat { Auto, Csv, File17500, Cwl, Zhcw };
+
+std::string_view importFormatName(ImportFormat format);  // "auto", "csv", "17500", "cwl", "zhcw"
+std::optional<ImportFormat> importFormatNamed(std::string_view name);
+
+// The format the bytes are written in, judged by their start; Auto when none fits.
+ImportFormat detectImportFormat(std::string_view bytes);
+
+struct ImportOptions {
+    ImportFormat format = ImportFormat::Auto;
+    bool replace = false;  // a stored draw that differs takes the file's numbers
+};
+
+struct ImportResult {
+    ImportFormat format = ImportFormat::Auto;  // the format read
+    int read = 0;                              // draws in the file
+    int added = 0;
+    int replaced = 0;
+    int unchanged = 0;  // stored already with the same numbers
+    int skipped = 0;    // records that are no possible draw
+    int ordersFilled = 0;
+    std::vector<std::string> disagreements;  // stored draws that differ and were kept
+    std::string label;                       // the summary shown to the player
+};
+
+// Fails when the bytes are none of the formats, when the stated format does not read them, or
+// when the database refuses the writes (then nothing is stored).
+Result<ImportResult> importDraws(Database& db, std::string_view bytes,
+                                 const ImportOptions& options);
+// The label for an import that stored nothing: "导入失败：" and the reason.
+std::string importFailedLabel(const std::string& reason);
+
+// The same for a file (at most 64 MiB).
+Result<ImportResult> importDrawFile(Database& db, const std::string& path,
+                                    const ImportOptions& options);
+
+}  // namespace strikeout

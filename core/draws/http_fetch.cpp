@@ -1,0 +1,137 @@
+#include "core/draws/http_fetch.h"
+
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+
+namespace strikeout {
+namespace {
+
+struct Transfer {
+    std::string body;
+    std::size_t maxBytes = 0;
+    const CancelFlag* cancel = nullptr;
+};
+
+std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::size_t bytes = size * count;
+    if (transfer->body.size() + bytes > transfer->maxBytes) {
+        return 0;  // curl ends the transfer with a write error
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
+}
+
+int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    return transfer->cancel && transfer->cancel->isCancelled() ? 1 : 0;
+}
+
+struct EasyCleanup {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct ListCleanup {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+std::string failureText(CURLcode code, const CancelFlag* cancel) {
+    if (cancel && cancel->isCancelled()) {
+        return "已中止";
+    }
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return "超时";
+        case CURLE_WRITE_ERROR:
+        case CURLE_FILESIZE_EXCEEDED:
+            return "回答过大";
+        case CURLE_TOO_MANY_REDIRECTS:
+            return "重定向过多";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return "不支持的地址";
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "找不到主机";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return "安全连接失败";
+        default:
+            return "无法连接";
+    }
+}
+
+// One GET on the handle; the body goes to `transfer`.
+CURLcode perform(CURL* handle, const std::string& url, Transfer& transfer) {
+    transfer.body.clear();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    return curl_easy_perform(handle);
+}
+
+}  // namespace
+
+FetchAnswer fetchAnswer(const FetchRequest& request, const HttpLimits& limits,
+                        const CancelFlag* cancel) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    FetchAnswer answer;
+    std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
+    if (!curl) {
+        answer.failure = "无法连接";
+        return answer;
+    }
+    std::unique_ptr<curl_slist, ListCleanup> headers;
+    for (const std::string& header : request.headers) {
+        headers.reset(curl_slist_append(headers.release(), header.c_str()));
+    }
+    CURL* handle = curl.get();
+    // Only web addresses: a redirect must not turn the fetch into a file read.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    if (request.http10) {
+        curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    } else {
+        // As a browser does: any compression curl can undo; the size cap counts the undone bytes.
+        curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    }
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, request.agent.c_str());
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.totalSeconds);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals are no way to time out a thread
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &keepBody);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
+
+    Transfer transfer{{}, limits.maxBodyBytes, cancel};
+    if (!request.primeUrl.empty()) {
+        // The in-memory cookie engine: cookies of the first answer go back with the second.
+        curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+        // A home page that cannot be read leaves the request itself to tell.
+        perform(handle, request.primeUrl, transfer);
+        if (cancel && cancel->isCancelled()) {
+            answer.failure = "已中止";
+            return answer;
+        }
+    }
+    CURLcode code = perform(handle, request.url, transfer);
+    if (code != CURLE_OK) {
+        // Half an answer is no answer: a cut body is dropped like an unreachable one.
+        answer.failure = failureText(code, cancel);
+        return answer;
+    }
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
+    answer.reached = true;
+    answer.body = std::move(transfer.body);
+    return answer;
+}
+
+}  // namespace strikeout

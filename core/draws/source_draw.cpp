@@ -1,0 +1,114 @@
+#include "core/draws/source_draw.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/common/number_text.h"
+
+namespace strikeout {
+namespace {
+
+std::optional<int> smallNumber(std::string_view text) {
+    if (text.empty() || text.size() > 2 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*parseInteger(text));
+}
+
+std::array<int, 6> sortedReds(std::array<int, 6> reds) {
+    std::sort(reds.begin(), reds.end());
+    return reds;
+}
+
+std::string twoDigits(int value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d", value);
+    return buffer;
+}
+
+}  // namespace
+
+std::optional<SourceDraw> makeSourceDraw(std::string issue, std::string date,
+                                         const std::array<std::string_view, 6>& reds,
+                                         std::string_view blue,
+                                         const std::array<std::string_view, 6>* drawnOrder) {
+    SourceDraw result;
+    result.draw.issue = std::move(issue);
+    result.draw.date = std::move(date);
+    for (std::size_t k = 0; k < 6; ++k) {
+        auto red = smallNumber(reds[k]);
+        if (!red) {
+            return std::nullopt;
+        }
+        result.draw.reds[k] = *red;
+    }
+    auto blueNumber = smallNumber(blue);
+    if (!blueNumber) {
+        return std::nullopt;
+    }
+    result.draw.blue = *blueNumber;
+    result.draw.reds = sortedReds(result.draw.reds);
+    if (drawnOrder) {
+        std::array<int, 6> order{};
+        for (std::size_t k = 0; k < 6; ++k) {
+            auto red = smallNumber((*drawnOrder)[k]);
+            if (!red) {
+                return std::nullopt;
+            }
+            order[k] = *red;
+        }
+        if (sortedReds(order) != result.draw.reds) {
+            return std::nullopt;
+        }
+        result.drawnOrder = order;
+    }
+    return result;
+}
+
+bool sameNumbers(const Draw& a, const Draw& b) {
+    return a.issue == b.issue && a.date == b.date && a.blue == b.blue &&
+           sortedReds(a.reds) == sortedReds(b.reds);
+}
+
+PageDraw toPageDraw(const Draw& draw) {
+    PageDraw page{draw.date, draw.issue, {}, twoDigits(draw.blue)};
+    for (std::size_t k = 0; k < 6; ++k) {
+        page.reds[k] = twoDigits(draw.reds[k]);
+    }
+    return page;
+}
+
+std::string_view trimAnswer(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    constexpr std::string_view kSpace = " \t\r\n";
+    std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    std::size_t last = text.find_last_not_of(kSpace);
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> splitFields(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t start = text.find_first_not_of(separators, at);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        std::size_t end = text.find_first_of(separators, start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        fields.push_back(text.substr(start, end - start));
+        at = end;
+    }
+    return fields;
+}
+
+}  // namespace strikeout

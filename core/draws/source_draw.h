@@ -1,0 +1,50 @@
+#pragma once
+// A draw as a results source gives it: the draw (reds sorted ascending) and, when the source
+// knows it, the order in which the six reds came out of the machine. Every source parser yields
+// these, so the update, the import and the cross-check treat all sources alike.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/draw.h"
+#include "core/draws/results_page.h"
+
+namespace strikeout {
+
+struct SourceDraw {
+    Draw draw;
+    std::optional<std::array<int, 6>> drawnOrder;
+
+    bool operator==(const SourceDraw&) const = default;
+};
+
+// What one answer of a source held.
+struct SourceAnswer {
+    std::vector<SourceDraw> draws;  // in the answer's order
+    int unreadable = 0;             // records that were not a draw at all (a short line, ...)
+    int pages = 0;                  // how many pages the source says it has; 0 when unknown
+};
+
+// The draw with its reds sorted; nullopt when a number field is no whole number of 1–2 digits
+// or when the drawn order is not the same six reds.
+std::optional<SourceDraw> makeSourceDraw(std::string issue, std::string date,
+                                         const std::array<std::string_view, 6>& reds,
+                                         std::string_view blue,
+                                         const std::array<std::string_view, 6>* drawnOrder);
+
+// The same draw: equal issue, date, set of reds and blue (the order of the reds does not count).
+bool sameNumbers(const Draw& a, const Draw& b);
+
+// The draw the way the list shows a page's rows ("05").
+PageDraw toPageDraw(const Draw& draw);
+
+// The text without a leading UTF-8 byte-order mark and surrounding white space.
+std::string_view trimAnswer(std::string_view text);
+
+// Splits at any run of the given separator characters, dropping empty pieces.
+std::vector<std::string_view> splitFields(std::string_view text, std::string_view separators);
+
+}  // namespace strikeout

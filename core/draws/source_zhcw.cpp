@@ -1,0 +1,73 @@
+#include "core/draws/source_zhcw.h"
+
+#include "core/draws/source_json.h"
+
+namespace strikeout {
+namespace {
+
+std::optional<std::array<std::string_view, 6>> sixNumbers(const std::string& text) {
+    auto fields = splitFields(text, " ,");
+    if (fields.size() != 6) {
+        return std::nullopt;
+    }
+    std::array<std::string_view, 6> numbers;
+    std::copy(fields.begin(), fields.end(), numbers.begin());
+    return numbers;
+}
+
+std::optional<SourceDraw> readDraw(const nlohmann::json& item) {
+    auto issue = textField(item, "issue");
+    auto date = textField(item, "openTime");
+    auto reds = textField(item, "frontWinningNum");
+    auto blue = textField(item, "backWinningNum");
+    if (!issue || !date || !reds || !blue) {
+        return std::nullopt;
+    }
+    auto redNumbers = sixNumbers(*reds);
+    if (!redNumbers) {
+        return std::nullopt;
+    }
+    auto order = textField(item, "seqFrontWinningNum");
+    auto orderNumbers = order ? sixNumbers(*order) : std::nullopt;
+    return makeSourceDraw(*issue, date->substr(0, 10), *redNumbers, *blue,
+                          orderNumbers ? &*orderNumbers : nullptr);
+}
+
+}  // namespace
+
+Result<SourceAnswer> parseZhcwAnswer(std::string_view text) {
+    auto value = parseJsonAnswer(text);
+    if (!value) {
+        return Error{"不是 JSON"};
+    }
+    const nlohmann::json* data = &*value;
+    SourceAnswer answer;
+    if (value->is_object()) {
+        auto code = textField(*value, "resCode");
+        if (!code) {
+            return Error{"没有 resCode"};
+        }
+        if (*code != "000000") {
+            return Error{"resCode " + *code};
+        }
+        answer.pages = static_cast<int>(numberField(*value, "pages").value_or(0));
+        auto found = value->find("data");
+        if (found == value->end()) {
+            return Error{"没有 data"};
+        }
+        data = &*found;
+    }
+    if (!data->is_array()) {
+        return Error{"data 不是数组"};
+    }
+    for (const nlohmann::json& item : *data) {
+        if (auto draw = readDraw(item)) {
+            answer.draws.push_back(std::move(*draw));
+        } else {
+            ++answer.unreadable;
+        }
+    }
+    return answer;
+}
+
+}  // namespace strikeout

@@ -1,0 +1,95 @@
+#include "core/draws/draw_import.h"
+
+#include <gtest/gtest.h>
+
+#include "core/db/draw_provenance.h"
+#include "core/db/draw_table.h"
+#include "tests/draws/source_fixtures.h"
+
+namespace strikeout {
+namespace {
+
+using namespace strikeout::testing;
+
+struct ImportCase {
+    std::string name;
+    std::string bytes;
+    ImportFormat detected;
+    int added;
+    std::string source;
+};
+
+TEST(DrawImport, EachFormatIsRecognisedAndAddsItsDraws) {
+    const ImportCase cases[] = {
+        {"history csv", fixtureFile("../../data/ssq_history.csv"), ImportFormat::Csv, 3493,
+         "file:csv"},
+        {"17500", sourceFixture(k17500Dash), ImportFormat::File17500, 2982, "file:17500"},
+        {"cwl with byte-order mark", sourceFixture(kCwlBom), ImportFormat::Cwl, 100, "file:cwl"},
+        {"zhcw", zhcwAnswer(), ImportFormat::Zhcw, 30, "file:zhcw"},
+    };
+    for (const ImportCase& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_EQ(detectImportFormat(sample.bytes), sample.detected);
+        TempDatabase temp;
+        auto result = importDraws(temp.db(), sample.bytes, {});
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(result->format, sample.detected);
+        EXPECT_EQ(result->added, sample.added);
+        EXPECT_EQ(result->label, "导入完成：读取 " + std::to_string(sample.added) + " 条，新增 " +
+                                     std::to_string(sample.added) + " 条（来源：" + sample.source +
+                                     "）");
+        auto stored = readDraws(temp.db(), std::nullopt);
+        ASSERT_EQ(stored.size(), static_cast<std::size_t>(sample.added));
+        for (const Draw& draw : stored) {
+            EXPECT_EQ(numbersOf(draw), numbersOf(bundledByIssue().at(draw.issue)));
+        }
+        EXPECT_EQ(readDrawSources(temp.db()).at(stored.front().issue).source, sample.source);
+    }
+}
+
+TEST(DrawImport, AStoredDrawThatDiffersIsReportedAndKeptUnlessReplaced) {
+    auto history = bundledDraws("2026001", "2026096");
+    history[46].blue = history[46].blue % 16 + 1;  // 2026050, typed wrongly by hand
+    ASSERT_EQ(history[46].issue, "2026050");
+    TempDatabase temp(history);
+    const std::string tail = sourceFixture(k17500Tail);
+
+    auto kept = importDraws(temp.db(), tail, {ImportFormat::File17500, false});
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(kept->added, 19);
+    EXPECT_EQ(kept->unchanged, 95);
+    EXPECT_EQ(kept->disagreements, std::vector<std::string>{"2026050"});
+    EXPECT_EQ(kept->label,
+              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 "
+              "2026050；补全出球顺序 95 条");
+    auto stored = readDraws(temp.db(), std::nullopt);
+    EXPECT_EQ(stored.size(), 115u);
+    EXPECT_EQ(numbersOf(stored[65]), numbersOf(history[46]));
+
+    auto replaced = importDraws(temp.db(), tail, {ImportFormat::Auto, true});
+    ASSERT_TRUE(replaced) << replaced.error();
+    EXPECT_EQ(replaced->replaced, 1);
+    EXPECT_EQ(replaced->added, 0);
+    EXPECT_TRUE(replaced->disagreements.empty());
+    EXPECT_EQ(numbersOf(readDraws(temp.db(), std::nullopt)[65]),
+              numbersOf(bundledByIssue().at("2026050")));
+    EXPECT_EQ(readDrawSources(temp.db()).at("2026050").source, "file:17500");
+}
+
+TEST(DrawImport, AFileOfNoKnownFormatOrTheWrongOneStoresNothing) {
+    TempDatabase temp;
+    auto table = importDraws(temp.db(), sourceFixture(k500Table), {});
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error(), "无法识别的文件格式");
+    auto wrong = importDraws(temp.db(), sourceFixture(kCwlPlain), {ImportFormat::File17500, false});
+    EXPECT_FALSE(wrong);
+    // A block page saved as the welfare site's answer says what it is.
+    auto blocked = importDraws(temp.db(), sourceFixture(kCwlBlocked), {ImportFormat::Cwl, false});
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.error(), "被网站拦截");
+    EXPECT_FALSE(importDrawFile(temp.db(), temp.folder().string() + "/none.txt", {}));
+    EXPECT_TRUE(readDraws(temp.db(), std::nullopt).empty());
+}
+
+}  // namespace
+}  // namespace strikeout

@@ -1,0 +1,62 @@
+#pragma once
+// The real answers of the results sources kept under tests/fixtures/sources, and the bundled
+// history to hold their draws against.
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "core/common/gbk.h"
+#include "core/db/draw.h"
+#include "tests/draws/results_server.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout::testing {
+
+inline std::string sourceFixture(const std::string& name) {
+    return fixtureFile("sources/" + name);
+}
+
+inline const std::string k17500Dash = "17500/ssq_asc_2023038_dash_placeholders.txt";
+inline const std::string k17500Tail = "17500/ssq_asc_2026_31_fields_tail.txt";
+inline const std::string kCwlPlain = "cwl/findDrawNotice_ssq_100_2026-01-18.json";
+inline const std::string kCwlBom = "cwl/findDrawNotice_ssq_100_2026-01-29_bom.json";
+inline const std::string kCwlUnderscore = "cwl/findDrawNotice_processed_sales_underscore.json";
+inline const std::string kCwlBlocked = "cwl/blocked_302_nginx.html";
+inline const std::string k500Table = "500/history_26046_26053.html";
+inline const std::string kZhcwData = "zhcw/client_json_data_array_reserialized.json";
+
+// The real zhcw data array inside the answer's documented wrapper.
+inline std::string zhcwAnswer(const std::string& resCode = "000000") {
+    return R"({"resCode":")" + resCode + R"(","pageNum":1,"total":30,"pages":1,"data":)" +
+           sourceFixture(kZhcwData) + "}";
+}
+
+// The fields every source gives (issue, date, reds, blue), to compare draws by.
+inline auto numbersOf(const Draw& draw) {
+    return std::tuple(draw.issue, draw.date, draw.reds, draw.blue);
+}
+
+inline const std::map<std::string, Draw>& bundledByIssue() {
+    static const std::map<std::string, Draw> history = [] {
+        std::map<std::string, Draw> byIssue;
+        for (const Draw& draw : realHistory()) {
+            byIssue[draw.issue] = draw;
+        }
+        return byIssue;
+    }();
+    return history;
+}
+
+// The bundled draws from `oldest` to `newest`, newest first.
+inline std::vector<Draw> bundledDraws(const std::string& oldest, const std::string& newest) {
+    std::vector<Draw> draws;
+    for (const auto& [issue, draw] : bundledByIssue()) {
+        if (issue >= oldest && issue <= newest) {
+            draws.insert(draws.begin(), draw);
+        }
+    }
+    return draws;
+}
+
+}  // namespace strikeout::testing
