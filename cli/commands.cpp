@@ -16,6 +16,7 @@ std::span<const CommandRegistrar> allCommands() {
         &addComputeCommand,
         &addStatsCommand,
         &addStrategyCommand,
+        &addMineCommand,
     };
     return kCommands;
 }

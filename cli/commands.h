@@ -19,6 +19,7 @@ void addSearchCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addStatsCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addMineCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 
 std::span<const CommandRegistrar> allCommands();
 

@@ -14,6 +14,7 @@
 
 #include "app/analysis/analysis_charts.h"
 #include "app/analysis/chart_view.h"
+#include "app/analysis/mining_tab.h"
 #include "core/analysis/library_chance.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/db/formula_table.h"
@@ -112,6 +113,7 @@ AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
     tabs_->addTab(buildFormulaTab(), QStringLiteral("单条公式走势"));
     tabs_->addTab(buildStrategyTab(), QStringLiteral("策略回测"));
     tabs_->addTab(buildFrequencyTab(), QStringLiteral("号码频率"));
+    tabs_->addTab(new MiningTab(services_, history_), QStringLiteral("公式挖掘"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_);

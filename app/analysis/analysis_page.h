@@ -1,8 +1,8 @@
 #pragma once
 // 窗口_分析: the analysis page. Four charts, each worked out by the core in a job on the shared
 // runner and drawn when it comes back: the library's accuracies against chance, one formula's
-// accuracy over time, the strategy back-test of a search, and how often each number came up.
-// The page holds no rule of its own. UI thread only.
+// accuracy over time, the strategy back-test of a search, and how often each number came up;
+// and a fifth tab, 公式挖掘 (mining_tab.h). The page holds no rule of its own. UI thread only.
 
 #include <QWidget>
 #include <memory>

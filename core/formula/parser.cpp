@@ -445,6 +445,10 @@ int columnOfName(std::string_view name) {
     return -1;
 }
 
+std::span<const std::string_view> drawColumnNames() {
+    return kColumnNames;
+}
+
 Result<SyntaxNode> parseFormula(std::string_view formula) {
     auto tokens = tokenize(formula);
     if (!tokens) {

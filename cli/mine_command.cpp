@@ -1,0 +1,119 @@
+// strikeout-cli mine: generate many formulas, rank them on the older draws, and judge the best
+// on the newest draws, which took no part in choosing them.
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "core/formula/draw_history.h"
+#include "core/mining/formula_mining.h"
+#include "core/mining/mined_library.h"
+#include "core/mining/mining_report.h"
+
+namespace strikeout::cli {
+namespace {
+
+struct MineCommandOptions {
+    std::string page = "red";
+    std::string mode = "单码";
+    int leaves = 3;
+    long long count = 100'000;
+    std::uint64_t seed = 1;
+    int holdout = 300;
+    int top = 50;
+    std::string rank = "p";
+    int threads = 0;
+    bool json = false;
+    bool add = false;
+};
+
+int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
+    MiningSettings settings;
+    settings.kind.ball = options.page == "red" ? Ball::Red : Ball::Blue;
+    settings.kind.blueMode = blueModeFromText(options.mode).value_or(BlueMode::SingleNumber);
+    settings.leaves = options.leaves;
+    settings.count = options.count;
+    settings.seed = options.seed;
+    settings.holdout = options.holdout;
+    settings.top = options.top;
+    settings.rank = options.rank == "accuracy"  ? MiningRank::Accuracy
+                    : options.rank == "longest" ? MiningRank::LongestRight
+                                                : MiningRank::PValue;
+    Database db;
+    if (!openDatabase(global, db, options.add ? Access::ReadWrite : Access::ReadOnly)) {
+        return kUserError;
+    }
+    const DrawHistoryPtr history = loadDrawHistory(db);
+    MiningOptions run;
+    run.threads = options.threads;
+    if (stderrIsTerminal()) {
+        run.progress = [](long long done, long long total) {
+            std::cerr << '\r' << done << '/' << total << (done == total ? "\n" : "") << std::flush;
+        };
+    }
+    const auto result = mineFormulas(*history, settings, run);
+    if (!result) {
+        return userError(result.error());
+    }
+    std::cout << (options.json ? miningJson(*result) : miningLines(*result));
+    if (!options.add) {
+        return kSuccess;
+    }
+    std::vector<std::string> formulas;
+    for (const MinedFormulaResult& mined : result->top) {
+        formulas.push_back(mined.formula);
+    }
+    const auto added = addMinedFormulas(db, *history, formulas);
+    if (!added) {
+        return userError(added.error());
+    }
+    // The JSON on standard output stays one object; the note goes beside it.
+    (options.json ? std::cerr : std::cout) << minedAdditionText(*added) << '\n';
+    return kSuccess;
+}
+
+}  // namespace
+
+void addMineCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
+    auto mine = std::make_shared<MineCommandOptions>();
+    CLI::App* command = app.add_subcommand(
+        "mine",
+        "generate formulas, keep the best on the older draws and judge them on the newest "
+        "draws, which took no part in choosing them");
+    command->add_option("--page", mine->page, "red or blue")
+        ->check(CLI::IsMember({"red", "blue"}))
+        ->capture_default_str();
+    command->add_option("--mode", mine->mode, "blue call mode: 单码, 单双 or 大小")
+        ->check(CLI::IsMember({"单码", "单双", "大小"}))
+        ->capture_default_str();
+    command->add_option("--leaves", mine->leaves, "formulas of 1 to this many leaves (1-12)")
+        ->check(CLI::Range(1, kMaxLeaves))
+        ->required();
+    command
+        ->add_option("--count", mine->count,
+                     "candidates to generate (every formula when there are no more than this)")
+        ->check(CLI::PositiveNumber)
+        ->required();
+    command->add_option("--seed", mine->seed, "seed of the sampling")->capture_default_str();
+    command->add_option("--holdout", mine->holdout, "newest draws kept out of training")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    command->add_option("--top", mine->top, "formulas kept")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    command
+        ->add_option("--rank", mine->rank, "rank by p (p-value), accuracy or longest (right run)")
+        ->check(CLI::IsMember({"p", "accuracy", "longest"}))
+        ->capture_default_str();
+    command->add_option("--threads", mine->threads, "threads (0: one per core)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    command->add_flag("--json", mine->json, "one JSON object");
+    command->add_flag("--add", mine->add,
+                      "store the kept formulas in the library, verified over the whole history");
+    command->callback(
+        [&run, &options, mine] { run = [&options, mine] { return runMine(options, *mine); }; });
+}
+
+}  // namespace strikeout::cli

@@ -1,0 +1,249 @@
+#include "core/mining/candidate_evaluator.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "core/backtest/call_judge.h"
+#include "core/formula/column_kernels.h"
+#include "core/formula/fold_columns.h"
+
+namespace strikeout {
+namespace {
+
+OpCode opCode(std::uint8_t op) {
+    switch (static_cast<MinedOperator>(op)) {
+        case MinedOperator::Add:
+            return OpCode::Add;
+        case MinedOperator::Subtract:
+            return OpCode::Subtract;
+        case MinedOperator::Multiply:
+            return OpCode::Multiply;
+        case MinedOperator::IntegerDivide:
+            return OpCode::IntegerDivide;
+        case MinedOperator::Modulo:
+            return OpCode::Modulo;
+    }
+    return OpCode::Add;
+}
+
+// A 64-bit hash of a byte column, eight bytes at a time.
+std::uint64_t hashBytes(const std::uint8_t* bytes, std::size_t n) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = 0x243F6A8885A308D3ULL ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        h = std::rotl((h ^ word) * kMultiplier, 29);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes + i, n - i);
+    h = std::rotl((h ^ tail) * kMultiplier, 29);
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    return h;
+}
+
+// 64 flags of 0 or 1, one a byte, as the bits of one word (flag i is bit i).
+void packFlags(const std::uint8_t* flags, std::size_t n, std::uint64_t* bits) {
+    for (std::size_t start = 0; start < n; start += 64) {
+        std::uint64_t word = 0;
+        const std::size_t end = std::min(n, start + 64);
+        for (std::size_t i = start; i < end; ++i) {
+            word |= static_cast<std::uint64_t>(flags[i] & 1U) << (i - start);
+        }
+        bits[start / 64] = word;
+    }
+}
+
+}  // namespace
+
+CandidateEvaluator::CandidateEvaluator(const DrawHistory& history, std::size_t first,
+                                       std::size_t count, std::vector<int> nameColumns,
+                                       CallKind kind)
+    : history_(history),
+      first_(first),
+      count_(count),
+      nameColumns_(std::move(nameColumns)),
+      kind_(kind),
+      absolute_(kBlockSize),
+      red_(count),
+      blue_(count),
+      calls_(count),
+      wrongBits_((count + 63) / 64 + 1) {}
+
+// The steps into column instructions. Parts with no draw name are worked out once by the plain
+// definition of their operation, unless it fails there (then every draw fails, as in the
+// formula compiler).
+bool CandidateEvaluator::compile(const MinedFormula& formula) {
+    struct Value {
+        bool constant;
+        double number;
+        int operand;
+    };
+    code_.clear();
+    busy_.clear();
+    std::array<Value, 3 * kMaxLeaves> stack{};
+    std::size_t depth = 0;
+
+    auto takeBlock = [&] {
+        for (std::size_t k = 0; k < busy_.size(); ++k) {
+            if (!busy_[k]) {
+                busy_[k] = true;
+                return -1 - static_cast<int>(k);
+            }
+        }
+        busy_.push_back(true);
+        return -static_cast<int>(busy_.size());
+    };
+    auto release = [&](int operand) {
+        if (operand < 0) {
+            busy_[static_cast<std::size_t>(-1 - operand)] = false;
+        }
+    };
+    // A constant stands as a block of its own, apart from the temporaries, filled once.
+    std::vector<double> constants;
+    auto materialise = [&](Value& v) {
+        if (v.constant) {
+            v.operand = kConstantBase + static_cast<int>(constants.size());
+            constants.push_back(v.number);
+            v.constant = false;
+        }
+        return v.operand < 0;  // a temporary, free once read
+    };
+
+    for (std::size_t i = 0; i < formula.size; ++i) {
+        const FormulaStep step = formula.steps[i];
+        switch (step.kind) {
+            case FormulaStep::Kind::Name:
+                stack[depth++] = {false, 0, nameColumns_[step.value]};
+                break;
+            case FormulaStep::Kind::Constant:
+                stack[depth++] = {true, static_cast<double>(step.value), 0};
+                break;
+            case FormulaStep::Kind::Abs:
+            case FormulaStep::Kind::Binary: {
+                const bool binary = step.kind == FormulaStep::Kind::Binary;
+                const OpCode op = binary ? opCode(step.value) : OpCode::Abs;
+                Value right{};
+                if (binary) {
+                    right = stack[--depth];
+                }
+                Value& left = stack[depth - 1];
+                if (left.constant && (!binary || right.constant)) {
+                    const double operands[2] = {left.number, right.number};
+                    const ScalarOutcome outcome = operation(op).scalar(operands);
+                    if (outcome.error == nullptr) {
+                        left.number = outcome.value;
+                        break;
+                    }
+                }
+                const bool freeLeft = materialise(left);
+                const bool freeRight = binary && materialise(right);
+                const int result = takeBlock();
+                code_.push_back(
+                    {operation(op).kernel, result, left.operand, binary ? right.operand : kNone});
+                if (freeLeft) {
+                    release(left.operand);
+                }
+                if (freeRight) {
+                    release(right.operand);
+                }
+                left = {false, 0, result};
+                break;
+            }
+        }
+    }
+    if (depth != 1) {
+        return false;
+    }
+    materialise(stack[0]);
+    result_ = stack[0].operand;
+    blocks_.resize(busy_.size() * kBlockSize);
+    constantBlocks_.resize(constants.size() * kBlockSize);
+    for (std::size_t k = 0; k < constants.size(); ++k) {
+        std::fill_n(constantBlocks_.data() + k * kBlockSize, kBlockSize, constants[k]);
+    }
+    return true;
+}
+
+const double* CandidateEvaluator::column(int operand, std::size_t offset) const {
+    if (operand == kNone) {
+        return nullptr;
+    }
+    if (operand >= kConstantBase) {
+        return constantBlocks_.data() +
+               static_cast<std::size_t>(operand - kConstantBase) * kBlockSize;
+    }
+    if (operand >= 0) {
+        return history_.column(operand) + first_ + offset;
+    }
+    return blocks_.data() + static_cast<std::size_t>(-1 - operand) * kBlockSize;
+}
+
+CandidateOutcome CandidateEvaluator::evaluate(const MinedFormula& formula) {
+    CandidateOutcome outcome;
+    if (!compile(formula)) {
+        outcome.rejected = true;
+        return outcome;
+    }
+    for (std::size_t offset = 0; offset < count_; offset += kBlockSize) {
+        const std::size_t n = std::min(kBlockSize, count_ - offset);
+        for (const Instruction& instruction : code_) {
+            instruction.kernel(const_cast<double*>(column(instruction.result, offset)),
+                               column(instruction.a, offset), column(instruction.b, offset),
+                               nullptr, n);
+        }
+        if (!absoluteValues(absolute_.data(), column(result_, offset), n)) {
+            outcome.rejected = true;
+            return outcome;
+        }
+        foldCalls(absolute_.data(), n, red_.data() + offset, blue_.data() + offset);
+    }
+    judge(outcome);
+    return outcome;
+}
+
+std::uint64_t CandidateEvaluator::behaviour() const {
+    return hashBytes(calls_.data(), count_);
+}
+
+void CandidateEvaluator::judge(CandidateOutcome& outcome) {
+    // The call of window draw j is judged against draw j - 1, the one after it; the newest
+    // draw's call is for a draw the window does not hold.
+    const std::size_t judged = count_ - 1;
+    std::fill(wrongBits_.begin(), wrongBits_.end(), 0);
+    if (kind_.ball == Ball::Red) {
+        std::copy(red_.begin(), red_.end(), calls_.begin());
+        const std::uint8_t* following[6];
+        for (int k = 0; k < 6; ++k) {
+            following[k] = history_.ballBytes(k).data() + first_;
+        }
+        judgeRedCalls(red_.data() + 1, following, judged, wrongBits_.data());
+    } else if (kind_.blueMode == BlueMode::SingleNumber) {
+        std::copy(blue_.begin(), blue_.end(), calls_.begin());
+        judgeBlueCalls(blue_.data() + 1, history_.ballBytes(6).data() + first_, judged,
+                       wrongBits_.data());
+    } else {
+        const bool parity = kind_.blueMode == BlueMode::Parity;
+        for (std::size_t i = 0; i < count_; ++i) {
+            calls_[i] = static_cast<std::uint8_t>(parity ? blue_[i] % 2 : (blue_[i] > 8 ? 1 : 0));
+        }
+        // red_ is free again: it holds the wrong flags.
+        for (std::size_t j = 0; j < judged; ++j) {
+            red_[j] =
+                blueCallIsRight(kind_.blueMode, blue_[j + 1], history_.blue(first_ + j)) ? 0 : 1;
+        }
+        packFlags(red_.data(), judged, wrongBits_.data());
+    }
+    int wrong = 0;
+    for (std::size_t w = 0; w < (judged + 63) / 64; ++w) {
+        wrong += std::popcount(wrongBits_[w]);
+    }
+    outcome.wrong = wrong;
+    outcome.statistics = runStatistics(wrongBits_.data(), judged, count_, kind_.ball == Ball::Blue);
+}
+
+}  // namespace strikeout

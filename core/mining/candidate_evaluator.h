@@ -1,0 +1,85 @@
+#pragma once
+// One mined formula back-tested over a window of the history without going through its text:
+// the postfix steps become column instructions (constant parts worked out once, as the formula
+// compiler does), run with the formula engine's own column kernels a block at a time, folded
+// into calls and judged by the back-test's own judge. The statistics are those of the formula
+// back-test over a history that holds only the window's draws.
+//
+// One evaluator per thread: it keeps its working columns between candidates.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/backtest/backtest.h"
+#include "core/formula/draw_history.h"
+#include "core/formula/operation.h"
+#include "core/mining/formula_space.h"
+#include "core/prediction/ball.h"
+#include "core/prediction/blue_mode.h"
+
+namespace strikeout {
+
+// What a mined formula calls: a red number, a blue number, or a blue class (odd/even, small/big).
+struct CallKind {
+    Ball ball = Ball::Red;
+    BlueMode blueMode = BlueMode::SingleNumber;  // blue only
+};
+
+struct CandidateOutcome {
+    bool rejected = false;  // the formula fails on some draw of the window
+    int wrong = 0;          // wrong calls among the judged ones
+    RunStatistics statistics;
+};
+
+class CandidateEvaluator {
+public:
+    // The window is draws [first, first + count) of `history` (newest first), count >= 2.
+    // nameColumns[i] is the history column of the space's name i.
+    CandidateEvaluator(const DrawHistory& history, std::size_t first, std::size_t count,
+                       std::vector<int> nameColumns, CallKind kind);
+
+    CandidateOutcome evaluate(const MinedFormula& formula);
+
+    // The calls of the last formula evaluated (not rejected), one per draw of the window:
+    // numbers, or 0/1 for a blue class.
+    const std::vector<std::uint8_t>& calls() const { return calls_; }
+    // A 64-bit hash of calls(): formulas with the same calls on every draw behave alike.
+    std::uint64_t behaviour() const;
+
+private:
+    // An operand: a history column (0 <= index < kConstantBase), a constant's block
+    // (kConstantBase + k) or a temporary block (-1 - k).
+    struct Instruction {
+        ColumnKernel kernel;
+        int result;  // a working block
+        int a;
+        int b;  // kNone for abs
+    };
+    static constexpr int kConstantBase = 1 << 20;
+    static constexpr int kNone = 1 << 30;
+
+    bool compile(const MinedFormula& formula);
+    const double* column(int operand, std::size_t offset) const;
+    void judge(CandidateOutcome& outcome);
+
+    const DrawHistory& history_;
+    std::size_t first_;
+    std::size_t count_;
+    std::vector<int> nameColumns_;
+    CallKind kind_;
+
+    std::vector<Instruction> code_;
+    int result_ = 0;
+    std::vector<double> blocks_;          // temporaries, kBlockSize each
+    std::vector<bool> busy_;              // temporaries in use while compiling
+    std::vector<double> constantBlocks_;  // constants, kBlockSize each
+    std::vector<double> absolute_;
+    std::vector<std::uint8_t> red_;
+    std::vector<std::uint8_t> blue_;
+    std::vector<std::uint8_t> calls_;
+    std::vector<std::uint64_t> wrongBits_;
+};
+
+}  // namespace strikeout

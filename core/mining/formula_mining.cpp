@@ -1,0 +1,368 @@
+#include "core/mining/formula_mining.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "core/analysis/chance_model.h"
+#include "core/analysis/significance.h"
+#include "core/formula/formula.h"
+#include "core/formula/parser.h"
+#include "core/formula/program.h"
+#include "core/formula/reference_evaluator.h"
+#include "core/mining/behaviour_set.h"
+#include "core/mining/mining_messages.h"
+
+namespace strikeout {
+namespace {
+
+namespace msg = mining_messages;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kBlock = 8192;  // candidates generated, judged and merged together
+constexpr std::size_t kChunk = 64;    // candidates a thread takes at a time
+
+double secondsOf(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+std::string format(const char* pattern, auto... values) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, pattern, values...);
+    return buffer;
+}
+
+double chanceOf(CallKind kind) {
+    return chanceOfRight(kind.ball,
+                         kind.ball == Ball::Blue ? std::optional(kind.blueMode) : std::nullopt);
+}
+
+struct Judged {
+    CandidateOutcome outcome;
+    std::uint64_t behaviour = 0;
+    int textLength = 0;
+};
+
+// One kept behaviour.
+struct Entry {
+    std::uint64_t behaviour = 0;
+    long long first = 0;  // where the behaviour was first generated
+    long long kept = 0;   // where its kept (shortest) text was generated
+    int textLength = 0;
+    CandidateOutcome outcome;
+};
+
+// True when a ranks above b.
+bool ranksAbove(MiningRank rank, const Entry& a, const Entry& b) {
+    // Every candidate is judged over the same training calls, so the p-value falls as the
+    // wrong calls fall: fewer wrong calls is the smaller p-value.
+    const RunStatistics& x = a.outcome.statistics;
+    const RunStatistics& y = b.outcome.statistics;
+    if (rank == MiningRank::Accuracy && x.accuracy != y.accuracy) {
+        return x.accuracy > y.accuracy;
+    }
+    if (rank == MiningRank::LongestRight && x.longestRight != y.longestRight) {
+        return x.longestRight > y.longestRight;
+    }
+    if (a.outcome.wrong != b.outcome.wrong) {
+        return a.outcome.wrong < b.outcome.wrong;
+    }
+    return a.first < b.first;
+}
+
+// The best N so far: a heap with the weakest on top.
+class Ranking {
+public:
+    Ranking(MiningRank rank, std::size_t size) : rank_(rank), size_(size) {
+        entries_.reserve(size + 1);
+    }
+
+    void offer(const Entry& entry) {
+        auto weaker = [this](const Entry& a, const Entry& b) { return ranksAbove(rank_, a, b); };
+        if (entries_.size() < size_) {
+            entries_.push_back(entry);
+            std::push_heap(entries_.begin(), entries_.end(), weaker);
+        } else if (ranksAbove(rank_, entry, entries_.front())) {
+            std::pop_heap(entries_.begin(), entries_.end(), weaker);
+            entries_.back() = entry;
+            std::push_heap(entries_.begin(), entries_.end(), weaker);
+        }
+    }
+
+    // A later formula of a kept behaviour: its text stands for it when shorter.
+    void sameBehaviour(std::uint64_t behaviour, long long at, int textLength) {
+        for (Entry& entry : entries_) {
+            if (entry.behaviour == behaviour && textLength < entry.textLength) {
+                entry.kept = at;
+                entry.textLength = textLength;
+            }
+        }
+    }
+
+    std::vector<Entry> bestFirst() const {
+        std::vector<Entry> sorted = entries_;
+        std::sort(sorted.begin(), sorted.end(),
+                  [this](const Entry& a, const Entry& b) { return ranksAbove(rank_, a, b); });
+        return sorted;
+    }
+
+private:
+    MiningRank rank_;
+    std::size_t size_;
+    std::vector<Entry> entries_;
+};
+
+Status checkSettings(const DrawHistory& history, const MiningSettings& settings) {
+    if (settings.leaves < 1 || settings.leaves > kMaxLeaves) {
+        return Error{format(msg::kLeavesOutOfRange, kMaxLeaves)};
+    }
+    if (settings.count < 1) {
+        return Error{msg::kCountTooSmall};
+    }
+    if (settings.top < 1) {
+        return Error{msg::kTopTooSmall};
+    }
+    if (settings.holdout < 1) {
+        return Error{msg::kHoldoutTooSmall};
+    }
+    if (history.size() < static_cast<std::size_t>(settings.holdout) + 2) {
+        return Error{format(msg::kTooFewDraws, settings.holdout)};
+    }
+    return success();
+}
+
+// Runs work(slot) on the calling thread (slot 0) and on threads - 1 helpers.
+template <class Work>
+void onThreads(int threads, Work work) {
+    std::vector<std::jthread> helpers;
+    try {
+        for (int slot = 1; slot < threads; ++slot) {
+            helpers.emplace_back(work, slot);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started share the work.
+    }
+    work(0);
+}
+
+}  // namespace
+
+Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const DrawHistory& history,
+                                            int holdout, CallKind kind) {
+    auto program = compileFormula(formula);
+    if (!program) {
+        return Error{program.error()};
+    }
+    const auto draws = static_cast<std::size_t>(holdout) + 1;
+    if (history.size() < draws) {
+        return Error{format(msg::kTooFewDraws, holdout)};
+    }
+    // Values of draws 0..holdout; where the column run fails, each draw is worked out alone and
+    // a failing one is left without a value.
+    std::vector<double> values(draws);
+    std::vector<char> known(draws, 1);
+    if (auto all = evaluateFormula(**program, history, 0, draws)) {
+        values = std::move(*all);
+    } else {
+        for (std::size_t i = 0; i < draws; ++i) {
+            const ScalarOutcome outcome = evaluateAtDraw((*program)->tree(), history, i);
+            values[i] = std::fabs(outcome.value);
+            known[i] = outcome.error == nullptr && std::isfinite(values[i]) ? 1 : 0;
+        }
+    }
+    HoldoutStatistics s;
+    for (std::size_t i = 1; i < draws; ++i) {
+        if (!known[i]) {
+            continue;
+        }
+        const std::int64_t whole = wholePartWithAllowance(values[i]);
+        bool right = false;
+        if (kind.ball == Ball::Red) {
+            right = !redCallIsWrong(redFold(whole), history.reds(i - 1));
+        } else {
+            right = blueCallIsRight(kind.blueMode, blueFold(whole), history.blue(i - 1));
+        }
+        ++s.calls;
+        s.right += right ? 1 : 0;
+    }
+    const double p0 = chanceOf(kind);
+    s.accuracy = s.calls > 0 ? 100.0 * s.right / s.calls : 0;
+    s.pValue = binomialUpperTail(s.calls, s.right, p0);
+    return s;
+}
+
+MiningSummary summarizeMining(const std::vector<MinedFormulaResult>& top, int holdout,
+                              CallKind kind) {
+    MiningSummary summary;
+    const double p0 = chanceOf(kind);
+    summary.chanceAccuracy = p0 * 100;
+    std::vector<double> pValues;
+    double accuracySum = 0;
+    int judged = 0;
+    for (const MinedFormulaResult& mined : top) {
+        const HoldoutStatistics& h = mined.holdout;
+        if (h.calls == 0) {
+            continue;
+        }
+        ++judged;
+        accuracySum += h.accuracy;
+        pValues.push_back(h.pValue);
+        // Beating chance: more right calls than the chance expectation calls * p0.
+        const auto expected = static_cast<long long>(std::floor(h.calls * p0));
+        summary.beatChance += h.right > h.calls * p0 ? 1 : 0;
+        summary.beatChanceExpected += binomialUpperTail(h.calls, expected + 1, p0);
+    }
+    if (judged == 0) {
+        summary.verdict = msg::kNothingKept;
+        return summary;
+    }
+    summary.meanHoldoutAccuracy = accuracySum / judged;
+    for (double q : benjaminiHochberg(pValues)) {
+        summary.significant += q < 0.05 ? 1 : 0;
+    }
+    const std::string judgement = summary.significant > 0
+                                      ? format(msg::kSomeSignificant, summary.significant)
+                                      : std::string(msg::kNothingFound);
+    summary.verdict = format(msg::kVerdict, judged, holdout, summary.meanHoldoutAccuracy,
+                             summary.chanceAccuracy, judgement.c_str());
+    return summary;
+}
+
+Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettings& settings,
+                                  const MiningOptions& options) {
+    if (Status ok = checkSettings(history, settings); !ok) {
+        return Error{ok.error()};
+    }
+    const FormulaSpace space = settings.names.empty()
+                                   ? FormulaSpace::overLanguageNames(settings.leaves)
+                                   : FormulaSpace(settings.names, settings.leaves);
+    std::vector<int> nameColumns;
+    for (const std::string& name : space.names()) {
+        nameColumns.push_back(columnOfName(name));
+        if (nameColumns.back() < 0) {
+            return Error{format(msg::kUnknownName, name.c_str())};
+        }
+    }
+
+    MiningResult result;
+    result.holdout = settings.holdout;
+    const std::size_t first = static_cast<std::size_t>(settings.holdout);
+    const std::size_t window = history.size() - first;
+    result.trainDraws = static_cast<int>(window);
+    result.exhaustive = space.size() <= static_cast<Rank>(settings.count);
+    result.planned = result.exhaustive ? static_cast<long long>(space.size()) : settings.count;
+    auto rankOf = [&](long long index) {
+        return result.exhaustive
+                   ? static_cast<Rank>(index)
+                   : sampledRank(settings.seed, static_cast<std::uint64_t>(index), space.size());
+    };
+
+    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const int threads = options.threads > 0 ? options.threads : static_cast<int>(cores);
+    std::vector<std::unique_ptr<CandidateEvaluator>> evaluators;
+    for (int t = 0; t < threads; ++t) {
+        evaluators.push_back(std::make_unique<CandidateEvaluator>(history, first, window,
+                                                                  nameColumns, settings.kind));
+    }
+    std::vector<MiningTimes> threadTimes(static_cast<std::size_t>(threads));
+    std::vector<Judged> judged(kBlock);
+    // Sized for a first block and grown as behaviours come: far fewer than the candidates.
+    BehaviourSet seen(kBlock);
+    Ranking ranking(settings.rank, static_cast<std::size_t>(settings.top));
+    MiningTimes mergeTimes;
+
+    for (long long start = 0; start < result.planned; start += static_cast<long long>(kBlock)) {
+        if (options.cancel != nullptr && options.cancel->isCancelled()) {
+            result.stopped = true;
+            break;
+        }
+        const auto n = static_cast<std::size_t>(
+            std::min<long long>(static_cast<long long>(kBlock), result.planned - start));
+        std::atomic<std::size_t> next{0};
+        onThreads(threads, [&](int slot) {
+            CandidateEvaluator& evaluator = *evaluators[static_cast<std::size_t>(slot)];
+            MiningTimes& times = threadTimes[static_cast<std::size_t>(slot)];
+            for (std::size_t from = next.fetch_add(kChunk); from < n;
+                 from = next.fetch_add(kChunk)) {
+                for (std::size_t i = from; i < std::min(n, from + kChunk); ++i) {
+                    const auto t0 = Clock::now();
+                    const MinedFormula formula =
+                        space.formulaAt(rankOf(start + static_cast<long long>(i)));
+                    Judged& out = judged[i];
+                    out.textLength = space.textLength(formula);
+                    const auto t1 = Clock::now();
+                    out.outcome = evaluator.evaluate(formula);
+                    const auto t2 = Clock::now();
+                    out.behaviour = out.outcome.rejected ? 0 : evaluator.behaviour();
+                    const auto t3 = Clock::now();
+                    times.generation += secondsOf(t1 - t0);
+                    times.evaluation += secondsOf(t2 - t1);
+                    times.duplicates += secondsOf(t3 - t2);
+                }
+            }
+        });
+        // Merged in generation order, so the outcome does not depend on the threads.
+        for (std::size_t i = 0; i < n; ++i) {
+            const Judged& candidate = judged[i];
+            const long long at = start + static_cast<long long>(i);
+            if (candidate.outcome.rejected) {
+                ++result.rejected;
+                continue;
+            }
+            const auto t0 = Clock::now();
+            const bool fresh = seen.insert(candidate.behaviour);
+            const auto t1 = Clock::now();
+            if (fresh) {
+                ++result.distinct;
+                ranking.offer(
+                    {candidate.behaviour, at, at, candidate.textLength, candidate.outcome});
+            } else {
+                ++result.merged;
+                ranking.sameBehaviour(candidate.behaviour, at, candidate.textLength);
+            }
+            const auto t2 = Clock::now();
+            mergeTimes.duplicates += secondsOf(t1 - t0);
+            mergeTimes.ranking += secondsOf(t2 - t1);
+        }
+        result.generated = start + static_cast<long long>(n);
+        if (options.progress) {
+            options.progress(result.generated, result.planned);
+        }
+    }
+
+    const auto holdoutStart = Clock::now();
+    const double p0 = chanceOf(settings.kind);
+    const int judgedTrain = static_cast<int>(window) - 1;
+    for (const Entry& entry : ranking.bestFirst()) {
+        MinedFormulaResult mined;
+        mined.formula = space.text(space.formulaAt(rankOf(entry.kept)));
+        mined.generatedAt = entry.kept;
+        mined.train = entry.outcome.statistics;
+        mined.trainCalls = judgedTrain;
+        mined.trainRight = judgedTrain - entry.outcome.wrong;
+        mined.trainPValue = binomialUpperTail(judgedTrain, mined.trainRight, p0);
+        auto holdout = holdoutStatistics(mined.formula, history, settings.holdout, settings.kind);
+        if (!holdout) {
+            return Error{holdout.error()};
+        }
+        mined.holdout = *holdout;
+        result.top.push_back(std::move(mined));
+    }
+    result.summary = summarizeMining(result.top, settings.holdout, settings.kind);
+    mergeTimes.ranking += secondsOf(Clock::now() - holdoutStart);
+
+    result.times = mergeTimes;
+    for (const MiningTimes& t : threadTimes) {
+        result.times.generation += t.generation;
+        result.times.evaluation += t.evaluation;
+        result.times.duplicates += t.duplicates;
+    }
+    return result;
+}
+
+}  // namespace strikeout

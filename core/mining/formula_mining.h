@@ -1,0 +1,105 @@
+#pragma once
+// Formula mining that shows whether the winners are real: generate many formulas, rank them by
+// their back-test over the training window (every draw but the newest H), keep the best N, and
+// judge those on the H newest draws, which played no part in picking them.
+//
+// Candidates are generated and judged a block at a time and never held all at once: each
+// block is evaluated on every thread, then merged in generation order into the set of
+// behaviours seen (two formulas with the same calls on every training draw are one; the
+// shortest text stands for them, the first generated among equals) and a bounded ranking of
+// the best N. The result is the same whatever the number of threads. A stop between blocks
+// keeps everything merged so far, hold-out included.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/backtest/backtest.h"
+#include "core/common/cancellation.h"
+#include "core/common/result.h"
+#include "core/formula/draw_history.h"
+#include "core/mining/candidate_evaluator.h"
+
+namespace strikeout {
+
+enum class MiningRank { PValue, Accuracy, LongestRight };
+
+struct MiningSettings {
+    CallKind kind;
+    int leaves = 3;             // formulas of 1..leaves leaves
+    long long count = 100'000;  // candidates; the whole space when it is no larger
+    std::uint64_t seed = 1;     // for sampling
+    int holdout = 300;          // the newest draws kept out of training
+    int top = 50;               // formulas kept
+    MiningRank rank = MiningRank::PValue;
+    std::vector<std::string> names;  // draw names leaves may use; empty: every one
+};
+
+struct MiningOptions {
+    int threads = 0;      // 0: one per core
+    ProgressFn progress;  // (candidates done, candidates)
+    const CancelFlag* cancel = nullptr;
+};
+
+struct HoldoutStatistics {
+    int calls = 0;  // judged hold-out calls (H, less any draw the formula fails on)
+    int right = 0;
+    double accuracy = 0;  // right / calls, percent
+    double pValue = 1;    // P(so many right or more) under chance
+};
+
+struct MinedFormulaResult {
+    std::string formula;
+    long long generatedAt = 0;  // position among the candidates of the text kept
+    RunStatistics train;        // the back-test's statistics over the training window
+    int trainCalls = 0;
+    int trainRight = 0;
+    double trainPValue = 1;
+    HoldoutStatistics holdout;
+};
+
+struct MiningSummary {
+    double meanHoldoutAccuracy = 0;  // percent, over the kept formulas
+    double chanceAccuracy = 0;       // percent
+    int beatChance = 0;              // kept formulas right more often than chance on the hold-out
+    double beatChanceExpected = 0;   // how many would by chance alone
+    int significant = 0;             // hold-out q-value below 0.05
+    std::string verdict;
+};
+
+// Thread-seconds spent in each part of the work.
+struct MiningTimes {
+    double generation = 0;
+    double evaluation = 0;
+    double duplicates = 0;
+    double ranking = 0;
+};
+
+struct MiningResult {
+    bool exhaustive = false;  // every formula of the space was tried
+    bool stopped = false;
+    long long planned = 0;    // candidates to try
+    long long generated = 0;  // candidates tried
+    long long rejected = 0;   // failed on some training draw
+    long long distinct = 0;   // distinct behaviours among the others
+    long long merged = 0;     // duplicates of an earlier behaviour
+    int holdout = 0;
+    int trainDraws = 0;
+    std::vector<MinedFormulaResult> top;  // best first
+    MiningSummary summary;
+    MiningTimes times;
+};
+
+Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettings& settings,
+                                  const MiningOptions& options = {});
+
+// The hold-out record of one formula: its calls from draws holdout .. 1 judged against the draws
+// after them. A draw on which the formula fails makes no call.
+Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const DrawHistory& history,
+                                            int holdout, CallKind kind);
+
+// The summary and verdict of kept formulas.
+MiningSummary summarizeMining(const std::vector<MinedFormulaResult>& top, int holdout,
+                              CallKind kind);
+
+}  // namespace strikeout

@@ -1,0 +1,149 @@
+// The 公式挖掘 tab under the offscreen platform: a mining run fills the result list and the
+// train-against-hold-out chart, ticked rows go into the library, and stop keeps what was ranked.
+
+#include "app/analysis/mining_tab.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+#include <QtCharts/QChart>
+#include <QtCharts/QScatterSeries>
+
+#include "app/analysis/analysis_page.h"
+#include "app/analysis/chart_view.h"
+#include "core/db/formula_table.h"
+#include "core/formula/draw_history.h"
+#include "core/mining/mining_messages.h"
+#include "tests/support/recording_message_sink.h"
+#include "tests/support/temp_database.h"
+
+using namespace strikeout;
+
+class MiningTabTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void minesShowsAndAddsTickedRows();
+    void stopKeepsWhatWasRanked();
+    void isATabOfTheAnalysisPage();
+};
+
+namespace {
+
+struct Fixture {
+    Fixture() : temp(history()), services{database, jobs, messages, {}} {
+        database.open(temp.path());
+        tab = std::make_unique<MiningTab>(services, std::make_shared<DrawHistoryCache>());
+        tab->resize(798, 500);
+        tab->show();
+    }
+    ~Fixture() {
+        tab.reset();
+        jobs.shutdown();
+    }
+    static std::vector<Draw> history() {
+        const auto real = testing::realHistory();
+        return {real.begin(), real.begin() + 400};
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return tab->findChild<T*>(QString::fromUtf8(name));
+    }
+    void set(int leaves, const char* count, int holdout, int top) {
+        find<QSpinBox>("数值框_叶子数")->setValue(leaves);
+        find<QLineEdit>("编辑框_生成个数")->setText(QString::fromUtf8(count));
+        find<QSpinBox>("数值框_留出期数")->setValue(holdout);
+        find<QSpinBox>("数值框_保留个数")->setValue(top);
+    }
+
+    testing::TempDatabase temp;
+    Database database;
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services;
+    std::unique_ptr<MiningTab> tab;
+};
+
+}  // namespace
+
+void MiningTabTest::minesShowsAndAddsTickedRows() {
+    Fixture f;
+    f.set(3, "3000", 100, 5);
+    QSignalSpy done(f.tab.get(), &MiningTab::miningDone);
+    QTest::mouseClick(f.find<QPushButton>("按钮_开始挖掘"), Qt::LeftButton);
+    QVERIFY(!f.find<QPushButton>("按钮_开始挖掘")->isEnabled());
+    QVERIFY(done.wait(60000));
+
+    auto* list = f.find<QTreeWidget>("列表_挖掘结果");
+    QCOMPARE(list->topLevelItemCount(), 5);
+    QCOMPARE(list->topLevelItem(0)->text(MiningTab::kHoldoutRight).section('/', 1), "100");
+    QVERIFY(f.find<QLabel>("标签_挖掘结论")
+                ->text()
+                .contains(QStringLiteral("训练期最好的 5 个公式在最近 100 期")));
+    const QChart* chart = f.find<ChartView>("图表_挖掘")->chart();
+    QScatterSeries* points = nullptr;
+    for (QAbstractSeries* series : chart->series()) {
+        points = points != nullptr ? points : qobject_cast<QScatterSeries*>(series);
+    }
+    QVERIFY(points != nullptr);
+    QCOMPARE(points->count(), 5);
+    QCOMPARE(chart->series().size(), 3);  // the points and the two chance lines
+
+    list->topLevelItem(0)->setCheckState(MiningTab::kFormula, Qt::Checked);
+    list->topLevelItem(2)->setCheckState(MiningTab::kFormula, Qt::Checked);
+    QSignalSpy added(f.tab.get(), &MiningTab::addDone);
+    QTest::mouseClick(f.find<QPushButton>("按钮_加入公式库"), Qt::LeftButton);
+    QVERIFY(added.wait(20000));
+    QTRY_VERIFY(!f.jobs.isBusy());
+    const std::vector<std::string> stored = formulaTexts(f.database);
+    QCOMPARE(stored.size(), std::size_t{2});
+    QCOMPARE(QString::fromStdString(stored[0]), list->topLevelItem(0)->text(MiningTab::kFormula));
+    QVERIFY(f.messages.texts().last().startsWith(QStringLiteral("已加入公式库 2 个")));
+}
+
+void MiningTabTest::stopKeepsWhatWasRanked() {
+    Fixture f;
+    f.set(7, "50000000", 100, 5);
+    QSignalSpy done(f.tab.get(), &MiningTab::miningDone);
+    QTest::mouseClick(f.find<QPushButton>("按钮_开始挖掘"), Qt::LeftButton);
+    auto* stop = f.find<QPushButton>("按钮_停止挖掘");
+    QVERIFY(stop->isEnabled());
+    auto* progress = f.find<QProgressBar>("进度条_挖掘");
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 60000);  // a first block is ranked
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QVERIFY(done.wait(60000));
+    QVERIFY(f.find<QLabel>("标签_挖掘统计")
+                ->text()
+                .contains(QString::fromUtf8(mining_messages::kStopped)));
+    QCOMPARE(f.find<QTreeWidget>("列表_挖掘结果")->topLevelItemCount(), 5);
+    QVERIFY(f.find<QPushButton>("按钮_开始挖掘")->isEnabled());
+    QVERIFY(!stop->isEnabled());
+}
+
+void MiningTabTest::isATabOfTheAnalysisPage() {
+    testing::TempDatabase temp(Fixture::history());
+    Database database;
+    database.open(temp.path());
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services{database, jobs, messages, {}};
+    {
+        AnalysisPage page(services);
+        auto* tabs = page.findChild<QTabWidget*>(QStringLiteral("选择夹_分析"));
+        QVERIFY(tabs != nullptr);
+        QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("公式挖掘"));
+        QVERIFY(page.findChild<MiningTab*>(QStringLiteral("窗口_公式挖掘")) != nullptr);
+    }
+    jobs.shutdown();
+}
+
+QTEST_MAIN(MiningTabTest)
+#include "mining_tab_test.moc"
