@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/search_criteria_options.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/analysis/strategy_report.h"
 #include "core/db/formula_table.h"
@@ -15,16 +16,7 @@
 namespace strikeout::cli {
 namespace {
 
-struct StrategyCommandOptions {
-    std::string page = "red";
-    std::string sign = ">";
-    std::string accuracy;  // the page's initial text when not given
-    std::string runKind = "连对";
-    std::string count;
-    std::string longestRun = "最高连对";
-    std::string sign1 = ">";
-    std::string longestValue = "0";
-    std::string mode = "单码";
+struct StrategyCommandOptions : SearchCriteriaOptions {
     int killAt = 1;
     int targets = 100;
     int threads = 0;
@@ -32,21 +24,14 @@ struct StrategyCommandOptions {
 };
 
 int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& options) {
-    const Ball ball = options.page == "red" ? Ball::Red : Ball::Blue;
     StrategySettings settings;
     settings.count = searchCount(options.count);
     if (settings.count == 0) {
         return userError("--count must be a whole number of at least 1");
     }
-    settings.criteria = SearchCriteria{
-        ball,
-        options.sign,
-        options.accuracy.empty() ? std::string(initialAccuracyText(ball)) : options.accuracy,
-        options.longestRun,
-        options.sign1,
-        options.longestValue};
+    settings.criteria = options.criteria();
     settings.runKind = options.runKind;
-    settings.blueMode = ball == Ball::Blue ? options.mode : std::string();
+    settings.blueMode = options.blueMode();
     settings.killAt = options.killAt;
     settings.targets = options.targets;
 
@@ -79,25 +64,7 @@ void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run
         "strategy",
         "back-test a search: run it before each of the newest draws, kill what the passing "
         "formulas call and compare the wrong kills with chance");
-    command->add_option("--page", strategy->page, "red or blue")
-        ->check(CLI::IsMember({"red", "blue"}))
-        ->capture_default_str();
-    command->add_option("--sign", strategy->sign, "accuracy sign: >, < or =")
-        ->capture_default_str();
-    command->add_option("--accuracy", strategy->accuracy,
-                        "accuracy threshold (default 81.81 red, 93.75 blue)");
-    command->add_option("--run", strategy->runKind, "连对 or 连错")->capture_default_str();
-    command->add_option("--count", strategy->count, "次数: the recent run must be this long")
-        ->required();
-    command->add_option("--longest", strategy->longestRun, "最高连对 or 最高连错")
-        ->capture_default_str();
-    command->add_option("--sign1", strategy->sign1, "longest-run sign: >, < or =")
-        ->capture_default_str();
-    command->add_option("--longest-value", strategy->longestValue, "longest-run threshold")
-        ->capture_default_str();
-    command->add_option("--mode", strategy->mode, "blue call mode: 单码, 单双 or 大小")
-        ->check(CLI::IsMember({"单码", "单双", "大小"}))
-        ->capture_default_str();
+    addSearchCriteriaOptions(command, *strategy);
     command
         ->add_option("--kill-at", strategy->killAt,
                      "kill a number called by at least this many passing formulas")

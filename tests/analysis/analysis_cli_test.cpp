@@ -87,7 +87,8 @@ TEST(AnalysisCli, SearchExpectsPassesByChanceAndStrategyReportsItsTargets) {
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--count", "1", "--kill-at", "0"})
                   .exitCode,
               2);
-    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--count", "0"}).exitCode, 1);
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--count", "0"}).exitCode,
+              2);  // checked like search's --count
 }
 
 }  // namespace

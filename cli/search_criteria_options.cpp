@@ -1,0 +1,42 @@
+#include "cli/search_criteria_options.h"
+
+#include "cli/option_checks.h"
+#include "core/prediction/blue_mode.h"
+
+namespace strikeout::cli {
+
+SearchCriteria SearchCriteriaOptions::criteria() const {
+    return SearchCriteria{
+        ball(),     sign,  accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
+        longestRun, sign1, longestValue};
+}
+
+void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options) {
+    command->add_option("--page", options.page, "red or blue")
+        ->check(CLI::IsMember({"red", "blue"}))
+        ->capture_default_str();
+    command->add_option("--sign", options.sign, "accuracy sign: >, < or =")
+        ->check(oneOfTexts(kSignTexts))
+        ->capture_default_str();
+    command->add_option("--accuracy", options.accuracy,
+                        "accuracy threshold (default 81.81 red, 93.75 blue)");
+    command->add_option("--run", options.runKind, "连对 or 连错")
+        ->check(oneOfTexts(kRunKindTexts))
+        ->capture_default_str();
+    command->add_option("--count", options.count, "次数: the recent run must be this long")
+        ->required()
+        ->check(wholeNumberFrom(1));
+    command->add_option("--longest", options.longestRun, "最高连对 or 最高连错")
+        ->check(oneOfTexts(kLongestRunTexts))
+        ->capture_default_str();
+    command->add_option("--sign1", options.sign1, "longest-run sign: >, < or =")
+        ->check(oneOfTexts(kSignTexts))
+        ->capture_default_str();
+    command->add_option("--longest-value", options.longestValue, "longest-run threshold")
+        ->capture_default_str();
+    command->add_option("--mode", options.mode, "blue call mode: 单码, 单双 or 大小")
+        ->check(oneOfTexts(kBlueModeTexts))
+        ->capture_default_str();
+}
+
+}  // namespace strikeout::cli
