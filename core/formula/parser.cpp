@@ -201,7 +201,7 @@ private:
             return failHere(msg::kTooDeep);
         }
         if (level == kLevels) {
-            return parseSigned();
+            return parseSigned(SignedPart::Power);
         }
         if (level == kNotLevel && peekKeyword("not")) {
             take();
@@ -231,15 +231,18 @@ private:
         return left;
     }
 
-    // Unary signs bind less tightly than ^: -2^2 is -4.
-    Result<SyntaxNode> parseSigned() {
+    // Unary signs, then what they apply to. They bind less tightly than ^ (-2^2 is -4); an
+    // exponent may carry its own signs, which apply to the exponent alone (2 ^ -1).
+    enum class SignedPart { Power, Exponent };
+
+    Result<SyntaxNode> parseSigned(SignedPart part) {
         const Nesting nesting(depth_);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
         if (peekSymbol("-") || peekSymbol("+")) {
             const bool negate = take().text == "-";
-            auto operand = parseSigned();
+            auto operand = parseSigned(part);
             if (!operand || !negate) {
                 return operand;
             }
@@ -247,10 +250,10 @@ private:
             operands.push_back(std::move(operand.value()));
             return operationNode(OpCode::Negate, std::move(operands));
         }
-        return parsePower();
+        return part == SignedPart::Power ? parsePower() : parsePrimary();
     }
 
-    // a ^ b ^ c is (a ^ b) ^ c; an exponent may carry its own sign (2 ^ -1).
+    // a ^ b ^ c is (a ^ b) ^ c.
     Result<SyntaxNode> parsePower() {
         auto left = parsePrimary();
         if (!left) {
@@ -258,7 +261,7 @@ private:
         }
         while (peekSymbol("^")) {
             take();
-            auto right = parseExponent();
+            auto right = parseSigned(SignedPart::Exponent);
             if (!right) {
                 return right;
             }
@@ -268,24 +271,6 @@ private:
             left = operationNode(OpCode::Power, std::move(operands));
         }
         return left;
-    }
-
-    Result<SyntaxNode> parseExponent() {
-        const Nesting nesting(depth_);
-        if (nesting.tooDeep()) {
-            return failHere(msg::kTooDeep);
-        }
-        if (peekSymbol("-") || peekSymbol("+")) {
-            const bool negate = take().text == "-";
-            auto operand = parseExponent();
-            if (!operand || !negate) {
-                return operand;
-            }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(operand.value()));
-            return operationNode(OpCode::Negate, std::move(operands));
-        }
-        return parsePrimary();
     }
 
     Result<SyntaxNode> parsePrimary() {
