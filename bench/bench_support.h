@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace strikeout::bench {
 
@@ -96,6 +100,49 @@ inline double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A whole process: its wall time, its CPU seconds (user + system) and its peak resident memory.
+struct ProcessRun {
+    bool ok = false;
+    int exitCode = -1;
+    double wall = 0;
+    double cpu = 0;
+    double peakMegabytes = 0;
+};
+
+// Runs `arguments` (the program first) with its output thrown away, and waits for it; `ok` when
+// it exited (with any code).
+inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) {
+        return run;
+    }
+    run.wall = seconds(std::chrono::steady_clock::now() - start);
+    auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    run.cpu = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status);
+    run.exitCode = run.ok ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 }  // namespace strikeout::bench

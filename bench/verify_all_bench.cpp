@@ -2,6 +2,7 @@
 // written to a real SQLite file, against the design it replaces: one SQLite query per formula
 // whose rows are read back and scanned by the same back-test code.
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +118,56 @@ bool verifyLibraryWithNewNames(const std::vector<Draw>& history,
         "rejected, %.2f CPU s |\n",
         library.size(), wall, static_cast<double>(library.size()) / wall, peakMegabytes(),
         summary->rejected, cpu);
+    return true;
+}
+
+// The program as the player runs it: a whole strikeout-cli process verifies the library of a
+// database one draw behind (start, load, back-test, write, exit), then a second one adds the
+// newest draw, which brings every formula forward over it. `baselineRate` (formulas a second on
+// one thread, and per CPU second) gives the ratio.
+bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
+                       const std::vector<std::string>& library, const std::filesystem::path& folder,
+                       double baselineRate, double baselineCpuRate) {
+    const char* cli = std::getenv("STRIKEOUT_BENCH_CLI");
+    const std::string program = cli != nullptr ? cli : STRIKEOUT_CLI;
+    const std::string path = (folder / "Database3.db").string();
+    {
+        Database db;
+        if (Status made = makeDatabase(db, path, older, library); !made) {
+            std::fprintf(stderr, "%s\n", made.error().c_str());
+            return false;
+        }
+    }
+    const bench::ProcessRun verify =
+        bench::runProcess({program, "--db", path, "verify-all", "--full"});
+    const std::array<int, 6> reds = newest.drawnOrder.value_or(newest.reds);
+    std::vector<std::string> add = {program, "--db", path, "add-draw", newest.issue, newest.date};
+    for (int red : reds) {
+        add.push_back(std::to_string(red));
+    }
+    add.push_back(std::to_string(newest.blue));
+    const bench::ProcessRun added = bench::runProcess(add);
+    if (!verify.ok || verify.exitCode > 1 || !added.ok || added.exitCode != 0) {
+        std::fprintf(stderr, "strikeout-cli failed (%d, %d)\n", verify.exitCode, added.exitCode);
+        return false;
+    }
+    const double size = static_cast<double>(library.size());
+    std::string versus;
+    if (baselineRate > 0) {
+        versus = "; " + std::to_string(static_cast<long long>(size / verify.wall / baselineRate)) +
+                 "x the baseline, " +
+                 std::to_string(static_cast<long long>(size / verify.cpu / baselineCpuRate)) +
+                 "x per CPU second";
+    }
+    std::printf(
+        "| whole process: strikeout-cli verify-all --full | %zu | %.3f | %.0f | %.1f | %.2f CPU "
+        "s%s |\n",
+        library.size(), verify.wall, size / verify.wall, verify.peakMegabytes, verify.cpu,
+        versus.c_str());
+    std::printf(
+        "| whole process: strikeout-cli add-draw, library brought forward | %zu | %.3f | %.0f | "
+        "%.1f | %.2f CPU s |\n",
+        library.size(), added.wall, size / added.wall, added.peakMegabytes, added.cpu);
     return true;
 }
 
@@ -237,6 +288,12 @@ int run(std::size_t librarySize) {
             disagreements, baselineCpu);
     }
     db.close();
+    if (!runWholeProcesses(older, history->front(), library, folder,
+                           baselineSize > 0 ? static_cast<double>(baselineSize) / baseline : 0,
+                           baselineSize > 0 ? static_cast<double>(baselineSize) / baselineCpu
+                                            : 0)) {
+        return 1;
+    }
     if (librarySize == kLibrarySize && !std::getenv("STRIKEOUT_BENCH_ONLY_FIRST") &&
         !verifyLibraryWithNewNames(*history, folder)) {
         return 1;

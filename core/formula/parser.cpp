@@ -26,7 +26,7 @@ static_assert(kColumnNames.size() == draw_columns::kCount);
 // The deepest x[k] a formula may read.
 constexpr int kMaxLag = 99;
 
-// Binary operators by level, lowest first; every level is left-associative. `not` sits
+// Binary operators by level, loosest first; every level is left-associative. `not` sits
 // between `and` and the comparisons; the unary signs and `^` are above the last level.
 struct BinaryOperator {
     int level;
@@ -164,9 +164,9 @@ private:
 
     Error failHere(const std::string& text) const { return Error{errorAt(peek().position, text)}; }
 
-    // The binary operator at the cursor if it belongs to `level`. Every level asks about the
-    // same token, so the token's operator is looked up once.
-    const BinaryOperator* operatorAt(int level) {
+    // The binary operator at the cursor if it binds at `level` or tighter. Each operand asks
+    // about the token after it once, so the token's operator is looked up once.
+    const BinaryOperator* operatorFrom(int level) {
         if (operatorToken_ != at_) {
             operatorToken_ = at_;
             tokenOperator_ = nullptr;
@@ -178,48 +178,53 @@ private:
                 }
             }
         }
-        return tokenOperator_ != nullptr && tokenOperator_->level == level ? tokenOperator_
+        return tokenOperator_ != nullptr && tokenOperator_->level >= level ? tokenOperator_
                                                                            : nullptr;
     }
 
     // Counts how deeply the parse functions are nested, so that a text of thousands of "(" is
-    // refused instead of exhausting the stack.
+    // refused instead of exhausting the stack. An expression counts once for each level of
+    // operators it may hold.
     class Nesting {
     public:
-        explicit Nesting(int& depth) : depth_(++depth) {}
-        ~Nesting() { --depth_; }
+        Nesting(int& depth, int weight) : depth_(depth), weight_(weight) { depth_ += weight_; }
+        ~Nesting() { depth_ -= weight_; }
         bool tooDeep() const { return depth_ > kMaxDepth; }
 
     private:
         static constexpr int kMaxDepth = 1000;  // about a hundred levels of brackets
         int& depth_;
+        int weight_;
     };
 
+    // An expression whose operators all bind at `level` or tighter, by precedence climbing: an
+    // operand, then while the next operator binds tightly enough, that operator and its right
+    // operand, whose own operators must bind more tightly still (so every level is
+    // left-associative). `not x` stands where a comparison may and takes a whole comparison.
     Result<SyntaxNode> parseLevel(int level) {
-        const Nesting nesting(depth_);
+        const Nesting nesting(depth_, kLevels - level + 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
-        if (level == kLevels) {
-            return parseSigned(SignedPart::Power);
-        }
-        if (level == kNotLevel && peekKeyword("not")) {
+        Result<SyntaxNode> left = Error{};
+        if (level <= kNotLevel && peekKeyword("not")) {
             take();
-            auto operand = parseLevel(level);
+            auto operand = parseLevel(kNotLevel);
             if (!operand) {
                 return operand;
             }
             std::vector<SyntaxNode> operands;
             operands.push_back(std::move(operand.value()));
-            return operationNode(OpCode::Not, std::move(operands));
+            left = operationNode(OpCode::Not, std::move(operands));
+        } else {
+            left = parseSigned(SignedPart::Power);
+            if (!left) {
+                return left;
+            }
         }
-        auto left = parseLevel(level + 1);
-        if (!left) {
-            return left;
-        }
-        while (const BinaryOperator* found = operatorAt(level)) {
+        while (const BinaryOperator* found = operatorFrom(level)) {
             take();
-            auto right = parseLevel(level + 1);
+            auto right = parseLevel(found->level + 1);
             if (!right) {
                 return right;
             }
@@ -236,7 +241,7 @@ private:
     enum class SignedPart { Power, Exponent };
 
     Result<SyntaxNode> parseSigned(SignedPart part) {
-        const Nesting nesting(depth_);
+        const Nesting nesting(depth_, 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
