@@ -158,8 +158,9 @@ private:
     }
 
     Status readSymbol(Token& token) {
+        const std::string_view rest = text_.substr(at_, 2);
         for (std::string_view symbol : kSymbols) {
-            if (text_.substr(at_, symbol.size()) == symbol) {
+            if (symbol[0] == rest[0] && (symbol.size() == 1 || sameText(symbol, rest))) {
                 token.kind = Token::Kind::Symbol;
                 token.text = symbol;
                 advance(symbol.size());

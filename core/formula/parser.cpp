@@ -156,7 +156,7 @@ private:
     const Token& take() { return tokens_[at_++]; }
 
     bool peekSymbol(std::string_view symbol) const {
-        return peek().kind == Token::Kind::Symbol && peek().text == symbol;
+        return peek().kind == Token::Kind::Symbol && sameText(peek().text, symbol);
     }
     bool peekKeyword(std::string_view keyword) const {
         return peek().kind == Token::Kind::Name && equalIgnoringCase(peek().text, keyword);
@@ -420,7 +420,7 @@ private:
 int columnOfName(std::string_view name) {
     // Names are nearly always written as listed; only one with a capital needs a second look.
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
-        if (kColumnNames[i] == name) {
+        if (sameText(kColumnNames[i], name)) {
             return static_cast<int>(i);
         }
     }
