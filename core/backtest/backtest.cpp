@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -78,14 +77,6 @@ CallColumns& callColumns() {
     return columns;
 }
 
-std::size_t wrongCount(const std::vector<std::uint64_t>& bits, std::size_t judged) {
-    std::size_t count = 0;
-    for (std::size_t w = 0; w < (judged + 63) / 64; ++w) {
-        count += static_cast<std::size_t>(std::popcount(bits[w]));
-    }
-    return count;
-}
-
 // The statistics of the calls already folded into `calls`, one for each of the n newest draws
 // (the older ones make no call).
 BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history,
@@ -104,12 +95,12 @@ BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHis
                    calls.wrongBlue.data());
     BacktestResult result;
     result.formula = std::move(formula);
-    result.red = runStatistics(calls.wrongRed.data(), judged, n, false);
-    result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true);
-    result.redCalls = {static_cast<int>(judged),
-                       static_cast<int>(judged - wrongCount(calls.wrongRed, judged))};
-    result.blueCalls = {static_cast<int>(judged),
-                        static_cast<int>(judged - wrongCount(calls.wrongBlue, judged))};
+    std::size_t redWrong = 0;
+    std::size_t blueWrong = 0;
+    result.red = runStatistics(calls.wrongRed.data(), judged, n, false, &redWrong);
+    result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true, &blueWrong);
+    result.redCalls = {static_cast<int>(judged), static_cast<int>(judged - redWrong)};
+    result.blueCalls = {static_cast<int>(judged), static_cast<int>(judged - blueWrong)};
     result.verifiedThrough = history.issue(0);
     return result;
 }

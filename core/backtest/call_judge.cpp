@@ -67,7 +67,8 @@ __attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeBl
 // Built also for CPUs with the popcnt and tzcnt instructions (the plain build calls a library
 // routine for each count).
 __attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runStatistics(
-    const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead, bool wholeAccuracy) {
+    const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead, bool wholeAccuracy,
+    std::size_t* wrongCalls) {
     RunStatistics statistics;
     const std::size_t words = (m + 63) / 64;
     std::size_t wrongCount = 0;
@@ -114,6 +115,9 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runSta
         (firstWrong ? statistics.currentWrong : statistics.currentRight) = first;
     }
     statistics.accuracy = accuracyOf(wrongCount, drawsRead, wholeAccuracy);
+    if (wrongCalls != nullptr) {
+        *wrongCalls = wrongCount;
+    }
     return statistics;
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/formula/compiler.h"
 #include "core/formula/draw_history.h"
+#include "core/formula/formula.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
 
@@ -116,23 +118,53 @@ std::string format(const char* pattern, const std::string& a, const std::string&
     return buffer;
 }
 
-SyntaxNode operationNode(OpCode op, std::vector<SyntaxNode> operands) {
-    SyntaxNode node;
-    node.kind = SyntaxNode::Kind::Operation;
-    node.op = op;
-    node.operands = std::move(operands);
-    return node;
-}
+// Builds the syntax tree as the parser reads.
+class TreeBuilder {
+public:
+    using Node = SyntaxNode;
+
+    static Node number(double value) {
+        SyntaxNode node;
+        node.kind = SyntaxNode::Kind::Number;
+        node.number = value;
+        return node;
+    }
+
+    static Node column(int column, int lag) {
+        SyntaxNode node;
+        node.kind = SyntaxNode::Kind::Column;
+        node.column = column;
+        node.lag = lag;
+        return node;
+    }
+
+    static Node operation(OpCode op, Node* operands, std::size_t count) {
+        SyntaxNode node;
+        node.kind = SyntaxNode::Kind::Operation;
+        node.op = op;
+        node.operands.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            node.operands.push_back(std::move(operands[i]));
+        }
+        return node;
+    }
+};
 
 bool isKeyword(const std::string& lower) {
     return lower == "mod" || lower == "and" || lower == "or" || lower == "not";
 }
 
+// Reads the tokens by the grammar and hands what it reads to `Builder` (a syntax tree, or a
+// program directly): one grammar and one set of messages for both.
+template <class Builder>
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+    using Node = typename Builder::Node;
 
-    Result<SyntaxNode> run() {
+    Parser(const std::vector<Token>& tokens, Builder& builder)
+        : tokens_(tokens), builder_(builder) {}
+
+    Result<Node> run() {
         if (peek().kind == Token::Kind::End) {
             return Error{msg::kEmpty};
         }
@@ -201,21 +233,19 @@ private:
     // operand, then while the next operator binds tightly enough, that operator and its right
     // operand, whose own operators must bind more tightly still (so every level is
     // left-associative). `not x` stands where a comparison may and takes a whole comparison.
-    Result<SyntaxNode> parseLevel(int level) {
+    Result<Node> parseLevel(int level) {
         const Nesting nesting(depth_, kLevels - level + 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
-        Result<SyntaxNode> left = Error{};
+        Result<Node> left = Error{};
         if (level <= kNotLevel && peekKeyword("not")) {
             take();
             auto operand = parseLevel(kNotLevel);
             if (!operand) {
                 return operand;
             }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(operand.value()));
-            left = operationNode(OpCode::Not, std::move(operands));
+            left = builder_.operation(OpCode::Not, &operand.value(), 1);
         } else {
             left = parseSigned(SignedPart::Power);
             if (!left) {
@@ -228,10 +258,7 @@ private:
             if (!right) {
                 return right;
             }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(left.value()));
-            operands.push_back(std::move(right.value()));
-            left = operationNode(found->op, std::move(operands));
+            left = pair(found->op, std::move(left.value()), std::move(right.value()));
         }
         return left;
     }
@@ -240,7 +267,7 @@ private:
     // exponent may carry its own signs, which apply to the exponent alone (2 ^ -1).
     enum class SignedPart { Power, Exponent };
 
-    Result<SyntaxNode> parseSigned(SignedPart part) {
+    Result<Node> parseSigned(SignedPart part) {
         const Nesting nesting(depth_, 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
@@ -251,15 +278,13 @@ private:
             if (!operand || !negate) {
                 return operand;
             }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(operand.value()));
-            return operationNode(OpCode::Negate, std::move(operands));
+            return builder_.operation(OpCode::Negate, &operand.value(), 1);
         }
         return part == SignedPart::Power ? parsePower() : parsePrimary();
     }
 
     // a ^ b ^ c is (a ^ b) ^ c.
-    Result<SyntaxNode> parsePower() {
+    Result<Node> parsePower() {
         auto left = parsePrimary();
         if (!left) {
             return left;
@@ -270,22 +295,16 @@ private:
             if (!right) {
                 return right;
             }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(left.value()));
-            operands.push_back(std::move(right.value()));
-            left = operationNode(OpCode::Power, std::move(operands));
+            left = pair(OpCode::Power, std::move(left.value()), std::move(right.value()));
         }
         return left;
     }
 
-    Result<SyntaxNode> parsePrimary() {
+    Result<Node> parsePrimary() {
         const Token& token = peek();
         switch (token.kind) {
             case Token::Kind::Number: {
-                SyntaxNode node;
-                node.kind = SyntaxNode::Kind::Number;
-                node.number = take().number;
-                return node;
+                return builder_.number(take().number);
             }
             case Token::Kind::Name:
             case Token::Kind::Bracket:
@@ -310,22 +329,20 @@ private:
         return failHere(msg::kMissingOperand);
     }
 
-    Result<SyntaxNode> parseName() {
+    Result<Node> parseName() {
         const Token& token = peek();
         const int column = columnOfName(token.text);
         if (column >= 0) {
             take();
-            SyntaxNode node;
-            node.kind = SyntaxNode::Kind::Column;
-            node.column = column;
+            int lag = 0;
             if (peek().kind == Token::Kind::Bracket) {
-                auto lag = parseLag();
-                if (!lag) {
-                    return Error{lag.error()};
+                auto read = parseLag();
+                if (!read) {
+                    return Error{read.error()};
                 }
-                node.lag = *lag;
+                lag = *read;
             }
-            return node;
+            return builder_.column(column, lag);
         }
         const std::string lower = lowerAscii(token.text);
         if (isKeyword(lower)) {
@@ -343,7 +360,7 @@ private:
             return failHere(format(msg::kMissingOpenParen, lower));
         }
         take();
-        std::vector<SyntaxNode> arguments;
+        std::vector<Node> arguments;
         while (true) {
             auto argument = parseLevel(0);
             if (!argument) {
@@ -373,7 +390,7 @@ private:
                     errorAt(closePosition, format(msg::kArgumentCountAtLeast, lower, "2"))};
             }
             if (function.arguments == static_cast<int>(arguments.size())) {
-                return operationNode(function.op, std::move(arguments));
+                return builder_.operation(function.op, arguments.data(), arguments.size());
             }
             counts += (counts.empty() ? "" : " 或 ") + std::to_string(function.arguments);
         }
@@ -381,15 +398,17 @@ private:
     }
 
     // max(a, b, c) is max(max(a, b), c).
-    static SyntaxNode chain(OpCode op, std::vector<SyntaxNode> arguments) {
-        SyntaxNode left = std::move(arguments[0]);
+    Node chain(OpCode op, std::vector<Node> arguments) {
+        Node left = std::move(arguments[0]);
         for (std::size_t i = 1; i < arguments.size(); ++i) {
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(left));
-            operands.push_back(std::move(arguments[i]));
-            left = operationNode(op, std::move(operands));
+            left = pair(op, std::move(left), std::move(arguments[i]));
         }
         return left;
+    }
+
+    Node pair(OpCode op, Node left, Node right) {
+        Node operands[2] = {std::move(left), std::move(right)};
+        return builder_.operation(op, operands, 2);
     }
 
     // [k] after a draw name: k written as digits, 0 to kMaxLag.
@@ -408,7 +427,8 @@ private:
         return lag;
     }
 
-    std::vector<Token> tokens_;
+    const std::vector<Token>& tokens_;
+    Builder& builder_;
     std::size_t at_ = 0;
     std::size_t operatorToken_ = static_cast<std::size_t>(-1);  // the token tokenOperator_ is of
     const BinaryOperator* tokenOperator_ = nullptr;
@@ -439,10 +459,13 @@ std::span<const std::string_view> drawColumnNames() {
     return kColumnNames;
 }
 
-Result<SyntaxNode> parseFormula(std::string_view formula) {
+namespace {
+
+// The tokens of a formula, or why it cannot be read.
+Result<std::vector<Token>> formulaTokens(std::string_view formula) {
     auto tokens = tokenize(formula);
     if (!tokens) {
-        return Error{tokens.error()};
+        return tokens;
     }
     // The later stages walk the tree recursively and number its working columns in 16 bits; a
     // bound on the tokens bounds both, far above any formula a player writes.
@@ -450,7 +473,40 @@ Result<SyntaxNode> parseFormula(std::string_view formula) {
     if (tokens->size() > kMaxTokens) {
         return Error{msg::kTooLong};
     }
-    return Parser(std::move(tokens.value())).run();
+    return tokens;
+}
+
+}  // namespace
+
+Result<SyntaxNode> parseFormula(std::string_view formula) {
+    auto tokens = formulaTokens(formula);
+    if (!tokens) {
+        return Error{tokens.error()};
+    }
+    TreeBuilder builder;
+    return Parser<TreeBuilder>(*tokens, builder).run();
+}
+
+Result<ProgramPtr> compileFormula(std::string_view formula) {
+    auto tokens = formulaTokens(formula);
+    if (!tokens) {
+        return Error{tokens.error()};
+    }
+    ProgramBuilder builder;
+    auto result = Parser<ProgramBuilder>(*tokens, builder).run();
+    if (!result) {
+        return Error{result.error()};
+    }
+    if (builder.complete()) {
+        return ProgramPtr(builder.finish(std::string(formula), *result));
+    }
+    // A part the builder leaves to the tree compiler (an iif): read again into a tree.
+    TreeBuilder trees;
+    auto tree = Parser<TreeBuilder>(*tokens, trees).run();
+    if (!tree) {
+        return Error{tree.error()};
+    }
+    return ProgramPtr(compileTree(std::move(tree.value())));
 }
 
 }  // namespace strikeout
