@@ -2,6 +2,7 @@
 // What the benchmark programs share: the generated formula library and the clocks.
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -111,29 +112,18 @@ struct ProcessRun {
     double peakMegabytes = 0;
 };
 
-// Runs `arguments` (the program first) with its output thrown away, and waits for it; `ok` when
-// it exited (with any code).
-inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+// Forks and runs `argv` (the program first), and waits for it.
+inline ProcessRun forkAndWait(char* const* argv) {
     ProcessRun run;
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv);
+        _exit(127);
     }
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) {
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
         return run;
     }
     run.wall = seconds(std::chrono::steady_clock::now() - start);
@@ -142,6 +132,59 @@ inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.ok = WIFEXITED(status);
     run.exitCode = run.ok ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The measuring go-between: `program --measure REPORT COMMAND...` runs COMMAND and writes its
+// figures to the file REPORT. A process started by a large one reports that one's peak memory
+// as its own, so the command is started from this small process instead. Returns true when
+// the arguments asked for it (and it ran).
+inline bool measureIfAsked(int argc, char** argv, int& exitCode) {
+    if (argc < 4 || std::string(argv[1]) != "--measure") {
+        return false;
+    }
+    const ProcessRun run = forkAndWait(argv + 3);
+    if (FILE* report = std::fopen(argv[2], "w")) {
+        std::fprintf(report, "%d %d %.6f %.6f %.3f\n", run.ok ? 1 : 0, run.exitCode, run.wall,
+                     run.cpu, run.peakMegabytes);
+        std::fclose(report);
+    }
+    exitCode = run.ok ? 0 : 1;
+    return true;
+}
+
+// Runs `arguments` (the program first) as a whole process, its output thrown away, through the
+// measuring go-between; `ok` when it exited (with any code).
+inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
+    const std::string report = "/tmp/strikeout-bench-process-" + std::to_string(getpid());
+    std::vector<std::string> all = {"/proc/self/exe", "--measure", report};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& argument : all) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return run;
+    }
+    if (FILE* in = std::fopen(report.c_str(), "r")) {
+        int ok = 0;
+        if (std::fscanf(in, "%d %d %lf %lf %lf", &ok, &run.exitCode, &run.wall, &run.cpu,
+                        &run.peakMegabytes) == 5) {
+            run.ok = ok != 0;
+        }
+        std::fclose(in);
+        std::remove(report.c_str());
+    }
     return run;
 }
 

@@ -308,6 +308,10 @@ int run(std::size_t librarySize) {
 // verify_all_bench [LIBRARY_SIZE]: 100,000 formulas unless told; the baseline runs only up
 // to that size.
 int main(int argc, char** argv) {
+    int measured = 0;
+    if (strikeout::bench::measureIfAsked(argc, argv, measured)) {
+        return measured;
+    }
     const std::size_t size = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
     return strikeout::run(size == 0 ? 100000 : size);
 }
