@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace strikeout::bench {
@@ -96,6 +97,13 @@ inline double cpuSeconds() {
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
+// CPU seconds of the calling thread.
+inline double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // Peak resident memory of the whole process.
 inline double peakMegabytes() {
     rusage usage{};
@@ -167,7 +175,9 @@ inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string errors = report + ".err";
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     ProcessRun run;
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
@@ -185,6 +195,17 @@ inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
         std::fclose(in);
         std::remove(report.c_str());
     }
+    // What the command said on its error output, shown when it failed.
+    if (run.exitCode != 0) {
+        if (FILE* in = std::fopen(errors.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, in) != nullptr) {
+                std::fprintf(stderr, "  %s", line);
+            }
+            std::fclose(in);
+        }
+    }
+    std::remove(errors.c_str());
     return run;
 }
 

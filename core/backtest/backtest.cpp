@@ -344,7 +344,12 @@ private:
 
 Result<BacktestResult> bringForward(const Program& program, const BacktestResult& before,
                                     const DrawHistory& history) {
-    return bringForwardFrom(program, before, history, history.indexOf(before.verifiedThrough));
+    auto result =
+        bringForwardFrom(program, before, history, history.indexOf(before.verifiedThrough));
+    if (result) {
+        result->formula = before.formula;
+    }
+    return result;
 }
 
 namespace {
@@ -364,7 +369,12 @@ Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestRe
     if (!ran) {
         return Error{ran.error()};
     }
-    BacktestResult result = before;
+    // The stored state without its texts (the caller names the formula).
+    BacktestResult result;
+    result.red = before.red;
+    result.blue = before.blue;
+    result.redCalls = before.redCalls;
+    result.blueCalls = before.blueCalls;
     // Oldest first: the call of draw j, judged against draw j - 1, is newer than every call
     // judged so far.
     for (std::size_t j = *p; j >= 1; --j) {
