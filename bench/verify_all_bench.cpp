@@ -214,44 +214,44 @@ bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
 }
 
 // The computation alone of bringing the library forward over one new draw: every stored formula
-// compiled and brought forward on two threads, its stored state already in memory (no database
-// read or write). Returns the wall seconds and adds up the CPU seconds of the threads.
+// compiled and brought forward on two threads, a page of stored states at a time already in
+// memory (the database's reading and writing are not timed). Returns the wall seconds and adds
+// up the CPU seconds of the threads.
 double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu,
                            std::size_t& count) {
     LibraryPages pages(db, false, history.issue(0));
-    std::vector<BacktestResult> rows;
     std::vector<std::int64_t> ids;
+    std::atomic<std::size_t> carried{0};
+    double wall = 0;
+    cpu = 0;
     for (;;) {
         auto page = pages.next(65536, ids);
         if (!page || page->empty()) {
             break;
         }
-        rows.insert(rows.end(), std::make_move_iterator(page->begin()),
-                    std::make_move_iterator(page->end()));
-    }
-    count = rows.size();
-    std::atomic<std::size_t> carried{0};
-    std::array<double, 2> threadCpu{};
-    const auto start = std::chrono::steady_clock::now();
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t t = 0; t < 2; ++t) {
-            threads.emplace_back([&, t] {
-                const double threadStart = bench::threadCpuSeconds();
-                std::size_t mine = 0;
-                for (std::size_t i = t; i < rows.size(); i += 2) {
-                    auto program = compileFormula(modRewrite(rows[i].formula));
-                    if (program && bringForward(**program, rows[i], history)) {
-                        ++mine;
+        const std::vector<BacktestResult>& rows = *page;
+        std::array<double, 2> threadCpu{};
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::vector<std::jthread> threads;
+            for (std::size_t t = 0; t < 2; ++t) {
+                threads.emplace_back([&, t] {
+                    const double threadStart = bench::threadCpuSeconds();
+                    std::size_t mine = 0;
+                    for (std::size_t i = t; i < rows.size(); i += 2) {
+                        auto program = compileFormula(modRewrite(rows[i].formula));
+                        if (program && bringForward(**program, rows[i], history)) {
+                            ++mine;
+                        }
                     }
-                }
-                carried += mine;
-                threadCpu[t] = bench::threadCpuSeconds() - threadStart;
-            });
+                    carried += mine;
+                    threadCpu[t] = bench::threadCpuSeconds() - threadStart;
+                });
+            }
         }
+        wall += seconds(std::chrono::steady_clock::now() - start);
+        cpu += threadCpu[0] + threadCpu[1];
     }
-    const double wall = seconds(std::chrono::steady_clock::now() - start);
-    cpu = threadCpu[0] + threadCpu[1];
     count = carried.load();
     return wall;
 }
