@@ -24,6 +24,8 @@ struct Token {
 // Fails, with the position in the message, on a character or number the language lacks.
 // The last token is always End. Tokens view the formula's text, which must outlive them.
 Result<std::vector<Token>> tokenize(std::string_view formula);
+// The same into `tokens` (cleared first), reusing its storage.
+Status tokenizeInto(std::string_view formula, std::vector<Token>& tokens);
 
 // a == b for the short texts of a formula (names, symbols), compared in place: cheaper than a
 // call to memcmp for a handful of bytes.

@@ -461,39 +461,39 @@ std::span<const std::string_view> drawColumnNames() {
 
 namespace {
 
-// The tokens of a formula, or why it cannot be read.
-Result<std::vector<Token>> formulaTokens(std::string_view formula) {
-    auto tokens = tokenize(formula);
-    if (!tokens) {
-        return tokens;
+// The tokens of a formula into `tokens`, or why it cannot be read.
+Status formulaTokens(std::string_view formula, std::vector<Token>& tokens) {
+    if (Status read = tokenizeInto(formula, tokens); !read) {
+        return read;
     }
     // The later stages walk the tree recursively and number its working columns in 16 bits; a
     // bound on the tokens bounds both, far above any formula a player writes.
     constexpr std::size_t kMaxTokens = 4000;
-    if (tokens->size() > kMaxTokens) {
+    if (tokens.size() > kMaxTokens) {
         return Error{msg::kTooLong};
     }
-    return tokens;
+    return success();
 }
 
 }  // namespace
 
 Result<SyntaxNode> parseFormula(std::string_view formula) {
-    auto tokens = formulaTokens(formula);
-    if (!tokens) {
-        return Error{tokens.error()};
+    std::vector<Token> tokens;
+    if (Status read = formulaTokens(formula, tokens); !read) {
+        return Error{read.error()};
     }
     TreeBuilder builder;
-    return Parser<TreeBuilder>(*tokens, builder).run();
+    return Parser<TreeBuilder>(tokens, builder).run();
 }
 
 Result<ProgramPtr> compileFormula(std::string_view formula) {
-    auto tokens = formulaTokens(formula);
-    if (!tokens) {
-        return Error{tokens.error()};
+    // Reused from formula to formula on this thread.
+    thread_local std::vector<Token> tokens;
+    if (Status read = formulaTokens(formula, tokens); !read) {
+        return Error{read.error()};
     }
     ProgramBuilder builder;
-    auto result = Parser<ProgramBuilder>(*tokens, builder).run();
+    auto result = Parser<ProgramBuilder>(tokens, builder).run();
     if (!result) {
         return Error{result.error()};
     }
@@ -502,7 +502,7 @@ Result<ProgramPtr> compileFormula(std::string_view formula) {
     }
     // A part the builder leaves to the tree compiler (an iif): read again into a tree.
     TreeBuilder trees;
-    auto tree = Parser<TreeBuilder>(*tokens, trees).run();
+    auto tree = Parser<TreeBuilder>(tokens, trees).run();
     if (!tree) {
         return Error{tree.error()};
     }
