@@ -6,16 +6,14 @@ namespace strikeout::cli {
 
 // Every text was checked against its list when the options were read, so each has a value.
 SearchCriteria SearchCriteriaOptions::criteria() const {
-    return SearchCriteria{ball(),
-                          *choiceOf(kSignChoices, sign),
-                          accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
-                          *choiceOf(kLongestRunChoices, longestRun),
-                          *choiceOf(kSignChoices, sign1),
-                          longestValue};
+    return criteriaFromTexts(ball(), sign,
+                             accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
+                             longestRun, sign1, longestValue)
+        .value();
 }
 
 RunKind SearchCriteriaOptions::currentRun() const {
-    return *choiceOf(kRunKindChoices, runKind);
+    return choiceOf(kRunKindChoices, runKind).value();
 }
 
 std::optional<BlueMode> SearchCriteriaOptions::blueMode() const {
