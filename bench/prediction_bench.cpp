@@ -64,8 +64,8 @@ int benchSearch() {
         }
     }
     // Every formula meets the page's initial criteria (准确率>81.81 and 最高连对>0).
-    if (made && !db.execute("UPDATE gs SET 准确率 = 90, 最高连对 = 5")) {
-        made = Error{db.lastError()};
+    if (made) {
+        made = db.execute("UPDATE gs SET 准确率 = 90, 最高连对 = 5");
     }
     if (!made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());

@@ -63,17 +63,12 @@ bool meets(double value, Sign sign, double threshold) {
 }
 
 std::optional<Thresholds> thresholdsOf(const SearchCriteria& criteria) {
-    const auto query = criteriaQuery(criteria);
-    if (!query || query->params.size() != 2) {
+    const auto filter = candidateFilter(criteria);
+    if (!filter) {
         return std::nullopt;
     }
-    const double* accuracy = std::get_if<double>(&query->params[0]);
-    const double* longest = std::get_if<double>(&query->params[1]);
-    if (accuracy == nullptr || longest == nullptr) {
-        return std::nullopt;
-    }
-    return Thresholds{*signOf(criteria.sign), *accuracy, *signOf(criteria.sign1), *longest,
-                      criteria.longestRun == kLongestRunTexts[0]};
+    return Thresholds{*signOf(criteria.sign), filter->accuracy, *signOf(criteria.sign1),
+                      filter->longest, criteria.longestRun == kLongestRunTexts[0]};
 }
 
 // What each formula adds to each target, gathered by one thread.

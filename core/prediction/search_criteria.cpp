@@ -13,12 +13,10 @@ struct PageColumns {
     const char* longestRight;
     const char* longestWrong;
     const char* orderBy;  // the statement's own order, as the player reads it
-    const char* tieBreak;
 };
 
-constexpr PageColumns kRedColumns{"准确率", "最高连对", "最高连错", "", " ORDER BY id"};
-constexpr PageColumns kBlueColumns{"zql", "zgld", "zglc", " order by dqld desc",
-                                   " ORDER BY dqld DESC, id"};
+constexpr PageColumns kRedColumns{"准确率", "最高连对", "最高连错", ""};
+constexpr PageColumns kBlueColumns{"zql", "zgld", "zglc", " order by dqld desc"};
 
 const PageColumns& columnsOf(Ball ball) {
     return ball == Ball::Red ? kRedColumns : kBlueColumns;
@@ -40,6 +38,18 @@ std::optional<std::string> longestRunColumn(const SearchCriteria& criteria) {
 
 bool isSign(std::string_view text) {
     return std::find(kSignTexts.begin(), kSignTexts.end(), text) != kSignTexts.end();
+}
+
+// The comparison of a sign of kSignTexts.
+std::optional<Comparison> comparisonOf(std::string_view text) {
+    constexpr Comparison kComparisons[] = {Comparison::Greater, Comparison::Less,
+                                           Comparison::Equal};
+    for (std::size_t i = 0; i < kSignTexts.size(); ++i) {
+        if (text == kSignTexts[i]) {
+            return kComparisons[i];
+        }
+    }
+    return std::nullopt;
 }
 
 // The SQL the player's number text stood for: blanks around it are harmless.
@@ -67,21 +77,18 @@ std::string criteriaStatement(const SearchCriteria& criteria) {
            columns.orderBy;
 }
 
-std::optional<CriteriaQuery> criteriaQuery(const SearchCriteria& criteria) {
+std::optional<CandidateFilter> candidateFilter(const SearchCriteria& criteria) {
     const auto longest = longestRunColumn(criteria);
     const auto accuracy = numberOf(criteria.accuracy);
     const auto value = numberOf(criteria.longestValue);
-    if (!longest || !accuracy || !value || !isSign(criteria.sign) || !isSign(criteria.sign1)) {
+    const auto sign = comparisonOf(criteria.sign);
+    const auto sign1 = comparisonOf(criteria.sign1);
+    if (!longest || !accuracy || !value || !sign || !sign1) {
         return std::nullopt;
     }
     const PageColumns& columns = columnsOf(criteria.ball);
-    CriteriaQuery query;
-    query.sql = std::string("SELECT 公式, ") + columns.accuracy + ", " + columns.longestRight +
-                ", " + columns.longestWrong + " FROM gs WHERE " + columns.accuracy + " " +
-                criteria.sign + " ? AND " + *longest + " " + criteria.sign1 + " ?" +
-                columns.tieBreak;
-    query.params = {*accuracy, *value};
-    return query;
+    return CandidateFilter{criteria.ball == Ball::Blue,      *sign,  *accuracy,
+                           *longest == columns.longestRight, *sign1, *value};
 }
 
 std::string criteriaFault(const SearchCriteria& criteria) {
