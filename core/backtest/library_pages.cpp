@@ -16,13 +16,9 @@ Result<LibraryPages::Count> LibraryPages::count() {
 Result<std::vector<BacktestResult>> LibraryPages::next(std::size_t limit,
                                                        std::vector<std::int64_t>& ids) {
     ids.clear();
-    auto page = pages_.next(limit);
-    if (!page) {
-        return Error{page.error()};
-    }
     std::vector<BacktestResult> rows;
-    rows.reserve(page->size());
-    for (StoredFormula& stored : *page) {
+    rows.reserve(limit);
+    auto read = pages_.next(limit, [&](StoredFormula& stored) {
         ids.push_back(stored.id);
         BacktestResult row;
         row.formula = std::move(stored.formula);
@@ -37,6 +33,9 @@ Result<std::vector<BacktestResult>> LibraryPages::next(std::size_t limit,
         }
         row.verifiedThrough = std::move(stored.verifiedThrough);
         rows.push_back(std::move(row));
+    });
+    if (!read) {
+        return Error{read.error()};
     }
     return rows;
 }

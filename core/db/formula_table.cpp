@@ -180,7 +180,8 @@ Result<FormulaPages::Count> FormulaPages::count() {
     return count;
 }
 
-Result<std::vector<StoredFormula>> FormulaPages::next(std::size_t limit) {
+Result<std::size_t> FormulaPages::next(std::size_t limit,
+                                       const std::function<void(StoredFormula&)>& take) {
     Query query(
         db_,
         std::string("SELECT id, 公式, 最高连错, 最高连对, 当前连错, 当前连对, zglc, zgld, "
@@ -188,8 +189,8 @@ Result<std::vector<StoredFormula>> FormulaPages::next(std::size_t limit) {
                     "verified_through FROM gs") +
             kPagesWhere + " AND id > ?3 ORDER BY id LIMIT ?4",
         {std::int64_t{full_ ? 1 : 0}, newestIssue_, lastId_, static_cast<std::int64_t>(limit)});
-    std::vector<StoredFormula> rows;
-    rows.reserve(limit);
+    std::size_t rows = 0;
+    StoredFormula stored;
     while (true) {
         auto row = query.next();
         if (!row) {
@@ -198,7 +199,7 @@ Result<std::vector<StoredFormula>> FormulaPages::next(std::size_t limit) {
         if (!*row) {
             break;
         }
-        StoredFormula stored;
+        stored = StoredFormula{};
         stored.id = lastId_ = query.integer(0);
         stored.formula = query.text(1);
         bool complete = true;
@@ -216,7 +217,8 @@ Result<std::vector<StoredFormula>> FormulaPages::next(std::size_t limit) {
         if (complete && query.type(column) == ColumnType::Text) {
             stored.verifiedThrough = query.text(column);
         }
-        rows.push_back(std::move(stored));
+        take(stored);
+        ++rows;
     }
     return rows;
 }

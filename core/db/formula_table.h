@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,8 +91,9 @@ public:
     };
     Result<Count> count();
 
-    // The next `limit` rows (fewer at the end, none after it).
-    Result<std::vector<StoredFormula>> next(std::size_t limit);
+    // Hands the next `limit` rows (fewer at the end, none after it) to `take` one by one; the
+    // row may be moved from. Returns how many there were.
+    Result<std::size_t> next(std::size_t limit, const std::function<void(StoredFormula&)>& take);
 
 private:
     Database& db_;

@@ -69,6 +69,16 @@ TEST(CandidateCursor, AClosedDatabaseFailsAtTheFirstStep) {
     EXPECT_FALSE(cursor.next());
 }
 
+// The rows of the next page.
+std::vector<StoredFormula> page(FormulaPages& pages, std::size_t limit) {
+    std::vector<StoredFormula> rows;
+    const auto count =
+        pages.next(limit, [&](StoredFormula& row) { rows.push_back(std::move(row)); });
+    EXPECT_TRUE(count);
+    EXPECT_EQ(count ? *count : 0, rows.size());
+    return rows;
+}
+
 TEST(FormulaStatistics, WrittenByTextOrIdAndReadBackAPageAtATime) {
     TempDatabase temp;
     insertRows(temp.db());
@@ -86,31 +96,29 @@ TEST(FormulaStatistics, WrittenByTextOrIdAndReadBackAPageAtATime) {
     ASSERT_TRUE(count);
     EXPECT_EQ(count->stored, 4u);
     EXPECT_EQ(count->toVerify, 2u);
-    const auto page = pages.next(1);
-    ASSERT_TRUE(page);
-    ASSERT_EQ(page->size(), 1u);
-    const StoredFormula& row = (*page)[0];
+    const auto first = page(pages, 1);
+    ASSERT_EQ(first.size(), 1u);
+    const StoredFormula& row = first[0];
     EXPECT_EQ(row.id, 3);
     EXPECT_EQ(row.formula, "蓝*2");
     EXPECT_EQ(row.red.currentRight, 2);
     EXPECT_EQ(row.blue.longestRight, 9);
     EXPECT_EQ(row.blue.judged, 31);
     EXPECT_EQ(row.verifiedThrough, "");  // written as NULL
-    const auto rest = pages.next(10);
-    ASSERT_TRUE(rest);
-    ASSERT_EQ(rest->size(), 1u);
-    EXPECT_EQ((*rest)[0].formula, "红3\\2");
-    EXPECT_EQ((*rest)[0].verifiedThrough, "");  // never verified: its state is missing
-    EXPECT_TRUE(pages.next(10)->empty());
+    const auto rest = page(pages, 10);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].formula, "红3\\2");
+    EXPECT_EQ(rest[0].verifiedThrough, "");  // never verified: its state is missing
+    EXPECT_TRUE(page(pages, 10).empty());
 
     // Full: every row, with the state of the one written through 2020003.
     FormulaPages all(temp.db(), true, "2020003");
-    const auto first = all.next(1);
-    ASSERT_TRUE(first);
-    EXPECT_EQ((*first)[0].formula, "红1+1");
-    EXPECT_EQ((*first)[0].red.judged, 30);
-    EXPECT_EQ((*first)[0].red.right, 25);
-    EXPECT_EQ((*first)[0].verifiedThrough, "2020003");
+    const auto head = page(all, 1);
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_EQ(head[0].formula, "红1+1");
+    EXPECT_EQ(head[0].red.judged, 30);
+    EXPECT_EQ(head[0].red.right, 25);
+    EXPECT_EQ(head[0].verifiedThrough, "2020003");
     RecordSet accuracy(temp.db());
     ASSERT_TRUE(accuracy.open("SELECT 准确率, zql FROM gs WHERE id = 1"));
     double red = 0;
