@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/common/result.h"
+#include "core/db/comparison.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 
@@ -104,7 +105,6 @@ private:
 
 // Which rows a search takes as candidates: a comparison of the stored accuracy and one of the
 // stored longest runs with two numbers.
-enum class Comparison { Greater, Less, Equal };
 
 struct CandidateFilter {
     // The blue statistics (zql, zgld, zglc; the longest current right run, dqld, first) instead

@@ -56,8 +56,16 @@ std::string randomFormula(std::mt19937& random, int depth) {
            randomFormula(random, depth - 1) + ")";
 }
 
-bool meets(double value, const std::string& sign, double threshold) {
-    return sign == ">" ? value > threshold : sign == "<" ? value < threshold : value == threshold;
+bool meets(double value, Comparison sign, double threshold) {
+    switch (sign) {
+        case Comparison::Greater:
+            return value > threshold;
+        case Comparison::Less:
+            return value < threshold;
+        case Comparison::Equal:
+            return value == threshold;
+    }
+    return false;
 }
 
 struct Expected {
@@ -73,7 +81,7 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
     EXPECT_TRUE(rows.open("SELECT 公式, 准确率, 最高连对, 最高连错 FROM gs ORDER BY id"));
     const std::size_t first = *history.indexAtOrBefore(settings.issue);
     const auto depth = static_cast<std::size_t>(settings.count + 5);
-    const bool wantRight = settings.runKind == "连对";
+    const bool wantRight = settings.runKind == RunKind::Right;
     Expected expected;
     for (int r = 0; r < rows.rowCount(); ++r, rows.next()) {
         std::string stored;
@@ -84,7 +92,7 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
         rows.readReal(1, accuracy);
         rows.readInteger(2, longestRight);
         rows.readInteger(3, longestWrong);
-        const int longest = criteria.longestRun == "最高连对" ? longestRight : longestWrong;
+        const int longest = criteria.longestRun == RunKind::Right ? longestRight : longestWrong;
         if (!meets(accuracy, criteria.sign, std::stod(criteria.accuracy)) ||
             !meets(longest, criteria.sign1, std::stod(criteria.longestValue))) {
             continue;
@@ -152,18 +160,18 @@ TEST(FormulaSearchReference, RandomLibrariesAndCriteriaGiveTheSamePasses) {
         const auto history = loadDrawHistory(temp.db());
         static const char* const kSigns[] = {">", "<", "="};
         SearchSettings settings;
-        settings.criteria = SearchCriteria{Ball::Red,
-                                           kSigns[random() % 3],
-                                           std::to_string(70 + random() % 30),
-                                           random() % 2 == 0 ? "最高连对" : "最高连错",
-                                           kSigns[random() % 3],
-                                           std::to_string(random() % 8)};
+        const auto criteria =
+            criteriaFromTexts(Ball::Red, kSigns[random() % 3], std::to_string(70 + random() % 30),
+                              random() % 2 == 0 ? "最高连对" : "最高连错", kSigns[random() % 3],
+                              std::to_string(random() % 8));
+        ASSERT_TRUE(criteria);
+        settings.criteria = *criteria;
         if (round % 3 == 0) {
-            settings.criteria.sign = ">";  // a large share of the rows as candidates
+            settings.criteria.sign = Comparison::Greater;  // many of the rows as candidates
         }
         settings.issue = history->issue(random() % 25);
         settings.count = 1 + static_cast<long long>(random() % 4);
-        settings.runKind = random() % 2 == 0 ? "连对" : "连错";
+        settings.runKind = random() % 2 == 0 ? RunKind::Right : RunKind::Wrong;
 
         std::vector<Cells> passes;
         SearchEvents events;
@@ -173,9 +181,9 @@ TEST(FormulaSearchReference, RandomLibrariesAndCriteriaGiveTheSamePasses) {
         const SearchOutcome outcome =
             runFormulaSearch(temp.db(), *history, settings, CancelFlag(), events);
         const auto expected = referenceSearch(temp.db(), *history, settings);
-        const std::string label = criteriaStatement(settings.criteria) + " 次数 " +
-                                  std::to_string(settings.count) + " " + settings.runKind + " at " +
-                                  settings.issue;
+        const std::string label =
+            criteriaStatement(settings.criteria) + " 次数 " + std::to_string(settings.count) + " " +
+            std::string(textOf(kRunKindChoices, settings.runKind)) + " at " + settings.issue;
         if (!expected) {
             EXPECT_EQ(outcome.end, SearchEnd::TooFewDraws) << label;
             EXPECT_TRUE(passes.empty()) << label;
