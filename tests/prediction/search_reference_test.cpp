@@ -176,7 +176,7 @@ TEST(FormulaSearchReference, RandomLibrariesAndCriteriaGiveTheSamePasses) {
         std::vector<Cells> passes;
         SearchEvents events;
         events.passed = [&](const SearchPass& pass, long long) {
-            passes.push_back(resultCells(pass));
+            passes.push_back(statisticsRow(pass.formula, pass.statistics));
         };
         const SearchOutcome outcome =
             runFormulaSearch(temp.db(), *history, settings, CancelFlag(), events);
