@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include "app/shell/database_start.h"
 #include "app/shell/forum_address.h"
 #include "app/shell/main_window.h"
 #include "core/db/draw_table.h"
@@ -33,12 +34,18 @@ private slots:
 
 namespace {
 
+// Starts as the program does: the database is opened before the window is made, and a failure
+// is reported once the window is there.
 struct Fixture {
     // `answerOk`: what the user answers to the messages shown while the window starts.
     explicit Fixture(const QString& path, bool answerOk = true)
         : answer(setAnswer(answerOk)),
           services{database, jobs, messages, path},
-          window(services, [this](const QUrl& url) { opened << url.toString(); }) {}
+          databaseOpened(openSharedDatabase(services)),
+          window(services, [this](const QUrl& url) { opened << url.toString(); }) {
+        reportUnopenedDatabase(services, databaseOpened, &window,
+                               [this] { window.rereadDatabase(); });
+    }
     ~Fixture() { jobs.shutdown(); }
     bool setAnswer(bool ok) {
         messages.answerOk = ok;
@@ -50,6 +57,7 @@ struct Fixture {
     testing::RecordingMessageSink messages;
     bool answer;
     PageServices services;
+    Status databaseOpened;
     QStringList opened;
     MainWindow window;
 };
