@@ -5,14 +5,17 @@
 # to the end of the pages' start-up jobs.
 #   bench/first_paint.sh [RUNS]
 # Builds strikeout and strikeout-cli in the release preset (STRIKEOUT_APP_BUILD=DIR: another
-# build folder). Needs xvfb-run (Debian xvfb).
+# build folder; STRIKEOUT_APP_BIN=DIR: use the programs already in DIR). Needs xvfb-run (xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
-build="${STRIKEOUT_APP_BUILD:-build/release}"
-cmake --preset release -B "$build" >/dev/null
-cmake --build "$build" -j2 --target strikeout strikeout-cli >/dev/null
-bin="$build/bin"
+bin="${STRIKEOUT_APP_BIN:-}"
+if [ -z "$bin" ]; then
+    build="${STRIKEOUT_APP_BUILD:-build/release}"
+    cmake --preset release -B "$build" >/dev/null
+    cmake --build "$build" -j2 --target strikeout strikeout-cli >/dev/null
+    bin="$build/bin"
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,10 +37,16 @@ XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     done' _ "$bin" "$runs" "$work"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
-paints=$(cat "$work"/run*.log | sed -n 's/^first paint after \([0-9.]*\) ms$/\1/p')
-jobs=$(cat "$work"/run*.log | sed -n 's/^start-up jobs done after \([0-9.]*\) ms$/\1/p')
+# "first paint after W ms (UI thread CPU U ms, process CPU P ms)": field 1 W, 2 U, 3 P.
+field() {
+    cat "$work"/run*.log |
+        sed -n "s/^$1 after \([0-9.]*\) ms (UI thread CPU \([0-9.]*\) ms, process CPU \([0-9.]*\) ms)$/\\1 \\2 \\3/p" |
+        awk -v k="$2" '{ print $k }'
+}
+paints=$(field "first paint" 1)
 paint=$(echo "$paints" | median)
-done_ms=$(echo "$jobs" | median)
 echo "| first paint of the window, bundled database (median of $runs runs) | 1 |" \
     "$(awk -v ms="$paint" 'BEGIN { printf "%.3f", ms / 1000 }') | - | - |" \
-    "start-up jobs done after ${done_ms} ms; first paint in ms: $(echo $paints) |"
+    "wall ms: $(echo $paints); UI thread CPU $(field "first paint" 2 | median) ms," \
+    "process CPU $(field "first paint" 3 | median) ms; start-up jobs done after" \
+    "$(field "start-up jobs done" 1 | median) ms |"

@@ -3,14 +3,24 @@
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace strikeout {
 namespace {
 
+double cpuMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The wall time since `started`, then the CPU time of the UI thread (the one that paints) and of
+// the whole process since it began: on a loaded machine the CPU times say more.
 void writeElapsed(const char* what, std::chrono::steady_clock::time_point started) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - started);
-    std::fprintf(stderr, "%s after %.1f ms\n", what, static_cast<double>(elapsed.count()) / 1000.0);
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - started;
+    std::fprintf(stderr, "%s after %.1f ms (UI thread CPU %.1f ms, process CPU %.1f ms)\n", what,
+                 elapsed.count(), cpuMs(CLOCK_THREAD_CPUTIME_ID), cpuMs(CLOCK_PROCESS_CPUTIME_ID));
     std::fflush(stderr);
 }
 

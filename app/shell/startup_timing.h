@@ -1,8 +1,9 @@
 #pragma once
 // Opt-in start-up timing. With STRIKEOUT_TIMING=1 the program writes to stderr
-//   first paint after N ms         the main window's first frame is drawn
-//   start-up jobs done after N ms  the pages' first database reads have reached the window
-// each counted from the start of main.
+//   first paint after N ms (...)         the main window's first frame is drawn
+//   start-up jobs done after N ms (...)  the pages' first database reads have reached the window
+// each counted from the start of main, followed by the CPU time of the UI thread and of the
+// whole process until then.
 
 #include <QWidget>
 #include <chrono>
