@@ -54,7 +54,7 @@ DrawHistoryPtr historyOf(DrawHistoryCache& cache, Database& db) {
     return std::make_shared<const DrawHistory>(std::vector<Draw>{});
 }
 
-QTreeWidgetItem* statisticsRow(const BacktestResult& result) {
+QTreeWidgetItem* libraryRow(const BacktestResult& result) {
     return new QTreeWidgetItem(statisticsRowTexts(result));
 }
 
@@ -204,7 +204,7 @@ void FormulaPage::verifyOne(const QString& formula) {
                 showRejected(verified.result.error());
                 return;
             }
-            controls_.libraryList->addTopLevelItem(statisticsRow(*verified.result));
+            controls_.libraryList->addTopLevelItem(libraryRow(*verified.result));
             if (!verified.writeError.empty()) {
                 services_.messages.error(kDatabaseError + fromStd(verified.writeError));
             }
@@ -259,7 +259,7 @@ void FormulaPage::verifyAllFormulas(const QStringList& formulaItems) {
                 QList<QTreeWidgetItem*> items;
                 items.reserve(static_cast<qsizetype>(rows.size()));
                 for (const BacktestResult& row : rows) {
-                    items << statisticsRow(row);
+                    items << libraryRow(row);
                 }
                 controls_.libraryList->addTopLevelItems(items);
             });
@@ -306,7 +306,7 @@ void FormulaPage::verifySingle() {
             if (controls_.formulaEdit->text() == typed) {
                 controls_.formulaEdit->clear();
             }
-            controls_.singleList->addTopLevelItem(statisticsRow(*result));
+            controls_.singleList->addTopLevelItem(verifiedRow(*result));
             services_.messages.status(QStringLiteral("已验证：") + fromStd(result->formula) +
                                       QStringLiteral("  ") +
                                       QString::fromStdString(significanceStatus(*result)) +
@@ -322,9 +322,8 @@ void FormulaPage::addVerified() {
     }
     std::vector<VerifiedFormula> formulas;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        // The page itself wrote these cells, so every one reads back as a number.
-        if (auto formula = verifiedFormulaFromRow(*list->topLevelItem(i))) {
-            formulas.push_back(std::move(*formula));
+        if (const BacktestResult* result = verifiedResult(*list->topLevelItem(i))) {
+            formulas.push_back({result->formula, result->red});
         }
     }
     const int count = static_cast<int>(formulas.size());

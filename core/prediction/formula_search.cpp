@@ -4,7 +4,6 @@
 #include <limits>
 #include <thread>
 
-#include "core/common/number_text.h"
 #include "core/db/statement.h"
 #include "core/formula/formula.h"
 #include "core/prediction/leading_number.h"
@@ -56,17 +55,13 @@ public:
     RecentRun(const DrawHistory& history, const SearchSettings& settings)
         : history_(history),
           ball_(settings.criteria.ball),
-          mode_(blueModeFromText(settings.blueMode)),
-          counting_(runKindOf(settings.runKind)) {}
+          mode_(settings.blueMode),
+          wantRight_(settings.runKind == RunKind::Right) {}
 
     int length(const std::vector<double>& values, std::size_t first) const {
-        if (counting_ == Counting::Nothing) {
-            return 0;
-        }
-        const bool wantRight = counting_ == Counting::Right;
         int run = 0;
         for (std::size_t k = 1; k < values.size(); ++k) {
-            if (isRight(values[k], first + k - 1) != wantRight) {
+            if (isRight(values[k], first + k - 1) != wantRight_) {
                 break;
             }
             ++run;
@@ -75,15 +70,6 @@ public:
     }
 
 private:
-    enum class Counting { Right, Wrong, Nothing };
-
-    static Counting runKindOf(std::string_view text) {
-        if (text == kRunKindTexts[0]) {
-            return Counting::Right;
-        }
-        return text == kRunKindTexts[1] ? Counting::Wrong : Counting::Nothing;
-    }
-
     bool isRight(double value, std::size_t following) const {
         const std::int64_t whole = wholePartWithAllowance(value);
         if (ball_ == Ball::Red) {
@@ -95,7 +81,7 @@ private:
     const DrawHistory& history_;
     Ball ball_;
     std::optional<BlueMode> mode_;
-    Counting counting_;
+    bool wantRight_;
 };
 
 }  // namespace
@@ -106,15 +92,6 @@ long long searchCount(std::string_view text) {
 
 long long lookBackDepth(Ball ball, long long count) {
     return count + (ball == Ball::Red ? 5 : 10);
-}
-
-std::array<std::string, 6> resultCells(const SearchPass& pass) {
-    return {pass.formula,
-            realText(pass.accuracy),
-            integerText(pass.longestWrong),
-            integerText(pass.longestRight),
-            integerText(pass.currentWrong),
-            integerText(pass.currentRight)};
 }
 
 std::vector<std::string_view> searchMessages(SearchEnd end) {
@@ -141,7 +118,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     const auto first = history.indexAtOrBefore(settings.issue);
     const long long available = first ? static_cast<long long>(history.size() - *first) : 0;
     const RecentRun recentRun(history, settings);
-    const bool runsAsCorrect = settings.runKind == kRunKindTexts[0];
+    const bool runsAsCorrect = settings.runKind == RunKind::Right;
 
     // The recent run of a candidate, or kRejected when the engine refuses its formula.
     std::vector<int> runs(candidates.size(), kRejected);
@@ -194,9 +171,9 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             const int run = runs[i];
             if (run != kRejected && run >= settings.count) {
                 ++outcome.passes;
-                SearchPass pass{candidate.formula,       candidate.accuracy,
-                                candidate.longestWrong,  candidate.longestRight,
-                                runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0};
+                SearchPass pass{candidate.formula,
+                                {candidate.accuracy, candidate.longestWrong, candidate.longestRight,
+                                 runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0}};
                 if (events.passed) {
                     events.passed(pass, outcome.passes);
                 }
