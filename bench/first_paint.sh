@@ -29,7 +29,7 @@ XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         STRIKEOUT_TIMING=1 "$bin/strikeout" 2>"$work/run$i.log" &
         pid=$!
         for ((t = 0; t < 300; t++)); do
-            grep -q "first paint" "$work/run$i.log" && grep -q "start-up jobs done" "$work/run$i.log" && break
+            grep -qs "first paint" "$work/run$i.log" && grep -qs "start-up jobs done" "$work/run$i.log" && break
             sleep 0.05
         done
         kill "$pid" 2>/dev/null || true
