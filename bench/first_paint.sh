@@ -23,6 +23,7 @@ mkdir -p "$work/data/strikeout"
 "$bin/strikeout-cli" --db "$work/data/strikeout/Database1.db" init >/dev/null
 
 # One virtual display for every run; each run ends once its start-up jobs are done.
+# shellcheck disable=SC2016  # the inner script takes its values as arguments
 XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     bin=$1 runs=$2 work=$3
     for ((i = 0; i < runs; i++)); do
@@ -47,6 +48,6 @@ paints=$(field "first paint" 1)
 paint=$(echo "$paints" | median)
 echo "| first paint of the window, bundled database (median of $runs runs) | 1 |" \
     "$(awk -v ms="$paint" 'BEGIN { printf "%.3f", ms / 1000 }') | - | - |" \
-    "wall ms: $(echo $paints); UI thread CPU $(field "first paint" 2 | median) ms," \
+    "wall ms: $(tr '\n' ' ' <<<"$paints" | sed 's/ $//'); UI thread CPU $(field "first paint" 2 | median) ms," \
     "process CPU $(field "first paint" 3 | median) ms; start-up jobs done after" \
     "$(field "start-up jobs done" 1 | median) ms |"
