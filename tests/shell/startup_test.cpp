@@ -8,6 +8,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include "app/jobs/job_failures.h"
+#include "app/prediction/prediction_page.h"
 #include "app/shell/database_start.h"
 #include "app/shell/forum_address.h"
 #include "app/shell/main_window.h"
@@ -30,6 +32,7 @@ private slots:
     void aFirstStartMakesTheDatabaseInOneClick();
     void theHomePageShowsTheNewestDrawAndFollowsChanges();
     void aDeleteRefillsTheIssueListsAndTheProposedIssue();
+    void aJobThatThrowsIsShownAndThePagesGoOn();
 };
 
 namespace {
@@ -222,6 +225,21 @@ void StartupTest::aDeleteRefillsTheIssueListsAndTheProposedIssue() {
     QCOMPARE(issues->findText("2026096"), -1);
     QTRY_COMPARE(f.window.findChild<QLineEdit*>("编辑框_期号")->text(), QString("2026096"));
     QTRY_COMPARE(list->rowCount(), 11);
+}
+
+void StartupTest::aJobThatThrowsIsShownAndThePagesGoOn() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    auto* red = f.window.findChild<PredictionPage*>("窗口_红球计算");
+    auto* issues = red->findChild<QComboBox*>("组合框_期号");
+    QTRY_COMPARE(issues->count(), 10);
+    issues->clear();
+    f.jobs.post(&f.window, [](JobContext&) { throw std::runtime_error("broken"); });
+    red->refillIssues();  // runs after the job that threw
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(f.messages.texts(), QStringList{jobFailedText("broken")});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(issues->count(), 10);
 }
 
 QTEST_MAIN(StartupTest)
