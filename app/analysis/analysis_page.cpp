@@ -105,7 +105,7 @@ private:
 }  // namespace
 
 AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
-    : QWidget(parent), services_(services), history_(std::make_shared<DrawHistoryCache>()) {
+    : QWidget(parent), services_(services), history_(services.history) {
     setObjectName(QStringLiteral("窗口_分析"));
     resize(798, 541);  // the room between the banner and the status line
     tabs_ = new QTabWidget(this);

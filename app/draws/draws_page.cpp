@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/draws/draw_list.h"
+#include "app/jobs/job_failures.h"
 #include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
@@ -64,6 +65,7 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     buildControls();
     proposeNewDraw();
     connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::proposeNextIssue);
+    showJobFailures(updateJobs_, services_.messages);
     // The program waits for the running job before it ends: an update must not keep it alive.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,
@@ -272,7 +274,8 @@ void DrawsPage::addOrChange() {
     services_.jobs.run<EntryOutcome>(
         this,
         [&db, entry] {
-            const EntryOutcome outcome = addOrChangeDraw(db, entry);
+            const auto stored = addOrChangeDraw(db, entry);
+            const EntryOutcome outcome = stored ? *stored : EntryOutcome::NotStored;
             if (outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed) {
                 refreshLibrary(db);
             }
@@ -312,7 +315,7 @@ void DrawsPage::deleteCurrent() {
         self->services_.jobs.run<bool>(
             self,
             [&db, issue = issue.toStdString()] {
-                const bool deleted = deleteDraw(db, issue);
+                const bool deleted = deleteDraw(db, issue).ok();
                 if (deleted) {
                     refreshLibrary(db);
                 }

@@ -70,7 +70,7 @@ PredictionPage::PredictionPage(Ball ball, PageServices& services, QWidget* paren
       ball_(ball),
       services_(services),
       stop_(std::make_shared<CancelFlag>()),
-      history_(std::make_shared<DrawHistoryCache>()),
+      history_(services.history),
       choice_(std::make_shared<LiveChoice>()),
       candidateHook_(std::make_shared<std::function<void(long long)>>()) {
     setObjectName(ball_ == Ball::Red ? QStringLiteral("窗口_红球计算")
@@ -80,6 +80,11 @@ PredictionPage::PredictionPage(Ball ball, PageServices& services, QWidget* paren
     choice_->setBlueMode(blueModeOf(ui_.blueMode));
     connectControls();
     refillIssues();
+    // A running search must not keep the program from ending.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [stop = stop_] { stop->request(); });
+    }
 }
 
 PredictionPage::~PredictionPage() {
