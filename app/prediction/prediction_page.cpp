@@ -25,7 +25,7 @@
 #include "app/prediction/result_text_box.h"
 #include "core/analysis/chance_model.h"
 #include "core/db/draw_table.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/result_computation.h"
 #include "core/prediction/result_statistics.h"
 

@@ -11,8 +11,8 @@
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
 #include "core/db/database.h"
-#include "core/formula/draw_history.h"
 #include "core/formula/formula.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 
