@@ -30,7 +30,7 @@ struct BlockRun::State {
         --running;
         done[block] = 1;
         if (error && (!failure || block < failedBlock)) {
-            failure = error;
+            failure = std::move(error);  // so the exception is let go of by one thread only
             failedBlock = block;
             stopped = true;
         }
@@ -73,10 +73,14 @@ struct BlockRun::State {
         }
     }
 
+    // Stops, waits for the blocks at work, and lets go of the failure here, on the thread that
+    // was given it, not on whichever pool thread happens to let go of the run last.
     void stopAndDrain() {
+        std::exception_ptr keep;
         std::unique_lock lock(mutex);
         stopped = true;
         changed.wait(lock, [&] { return running == 0; });
+        keep = std::move(failure);
     }
 
     const std::function<void(std::size_t)> body;
