@@ -173,8 +173,8 @@ Status writeStatistics(Database& db, const BacktestResult& result) {
 namespace {
 
 // One page of formulas verified on the shared worker pool, a chunk at a time: `job(i)` works
-// out result i; this thread writes each result in order as soon as its chunk is done (and works
-// on chunks itself while it waits) and hands it to `use`. Results live only for the page.
+// out result i; this thread writes each result in order as soon as its chunk is done and hands
+// it to `use`. Results live only for the page.
 class PageRunner {
 public:
     static constexpr std::size_t kChunk = 128;

@@ -54,7 +54,9 @@ struct BlockRun::State {
                 }
                 return false;
             }
-            if (next < blocks && !stopped) {
+            // Not taken yet: the pool is busy elsewhere (or has no threads), so this thread
+            // takes the blocks up to it. A block already at work is waited for.
+            if (block >= next && !stopped) {
                 lock.unlock();
                 runOne();
                 continue;

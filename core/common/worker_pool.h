@@ -1,11 +1,11 @@
 #pragma once
 // WorkerPool: a fixed set of threads for work split into numbered blocks.
 //
-// The calling thread always takes blocks too while it waits, so the work gets done even when
-// every pool thread is busy with someone else's blocks (or none could be started), and a block
-// may itself use the pool. An exception thrown by a block reaches the caller; no block is
-// started after one has failed. Each block writes only what is its own (slot i of a result
-// vector, say), so what the work gives never depends on how many threads did it.
+// The calling thread takes blocks too while it waits (for a block not yet taken), so the work
+// gets done even when every pool thread is busy with someone else's blocks (or none could be
+// started), and a block may itself use the pool. An exception thrown by a block reaches the caller;
+// no block is started after one has failed. Each block writes only what is its own (slot i of a
+// result vector, say), so what the work gives never depends on how many threads did it.
 
 #include <condition_variable>
 #include <cstddef>
@@ -32,8 +32,8 @@ public:
     // Stops and waits for the blocks already started.
     ~BlockRun();
 
-    // Waits until `block` is done, working on blocks not yet taken meanwhile. False when the
-    // run was stopped before the block was started; rethrows the exception of a block that
+    // Waits until `block` is done, taking the blocks up to it when no pool thread has. False when
+    // the run was stopped before the block was started; rethrows the exception of a block that
     // failed at or before `block`, or that stopped the run before `block` was started.
     bool wait(std::size_t block);
     // Waits for every block (working on them too); rethrows the first block's exception.
@@ -76,8 +76,9 @@ public:
                      std::size_t threads = 0);
 
     // Starts body(b) for b in [0, blocks) on the pool and returns at once; the caller then
-    // waits for the blocks it needs, in any order, and works on the rest meanwhile. `threads`
-    // as for parallelFor: with 1 every block runs on the thread that waits.
+    // waits for the blocks it needs, in any order, and is free to do other work meanwhile (write
+    // the results of the blocks done, say). `threads` as for parallelFor: with 1 every block runs
+    // on the thread that waits.
     BlockRun start(std::size_t blocks, std::function<void(std::size_t)> body,
                    std::size_t threads = 0);
 
