@@ -1,16 +1,19 @@
-// strikeout: the desktop program. Builds the services once and shows the main window.
+// strikeout: the desktop program, and its composition root. Opens the database, builds the
+// services once, shows the main window, and on close stops the running job within a bound.
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/jobs/dialog_message_sink.h"
 #include "app/jobs/job_runner.h"
+#include "app/jobs/program_end.h"
+#include "app/shell/database_start.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program_files.h"
+#include "app/shell/startup_timing.h"
 #include "app/shell/tab_icons.h"
 #include "app/shell/ui_setup.h"
 #include "core/common/version.h"
@@ -26,6 +29,7 @@ bool haveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("strikeout %s\n", strikeout::programVersion());
         return 0;
@@ -44,17 +48,19 @@ int main(int argc, char** argv) {
     strikeout::JobRunner jobs;
     strikeout::DialogMessageSink messages;
     strikeout::PageServices services{database, jobs, messages, strikeout::databaseFilePath()};
+    // Opened before any page exists: the pages get an open database, or a closed one and the
+    // user is told why once the window is there.
+    const strikeout::Status opened = strikeout::openSharedDatabase(services);
 
     strikeout::MainWindow window(services, [](const QUrl& url) { QDesktopServices::openUrl(url); });
     messages.setParentWindow(&window);
-    int code = QApplication::exec();
-    if (jobs.isBusy()) {
-        // Closing the window ends the program at once, even in the middle of a search or a
-        // verify-all. Every change is committed when it is made; the unfinished job's open
-        // transaction is rolled back by SQLite when the file is next opened.
-        std::fflush(stdout);
-        std::_Exit(code);
+    if (strikeout::startupTimingWanted()) {
+        strikeout::timeStartup(window, jobs, started);
     }
-    jobs.shutdown();
-    return code;
+    strikeout::reportUnopenedDatabase(services, opened, &window,
+                                      [&window] { window.rereadDatabase(); });
+    const int code = QApplication::exec();
+    // Closing the window asks the running job to stop and waits a bounded time for it. Every
+    // change is committed when it is made; a job cut short leaves its transaction rolled back.
+    return strikeout::endJobs(jobs, code);
 }

@@ -73,10 +73,11 @@ int benchSearch() {
     }
     const DrawHistoryPtr draws = loadDrawHistory(db);
     SearchSettings settings;
-    settings.criteria = SearchCriteria{Ball::Red, ">", "81.81", "最高连对", ">", "0"};
+    settings.criteria = SearchCriteria{Ball::Red,      Comparison::Greater, "81.81",
+                                       RunKind::Right, Comparison::Greater, "0"};
     settings.issue = draws->issue(0);
     settings.count = 3;
-    settings.runKind = "连对";
+    settings.runKind = RunKind::Right;
     const CancelFlag stop;
     SearchOutcome outcome;
     const double wall =
@@ -104,7 +105,7 @@ int benchSort() {
     TableCells sorted;
     const double wall = bestOf(kRepeats, [&] {
         sorted = rows;
-        sortTable(sorted, true, 6, 1, SortOptions{false, false, kIntegerKey});
+        sortTable(sorted, true, 6, 1, SortOptions{false, false, SortKey::Integer});
     });
     std::printf(
         "| column sort, 准确率 descending by number | %zu | %.4f | %.0f | %.1f | best of %d, "

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/option_checks.h"
 #include "core/history/draw_history.h"
+#include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 
 namespace strikeout::cli {
@@ -16,7 +17,7 @@ namespace {
 struct ComputeOptions {
     std::string page = "red";
     std::string issue;
-    std::string mode = "单码";
+    std::string mode{kBlueModeTexts[0]};
     std::vector<std::string> formulas;
 };
 
@@ -31,7 +32,7 @@ int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
     for (const std::string& formula : options.formulas) {
         // A formula the engine rejects, or an issue with no draw, adds nothing, as on the page.
         if (const auto token = resultToken(ball, formula, *history, options.issue,
-                                           blueModeFromText(options.mode))) {
+                                           choiceOf(kBlueModeChoices, options.mode))) {
             appendToken(resultText, *token);
         }
     }

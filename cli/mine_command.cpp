@@ -10,13 +10,14 @@
 #include "core/mining/formula_mining.h"
 #include "core/mining/mined_library.h"
 #include "core/mining/mining_report.h"
+#include "core/prediction/page_choices.h"
 
 namespace strikeout::cli {
 namespace {
 
 struct MineCommandOptions {
     std::string page = "red";
-    std::string mode = "单码";
+    std::string mode{kBlueModeTexts[0]};
     int leaves = 3;
     long long count = 100'000;
     std::uint64_t seed = 1;
@@ -31,7 +32,8 @@ struct MineCommandOptions {
 int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
     MiningSettings settings;
     settings.kind.ball = options.page == "red" ? Ball::Red : Ball::Blue;
-    settings.kind.blueMode = blueModeFromText(options.mode).value_or(BlueMode::SingleNumber);
+    settings.kind.blueMode =
+        choiceOf(kBlueModeChoices, options.mode).value_or(BlueMode::SingleNumber);
     settings.leaves = options.leaves;
     settings.count = options.count;
     settings.seed = options.seed;
@@ -85,7 +87,8 @@ void addMineCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         ->check(CLI::IsMember({"red", "blue"}))
         ->capture_default_str();
     command->add_option("--mode", mine->mode, "blue call mode: 单码, 单双 or 大小")
-        ->check(CLI::IsMember({"单码", "单双", "大小"}))
+        ->check(
+            CLI::IsMember(std::vector<std::string>(kBlueModeTexts.begin(), kBlueModeTexts.end())))
         ->capture_default_str();
     command->add_option("--leaves", mine->leaves, "formulas of 1 to this many leaves (1-12)")
         ->check(CLI::Range(1, kMaxLeaves))

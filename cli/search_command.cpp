@@ -29,7 +29,7 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     }
     settings.criteria = options.criteria();
     settings.issue = options.issue;
-    settings.runKind = options.runKind;
+    settings.runKind = options.currentRun();
     settings.blueMode = options.blueMode();
     if (!criteriaQuery(settings.criteria)) {
         std::cerr << "strikeout-cli: --accuracy and --longest-value must be numbers\n"
@@ -58,9 +58,9 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     }
     const CancelFlag never;
     const SearchOutcome outcome = runFormulaSearch(db, *history, settings, never, events);
-    const double expected = expectedPassesByChance(
-        outcome.candidates, chanceOfRight(ball, blueModeFromText(settings.blueMode)),
-        settings.runKind, settings.count);
+    const double expected =
+        expectedPassesByChance(outcome.candidates, chanceOfRight(ball, settings.blueMode),
+                               settings.runKind, settings.count);
     std::cout << (options.json ? searchJson(outcome, passed, expected)
                                : searchLines(outcome, passed));
     return kSuccess;

@@ -1,14 +1,23 @@
 #include "cli/search_criteria_options.h"
 
 #include "cli/option_checks.h"
-#include "core/prediction/blue_mode.h"
 
 namespace strikeout::cli {
 
+// Every text was checked against its list when the options were read, so each has a value.
 SearchCriteria SearchCriteriaOptions::criteria() const {
-    return SearchCriteria{
-        ball(),     sign,  accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
-        longestRun, sign1, longestValue};
+    return criteriaFromTexts(ball(), sign,
+                             accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
+                             longestRun, sign1, longestValue)
+        .value();
+}
+
+RunKind SearchCriteriaOptions::currentRun() const {
+    return choiceOf(kRunKindChoices, runKind).value();
+}
+
+std::optional<BlueMode> SearchCriteriaOptions::blueMode() const {
+    return ball() == Ball::Blue ? choiceOf(kBlueModeChoices, mode) : std::nullopt;
 }
 
 void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options) {

@@ -1,31 +1,36 @@
 #pragma once
 // The search criteria as `search` and `strategy` take them: the red and blue pages' controls as
-// options, each checked against the texts the pages offer.
+// options, each checked against the texts the pages offer and turned into its value here.
 
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "core/prediction/ball.h"
+#include "core/prediction/blue_mode.h"
+#include "core/prediction/page_choices.h"
 #include "core/prediction/search_criteria.h"
 
 namespace strikeout::cli {
 
 struct SearchCriteriaOptions {
+    // The texts given, each one of the items its list offers (the first by default).
     std::string page = "red";
-    std::string sign = ">";
+    std::string sign{kSignTexts[0]};
     std::string accuracy;  // the page's initial text when not given
-    std::string runKind = "连对";
+    std::string runKind{kRunKindTexts[0]};
     std::string count;
-    std::string longestRun = "最高连对";
-    std::string sign1 = ">";
+    std::string longestRun{kLongestRunTexts[0]};
+    std::string sign1{kSignTexts[0]};
     std::string longestValue = "0";
-    std::string mode = "单码";
+    std::string mode{kBlueModeTexts[0]};
 
     Ball ball() const { return page == "red" ? Ball::Red : Ball::Blue; }
     SearchCriteria criteria() const;
-    // The blue call mode on the blue page, empty on the red one.
-    std::string blueMode() const { return ball() == Ball::Blue ? mode : std::string(); }
+    RunKind currentRun() const;
+    // The blue call mode on the blue page, none on the red one.
+    std::optional<BlueMode> blueMode() const;
 };
 
 // Adds --page --sign --accuracy --run --count --longest --sign1 --longest-value --mode.

@@ -30,7 +30,7 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
         return userError("--count must be a whole number of at least 1");
     }
     settings.criteria = options.criteria();
-    settings.runKind = options.runKind;
+    settings.runKind = options.currentRun();
     settings.blueMode = options.blueMode();
     settings.killAt = options.killAt;
     settings.targets = options.targets;

@@ -20,6 +20,7 @@
 #include "core/db/formula_table.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/formula_search.h"
+#include "core/prediction/page_choices.h"
 
 namespace strikeout {
 namespace {
@@ -104,7 +105,7 @@ private:
 }  // namespace
 
 AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
-    : QWidget(parent), services_(services), history_(std::make_shared<DrawHistoryCache>()) {
+    : QWidget(parent), services_(services), history_(services.history) {
     setObjectName(QStringLiteral("窗口_分析"));
     resize(798, 541);  // the room between the banner and the status line
     tabs_ = new QTabWidget(this);
@@ -346,17 +347,21 @@ void AnalysisPage::drawFormula() {
 }
 
 void AnalysisPage::runStrategy() {
-    StrategySettings settings;
     const Ball ball = ballOf(strategyBall_);
-    settings.criteria = SearchCriteria{ball,
-                                       text(sign_),
-                                       accuracy_->text().toStdString(),
-                                       text(longestRun_),
-                                       text(sign1_),
-                                       longestValue_->text().toStdString()};
-    settings.runKind = text(runKind_);
+    auto criteria =
+        criteriaFromTexts(ball, text(sign_), accuracy_->text().toStdString(), text(longestRun_),
+                          text(sign1_), longestValue_->text().toStdString());
+    const auto runKind = choiceOf(kRunKindChoices, text(runKind_));
+    if (!criteria || !runKind) {
+        verdict_->setText(fromStd(kUnknownCriteriaText));
+        return;
+    }
+    StrategySettings settings;
+    settings.criteria = std::move(*criteria);
+    settings.runKind = *runKind;
     settings.count = searchCount(count_->text().toStdString());
-    settings.blueMode = ball == Ball::Blue ? text(blueMode_) : std::string();
+    settings.blueMode =
+        ball == Ball::Blue ? choiceOf(kBlueModeChoices, text(blueMode_)) : std::nullopt;
     settings.killAt = killAt_->value();
     settings.targets = targets_->value();
     strategyButton_->setEnabled(false);

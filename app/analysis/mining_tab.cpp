@@ -12,7 +12,9 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <chrono>
+#include <string_view>
 
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_chart.h"
@@ -23,6 +25,7 @@
 #include "core/mining/mined_library.h"
 #include "core/mining/mining_messages.h"
 #include "core/mining/mining_report.h"
+#include "core/prediction/page_choices.h"
 
 namespace strikeout {
 namespace {
@@ -45,6 +48,16 @@ QComboBox* comboBox(const char* name, std::initializer_list<const char*> items) 
     box->setObjectName(QString::fromUtf8(name));
     for (const char* item : items) {
         box->addItem(QString::fromUtf8(item));
+    }
+    return box;
+}
+
+template <std::size_t N>
+QComboBox* comboBox(const char* name, const std::array<std::string_view, N>& items) {
+    auto* box = new QComboBox;
+    box->setObjectName(QString::fromUtf8(name));
+    for (std::string_view item : items) {
+        box->addItem(fromStd(item));
     }
     return box;
 }
@@ -82,7 +95,7 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     : QWidget(parent), services_(services), history_(std::move(history)) {
     setObjectName(QStringLiteral("窗口_公式挖掘"));
     ball_ = comboBox("组合框_挖掘球色", {"红球", "蓝球"});
-    blueMode_ = comboBox("组合框_挖掘方式", {"单码", "单双", "大小"});
+    blueMode_ = comboBox("组合框_挖掘方式", kBlueModeTexts);
     blueMode_->setEnabled(false);
     leaves_ = spinBox("数值框_叶子数", 1, kMaxLeaves, 4, 56);
     count_ = new QLineEdit(QStringLiteral("100000"));
@@ -182,8 +195,8 @@ MiningTab::~MiningTab() {
 void MiningTab::start() {
     MiningSettings settings;
     settings.kind.ball = ball_->currentIndex() == 1 ? Ball::Blue : Ball::Red;
-    settings.kind.blueMode =
-        blueModeFromText(blueMode_->currentText().toStdString()).value_or(BlueMode::SingleNumber);
+    settings.kind.blueMode = choiceOf(kBlueModeChoices, blueMode_->currentText().toStdString())
+                                 .value_or(BlueMode::SingleNumber);
     settings.leaves = leaves_->value();
     settings.count = parseInteger(count_->text().trimmed().toStdString()).value_or(0);
     settings.seed = static_cast<std::uint64_t>(seed_->value());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/draws/draw_list.h"
+#include "app/jobs/job_failures.h"
 #include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
@@ -64,6 +65,7 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     buildControls();
     proposeNewDraw();
     connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::proposeNextIssue);
+    showJobFailures(updateJobs_, services_.messages);
     // The program waits for the running job before it ends: an update must not keep it alive.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,

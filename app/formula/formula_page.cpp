@@ -3,12 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -20,8 +17,6 @@
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_messages.h"
-#include "core/backtest/starter_database.h"
-#include "core/common/data_location.h"
 #include "core/db/formula_table.h"
 #include "core/db/hot_cold.h"
 #include "core/db/verified_formula.h"
@@ -59,7 +54,7 @@ DrawHistoryPtr historyOf(DrawHistoryCache& cache, Database& db) {
     return std::make_shared<const DrawHistory>(std::vector<Draw>{});
 }
 
-QTreeWidgetItem* statisticsRow(const BacktestResult& result) {
+QTreeWidgetItem* libraryRow(const BacktestResult& result) {
     return new QTreeWidgetItem(statisticsRowTexts(result));
 }
 
@@ -100,7 +95,7 @@ FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
     : QWidget(parent),
       services_(services),
       controls_(buildFormulaPageControls(this)),
-      history_(std::make_shared<DrawHistoryCache>()) {
+      history_(services.history) {
     setObjectName(QStringLiteral("窗口_公式管理"));
     resize(798, 540);
     connect(controls_.loadButton, &QPushButton::clicked, this, &FormulaPage::loadLibrary);
@@ -114,103 +109,11 @@ FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
         connect(list, &QWidget::customContextMenuRequested, this,
                 [this, list](const QPoint& at) { showFormulaMenu(list, at); });
     }
-    openDatabase();
+    // 验证公式 waits for a loaded library.
+    controls_.verifyButton->setEnabled(false);
 }
 
 FormulaPage::~FormulaPage() = default;
-
-QString FormulaPage::starterFolder() {
-    auto holdsBoth = [](const QString& folder) {
-        return QFileInfo::exists(QDir(folder).filePath(QString::fromUtf8(kHistoryFileName))) &&
-               QFileInfo::exists(
-                   QDir(folder).filePath(QString::fromUtf8(kStarterFormulasFileName)));
-    };
-    if (const QString chosen = qEnvironmentVariable("STRIKEOUT_DATA_DIR");
-        !chosen.isEmpty() && holdsBoth(chosen)) {
-        return QDir(chosen).absolutePath();
-    }
-    if (auto found = findBundledFile(programFolder(), kHistoryFileName)) {
-        const QString folder = QString::fromStdString(found->parent_path().string());
-        if (holdsBoth(folder)) {
-            return folder;
-        }
-    }
-#ifdef STRIKEOUT_DATA_DIR
-    if (holdsBoth(QStringLiteral(STRIKEOUT_DATA_DIR))) {
-        return QStringLiteral(STRIKEOUT_DATA_DIR);
-    }
-#endif
-    return {};
-}
-
-void FormulaPage::openDatabase() {
-    controls_.verifyButton->setEnabled(false);
-    // Runs before any job exists, so the UI thread may touch the database here.
-    const Status opened = services_.database.open(services_.databasePath.toStdString());
-    if (opened) {
-        return;
-    }
-    const QString folder = starterFolder();
-    if (!QFileInfo::exists(services_.databasePath) && !folder.isEmpty()) {
-        offerNewDatabase(folder);
-        return;
-    }
-    services_.messages.notice(QStringLiteral("数据库错误") + QStringLiteral("：") +
-                              fromStd(opened.error()));
-}
-
-// First start: there is no database yet, so one is offered, made from the bundled files.
-void FormulaPage::offerNewDatabase(const QString& folder) {
-    const QString question =
-        QStringLiteral(
-            "数据库错误：还没有数据库文件。\n\n要用随程序附带的开奖记录和入门公式新建"
-            "一个吗？它将建在：\n%1")
-            .arg(QDir::toNativeSeparators(services_.databasePath));
-    QPointer<FormulaPage> self(this);
-    services_.messages.show(Message{question, MessageIcon::Information, MessageButtons::OkCancel},
-                            [self, folder](bool accepted) {
-                                if (accepted && self) {
-                                    self->createDatabase(folder);
-                                }
-                            });
-}
-
-void FormulaPage::createDatabase(const QString& folder) {
-    services_.messages.status(QStringLiteral("正在新建数据库，请稍候…"));
-    Database& db = services_.database;
-    const std::string path = services_.databasePath.toStdString();
-    // The drawn order is taken when the folder has it; without it the draws have none.
-    const QString drawnOrder = QDir(folder).filePath(QString::fromUtf8(kDrawnOrderFileName));
-    const StarterFiles files{
-        QDir(folder).filePath(QStringLiteral("ssq_history.csv")).toStdString(),
-        QDir(folder).filePath(QStringLiteral("starter_formulas.txt")).toStdString(),
-        QFileInfo::exists(drawnOrder) ? drawnOrder.toStdString() : std::string()};
-    services_.jobs.run<Result<StarterCounts>>(
-        this,
-        [&db, path, files]() -> Result<StarterCounts> {
-            auto made = createStarterDatabase(path, files);
-            if (!made) {
-                return made;
-            }
-            if (Status opened = db.open(path); !opened) {
-                return Error{opened.error()};
-            }
-            return made;
-        },
-        [this](Result<StarterCounts> made) {
-            if (!made) {
-                services_.messages.status(QString());
-                services_.messages.error(QStringLiteral("无法新建数据库：") +
-                                         fromStd(made.error()));
-                return;
-            }
-            services_.messages.status(QStringLiteral("已新建数据库 %1：%2 期开奖记录，%3 条公式")
-                                          .arg(QDir::toNativeSeparators(services_.databasePath))
-                                          .arg(made->draws)
-                                          .arg(made->formulas));
-            emit databaseCreated();
-        });
-}
 
 void FormulaPage::showFormulaMenu(QTreeWidget* list, const QPoint& at) {
     QTreeWidgetItem* item = list->itemAt(at);
@@ -301,7 +204,7 @@ void FormulaPage::verifyOne(const QString& formula) {
                 showRejected(verified.result.error());
                 return;
             }
-            controls_.libraryList->addTopLevelItem(statisticsRow(*verified.result));
+            controls_.libraryList->addTopLevelItem(libraryRow(*verified.result));
             if (!verified.writeError.empty()) {
                 services_.messages.error(kDatabaseError + fromStd(verified.writeError));
             }
@@ -325,6 +228,7 @@ void FormulaPage::verifyAllFormulas(const QStringList& formulaItems) {
         const long long step = std::max(1LL, total / 100);
         long long shown = 0;
         VerifyAllOptions options;
+        options.cancel = &context.closing();  // a closing program writes nothing half done
         options.progress = [&](long long done, long long all) {
             if (done == all || done - shown >= step) {
                 shown = done;
@@ -355,7 +259,7 @@ void FormulaPage::verifyAllFormulas(const QStringList& formulaItems) {
                 QList<QTreeWidgetItem*> items;
                 items.reserve(static_cast<qsizetype>(rows.size()));
                 for (const BacktestResult& row : rows) {
-                    items << statisticsRow(row);
+                    items << libraryRow(row);
                 }
                 controls_.libraryList->addTopLevelItems(items);
             });
@@ -402,7 +306,7 @@ void FormulaPage::verifySingle() {
             if (controls_.formulaEdit->text() == typed) {
                 controls_.formulaEdit->clear();
             }
-            controls_.singleList->addTopLevelItem(statisticsRow(*result));
+            controls_.singleList->addTopLevelItem(verifiedRow(*result));
             services_.messages.status(QStringLiteral("已验证：") + fromStd(result->formula) +
                                       QStringLiteral("  ") +
                                       QString::fromStdString(significanceStatus(*result)) +
@@ -418,9 +322,8 @@ void FormulaPage::addVerified() {
     }
     std::vector<VerifiedFormula> formulas;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        // The page itself wrote these cells, so every one reads back as a number.
-        if (auto formula = verifiedFormulaFromRow(*list->topLevelItem(i))) {
-            formulas.push_back(std::move(*formula));
+        if (const BacktestResult* result = verifiedResult(*list->topLevelItem(i))) {
+            formulas.push_back({result->formula, result->red});
         }
     }
     const int count = static_cast<int>(formulas.size());

@@ -3,9 +3,8 @@
 // library, loads the library and verifies one formula or all of them, and looks at the hot and
 // cold numbers of a ball position.
 //
-// Its creation opens the database that every page shares ("数据库错误" when that fails). After
-// that every database step runs as a job of the shared JobRunner, one after another in the
-// order clicked, and the page only shows what the jobs report. UI thread only.
+// Every database step runs as a job of the shared JobRunner, one after another in the order
+// clicked, and the page only shows what the jobs report. UI thread only.
 
 #include <QStringList>
 #include <QWidget>
@@ -28,18 +27,7 @@ public:
     explicit FormulaPage(PageServices& services, QWidget* parent = nullptr);
     ~FormulaPage() override;
 
-    // Where the bundled history and starter formulas are looked for: $STRIKEOUT_DATA_DIR, then
-    // where the program's bundled files live, then the source tree's data/.
-    static QString starterFolder();
-
-signals:
-    // A new database was made from the bundled files and opened: every page reads it afresh.
-    void databaseCreated();
-
 private:
-    void openDatabase();
-    void offerNewDatabase(const QString& folder);
-    void createDatabase(const QString& folder);
     void showFormulaMenu(QTreeWidget* list, const QPoint& at);
     void loadLibrary();    // 按钮_加载公式
     void verifyLibrary();  // 按钮_验证公式: the chosen formula, or all for "全部"

@@ -9,20 +9,28 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <string_view>
 
 #include "app/jobs/column_tips.h"
+#include "core/common/run_statistics.h"
 #include "core/db/hot_cold.h"
 
 namespace strikeout {
 namespace {
 
 struct Column {
-    const char* title;
+    std::string_view title;
     int width;
 };
 
-constexpr Column kStatisticsColumns[] = {{"公式", 200},    {"准确率", 70},   {"最高连错", 70},
-                                         {"最高连对", 70}, {"当前连错", 70}, {"当前连对", 70}};
+constexpr Column kStatisticsColumns[] = {
+    {"公式", 200},
+    {kStatisticsNames[0], 70},
+    {kStatisticsNames[1], 70},
+    {kStatisticsNames[2], 70},
+    {kStatisticsNames[3], 70},
+    {kStatisticsNames[4], 70},
+};
 constexpr Column kHotColdColumns[] = {{"号码", 50}, {"次数", 60}};
 
 template <class Control>
@@ -59,7 +67,8 @@ QTreeWidget* reportList(QWidget* parent, const char* name, QRect geometry,
     auto* list = place<QTreeWidget>(parent, name, geometry);
     QStringList titles;
     for (const Column& column : columns) {
-        titles << QString::fromUtf8(column.title);
+        titles << QString::fromUtf8(column.title.data(),
+                                    static_cast<qsizetype>(column.title.size()));
     }
     list->setColumnCount(static_cast<int>(N));
     list->setHeaderLabels(titles);

@@ -1,52 +1,44 @@
 #include "app/formula/statistics_row.h"
 
 #include <QTreeWidgetItem>
-#include <limits>
 
-#include "core/common/number_text.h"
+#include "core/common/run_statistics.h"
 
 namespace strikeout {
 namespace {
 
-QString text(const std::string& value) {
-    return QString::fromStdString(value);
-}
+class VerifiedRow final : public QTreeWidgetItem {
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
 
-std::optional<int> runCell(const QTreeWidgetItem& row, int column) {
-    auto value = parseInteger(row.text(column).toStdString());
-    if (!value || *value < 0 || *value > std::numeric_limits<int>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
-}
+    explicit VerifiedRow(BacktestResult result)
+        : QTreeWidgetItem(statisticsRowTexts(result), kType), result_(std::move(result)) {}
+
+    const BacktestResult& result() const { return result_; }
+
+private:
+    BacktestResult result_;
+};
 
 }  // namespace
 
 QStringList statisticsRowTexts(const BacktestResult& result) {
-    const RunStatistics& red = result.red;
-    return {text(result.formula),
-            text(realText(red.accuracy)),
-            text(integerText(red.longestWrong)),
-            text(integerText(red.longestRight)),
-            text(integerText(red.currentWrong)),
-            text(integerText(red.currentRight))};
+    QStringList texts;
+    for (const std::string& cell : statisticsRow(result.formula, result.red)) {
+        texts << QString::fromStdString(cell);
+    }
+    return texts;
 }
 
-std::optional<VerifiedFormula> verifiedFormulaFromRow(const QTreeWidgetItem& row) {
-    auto accuracy = parseReal(row.text(1).toStdString());
-    auto longestWrong = runCell(row, 2);
-    auto longestRight = runCell(row, 3);
-    auto currentWrong = runCell(row, 4);
-    auto currentRight = runCell(row, 5);
-    if (!accuracy || !longestWrong || !longestRight || !currentWrong || !currentRight) {
-        return std::nullopt;
+QTreeWidgetItem* verifiedRow(BacktestResult result) {
+    return new VerifiedRow(std::move(result));
+}
+
+const BacktestResult* verifiedResult(const QTreeWidgetItem& row) {
+    if (row.type() != VerifiedRow::kType) {
+        return nullptr;
     }
-    return VerifiedFormula{row.text(0).toStdString(),
-                           *accuracy,
-                           *longestWrong,
-                           *longestRight,
-                           *currentWrong,
-                           *currentRight};
+    return &static_cast<const VerifiedRow&>(row).result();
 }
 
 }  // namespace strikeout

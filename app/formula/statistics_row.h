@@ -3,10 +3,8 @@
 // accuracy, longest wrong, longest right, current wrong and current right, as number texts.
 
 #include <QStringList>
-#include <optional>
 
 #include "core/backtest/backtest.h"
-#include "core/db/verified_formula.h"
 
 class QTreeWidgetItem;
 
@@ -14,7 +12,10 @@ namespace strikeout {
 
 QStringList statisticsRowTexts(const BacktestResult& result);
 
-// The list row read back for the add; nullopt when a statistics cell is not a number.
-std::optional<VerifiedFormula> verifiedFormulaFromRow(const QTreeWidgetItem& row);
+// A row that keeps the result it shows, so the formula can be stored as it was verified.
+QTreeWidgetItem* verifiedRow(BacktestResult result);
+
+// The result a verifiedRow keeps; null for any other row.
+const BacktestResult* verifiedResult(const QTreeWidgetItem& row);
 
 }  // namespace strikeout

@@ -10,13 +10,14 @@ QString 超级列表框排序(QWidget* /*window*/, QAbstractItemView* list, int 
                        bool caseSensitive, int keyType) {
     auto* table = qobject_cast<QTableWidget*>(list);
     const int columnCount = table != nullptr ? table->columnCount() : 0;
-    SortStatus status = checkSortRequest(table != nullptr, column, columnCount, keyType);
+    const std::optional<SortKey> key = sortKeyOfCode(keyType);
+    SortStatus status = checkSortRequest(table != nullptr, column, columnCount, key);
     if (status == SortStatus::Sorted) {
         std::vector<std::string> keys;
         for (int row = 0; row < table->rowCount(); ++row) {
             keys.push_back(cellText(table, row, column).toStdString());
         }
-        const auto order = sortedOrder(keys, SortOptions{ascending, caseSensitive, keyType});
+        const auto order = sortedOrder(keys, SortOptions{ascending, caseSensitive, *key});
         // Whole rows move, check box included: a check mark belongs to its formula.
         std::vector<std::vector<QTableWidgetItem*>> rows(order.size());
         for (std::size_t row = 0; row < order.size(); ++row) {

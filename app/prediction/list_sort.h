@@ -11,9 +11,10 @@ class QWidget;
 
 namespace strikeout {
 
-// `window` is the page that holds the list. keyType: 3 integer, 6 real, 8 date-time, 10 text.
-// A list that is not a report (a QTableWidget) gives "该超级列表框不是报表类型".
+// `window` is the page that holds the list. keyType is the code of a SortKey: 3 integer, 6 real,
+// 8 date-time, 10 text; any other code gives "排序类型不对". A list that is not a report (a
+// QTableWidget) gives "该超级列表框不是报表类型".
 QString 超级列表框排序(QWidget* window, QAbstractItemView* list, int column, bool ascending = true,
-                       bool caseSensitive = false, int keyType = kTextKey);
+                       bool caseSensitive = false, int keyType = static_cast<int>(SortKey::Text));
 
 }  // namespace strikeout

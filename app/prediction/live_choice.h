@@ -4,7 +4,10 @@
 // so a change during a run applies to the rows that follow it.
 
 #include <mutex>
+#include <optional>
 #include <string>
+
+#include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 
@@ -12,16 +15,16 @@ class LiveChoice {
 public:
     struct Snapshot {
         std::string issue;
-        std::string blueMode;
+        std::optional<BlueMode> blueMode;  // none on the red page
     };
 
     void setIssue(std::string issue) {
         std::lock_guard lock(mutex_);
         now_.issue = std::move(issue);
     }
-    void setBlueMode(std::string mode) {
+    void setBlueMode(std::optional<BlueMode> mode) {
         std::lock_guard lock(mutex_);
-        now_.blueMode = std::move(mode);
+        now_.blueMode = mode;
     }
     Snapshot read() const {
         std::lock_guard lock(mutex_);

@@ -17,7 +17,7 @@
 
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
-#include "core/prediction/blue_mode.h"
+#include "core/prediction/page_choices.h"
 #include "core/prediction/search_criteria.h"
 
 namespace strikeout {

@@ -24,8 +24,10 @@
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
 #include "core/analysis/chance_model.h"
+#include "core/common/run_statistics.h"
 #include "core/db/draw_table.h"
 #include "core/history/draw_history.h"
+#include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 #include "core/prediction/result_statistics.h"
 
@@ -38,6 +40,11 @@ QString qText(std::string_view text) {
 
 std::string text(const QComboBox* list) {
     return list != nullptr ? list->currentText().toStdString() : std::string();
+}
+
+// The chosen blue mode; none on the red page, which has no such list.
+std::optional<BlueMode> blueModeOf(const QComboBox* list) {
+    return list != nullptr ? choiceOf(kBlueModeChoices, text(list)) : std::nullopt;
 }
 
 // Progress from the worker reaches the window at most every few frames, however many rows.
@@ -63,16 +70,21 @@ PredictionPage::PredictionPage(Ball ball, PageServices& services, QWidget* paren
       ball_(ball),
       services_(services),
       stop_(std::make_shared<CancelFlag>()),
-      history_(std::make_shared<DrawHistoryCache>()),
+      history_(services.history),
       choice_(std::make_shared<LiveChoice>()),
       candidateHook_(std::make_shared<std::function<void(long long)>>()) {
     setObjectName(ball_ == Ball::Red ? QStringLiteral("窗口_红球计算")
                                      : QStringLiteral("窗口_蓝球计算"));
     resize(798, 561);
     ui_ = buildPredictionControls(this, ball_);
-    choice_->setBlueMode(text(ui_.blueMode));
+    choice_->setBlueMode(blueModeOf(ui_.blueMode));
     connectControls();
     refillIssues();
+    // A running search must not keep the program from ending.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [stop = stop_] { stop->request(); });
+    }
 }
 
 PredictionPage::~PredictionPage() {
@@ -128,8 +140,9 @@ void PredictionPage::connectControls() {
     connect(ui_.issueList, &QComboBox::currentTextChanged, this,
             [this](const QString& issue) { choice_->setIssue(issue.toStdString()); });
     if (ui_.blueMode != nullptr) {
-        connect(ui_.blueMode, &QComboBox::currentTextChanged, this,
-                [this](const QString& mode) { choice_->setBlueMode(mode.toStdString()); });
+        connect(ui_.blueMode, &QComboBox::currentTextChanged, this, [this](const QString& mode) {
+            choice_->setBlueMode(choiceOf(kBlueModeChoices, mode.toStdString()));
+        });
     }
 }
 
@@ -153,20 +166,23 @@ void PredictionPage::startSearch() {
         services_.messages.status(qText(kNoCountText));
         return;
     }
+    auto criteria = criteriaFromTexts(ball_, text(ui_.sign), ui_.accuracy->text().toStdString(),
+                                      text(ui_.longestRun), text(ui_.sign1),
+                                      ui_.longestValue->text().toStdString());
+    const auto runKind = choiceOf(kRunKindChoices, text(ui_.runKind));
+    if (!criteria || !runKind) {
+        services_.messages.status(qText(kUnknownCriteriaText));
+        return;
+    }
     ui_.search->setEnabled(false);
     ui_.stop->setEnabled(true);
 
     SearchSettings settings;
-    settings.criteria = SearchCriteria{ball_,
-                                       text(ui_.sign),
-                                       ui_.accuracy->text().toStdString(),
-                                       text(ui_.longestRun),
-                                       text(ui_.sign1),
-                                       ui_.longestValue->text().toStdString()};
+    settings.criteria = std::move(*criteria);
     settings.issue = text(ui_.issueList);
     settings.count = count;
-    settings.runKind = text(ui_.runKind);
-    settings.blueMode = text(ui_.blueMode);
+    settings.runKind = *runKind;
+    settings.blueMode = blueModeOf(ui_.blueMode);
     // Criteria the database could not read find nothing, as ever; the status line says why.
     services_.messages.status(QString::fromStdString(criteriaFault(settings.criteria)));
 
@@ -216,7 +232,7 @@ void PredictionPage::startSearch() {
             pendingRows.clear();
         };
         events.passed = [&](const SearchPass& pass, long long passes) {
-            const auto cells = resultCells(pass);
+            const auto cells = statisticsRow(pass.formula, pass.statistics);
             pendingRows.emplace_back(cells.begin(), cells.end());
             passCount = passes;
             if (rowThrottle.due(0, 1)) {
@@ -240,8 +256,7 @@ void PredictionPage::startSearch() {
         const QString status =
             qText(kPassesPrefix) + QString::number(outcome.passes) + QStringLiteral("，") +
             QString::fromStdString(expectedPassesText(expectedPassesByChance(
-                outcome.candidates,
-                chanceOfRight(settings.criteria.ball, blueModeFromText(settings.blueMode)),
+                outcome.candidates, chanceOfRight(settings.criteria.ball, settings.blueMode),
                 settings.runKind, settings.count)));
         // Criteria the database could not read keep their explanation on the status line.
         const bool readable = criteriaFault(settings.criteria).empty();
@@ -341,8 +356,7 @@ void PredictionPage::computeResults() {
         for (long long row = 0; row < total; ++row) {
             if (const auto& formula = formulas[static_cast<std::size_t>(row)]) {
                 const LiveChoice::Snapshot now = choice->read();
-                const auto token =
-                    resultToken(ball, *formula, *draws, now.issue, blueModeFromText(now.blueMode));
+                const auto token = resultToken(ball, *formula, *draws, now.issue, now.blueMode);
                 if (token) {
                     appendToken(pendingTokens, *token);
                 }
@@ -394,7 +408,7 @@ void PredictionPage::onHeaderClicked(int column) {
     if (column == 0) {
         return;
     }
-    超级列表框排序(this, ui_.results, column, false, false, kIntegerKey);
+    超级列表框排序(this, ui_.results, column, false, false, static_cast<int>(SortKey::Integer));
 }
 
 }  // namespace strikeout

@@ -3,22 +3,26 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <array>
+#include <string_view>
 
 #include "app/jobs/column_tips.h"
+#include "core/common/run_statistics.h"
 
 namespace strikeout {
 namespace {
 
 struct Column {
-    const char* title;
+    std::string_view title;
     int width;
 };
-constexpr std::array<Column, 6> kColumns = {{{"公式", 280},
-                                             {"准确率", 70},
-                                             {"最高连错", 70},
-                                             {"最高连对", 70},
-                                             {"当前连错", 70},
-                                             {"当前连对", 70}}};
+constexpr std::array<Column, 6> kColumns = {{
+    {"公式", 280},
+    {kStatisticsNames[0], 70},
+    {kStatisticsNames[1], 70},
+    {kStatisticsNames[2], 70},
+    {kStatisticsNames[3], 70},
+    {kStatisticsNames[4], 70},
+}};
 
 }  // namespace
 
@@ -26,7 +30,8 @@ void setUpResultList(QTableWidget* list) {
     list->setColumnCount(static_cast<int>(kColumns.size()));
     QStringList titles;
     for (const Column& column : kColumns) {
-        titles << QString::fromUtf8(column.title);
+        titles << QString::fromUtf8(column.title.data(),
+                                    static_cast<qsizetype>(column.title.size()));
     }
     list->setHorizontalHeaderLabels(titles);
     for (int i = 0; i < list->columnCount(); ++i) {

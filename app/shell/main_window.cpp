@@ -6,6 +6,7 @@
 #include "app/analysis/analysis_page.h"
 #include "app/draws/draws_page.h"
 #include "app/formula/formula_page.h"
+#include "app/jobs/job_failures.h"
 #include "app/prediction/prediction_page.h"
 #include "app/shell/forum_address.h"
 #include "app/shell/forum_page.h"
@@ -36,8 +37,8 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     setStatusText(kStatusLineText);
     show();
 
-    // The formula page opens the database, so it comes before the pages that read it.
     services.messages.setStatusRoutine([this](const QString& text) { setStatusText(text); });
+    showJobFailures(services.jobs, services.messages);
     formulaPage_ = new FormulaPage(services);
     forumPage_ = new ForumPage(services);
     redPage_ = new PredictionPage(Ball::Red, services);
@@ -80,8 +81,10 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
-    // A database made at first start is read afresh by every page, as after an update.
-    connect(formulaPage_, &FormulaPage::databaseCreated, drawsPage_, &DrawsPage::drawsChanged);
+}
+
+void MainWindow::rereadDatabase() {
+    emit drawsPage_->drawsChanged();
 }
 
 }  // namespace strikeout

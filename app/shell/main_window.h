@@ -1,6 +1,7 @@
 #pragma once
 // 窗口_主界面: the skinned main window. Creating it loads the pages in order and adds their
-// tabs; closing it ends the program.
+// tabs; closing it ends the program. The database of `services` is opened before (see
+// database_start.h).
 
 #include <QUrl>
 #include <functional>
@@ -25,6 +26,9 @@ public:
 
     // openUrl opens an address in the user's browser; its outcome is not looked at.
     MainWindow(PageServices& services, UrlOpener openUrl, QWidget* parent = nullptr);
+
+    // Every page reads the database afresh, as after an update: for a database made at start.
+    void rereadDatabase();
 
     static constexpr int kForumWidth = 996;
     static constexpr int kPageWidth = 800;

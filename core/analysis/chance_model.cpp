@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/analysis/analysis_messages.h"
-#include "core/prediction/search_criteria.h"
 
 namespace strikeout {
 
@@ -23,14 +22,9 @@ KillUniverse killUniverse(Ball ball, std::optional<BlueMode> mode) {
     return {16, 1};
 }
 
-double expectedPassesByChance(long long candidates, double p0, std::string_view runKind,
-                              long long count) {
-    double each = 0;
-    if (runKind == kRunKindTexts[0]) {
-        each = std::pow(p0, static_cast<double>(count));
-    } else if (runKind == kRunKindTexts[1]) {
-        each = std::pow(1 - p0, static_cast<double>(count));
-    }
+double expectedPassesByChance(long long candidates, double p0, RunKind runKind, long long count) {
+    const double each =
+        std::pow(runKind == RunKind::Right ? p0 : 1 - p0, static_cast<double>(count));
     return static_cast<double>(candidates) * each;
 }
 

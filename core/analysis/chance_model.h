@@ -6,10 +6,10 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "core/prediction/ball.h"
 #include "core/prediction/blue_mode.h"
+#include "core/prediction/page_choices.h"
 
 namespace strikeout {
 
@@ -25,10 +25,8 @@ struct KillUniverse {
 KillUniverse killUniverse(Ball ball, std::optional<BlueMode> mode);
 
 // How many of `candidates` would pass a search's recent-run check by chance alone: each passes
-// "连对 ≥ c" with probability p0^c and "连错 ≥ c" with (1 − p0)^c; any other run kind passes
-// none.
-double expectedPassesByChance(long long candidates, double p0, std::string_view runKind,
-                              long long count);
+// "连对 ≥ c" with probability p0^c and "连错 ≥ c" with (1 − p0)^c.
+double expectedPassesByChance(long long candidates, double p0, RunKind runKind, long long count);
 
 // "随机约 2.3 条会通过": the expectation in words, one decimal below 100, whole above.
 std::string expectedPassesText(double expected);

@@ -25,37 +25,22 @@ namespace {
 constexpr int kKeys = 34;  // vote keys: numbers 1..33, blue classes 0 and 1
 constexpr std::size_t kChunk = 64;
 
-enum class Sign { Greater, Less, Equal };
-
 // The criteria as numbers, or nullopt when the search would find no candidate at all.
 struct Thresholds {
-    Sign accuracySign;
+    Comparison accuracySign;
     double accuracy;
-    Sign longestSign;
+    Comparison longestSign;
     double longest;
     bool longestIsRight;
 };
 
-std::optional<Sign> signOf(std::string_view text) {
-    if (text == kSignTexts[0]) {
-        return Sign::Greater;
-    }
-    if (text == kSignTexts[1]) {
-        return Sign::Less;
-    }
-    if (text == kSignTexts[2]) {
-        return Sign::Equal;
-    }
-    return std::nullopt;
-}
-
-bool meets(double value, Sign sign, double threshold) {
+bool meets(double value, Comparison sign, double threshold) {
     switch (sign) {
-        case Sign::Greater:
+        case Comparison::Greater:
             return value > threshold;
-        case Sign::Less:
+        case Comparison::Less:
             return value < threshold;
-        case Sign::Equal:
+        case Comparison::Equal:
             return value == threshold;
     }
     return false;
@@ -71,8 +56,8 @@ std::optional<Thresholds> thresholdsOf(const SearchCriteria& criteria) {
     if (accuracy == nullptr || longest == nullptr) {
         return std::nullopt;
     }
-    return Thresholds{*signOf(criteria.sign), *accuracy, *signOf(criteria.sign1), *longest,
-                      criteria.longestRun == kLongestRunTexts[0]};
+    return Thresholds{criteria.sign, *accuracy, criteria.sign1, *longest,
+                      criteria.longestRun == RunKind::Right};
 }
 
 // What each formula adds to each target, gathered by one thread.
@@ -106,9 +91,8 @@ public:
           thresholds_(thresholds),
           targets_(targets),
           ball_(settings.criteria.ball),
-          mode_(blueModeFromText(settings.blueMode)),
-          wantRight_(settings.runKind == kRunKindTexts[0]),
-          countsRuns_(settings.runKind == kRunKindTexts[0] || settings.runKind == kRunKindTexts[1]),
+          mode_(settings.blueMode),
+          wantRight_(settings.runKind == RunKind::Right),
           depth_(lookBackDepth(ball_, settings.count)) {
         const std::size_t n = history.size();
         values_.resize(n);
@@ -244,9 +228,6 @@ private:
     }
 
     bool passesRecentRun(std::size_t t, bool runIsWrong, int run) const {
-        if (!countsRuns_) {
-            return false;
-        }
         if (ball_ == Ball::Red || mode_ == BlueMode::SingleNumber) {
             return runIsWrong != wantRight_ && run >= settings_.count;
         }
@@ -285,7 +266,6 @@ private:
     Ball ball_;
     std::optional<BlueMode> mode_;
     bool wantRight_;
-    bool countsRuns_;
     long long depth_;
     std::size_t n_ = 0;
     std::vector<double> values_;
@@ -450,8 +430,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     }
     StrategyResult result;
     result.ball = settings.criteria.ball;
-    result.blueMode =
-        result.ball == Ball::Blue ? blueModeFromText(settings.blueMode) : std::nullopt;
+    result.blueMode = result.ball == Ball::Blue ? settings.blueMode : std::nullopt;
     const std::size_t n = history.size();
     const std::size_t targets =
         std::min<std::size_t>(static_cast<std::size_t>(settings.targets), n);

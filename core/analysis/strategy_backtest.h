@@ -28,12 +28,12 @@
 namespace strikeout {
 
 struct StrategySettings {
-    SearchCriteria criteria;  // the ball, the thresholds and the longest-run column
-    std::string runKind;      // 连对 or 连错
-    long long count = 0;      // 次数, at least 1
-    std::string blueMode;     // 单码, 单双 or 大小 (blue only)
-    int killAt = 1;           // a number is killed when at least this many formulas call it
-    int targets = 100;        // the newest draws to test on
+    SearchCriteria criteria;           // the ball, the thresholds and the longest-run column
+    RunKind runKind = RunKind::Right;  // the recent run counted
+    long long count = 0;               // 次数, at least 1
+    std::optional<BlueMode> blueMode;  // blue only
+    int killAt = 1;     // a number is killed when at least this many formulas call it
+    int targets = 100;  // the newest draws to test on
 };
 
 // One target draw. Killed and wrong hold numbers (1..33, 1..16) or class keys (see killText).

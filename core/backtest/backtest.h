@@ -10,21 +10,12 @@
 
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
+#include "core/common/run_statistics.h"
 #include "core/db/database.h"
 #include "core/formula/formula.h"
 #include "core/history/draw_history.h"
 
 namespace strikeout {
-
-struct RunStatistics {
-    double accuracy = 0;  // red: two decimals (81.25); blue: a whole number (94)
-    int longestWrong = 0;
-    int longestRight = 0;
-    int currentWrong = 0;
-    int currentRight = 0;
-
-    bool operator==(const RunStatistics&) const = default;
-};
 
 // The calls judged and the right ones among them, for one colour: with the runs, what bringing
 // the statistics forward over new draws needs.

@@ -2,25 +2,17 @@
 
 #include "core/backtest/backtest_messages.h"
 #include "core/common/json_text.h"
-#include "core/common/number_text.h"
 #include "core/formula/formula.h"
 
 namespace strikeout {
 namespace {
 
 std::string runsJson(const RunStatistics& s, std::string_view extra) {
-    return "{\"accuracy\": " + realText(s.accuracy) +
-           ", \"longest_wrong\": " + integerText(s.longestWrong) +
-           ", \"longest_right\": " + integerText(s.longestRight) +
-           ", \"current_wrong\": " + integerText(s.currentWrong) +
-           ", \"current_right\": " + integerText(s.currentRight) + std::string(extra) + "}";
+    return "{" + statisticsJsonMembers(s) + std::string(extra) + "}";
 }
 
 std::string runsLine(const char* ball, const RunStatistics& s, std::string_view extra) {
-    return std::string(ball) + " 准确率 " + realText(s.accuracy) + " 最高连错 " +
-           integerText(s.longestWrong) + " 最高连对 " + integerText(s.longestRight) + " 当前连错 " +
-           integerText(s.currentWrong) + " 当前连对 " + integerText(s.currentRight) +
-           std::string(extra);
+    return std::string(ball) + " " + statisticsText(s) + std::string(extra);
 }
 
 }  // namespace

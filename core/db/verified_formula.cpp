@@ -15,9 +15,9 @@ Result<int> addVerifiedFormulas(Database& db, const std::vector<VerifiedFormula>
         if (!db.execute(
                 "INSERT OR IGNORE INTO gs (公式, 准确率, 最高连错, 最高连对, 当前连错, 当前连对)"
                 " VALUES (?, ?, ?, ?, ?, ?)",
-                {entry.formula, entry.accuracy, std::int64_t{entry.longestWrong},
-                 std::int64_t{entry.longestRight}, std::int64_t{entry.currentWrong},
-                 std::int64_t{entry.currentRight}})) {
+                {entry.formula, entry.red.accuracy, std::int64_t{entry.red.longestWrong},
+                 std::int64_t{entry.red.longestRight}, std::int64_t{entry.red.currentWrong},
+                 std::int64_t{entry.red.currentRight}})) {
             return Error{db.lastError()};
         }
         added += db.lastChanges();

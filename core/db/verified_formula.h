@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "core/common/result.h"
+#include "core/common/run_statistics.h"
 #include "core/db/database.h"
 
 namespace strikeout {
 
 struct VerifiedFormula {
     std::string formula;  // as shown: after the mod rewrite
-    double accuracy = 0;
-    int longestWrong = 0;
-    int longestRight = 0;
-    int currentWrong = 0;
-    int currentRight = 0;
+    RunStatistics red;
 };
 
 // Inserts each formula whose text is not stored yet with its red statistics; the blue ones keep

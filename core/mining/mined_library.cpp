@@ -18,9 +18,7 @@ Result<MinedAddition> addMinedFormulas(Database& db, const DrawHistory& history,
             addition.rejected.emplace_back(formula, tested.error());
             continue;
         }
-        verified.push_back({tested->formula, tested->red.accuracy, tested->red.longestWrong,
-                            tested->red.longestRight, tested->red.currentWrong,
-                            tested->red.currentRight});
+        verified.push_back({tested->formula, tested->red});
     }
     auto added = addVerifiedFormulas(db, verified);
     if (!added) {

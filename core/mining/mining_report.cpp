@@ -5,6 +5,7 @@
 #include "core/analysis/significance_report.h"
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
+#include "core/common/run_statistics.h"
 #include "core/mining/mining_messages.h"
 
 namespace strikeout {
@@ -34,11 +35,7 @@ std::string miningJson(const MiningResult& result) {
     for (std::size_t i = 0; i < result.top.size(); ++i) {
         const MinedFormulaResult& m = result.top[i];
         json += std::string(i == 0 ? "\n  " : ",\n  ") + "{\"formula\": " + jsonString(m.formula) +
-                ", \"train\": {\"accuracy\": " + realText(m.train.accuracy) +
-                ", \"longest_wrong\": " + integerText(m.train.longestWrong) +
-                ", \"longest_right\": " + integerText(m.train.longestRight) +
-                ", \"current_wrong\": " + integerText(m.train.currentWrong) +
-                ", \"current_right\": " + integerText(m.train.currentRight) +
+                ", \"train\": {" + statisticsJsonMembers(m.train) +
                 ", \"calls\": " + integerText(m.trainCalls) +
                 ", \"right\": " + integerText(m.trainRight) +
                 ", \"p_value\": " + realText(m.trainPValue) + "}" +
@@ -80,12 +77,12 @@ std::string miningLines(const MiningResult& result) {
         "公式\t训练准确率\t最高连错\t最高连对\t当前连错\t当前连对\t训练p\t留出对/"
         "期\t留出准确率\t留出p\n";
     for (const MinedFormulaResult& m : result.top) {
-        text += m.formula + "\t" + realText(m.train.accuracy) + "\t" +
-                integerText(m.train.longestWrong) + "\t" + integerText(m.train.longestRight) +
-                "\t" + integerText(m.train.currentWrong) + "\t" +
-                integerText(m.train.currentRight) + "\t" + probabilityText(m.trainPValue) + "\t" +
-                integerText(m.holdout.right) + "/" + integerText(m.holdout.calls) + "\t" +
-                fixed("%.2f", m.holdout.accuracy) + "\t" + probabilityText(m.holdout.pValue) + "\n";
+        for (const std::string& cell : statisticsRow(m.formula, m.train)) {
+            text += cell + "\t";
+        }
+        text += probabilityText(m.trainPValue) + "\t" + integerText(m.holdout.right) + "/" +
+                integerText(m.holdout.calls) + "\t" + fixed("%.2f", m.holdout.accuracy) + "\t" +
+                probabilityText(m.holdout.pValue) + "\n";
     }
     const MiningSummary& s = result.summary;
     if (!result.top.empty()) {

@@ -9,15 +9,6 @@ bool isSmall(int blue) {
 
 }  // namespace
 
-std::optional<BlueMode> blueModeFromText(std::string_view text) {
-    for (std::size_t i = 0; i < kBlueModeTexts.size(); ++i) {
-        if (kBlueModeTexts[i] == text) {
-            return static_cast<BlueMode>(i);
-        }
-    }
-    return std::nullopt;
-}
-
 bool blueCallIsRight(std::optional<BlueMode> mode, int call, int followingBlue) {
     if (!mode) {
         return false;

@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kStatusTexts = {
     "该超级列表框不是报表类型", "错误的列索引", "排序类型不对", "排序完成"};
-constexpr std::array<int, 4> kKeyTypes = {kIntegerKey, kRealKey, kDateTimeKey, kTextKey};
+constexpr std::array<SortKey, 4> kKeyTypes = {SortKey::Integer, SortKey::Real, SortKey::DateTime,
+                                              SortKey::Text};
 constexpr double kNumberTolerance = 1e-7;
 
 constexpr long long kSecondsPerDay = 86400;
@@ -123,14 +124,24 @@ std::string_view sortStatusText(SortStatus status) {
     return kStatusTexts[static_cast<std::size_t>(status)];
 }
 
-SortStatus checkSortRequest(bool isReport, int column, int columnCount, int keyType) {
+std::optional<SortKey> sortKeyOfCode(int code) {
+    for (SortKey key : kKeyTypes) {
+        if (static_cast<int>(key) == code) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+SortStatus checkSortRequest(bool isReport, int column, int columnCount,
+                            std::optional<SortKey> keyType) {
     if (!isReport) {
         return SortStatus::NotReport;
     }
     if (column < 0 || column > columnCount - 1) {
         return SortStatus::BadColumn;
     }
-    if (std::find(kKeyTypes.begin(), kKeyTypes.end(), keyType) == kKeyTypes.end()) {
+    if (!keyType) {
         return SortStatus::BadKeyType;
     }
     return SortStatus::Sorted;
@@ -185,10 +196,10 @@ long long dateTimeKey(std::string_view text) {
 std::vector<std::size_t> sortedOrder(const std::vector<std::string>& keys,
                                      const SortOptions& options) {
     switch (options.keyType) {
-        case kIntegerKey:
-        case kRealKey:
+        case SortKey::Integer:
+        case SortKey::Real:
             return numberOrder(keys, options.ascending);
-        case kDateTimeKey: {
+        case SortKey::DateTime: {
             std::vector<long long> times;
             times.reserve(keys.size());
             for (const std::string& key : keys) {
@@ -196,18 +207,18 @@ std::vector<std::size_t> sortedOrder(const std::vector<std::string>& keys,
             }
             return orderByKeys(times, options.ascending, std::less<long long>());
         }
-        default: {
-            if (options.caseSensitive) {
-                return orderByKeys(keys, options.ascending, std::less<std::string>());
-            }
-            std::vector<std::string> upper;
-            upper.reserve(keys.size());
-            for (const std::string& key : keys) {
-                upper.push_back(upperAscii(key));
-            }
-            return orderByKeys(upper, options.ascending, std::less<std::string>());
-        }
+        case SortKey::Text:
+            break;
     }
+    if (options.caseSensitive) {
+        return orderByKeys(keys, options.ascending, std::less<std::string>());
+    }
+    std::vector<std::string> upper;
+    upper.reserve(keys.size());
+    for (const std::string& key : keys) {
+        upper.push_back(upperAscii(key));
+    }
+    return orderByKeys(upper, options.ascending, std::less<std::string>());
 }
 
 SortStatus sortTable(TableCells& rows, bool isReport, int columnCount, int column,

@@ -5,6 +5,7 @@
 // last wins; so equal keys come out in the reverse of their order before the sort.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,22 +17,24 @@ enum class SortStatus { NotReport, BadColumn, BadKeyType, Sorted };
 // "该超级列表框不是报表类型", "错误的列索引", "排序类型不对", "排序完成".
 std::string_view sortStatusText(SortStatus status);
 
-// Key type codes: 3 integer and 6 real (both compared as numbers, equal within 1e-7),
-// 8 date-time, 10 text (upper-cased first unless case-sensitive).
-inline constexpr int kIntegerKey = 3;
-inline constexpr int kRealKey = 6;
-inline constexpr int kDateTimeKey = 8;
-inline constexpr int kTextKey = 10;
+// How the keys are read, with the list's code for each: integer (3) and real (6) are both
+// compared as numbers, equal within 1e-7; date-time (8); text (10), upper-cased first unless
+// case-sensitive.
+enum class SortKey { Integer = 3, Real = 6, DateTime = 8, Text = 10 };
+
+// The key type of a code; nullopt for a code that names none.
+std::optional<SortKey> sortKeyOfCode(int code);
 
 struct SortOptions {
     bool ascending = true;
     bool caseSensitive = false;
-    int keyType = kTextKey;
+    SortKey keyType = SortKey::Text;
 };
 
 // The refusals, in the order they are checked: not a report list, a column outside 0..count-1,
-// an unknown key type; Sorted when the sort may go ahead.
-SortStatus checkSortRequest(bool isReport, int column, int columnCount, int keyType);
+// an unknown key type (none); Sorted when the sort may go ahead.
+SortStatus checkSortRequest(bool isReport, int column, int columnCount,
+                            std::optional<SortKey> keyType);
 
 // Former row indexes in their new order, for keys that passed checkSortRequest.
 std::vector<std::size_t> sortedOrder(const std::vector<std::string>& keys,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/common/number_text.h"
 #include "core/common/worker_pool.h"
 #include "core/db/statement.h"
 #include "core/formula/formula.h"
@@ -57,17 +56,13 @@ public:
     RecentRun(const DrawHistory& history, const SearchSettings& settings)
         : history_(history),
           ball_(settings.criteria.ball),
-          mode_(blueModeFromText(settings.blueMode)),
-          counting_(runKindOf(settings.runKind)) {}
+          mode_(settings.blueMode),
+          wantRight_(settings.runKind == RunKind::Right) {}
 
     int length(const std::vector<double>& values, std::size_t first) const {
-        if (counting_ == Counting::Nothing) {
-            return 0;
-        }
-        const bool wantRight = counting_ == Counting::Right;
         int run = 0;
         for (std::size_t k = 1; k < values.size(); ++k) {
-            if (isRight(values[k], first + k - 1) != wantRight) {
+            if (isRight(values[k], first + k - 1) != wantRight_) {
                 break;
             }
             ++run;
@@ -76,15 +71,6 @@ public:
     }
 
 private:
-    enum class Counting { Right, Wrong, Nothing };
-
-    static Counting runKindOf(std::string_view text) {
-        if (text == kRunKindTexts[0]) {
-            return Counting::Right;
-        }
-        return text == kRunKindTexts[1] ? Counting::Wrong : Counting::Nothing;
-    }
-
     bool isRight(double value, std::size_t following) const {
         const std::int64_t whole = wholePartWithAllowance(value);
         if (ball_ == Ball::Red) {
@@ -96,7 +82,7 @@ private:
     const DrawHistory& history_;
     Ball ball_;
     std::optional<BlueMode> mode_;
-    Counting counting_;
+    bool wantRight_;
 };
 
 }  // namespace
@@ -107,15 +93,6 @@ long long searchCount(std::string_view text) {
 
 long long lookBackDepth(Ball ball, long long count) {
     return count + (ball == Ball::Red ? 5 : 10);
-}
-
-std::array<std::string, 6> resultCells(const SearchPass& pass) {
-    return {pass.formula,
-            realText(pass.accuracy),
-            integerText(pass.longestWrong),
-            integerText(pass.longestRight),
-            integerText(pass.currentWrong),
-            integerText(pass.currentRight)};
 }
 
 std::vector<std::string_view> searchMessages(SearchEnd end) {
@@ -142,7 +119,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     const auto first = history.indexAtOrBefore(settings.issue);
     const long long available = first ? static_cast<long long>(history.size() - *first) : 0;
     const RecentRun recentRun(history, settings);
-    const bool runsAsCorrect = settings.runKind == kRunKindTexts[0];
+    const bool runsAsCorrect = settings.runKind == RunKind::Right;
 
     // The recent run of a candidate, or kRejected when the engine refuses its formula.
     std::vector<int> runs(candidates.size(), kRejected);
@@ -191,9 +168,9 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             const int run = runs[i];
             if (run != kRejected && run >= settings.count) {
                 ++outcome.passes;
-                SearchPass pass{candidate.formula,       candidate.accuracy,
-                                candidate.longestWrong,  candidate.longestRight,
-                                runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0};
+                SearchPass pass{candidate.formula,
+                                {candidate.accuracy, candidate.longestWrong, candidate.longestRight,
+                                 runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0}};
                 if (events.passed) {
                     events.passed(pass, outcome.passes);
                 }

@@ -7,7 +7,6 @@
 // Runs on one thread (the job runner's worker in the desktop program); reports through the
 // callbacks from that thread. The stop flag is read before each candidate is checked.
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "core/common/cancellation.h"
+#include "core/common/run_statistics.h"
 #include "core/db/database.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
@@ -34,10 +34,10 @@ inline constexpr std::string_view kNoCountText = "次数必须是大于 0 的整
 
 struct SearchSettings {
     SearchCriteria criteria;
-    std::string issue;     // 组合框_期号: the newest draw the check looks at
-    long long count = 0;   // 次数, at least 1
-    std::string runKind;   // 组合框_对错: 连对 or 连错 (anything else passes nothing)
-    std::string blueMode;  // 组合框_方式 (blue page only)
+    std::string issue;                 // 组合框_期号: the newest draw the check looks at
+    long long count = 0;               // 次数, at least 1
+    RunKind runKind = RunKind::Right;  // 组合框_对错: the recent run counted
+    std::optional<BlueMode> blueMode;  // 组合框_方式 (blue page only; none: every call wrong)
 };
 
 // 次数 from the text of 编辑框_次数: the number it begins with; 0 (no search) when there is
@@ -47,18 +47,12 @@ long long searchCount(std::string_view text);
 // How many draws a candidate is checked over: 次数 + 5 (red) or 次数 + 10 (blue).
 long long lookBackDepth(Ball ball, long long count);
 
-// One row of the result list.
+// One row of the result list (statisticsRow gives its cells): the stored accuracy and longest
+// runs, and the recent run of the kind searched for as the current one (the other is 0).
 struct SearchPass {
     std::string formula;  // after the mod rewrite
-    double accuracy = 0;
-    int longestWrong = 0;
-    int longestRight = 0;
-    int currentWrong = 0;
-    int currentRight = 0;
+    RunStatistics statistics;
 };
-
-// The six cell texts of a result-list row: 公式, 准确率, 最高连错, 最高连对, 当前连错, 当前连对.
-std::array<std::string, 6> resultCells(const SearchPass& pass);
 
 enum class SearchEnd { Completed, Stopped, TooFewDraws };
 

@@ -1,7 +1,5 @@
 #include "core/prediction/search_criteria.h"
 
-#include <algorithm>
-
 #include "core/common/number_text.h"
 
 namespace strikeout {
@@ -24,22 +22,13 @@ const PageColumns& columnsOf(Ball ball) {
     return ball == Ball::Red ? kRedColumns : kBlueColumns;
 }
 
-// Red filters on the item text itself, which must be a column; blue takes the right-run column
-// for "最高连对" and the wrong-run column for anything else.
-std::optional<std::string> longestRunColumn(const SearchCriteria& criteria) {
-    if (criteria.ball == Ball::Blue) {
-        return std::string(criteria.longestRun == kLongestRunTexts[0] ? kBlueColumns.longestRight
-                                                                      : kBlueColumns.longestWrong);
-    }
-    if (std::find(kLongestRunTexts.begin(), kLongestRunTexts.end(), criteria.longestRun) ==
-        kLongestRunTexts.end()) {
-        return std::nullopt;
-    }
-    return criteria.longestRun;
+std::string longestRunColumn(const SearchCriteria& criteria) {
+    const PageColumns& columns = columnsOf(criteria.ball);
+    return criteria.longestRun == RunKind::Right ? columns.longestRight : columns.longestWrong;
 }
 
-bool isSign(std::string_view text) {
-    return std::find(kSignTexts.begin(), kSignTexts.end(), text) != kSignTexts.end();
+std::string signText(Comparison sign) {
+    return std::string(textOf(kSignChoices, sign));
 }
 
 // The SQL the player's number text stood for: blanks around it are harmless.
@@ -54,32 +43,42 @@ std::optional<double> numberOf(std::string_view text) {
 
 }  // namespace
 
+Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::string accuracy,
+                                         std::string_view longestRun, std::string_view sign1,
+                                         std::string longestValue) {
+    const auto accuracySign = choiceOf(kSignChoices, sign);
+    const auto longest = choiceOf(kLongestRunChoices, longestRun);
+    const auto longestSign = choiceOf(kSignChoices, sign1);
+    if (!accuracySign || !longest || !longestSign) {
+        return Error{std::string(kUnknownCriteriaText)};
+    }
+    return SearchCriteria{ball,     *accuracySign, std::move(accuracy),
+                          *longest, *longestSign,  std::move(longestValue)};
+}
+
 std::string_view initialAccuracyText(Ball ball) {
     return ball == Ball::Red ? "81.81" : "93.75";
 }
 
 std::string criteriaStatement(const SearchCriteria& criteria) {
     const PageColumns& columns = columnsOf(criteria.ball);
-    const std::string longest =
-        criteria.ball == Ball::Red ? criteria.longestRun : *longestRunColumn(criteria);
-    return std::string("select * from gs where ") + columns.accuracy + criteria.sign +
-           criteria.accuracy + " and " + longest + criteria.sign1 + criteria.longestValue +
-           columns.orderBy;
+    return std::string("select * from gs where ") + columns.accuracy + signText(criteria.sign) +
+           criteria.accuracy + " and " + longestRunColumn(criteria) + signText(criteria.sign1) +
+           criteria.longestValue + columns.orderBy;
 }
 
 std::optional<CriteriaQuery> criteriaQuery(const SearchCriteria& criteria) {
-    const auto longest = longestRunColumn(criteria);
     const auto accuracy = numberOf(criteria.accuracy);
     const auto value = numberOf(criteria.longestValue);
-    if (!longest || !accuracy || !value || !isSign(criteria.sign) || !isSign(criteria.sign1)) {
+    if (!accuracy || !value) {
         return std::nullopt;
     }
     const PageColumns& columns = columnsOf(criteria.ball);
     CriteriaQuery query;
     query.sql = std::string("SELECT 公式, ") + columns.accuracy + ", " + columns.longestRight +
                 ", " + columns.longestWrong + " FROM gs WHERE " + columns.accuracy + " " +
-                criteria.sign + " ? AND " + *longest + " " + criteria.sign1 + " ?" +
-                columns.tieBreak;
+                signText(criteria.sign) + " ? AND " + longestRunColumn(criteria) + " " +
+                signText(criteria.sign1) + " ?" + columns.tieBreak;
     query.params = {*accuracy, *value};
     return query;
 }
@@ -89,11 +88,8 @@ std::string criteriaFault(const SearchCriteria& criteria) {
         return "准确率“" + criteria.accuracy + "”不是数字，没有公式符合条件";
     }
     if (!numberOf(criteria.longestValue)) {
-        return criteria.longestRun + "的值“" + criteria.longestValue +
-               "”不是数字，没有公式符合条件";
-    }
-    if (!longestRunColumn(criteria) || !isSign(criteria.sign) || !isSign(criteria.sign1)) {
-        return "搜索条件无法识别，没有公式符合条件";
+        return std::string(textOf(kLongestRunChoices, criteria.longestRun)) + "的值“" +
+               criteria.longestValue + "”不是数字，没有公式符合条件";
     }
     return {};
 }

@@ -1,32 +1,37 @@
 #pragma once
 // The criteria of a formula search: which library rows are candidates, by their stored
-// accuracy and one longest run. The player's texts choose a sign and a column from fixed lists
-// and give two numbers; the query binds the numbers and takes the sign and column from the
-// lists, so nothing the player types becomes SQL.
+// accuracy and one longest run. The signs and the longest-run column are chosen from fixed
+// lists (page_choices.h) and the two numbers are typed; the query binds the numbers and takes
+// its operators and columns from fixed tables, so nothing the player types becomes SQL.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/common/result.h"
 #include "core/db/sql_value.h"
 #include "core/prediction/ball.h"
+#include "core/prediction/page_choices.h"
 
 namespace strikeout {
 
-// The item texts of 组合框_符号 and 组合框_符号1, 组合框_对错 and 组合框_最高对错, in list order.
-inline constexpr std::array<std::string_view, 3> kSignTexts = {">", "<", "="};
-inline constexpr std::array<std::string_view, 2> kRunKindTexts = {"连对", "连错"};
-inline constexpr std::array<std::string_view, 2> kLongestRunTexts = {"最高连对", "最高连错"};
-
 struct SearchCriteria {
     Ball ball = Ball::Red;
-    std::string sign = ">";               // 组合框_符号
-    std::string accuracy;                 // 编辑框_准确率
-    std::string longestRun = "最高连对";  // 组合框_最高对错
-    std::string sign1 = ">";              // 组合框_符号1
-    std::string longestValue = "0";       // 编辑框_最高对错
+    Comparison sign = Comparison::Greater;   // 组合框_符号
+    std::string accuracy;                    // 编辑框_准确率
+    RunKind longestRun = RunKind::Right;     // 组合框_最高对错
+    Comparison sign1 = Comparison::Greater;  // 组合框_符号1
+    std::string longestValue = "0";          // 编辑框_最高对错
 };
+
+// Shown when a list of the criteria has no item chosen: nothing can be searched for.
+inline constexpr std::string_view kUnknownCriteriaText = "搜索条件无法识别，没有公式符合条件";
+
+// The criteria from the texts of the page's controls; fails with kUnknownCriteriaText when a
+// list text is none of its items.
+Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::string accuracy,
+                                         std::string_view longestRun, std::string_view sign1,
+                                         std::string longestValue);
 
 // The candidate query: columns 公式, accuracy, longest right run, longest wrong run.
 struct CriteriaQuery {
@@ -40,8 +45,8 @@ std::string_view initialAccuracyText(Ball ball);
 // The criterion as the player reads it, e.g. "select * from gs where 准确率>81.81 and 最高连对>0".
 std::string criteriaStatement(const SearchCriteria& criteria);
 
-// The bound query; nullopt when the database would have rejected the statement (a sign or a
-// column not in its list, an accuracy or a value that is not a number).
+// The bound query; nullopt when the database would have rejected the statement (an accuracy or
+// a value that is not a number).
 std::optional<CriteriaQuery> criteriaQuery(const SearchCriteria& criteria);
 
 // Why criteriaQuery gives nothing, in the player's words; empty when it gives a query.

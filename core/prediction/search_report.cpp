@@ -2,17 +2,14 @@
 
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
+#include "core/common/run_statistics.h"
 
 namespace strikeout {
 namespace {
 
 std::string passJson(const SearchPass& pass) {
-    return "{\"formula\": " + jsonString(pass.formula) +
-           ", \"accuracy\": " + realText(pass.accuracy) +
-           ", \"longest_wrong\": " + integerText(pass.longestWrong) +
-           ", \"longest_right\": " + integerText(pass.longestRight) +
-           ", \"current_wrong\": " + integerText(pass.currentWrong) +
-           ", \"current_right\": " + integerText(pass.currentRight) + "}";
+    return "{\"formula\": " + jsonString(pass.formula) + ", " +
+           statisticsJsonMembers(pass.statistics) + "}";
 }
 
 }  // namespace
@@ -39,7 +36,7 @@ std::string searchJson(const SearchOutcome& outcome, const std::vector<SearchPas
 std::string searchLines(const SearchOutcome& outcome, const std::vector<SearchPass>& passed) {
     std::string text;
     for (const SearchPass& pass : passed) {
-        const auto cells = resultCells(pass);
+        const auto cells = statisticsRow(pass.formula, pass.statistics);
         for (std::size_t i = 0; i < cells.size(); ++i) {
             text += (i == 0 ? "" : "\t") + cells[i];
         }

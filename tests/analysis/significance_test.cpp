@@ -109,10 +109,10 @@ TEST(SignificanceTest, ExpectedPassesByChance) {
     EXPECT_DOUBLE_EQ(chanceOfRight(Ball::Blue, BlueMode::SingleNumber), 15.0 / 16);
     EXPECT_DOUBLE_EQ(chanceOfRight(Ball::Blue, BlueMode::Parity), 0.5);
     EXPECT_DOUBLE_EQ(chanceOfRight(Ball::Blue, BlueMode::Size), 0.5);
-    EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, red, "连对", 3), 1000 * std::pow(red, 3));
-    EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, red, "连错", 2), 1000 * std::pow(6.0 / 33, 2));
-    EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, 0.5, "连对", 4), 62.5);
-    EXPECT_EQ(expectedPassesByChance(1000, red, "其他", 1), 0);
+    EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, red, RunKind::Right, 3), 1000 * std::pow(red, 3));
+    EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, red, RunKind::Wrong, 2),
+                     1000 * std::pow(6.0 / 33, 2));
+    EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, 0.5, RunKind::Right, 4), 62.5);
 }
 
 TEST(SignificanceTest, ALongReportSaysOfEachFormulaWhatItSaysAlone) {

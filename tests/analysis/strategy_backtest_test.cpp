@@ -47,7 +47,7 @@ std::vector<ReferenceTarget> referenceStrategy(const std::vector<std::string>& f
                                                const std::vector<Draw>& draws,
                                                const StrategySettings& settings, int& skipped) {
     const Ball ball = settings.criteria.ball;
-    const auto mode = blueModeFromText(settings.blueMode);
+    const auto mode = settings.blueMode;
     std::vector<ReferenceTarget> targets;
     skipped = 0;
     const int count = std::min<int>(settings.targets, static_cast<int>(draws.size()));
@@ -154,32 +154,35 @@ std::vector<std::string>* StrategyBacktestTest::formulas_ = nullptr;
 TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
     struct Case {
         SearchCriteria criteria;
-        const char* runKind;
+        RunKind runKind;
         long long count;
         const char* mode;
         int killAt;
         int targets;
     };
+    using enum Comparison;
+    using enum RunKind;
     const Case cases[] = {
-        {{Ball::Red, ">", "81.81", "最高连对", ">", "0"}, "连对", 2, "", 1, 12},
-        {{Ball::Red, ">", "75", "最高连对", ">", "8"}, "连对", 1, "", 2, 12},
-        {{Ball::Red, "<", "85", "最高连错", "<", "3"}, "连错", 1, "", 1, 10},
-        {{Ball::Red, ">", "70", "最高连错", "=", "2"}, "连对", 1, "", 1, 8},
-        {{Ball::Blue, ">", "90", "最高连对", ">", "5"}, "连对", 3, "单码", 1, 12},
-        {{Ball::Blue, ">", "0", "最高连错", "<", "3"}, "连对", 2, "单双", 3, 12},
-        {{Ball::Blue, "<", "99", "最高连对", ">", "0"}, "连错", 1, "大小", 2, 12},
-        {{Ball::Red, ">", "0", "最高连对", ">", "0"}, "连对", 40, "", 1, 25},  // skips the oldest
-        {{Ball::Red, ">", "abc", "最高连对", ">", "0"}, "连对", 1, "", 1, 3},  // no candidates
+        {{Ball::Red, Greater, "81.81", Right, Greater, "0"}, Right, 2, "", 1, 12},
+        {{Ball::Red, Greater, "75", Right, Greater, "8"}, Right, 1, "", 2, 12},
+        {{Ball::Red, Less, "85", Wrong, Less, "3"}, Wrong, 1, "", 1, 10},
+        {{Ball::Red, Greater, "70", Wrong, Equal, "2"}, Right, 1, "", 1, 8},
+        {{Ball::Blue, Greater, "90", Right, Greater, "5"}, Right, 3, "单码", 1, 12},
+        {{Ball::Blue, Greater, "0", Wrong, Less, "3"}, Right, 2, "单双", 3, 12},
+        {{Ball::Blue, Less, "99", Right, Greater, "0"}, Wrong, 1, "大小", 2, 12},
+        {{Ball::Red, Greater, "0", Right, Greater, "0"}, Right, 40, "", 1, 25},  // skips the oldest
+        {{Ball::Red, Greater, "abc", Right, Greater, "0"}, Right, 1, "", 1, 3},  // no candidates
     };
     for (const Case& c : cases) {
         StrategySettings settings;
         settings.criteria = c.criteria;
         settings.runKind = c.runKind;
         settings.count = c.count;
-        settings.blueMode = c.mode;
+        settings.blueMode = choiceOf(kBlueModeChoices, c.mode);
         settings.killAt = c.killAt;
         settings.targets = c.targets;
-        SCOPED_TRACE(std::string(c.criteria.accuracy) + " " + c.runKind + " " + c.mode);
+        SCOPED_TRACE(std::string(c.criteria.accuracy) + " " +
+                     std::string(textOf(kRunKindChoices, c.runKind)) + " " + c.mode);
 
         int skipped = 0;
         const auto expected = referenceStrategy(*formulas_, *draws_, settings, skipped);
@@ -210,8 +213,9 @@ TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
 
 TEST_F(StrategyBacktestTest, SummaryCountsAndChance) {
     StrategySettings settings;
-    settings.criteria = {Ball::Red, ">", "80", "最高连对", ">", "0"};
-    settings.runKind = "连对";
+    settings.criteria = {Ball::Red,      Comparison::Greater, "80",
+                         RunKind::Right, Comparison::Greater, "0"};
+    settings.runKind = RunKind::Right;
     settings.count = 1;
     settings.targets = 20;
     const auto result = runStrategyBacktest(*formulas_, DrawHistory(*draws_), settings);
@@ -282,8 +286,9 @@ TEST(StrategyChanceTest, WrongKillDistributionAgreesWithEnumeration) {
 TEST(StrategyChanceTest, RefusesCountsBelowOne) {
     const DrawHistory history(testing::sampleDraws(20));
     StrategySettings settings;
-    settings.criteria = {Ball::Red, ">", "0", "最高连对", ">", "0"};
-    settings.runKind = "连对";
+    settings.criteria = {Ball::Red,      Comparison::Greater, "0",
+                         RunKind::Right, Comparison::Greater, "0"};
+    settings.runKind = RunKind::Right;
     settings.count = 0;
     EXPECT_FALSE(runStrategyBacktest({"红1"}, history, settings));
     settings.count = 1;

@@ -48,7 +48,9 @@ namespace {
 
 struct Fixture {
     explicit Fixture(const testing::TempDatabase& temp)
-        : services{database, jobs, messages, QString::fromStdString(temp.path())}, page(services) {}
+        : services{database, jobs, messages, QString::fromStdString(temp.path())},
+          databaseOpened(database.open(temp.path())),
+          page(services) {}
     ~Fixture() { jobs.shutdown(); }
 
     template <class T>
@@ -81,6 +83,7 @@ struct Fixture {
     JobRunner jobs;
     testing::RecordingMessageSink messages;
     PageServices services;
+    Status databaseOpened;
     FormulaPage page;
 };
 

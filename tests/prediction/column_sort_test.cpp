@@ -16,11 +16,11 @@ namespace {
 std::vector<std::size_t> selectionProcedure(const std::vector<std::string>& keys,
                                             const SortOptions& options) {
     auto beats = [&](const std::string& best, const std::string& e) {
-        if (options.keyType == kIntegerKey || options.keyType == kRealKey) {
+        if (options.keyType == SortKey::Integer || options.keyType == SortKey::Real) {
             const double d = leadingNumber(best) - leadingNumber(e);
             return options.ascending ? d < -1e-7 : d > 1e-7;
         }
-        if (options.keyType == kDateTimeKey) {
+        if (options.keyType == SortKey::DateTime) {
             return options.ascending ? dateTimeKey(best) < dateTimeKey(e)
                                      : dateTimeKey(best) > dateTimeKey(e);
         }
@@ -68,7 +68,7 @@ std::vector<std::string> formulas(const TableCells& rows) {
     return out;
 }
 
-const SortOptions kPageOptions{false, false, kIntegerKey};
+const SortOptions kPageOptions{false, false, SortKey::Integer};
 
 TEST(ColumnSort, RefusesWithItsStatusAndLeavesTheRows) {
     const struct {
@@ -87,8 +87,11 @@ TEST(ColumnSort, RefusesWithItsStatusAndLeavesTheRows) {
     };
     for (const auto& c : cases) {
         TableCells rows = column({"1", "2"});
+        // A code that names no key type never reaches sortTable: the request is refused first.
+        const std::optional<SortKey> key = sortKeyOfCode(c.keyType);
         const SortStatus status =
-            sortTable(rows, c.report, 2, c.column, SortOptions{true, false, c.keyType});
+            key ? sortTable(rows, c.report, 2, c.column, SortOptions{true, false, *key})
+                : checkSortRequest(c.report, c.column, 2, key);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(sortStatusText(status), c.text);
         if (status != SortStatus::Sorted) {
@@ -125,11 +128,11 @@ TEST(ColumnSort, TextAndDateKeys) {
     sortTable(rows, true, 2, 1, SortOptions{});
     EXPECT_EQ(formulas(rows), (std::vector<std::string>{"f2", "f1", "f0"}));
     rows = column({"b", "B", "a"});
-    sortTable(rows, true, 2, 1, SortOptions{true, true, kTextKey});
+    sortTable(rows, true, 2, 1, SortOptions{true, true, SortKey::Text});
     EXPECT_EQ(formulas(rows), (std::vector<std::string>{"f1", "f2", "f0"}));
 
     rows = column({"2024-03-01", "2023/12/31 23:59:59", "not a date", "0050-01-01"});
-    sortTable(rows, true, 2, 1, SortOptions{true, false, kDateTimeKey});
+    sortTable(rows, true, 2, 1, SortOptions{true, false, SortKey::DateTime});
     EXPECT_EQ(formulas(rows), (std::vector<std::string>{"f3", "f2", "f1", "f0"}));
     EXPECT_EQ(dateTimeKey("2024-02-30"), dateTimeKey("x"));
     EXPECT_LT(dateTimeKey("2024-02-29"), dateTimeKey("2024-02-29 00:00:01"));
@@ -140,7 +143,7 @@ TEST(ColumnSort, EqualsTheSelectionProcedure) {
     const char* pool[] = {"1",   "1.00000001", "1.00000005", "1.0000002", "2",  "2.0",
                           "abc", "",           "-3",         "１０",      " 7", "b",
                           "B",   "2024-1-2",   "2024-01-02", "100"};
-    for (int keyType : {kIntegerKey, kRealKey, kDateTimeKey, kTextKey}) {
+    for (SortKey keyType : {SortKey::Integer, SortKey::Real, SortKey::DateTime, SortKey::Text}) {
         for (bool ascending : {true, false}) {
             for (bool caseSensitive : {true, false}) {
                 for (int trial = 0; trial < 40; ++trial) {
@@ -150,7 +153,7 @@ TEST(ColumnSort, EqualsTheSelectionProcedure) {
                     }
                     const SortOptions options{ascending, caseSensitive, keyType};
                     ASSERT_EQ(sortedOrder(keys, options), selectionProcedure(keys, options))
-                        << keyType << ascending << caseSensitive;
+                        << static_cast<int>(keyType) << ascending << caseSensitive;
                 }
             }
         }

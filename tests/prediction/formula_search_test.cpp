@@ -33,7 +33,7 @@ protected:
         SearchEvents events;
         events.checkingStarted = [&](long long n) { run.readCandidates = n; };
         events.passed = [&](const SearchPass& pass, long long count) {
-            run.rows.push_back(resultCells(pass));
+            run.rows.push_back(statisticsRow(pass.formula, pass.statistics));
             EXPECT_EQ(count, static_cast<long long>(run.rows.size()));
             if (stopAfterFirstPass) {
                 stopAfterFirstPass->request();
@@ -45,9 +45,10 @@ protected:
         return run;
     }
 
-    static SearchSettings red(long long count, const char* runKind = "连对") {
+    static SearchSettings red(long long count, RunKind runKind = RunKind::Right) {
         SearchSettings settings;
-        settings.criteria = SearchCriteria{Ball::Red, ">", "81.81", "最高连对", ">", "0"};
+        settings.criteria = SearchCriteria{Ball::Red,      Comparison::Greater, "81.81",
+                                           RunKind::Right, Comparison::Greater, "0"};
         settings.issue = "2020012";
         settings.count = count;
         settings.runKind = runKind;
@@ -83,10 +84,10 @@ TEST_F(FormulaSearchTest, TheOldestDrawsMakeNoCallForAFormulaOverEarlierDraws) {
 
 TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
     library({{"20"}, {"1"}});
-    SearchRun run = search(red(2, "连错"));
+    SearchRun run = search(red(2, RunKind::Wrong));
     using Row = std::array<std::string, 6>;
     EXPECT_EQ(run.rows, (std::vector<Row>{{"1", "90", "1", "5", "6", "0"}}));
-    EXPECT_EQ(search(red(1, "其他")).outcome.passes, 0);
+    EXPECT_EQ(choiceOf(kRunKindChoices, "其他"), std::nullopt);  // no run kind to search for
 
     // Six draws at or before 2020006x (text order): 次数 1 needs exactly six.
     SearchSettings settings = red(1);
@@ -175,10 +176,11 @@ TEST_F(FormulaSearchTest, BlueJudgesByModeOverTenMoreDraws) {
              {"蓝+8", 0, 0, 0, 94, 3, 1, 3},
              {"蓝", 0, 0, 0, 93, 3, 1, 9}});
     SearchSettings settings;
-    settings.criteria = SearchCriteria{Ball::Blue, ">", "93.75", "最高连对", ">", "0"};
+    settings.criteria = SearchCriteria{Ball::Blue,     Comparison::Greater, "93.75",
+                                       RunKind::Right, Comparison::Greater, "0"};
     settings.issue = "2020012";
     settings.count = 1;
-    settings.runKind = "连对";
+    settings.runKind = RunKind::Right;
     const struct {
         const char* mode;
         std::vector<std::string> formulas;  // passing, in the order dqld desc
@@ -192,7 +194,7 @@ TEST_F(FormulaSearchTest, BlueJudgesByModeOverTenMoreDraws) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        settings.blueMode = c.mode;
+        settings.blueMode = choiceOf(kBlueModeChoices, c.mode);
         const SearchRun run = search(settings);
         std::vector<std::string> formulas;
         for (const auto& row : run.rows) {
@@ -201,7 +203,7 @@ TEST_F(FormulaSearchTest, BlueJudgesByModeOverTenMoreDraws) {
         EXPECT_EQ(formulas, c.formulas) << c.mode;
     }
     settings.issue = "2020010";  // ten draws, eleven needed
-    settings.blueMode = "单码";
+    settings.blueMode = BlueMode::SingleNumber;
     EXPECT_EQ(search(settings).outcome.end, SearchEnd::TooFewDraws);
 }
 
@@ -240,8 +242,9 @@ TEST(ResultComputation, TokensForTheDrawOfTheIssue) {
         {Ball::Blue, "蓝[2]+蓝", "2020003", "单码", "4"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(resultToken(c.ball, c.formula, *history, c.issue, blueModeFromText(c.mode)),
-                  c.token)
+        EXPECT_EQ(
+            resultToken(c.ball, c.formula, *history, c.issue, choiceOf(kBlueModeChoices, c.mode)),
+            c.token)
             << c.formula << ' ' << c.issue;
     }
     std::string text;

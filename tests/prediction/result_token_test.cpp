@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/prediction/page_choices.h"
+
 namespace strikeout {
 namespace {
 
@@ -58,7 +60,7 @@ TEST(BlueMode, JudgesACallAgainstTheFollowingBlue) {
         {"其他", 8, 9, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(blueCallIsRight(blueModeFromText(c.mode), c.call, c.blue), c.right)
+        EXPECT_EQ(blueCallIsRight(choiceOf(kBlueModeChoices, c.mode), c.call, c.blue), c.right)
             << c.mode << ' ' << c.call << ' ' << c.blue;
     }
 }

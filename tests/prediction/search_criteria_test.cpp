@@ -5,9 +5,12 @@
 namespace strikeout {
 namespace {
 
+// The criteria as the page's controls give them.
 SearchCriteria criteria(Ball ball, const char* sign, const char* accuracy, const char* longest,
                         const char* sign1, const char* value) {
-    return SearchCriteria{ball, sign, accuracy, longest, sign1, value};
+    auto parsed = criteriaFromTexts(ball, sign, accuracy, longest, sign1, value);
+    EXPECT_TRUE(parsed) << sign << " " << longest << " " << sign1;
+    return parsed ? *parsed : SearchCriteria{};
 }
 
 TEST(SearchCriteria, StatementsAndTheirBoundQueries) {
@@ -52,16 +55,43 @@ TEST(SearchCriteria, TextsTheDatabaseWouldRejectGiveNoQuery) {
         criteria(Ball::Red, ">", "81.81 or 1=1", "最高连对", ">", "0"),
         criteria(Ball::Red, ">", "", "最高连对", ">", "0"),
         criteria(Ball::Red, ">", "81.81", "最高连对", ">", "x"),
-        criteria(Ball::Red, "", "81.81", "最高连对", ">", "0"),
-        criteria(Ball::Red, ">", "81.81", "最高连对", ">=", "0"),
-        criteria(Ball::Red, ">", "81.81", "id", ">", "0"),
         criteria(Ball::Blue, ">", "93.75'", "最高连对", ">", "0"),
     };
     for (const auto& c : rejected) {
         EXPECT_FALSE(criteriaQuery(c)) << criteriaStatement(c);
+        EXPECT_NE(criteriaFault(c), "") << criteriaStatement(c);
     }
-    // Blue takes the wrong-run column for any text but 最高连对, as its statement does.
-    EXPECT_TRUE(criteriaQuery(criteria(Ball::Blue, ">", "1", "", ">", "0")));
+    EXPECT_EQ(criteriaFault(criteria(Ball::Blue, ">", "1", "最高连错", ">", "x")),
+              "最高连错的值“x”不是数字，没有公式符合条件");
+}
+
+TEST(SearchCriteria, ListTextsThatAreNoItemGiveNoCriteria) {
+    const struct {
+        const char* sign;
+        const char* longest;
+        const char* sign1;
+    } unknown[] = {
+        {"", "最高连对", ">"}, {">=", "最高连对", ">"}, {">", "id", ">"},
+        {">", "", ">"},        {">", "最高连对", ">="}, {">", "连对", "<"},
+    };
+    for (const auto& c : unknown) {
+        for (Ball ball : {Ball::Red, Ball::Blue}) {
+            const auto parsed = criteriaFromTexts(ball, c.sign, "81.81", c.longest, c.sign1, "0");
+            ASSERT_FALSE(parsed) << c.sign << c.longest << c.sign1;
+            EXPECT_EQ(parsed.error(), kUnknownCriteriaText);
+        }
+    }
+}
+
+TEST(PageChoices, EveryItemTextStandsForItsOwnValue) {
+    EXPECT_EQ(choiceOf(kSignChoices, "<"), Comparison::Less);
+    EXPECT_EQ(choiceOf(kRunKindChoices, "连错"), RunKind::Wrong);
+    EXPECT_EQ(choiceOf(kLongestRunChoices, "最高连错"), RunKind::Wrong);
+    EXPECT_EQ(choiceOf(kBlueModeChoices, "大小"), BlueMode::Size);
+    EXPECT_EQ(choiceOf(kRunKindChoices, "最高连对"), std::nullopt);
+    EXPECT_EQ(choiceOf(kBlueModeChoices, ""), std::nullopt);
+    EXPECT_EQ(textOf(kLongestRunChoices, RunKind::Right), "最高连对");
+    EXPECT_EQ(kBlueModeTexts, (std::array<std::string_view, 3>{"单码", "单双", "大小"}));
 }
 
 }  // namespace

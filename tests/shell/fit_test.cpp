@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "app/jobs/dialog_message_sink.h"
+#include "app/shell/database_start.h"
 #include "app/shell/main_window.h"
 #include "app/shell/ui_setup.h"
 #include "core/draws/web_update_labels.h"
@@ -37,13 +38,16 @@ namespace {
 
 struct Fixture {
     explicit Fixture(const QString& path)
-        : services{database, jobs, messages, path}, window(services, [](const QUrl&) {}) {}
+        : services{database, jobs, messages, path},
+          databaseOpened(openSharedDatabase(services)),
+          window(services, [](const QUrl&) {}) {}
     ~Fixture() { jobs.shutdown(); }
 
     Database database;
     JobRunner jobs;
     testing::RecordingMessageSink messages;
     PageServices services;
+    Status databaseOpened;
     MainWindow window;
 };
 

@@ -8,6 +8,9 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include "app/jobs/job_failures.h"
+#include "app/prediction/prediction_page.h"
+#include "app/shell/database_start.h"
 #include "app/shell/forum_address.h"
 #include "app/shell/main_window.h"
 #include "core/db/draw_table.h"
@@ -29,16 +32,23 @@ private slots:
     void aFirstStartMakesTheDatabaseInOneClick();
     void theHomePageShowsTheNewestDrawAndFollowsChanges();
     void aDeleteRefillsTheIssueListsAndTheProposedIssue();
+    void aJobThatThrowsIsShownAndThePagesGoOn();
 };
 
 namespace {
 
+// Starts as the program does: the database is opened before the window is made, and a failure
+// is reported once the window is there.
 struct Fixture {
     // `answerOk`: what the user answers to the messages shown while the window starts.
     explicit Fixture(const QString& path, bool answerOk = true)
         : answer(setAnswer(answerOk)),
           services{database, jobs, messages, path},
-          window(services, [this](const QUrl& url) { opened << url.toString(); }) {}
+          databaseOpened(openSharedDatabase(services)),
+          window(services, [this](const QUrl& url) { opened << url.toString(); }) {
+        reportUnopenedDatabase(services, databaseOpened, &window,
+                               [this] { window.rereadDatabase(); });
+    }
     ~Fixture() { jobs.shutdown(); }
     bool setAnswer(bool ok) {
         messages.answerOk = ok;
@@ -50,6 +60,7 @@ struct Fixture {
     testing::RecordingMessageSink messages;
     bool answer;
     PageServices services;
+    Status databaseOpened;
     QStringList opened;
     MainWindow window;
 };
@@ -214,6 +225,21 @@ void StartupTest::aDeleteRefillsTheIssueListsAndTheProposedIssue() {
     QCOMPARE(issues->findText("2026096"), -1);
     QTRY_COMPARE(f.window.findChild<QLineEdit*>("编辑框_期号")->text(), QString("2026096"));
     QTRY_COMPARE(list->rowCount(), 11);
+}
+
+void StartupTest::aJobThatThrowsIsShownAndThePagesGoOn() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    auto* red = f.window.findChild<PredictionPage*>("窗口_红球计算");
+    auto* issues = red->findChild<QComboBox*>("组合框_期号");
+    QTRY_COMPARE(issues->count(), 10);
+    issues->clear();
+    f.jobs.post(&f.window, [](JobContext&) { throw std::runtime_error("broken"); });
+    red->refillIssues();  // runs after the job that threw
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(f.messages.texts(), QStringList{jobFailedText("broken")});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(issues->count(), 10);
 }
 
 QTEST_MAIN(StartupTest)

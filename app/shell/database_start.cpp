@@ -1,0 +1,114 @@
+#include "app/shell/database_start.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include "core/backtest/starter_database.h"
+#include "core/common/data_location.h"
+
+namespace strikeout {
+namespace {
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+void createDatabase(PageServices& services, const QString& folder, QObject* receiver,
+                    std::function<void()> made) {
+    services.messages.status(QStringLiteral("正在新建数据库，请稍候…"));
+    Database& db = services.database;
+    const std::string path = services.databasePath.toStdString();
+    // The drawn order is taken when the folder has it; without it the draws have none.
+    const QString drawnOrder = QDir(folder).filePath(QString::fromUtf8(kDrawnOrderFileName));
+    const StarterFiles files{
+        QDir(folder).filePath(QStringLiteral("ssq_history.csv")).toStdString(),
+        QDir(folder).filePath(QStringLiteral("starter_formulas.txt")).toStdString(),
+        QFileInfo::exists(drawnOrder) ? drawnOrder.toStdString() : std::string()};
+    services.jobs.run<Result<StarterCounts>>(
+        receiver,
+        [&db, path, files]() -> Result<StarterCounts> {
+            auto counts = createStarterDatabase(path, files);
+            if (!counts) {
+                return counts;
+            }
+            if (Status opened = db.open(path); !opened) {
+                return Error{opened.error()};
+            }
+            return counts;
+        },
+        [&services, made = std::move(made)](Result<StarterCounts> counts) {
+            if (!counts) {
+                services.messages.status(QString());
+                services.messages.error(QStringLiteral("无法新建数据库：") +
+                                        fromStd(counts.error()));
+                return;
+            }
+            services.messages.status(QStringLiteral("已新建数据库 %1：%2 期开奖记录，%3 条公式")
+                                         .arg(QDir::toNativeSeparators(services.databasePath))
+                                         .arg(counts->draws)
+                                         .arg(counts->formulas));
+            if (made) {
+                made();
+            }
+        });
+}
+
+}  // namespace
+
+QString starterFolder() {
+    auto holdsBoth = [](const QString& folder) {
+        return QFileInfo::exists(QDir(folder).filePath(QString::fromUtf8(kHistoryFileName))) &&
+               QFileInfo::exists(
+                   QDir(folder).filePath(QString::fromUtf8(kStarterFormulasFileName)));
+    };
+    if (const QString chosen = qEnvironmentVariable("STRIKEOUT_DATA_DIR");
+        !chosen.isEmpty() && holdsBoth(chosen)) {
+        return QDir(chosen).absolutePath();
+    }
+    if (auto found = findBundledFile(programFolder(), kHistoryFileName)) {
+        const QString folder = QString::fromStdString(found->parent_path().string());
+        if (holdsBoth(folder)) {
+            return folder;
+        }
+    }
+#ifdef STRIKEOUT_DATA_DIR
+    if (holdsBoth(QStringLiteral(STRIKEOUT_DATA_DIR))) {
+        return QStringLiteral(STRIKEOUT_DATA_DIR);
+    }
+#endif
+    return {};
+}
+
+Status openSharedDatabase(PageServices& services) {
+    return services.database.open(services.databasePath.toStdString());
+}
+
+void reportUnopenedDatabase(PageServices& services, const Status& opened, QObject* receiver,
+                            std::function<void()> made) {
+    if (opened) {
+        return;
+    }
+    const QString folder = starterFolder();
+    if (QFileInfo::exists(services.databasePath) || folder.isEmpty()) {
+        services.messages.notice(QStringLiteral("数据库错误") + QStringLiteral("：") +
+                                 fromStd(opened.error()));
+        return;
+    }
+    // First start: there is no database yet, so one is offered, made from the bundled files.
+    const QString question =
+        QStringLiteral(
+            "数据库错误：还没有数据库文件。\n\n要用随程序附带的开奖记录和入门公式新建"
+            "一个吗？它将建在：\n%1")
+            .arg(QDir::toNativeSeparators(services.databasePath));
+    QPointer<QObject> alive(receiver);
+    services.messages.show(
+        Message{question, MessageIcon::Information, MessageButtons::OkCancel},
+        [&services, folder, alive, made = std::move(made)](bool accepted) mutable {
+            if (accepted && alive) {
+                createDatabase(services, folder, alive, std::move(made));
+            }
+        });
+}
+
+}  // namespace strikeout
