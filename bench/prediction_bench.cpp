@@ -64,8 +64,8 @@ int benchSearch() {
         }
     }
     // Every formula meets the page's initial criteria (准确率>81.81 and 最高连对>0).
-    if (made && !db.execute("UPDATE gs SET 准确率 = 90, 最高连对 = 5")) {
-        made = Error{db.lastError()};
+    if (made) {
+        made = db.execute("UPDATE gs SET 准确率 = 90, 最高连对 = 5");
     }
     if (!made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());
@@ -80,13 +80,17 @@ int benchSearch() {
     settings.runKind = RunKind::Right;
     const CancelFlag stop;
     SearchOutcome outcome;
-    const double wall =
-        bestOf(kRepeats, [&] { outcome = runFormulaSearch(db, *draws, settings, stop); });
+    double cpu = 1e100;
+    const double wall = bestOf(kRepeats, [&] {
+        const double cpuStart = bench::cpuSeconds();
+        outcome = runFormulaSearch(db, *draws, settings, stop);
+        cpu = std::min(cpu, bench::cpuSeconds() - cpuStart);
+    });
     std::printf(
         "| red search, 次数 3, candidates read and checked | %lld | %.3f | %.0f | %.1f | %lld "
-        "passed; best of %d; target <= 0.3 s |\n",
+        "passed; best of %d, %.3f CPU s; target <= 0.1 s |\n",
         outcome.candidates, wall, static_cast<double>(outcome.candidates) / wall, peakMegabytes(),
-        outcome.passes, kRepeats);
+        outcome.passes, kRepeats, cpu);
     db.close();
     std::filesystem::remove_all(folder);
     return outcome.candidates == static_cast<long long>(kLibrarySize) ? 0 : 1;

@@ -19,7 +19,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
-#include "core/db/statement.h"
+#include "core/db/query.h"
 #include "core/history/draw_history.h"
 
 namespace strikeout {
@@ -51,27 +51,29 @@ std::string toSqlite(const std::string& formula) {
 // The baseline: one SQLite query per formula; the rows become the draw entries and the same
 // back-test code folds and judges them. A NULL value (division by zero) rejects the formula.
 Result<BacktestResult> baselineBacktest(Database& db, const std::string& formula) {
-    auto statement = prepare(db,
-                             "SELECT abs(" + toSqlite(formula) +
-                                 ") AS 值, 期号, 红1, 红2, 红3, 红4, 红5, 红6, 蓝 "
-                                 "FROM openorder ORDER BY 期号 DESC",
-                             {});
-    if (!statement) {
-        return Error{db.lastError()};
-    }
+    Query query(db, "SELECT abs(" + toSqlite(formula) +
+                        ") AS 值, 期号, 红1, 红2, 红3, 红4, 红5, 红6, 蓝 "
+                        "FROM openorder ORDER BY 期号 DESC");
     std::vector<double> values;
     std::vector<Draw> draws;
-    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-        if (sqlite3_column_type(statement.get(), 0) == SQLITE_NULL) {
+    while (true) {
+        auto row = query.next();
+        if (!row) {
+            return Error{row.error()};
+        }
+        if (!*row) {
+            break;
+        }
+        if (query.type(0) == ColumnType::Null) {
             return Error{"rejected"};
         }
-        values.push_back(sqlite3_column_double(statement.get(), 0));
+        values.push_back(query.real(0));
         Draw draw;
-        draw.issue = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1));
+        draw.issue = query.text(1);
         for (int k = 0; k < 6; ++k) {
-            draw.reds[static_cast<std::size_t>(k)] = sqlite3_column_int(statement.get(), 2 + k);
+            draw.reds[static_cast<std::size_t>(k)] = static_cast<int>(query.integer(2 + k));
         }
-        draw.blue = sqlite3_column_int(statement.get(), 8);
+        draw.blue = static_cast<int>(query.integer(8));
         draws.push_back(std::move(draw));
     }
     return backtestValues(formula, values, DrawHistory(draws));

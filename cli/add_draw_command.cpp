@@ -25,7 +25,11 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
         return kUserError;
     }
     DrawEntry entry{arguments.issue, arguments.date, arguments.reds, arguments.blue};
-    EntryOutcome outcome = addOrChangeDraw(db, entry);
+    const auto stored = addOrChangeDraw(db, entry);
+    if (!stored) {
+        return userError("the draw was not stored: " + stored.error());
+    }
+    const EntryOutcome outcome = *stored;
     const std::string message(entryMessage(outcome));
     switch (outcome) {
         case EntryOutcome::Added:
@@ -46,7 +50,7 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
         case EntryOutcome::NotStored:
             break;
     }
-    return userError("the draw was not stored: " + db.lastError());
+    return userError("the draw was not stored");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     settings.issue = options.issue;
     settings.runKind = options.currentRun();
     settings.blueMode = options.blueMode();
-    if (!criteriaQuery(settings.criteria)) {
+    if (!candidateFilter(settings.criteria)) {
         std::cerr << "strikeout-cli: --accuracy and --longest-value must be numbers\n"
                      "Run with --help for more information.\n";
         return kUsageError;

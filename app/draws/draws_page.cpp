@@ -274,7 +274,8 @@ void DrawsPage::addOrChange() {
     services_.jobs.run<EntryOutcome>(
         this,
         [&db, entry] {
-            const EntryOutcome outcome = addOrChangeDraw(db, entry);
+            const auto stored = addOrChangeDraw(db, entry);
+            const EntryOutcome outcome = stored ? *stored : EntryOutcome::NotStored;
             if (outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed) {
                 refreshLibrary(db);
             }
@@ -314,7 +315,7 @@ void DrawsPage::deleteCurrent() {
         self->services_.jobs.run<bool>(
             self,
             [&db, issue = issue.toStdString()] {
-                const bool deleted = deleteDraw(db, issue);
+                const bool deleted = deleteDraw(db, issue).ok();
                 if (deleted) {
                     refreshLibrary(db);
                 }

@@ -5,22 +5,9 @@
 
 #include "app/shell/home_text.h"
 #include "core/db/draw_table.h"
-#include "core/db/record_set.h"
+#include "core/db/formula_table.h"
 
 namespace strikeout {
-namespace {
-
-long long countRows(Database& db, const char* table) {
-    RecordSet records(db);
-    std::string count;
-    if (!records.open(std::string("SELECT count(*) AS n FROM ") + table) ||
-        !records.readText("n", count)) {
-        return 0;
-    }
-    return std::stoll(count);
-}
-
-}  // namespace
 
 ForumPage::ForumPage(PageServices& services, QWidget* parent)
     : QWidget(parent), services_(services), box_(new QTextBrowser(this)) {
@@ -49,8 +36,8 @@ void ForumPage::refresh() {
                 if (!newest.empty()) {
                     facts.newest = newest.front();
                 }
-                facts.draws = countRows(db, "openorder");
-                facts.formulas = countRows(db, "gs");
+                facts.draws = drawCount(db);
+                facts.formulas = formulaCount(db);
             }
             return facts;
         },

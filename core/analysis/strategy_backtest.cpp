@@ -47,16 +47,11 @@ bool meets(double value, Comparison sign, double threshold) {
 }
 
 std::optional<Thresholds> thresholdsOf(const SearchCriteria& criteria) {
-    const auto query = criteriaQuery(criteria);
-    if (!query || query->params.size() != 2) {
+    const auto filter = candidateFilter(criteria);
+    if (!filter) {
         return std::nullopt;
     }
-    const double* accuracy = std::get_if<double>(&query->params[0]);
-    const double* longest = std::get_if<double>(&query->params[1]);
-    if (accuracy == nullptr || longest == nullptr) {
-        return std::nullopt;
-    }
-    return Thresholds{criteria.sign, *accuracy, criteria.sign1, *longest,
+    return Thresholds{criteria.sign, filter->accuracy, criteria.sign1, filter->longest,
                       criteria.longestRun == RunKind::Right};
 }
 

@@ -235,12 +235,12 @@ private:
 };
 
 // Stopped, or the transaction could not be committed: nothing is written.
-Status finish(Database& db, Transaction& transaction, const VerifyAllOptions& options) {
+Status finish(Database&, Transaction& transaction, const VerifyAllOptions& options) {
     if (options.cancel != nullptr && options.cancel->isCancelled()) {
         return Error{backtest_messages::kStopped};
     }
-    if (!transaction.commit()) {
-        return Error{db.lastError()};
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     return success();
 }
@@ -343,7 +343,7 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
     ConnectionHold hold(db);
     Transaction transaction(db);
     if (!transaction.active()) {
-        return Error{db.lastError()};
+        return Error{transaction.begun().error()};
     }
     StatisticsWriter writer(db);
     PageRunner runner(options, total);
@@ -382,7 +382,7 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
     ConnectionHold hold(db);
     Transaction transaction(db);
     if (!transaction.active()) {
-        return Error{db.lastError()};
+        return Error{transaction.begun().error()};
     }
     LibraryPages pages(db, full, history.issue(0));
     auto counted = pages.count();

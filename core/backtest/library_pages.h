@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/backtest/backtest.h"
 #include "core/common/result.h"
 #include "core/db/database.h"
+#include "core/db/formula_table.h"
 
 namespace strikeout {
 
@@ -30,10 +32,7 @@ public:
     Result<std::vector<BacktestResult>> next(std::size_t limit, std::vector<std::int64_t>& ids);
 
 private:
-    Database& db_;
-    bool full_;
-    std::string newestIssue_;
-    std::int64_t lastId_ = 0;
+    FormulaPages pages_;
 };
 
 }  // namespace strikeout

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include "core/backtest/backtest.h"
@@ -73,12 +72,7 @@ Status settleOldJournal(const std::string& path) {
     if (!holdsContent(path + "-wal") && !holdsContent(path + "-journal")) {
         return success();
     }
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(handle, Database::busyTimeoutMs());
-        sqlite3_exec(handle, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(handle);
+    Database::foldJournal(path);
     if (holdsContent(path + "-wal") || holdsContent(path + "-journal")) {
         return Error{path + " 正在使用中（其日志无法并回），不会被替换"};
     }

@@ -128,9 +128,9 @@ Status Database::open(const std::string& path, Access access) {
         return opened;
     }
     // Checked before anything is written, so a file that is no database stays as it was.
-    if (!execute("SELECT count(*) FROM sqlite_master")) {
+    if (auto counted = execute("SELECT count(*) FROM sqlite_master"); !counted) {
         const bool notADatabase = sqlite3_errcode(handle_) == SQLITE_NOTADB;
-        std::string message = lastError_;
+        std::string message = counted.error();
         close();
         return Error{notADatabase ? path + " 不是本程序的数据库文件（" + message + "）"
                                   : path + "：" + message};
@@ -139,10 +139,9 @@ Status Database::open(const std::string& path, Access access) {
         close();
         return checked;
     }
-    if (!execute("PRAGMA journal_mode=WAL")) {
-        std::string message = lastError_;
+    if (auto journal = execute("PRAGMA journal_mode=WAL"); !journal) {
         close();
-        return Error{path + ": " + message};
+        return Error{path + ": " + journal.error()};
     }
     if (auto migrated = migrate(*this); !migrated) {
         close();
@@ -155,9 +154,9 @@ Status Database::openReadOnly(const std::string& path) {
     if (auto opened = openHandle(path, SQLITE_OPEN_READONLY); !opened) {
         return opened;
     }
-    if (!execute("SELECT count(*) FROM sqlite_master")) {
+    if (auto counted = execute("SELECT count(*) FROM sqlite_master"); !counted) {
         const int code = sqlite3_errcode(handle_);
-        std::string message = lastError_;
+        std::string message = counted.error();
         // A write-ahead file needs its shared-memory index, which cannot be made in a read-only
         // folder or on a full disk. With no journal content to read the file alone is the whole
         // database: read it as unchanging.
@@ -166,8 +165,9 @@ Status Database::openReadOnly(const std::string& path) {
         bool read = false;
         if (noIndex && !holdsWalContent(path) &&
             openHandle(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
-            read = execute("SELECT count(*) FROM sqlite_master");
-            message = read ? message : lastError_;
+            auto counted = execute("SELECT count(*) FROM sqlite_master");
+            read = counted.ok();
+            message = read ? message : counted.error();
         }
         if (!read) {
             close();
@@ -199,10 +199,9 @@ Status Database::create(const std::string& path) {
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); !opened) {
         return opened;
     }
-    if (!execute("PRAGMA journal_mode=WAL")) {
-        std::string message = lastError_;
+    if (auto journal = execute("PRAGMA journal_mode=WAL"); !journal) {
         close();
-        return Error{message};
+        return journal;
     }
     if (auto made = createSchema(*this); !made) {
         close();
@@ -242,23 +241,32 @@ Status Database::makeSingleFile() {
     return success();
 }
 
-bool Database::execute(std::string_view sql, const SqlParams& params) {
+Status Database::execute(std::string_view sql, const SqlParams& params) {
     if (handle_ == nullptr) {
         lastError_ = "没有打开数据库";
-        return false;
+        return Error{lastError_};
     }
     auto statement = prepare(*this, sql, params);
     if (!statement) {
-        return false;
+        return Error{lastError_};
     }
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         recordFailure();
-        return false;
+        return Error{lastError_};
     }
-    return true;
+    return success();
+}
+
+void Database::foldJournal(const std::string& path) {
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(handle, busyTimeoutMs());
+        sqlite3_exec(handle, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(handle);
 }
 
 int Database::lastChanges() const {

@@ -3,7 +3,7 @@
 // no value is ever spliced into SQL text.
 //
 // A Database starts closed. open() never creates a file; create() makes a new file with the
-// schema. While closed, every operation fails (execute returns false). One thread at a time may
+// schema. While closed, every operation fails with an error. One thread at a time may
 // use a Database; the desktop program reaches it only from its job runner's worker thread.
 //
 // A failed open leaves the file as it was. A read-only open writes nothing, so a command that only
@@ -45,8 +45,8 @@ public:
     void close();
     bool isOpen() const { return handle_ != nullptr; }
 
-    // Runs a statement that returns no rows. False when closed or rejected (see lastError()).
-    bool execute(std::string_view sql, const SqlParams& params = {});
+    // Runs a statement that returns no rows; an error when closed or rejected.
+    Status execute(std::string_view sql, const SqlParams& params = {});
 
     // Raised on every insert, update or delete of a row of openorder, so cached copies of the
     // draws know when to rebuild.
@@ -56,21 +56,26 @@ public:
 
     // Rows changed by the last execute().
     int lastChanges() const;
-    const std::string& lastError() const { return lastError_; }
-    sqlite3* handle() const { return handle_; }
     // True while a transaction is open on this connection.
     bool inTransaction() const;
-
-    // Internal: records the message of a failed statement.
-    void setLastError(std::string message) { lastError_ = std::move(message); }
-    // Internal: records the failure SQLite reports for the last call on this connection.
-    void recordFailure();
 
     // How long a statement waits for another connection's lock (all connections opened later).
     static void setBusyTimeoutMs(int milliseconds);
     static int busyTimeoutMs();
 
+    // Folds a write-ahead journal left beside the database file at `path` back into the file
+    // (SQLite does so on opening), waiting busyTimeoutMs() at most. Best effort: a file in use
+    // keeps its journal, which the caller sees by the journal's size.
+    static void foldJournal(const std::string& path);
+
 private:
+    // The statements of core/db reach the connection and its last failure through here
+    // (statement.h, private to core/db).
+    friend struct DatabaseAccess;
+
+    // Records the failure SQLite reports for the last call on this connection.
+    void recordFailure();
+
     Status openHandle(const std::string& path, int flags);
     Status openReadOnly(const std::string& path);
     static void onRowChanged(void* self, int op, const char* dbName, const char* table,

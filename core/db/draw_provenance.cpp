@@ -18,17 +18,19 @@ std::string readTimeNow() {
 
 Status setDrawSource(Database& db, const std::string& issue, std::string_view source,
                      const std::string& readAt) {
-    if (!db.execute("UPDATE openorder SET 来源 = ?, 读取时间 = ? WHERE 期号 = ?",
-                    {std::string(source), readAt, issue})) {
-        return Error{db.lastError()};
+    if (auto done = db.execute("UPDATE openorder SET 来源 = ?, 读取时间 = ? WHERE 期号 = ?",
+                               {std::string(source), readAt, issue});
+        !done) {
+        return Error{done.error()};
     }
     return success();
 }
 
 Status setMissingSources(Database& db, std::string_view source, const std::string& readAt) {
-    if (!db.execute("UPDATE openorder SET 来源 = ?, 读取时间 = ? WHERE 来源 IS NULL",
-                    {std::string(source), readAt})) {
-        return Error{db.lastError()};
+    if (auto done = db.execute("UPDATE openorder SET 来源 = ?, 读取时间 = ? WHERE 来源 IS NULL",
+                               {std::string(source), readAt});
+        !done) {
+        return Error{done.error()};
     }
     return success();
 }
@@ -82,10 +84,12 @@ Status fillDrawnOrder(Database& db, const std::string& issue, const std::array<i
         params.emplace_back(static_cast<std::int64_t>(red));
     }
     params.emplace_back(issue);
-    if (!db.execute("UPDATE openorder SET 出1 = ?, 出2 = ?, 出3 = ?, 出4 = ?, 出5 = ?, 出6 = ?"
-                    " WHERE 期号 = ? AND 出1 IS NULL",
-                    params)) {
-        return Error{db.lastError()};
+    if (auto done =
+            db.execute("UPDATE openorder SET 出1 = ?, 出2 = ?, 出3 = ?, 出4 = ?, 出5 = ?, 出6 = ?"
+                       " WHERE 期号 = ? AND 出1 IS NULL",
+                       params);
+        !done) {
+        return Error{done.error()};
     }
     return success();
 }

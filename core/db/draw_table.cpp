@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/db/query.h"
 #include "core/db/record_set.h"
 #include "core/db/transaction.h"
 
@@ -52,9 +53,9 @@ std::string proposedNextIssue(const std::optional<std::string>& greatest) {
 std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
     RecordSet records(db);
     std::vector<Draw> draws;
-    bool opened = limit ? records.open("SELECT * FROM openorder ORDER BY 期号 DESC LIMIT ?",
-                                       {static_cast<std::int64_t>(*limit)})
-                        : records.open("SELECT * FROM openorder ORDER BY 期号 DESC");
+    const Status opened = limit ? records.open("SELECT * FROM openorder ORDER BY 期号 DESC LIMIT ?",
+                                               {static_cast<std::int64_t>(*limit)})
+                                : records.open("SELECT * FROM openorder ORDER BY 期号 DESC");
     if (!opened) {
         return draws;
     }
@@ -108,8 +109,8 @@ SqlParams drawValues(const Draw& draw) {
 
 Result<bool> hasDraw(Database& db, const std::string& issue) {
     RecordSet records(db);
-    if (!records.open("SELECT 1 FROM openorder WHERE 期号 = ?", {issue})) {
-        return Error{db.lastError()};
+    if (auto opened = records.open("SELECT 1 FROM openorder WHERE 期号 = ?", {issue}); !opened) {
+        return Error{opened.error()};
     }
     return records.rowCount() != 0;
 }
@@ -118,11 +119,13 @@ Status insertDraw(Database& db, const Draw& draw) {
     SqlParams params{draw.issue};
     SqlParams values = drawValues(draw);
     params.insert(params.end(), values.begin(), values.end());
-    if (!db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝,"
-                    " 出1, 出2, 出3, 出4, 出5, 出6)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    params)) {
-        return Error{"期号 " + draw.issue + "：" + db.lastError()};
+    if (auto done =
+            db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝,"
+                       " 出1, 出2, 出3, 出4, 出5, 出6)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       params);
+        !done) {
+        return Error{"期号 " + draw.issue + "：" + done.error()};
     }
     return success();
 }
@@ -130,11 +133,12 @@ Status insertDraw(Database& db, const Draw& draw) {
 Status updateDraw(Database& db, const Draw& draw) {
     SqlParams params = drawValues(draw);
     params.emplace_back(draw.issue);
-    if (!db.execute(
+    if (auto done = db.execute(
             "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?,"
             " 红6 = ?, 蓝 = ?, 出1 = ?, 出2 = ?, 出3 = ?, 出4 = ?, 出5 = ?, 出6 = ? WHERE 期号 = ?",
-            params)) {
-        return Error{"期号 " + draw.issue + "：" + db.lastError()};
+            params);
+        !done) {
+        return Error{"期号 " + draw.issue + "：" + done.error()};
     }
     if (db.lastChanges() != 1) {
         return Error{"期号 " + draw.issue + " 没有存储"};
@@ -145,17 +149,27 @@ Status updateDraw(Database& db, const Draw& draw) {
 Status insertDraws(Database& db, const std::vector<Draw>& draws) {
     Transaction transaction(db);
     if (!transaction.active()) {
-        return Error{db.lastError()};
+        return Error{transaction.begun().error()};
     }
     for (const Draw& draw : draws) {
         if (auto inserted = insertDraw(db, draw); !inserted) {
             return inserted;
         }
     }
-    if (!transaction.commit()) {
-        return Error{db.lastError()};
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     return success();
+}
+
+Status removeDraw(Database& db, const std::string& issue) {
+    return db.execute("DELETE FROM openorder WHERE 期号 = ?", {issue});
+}
+
+long long drawCount(Database& db) {
+    Query query(db, "SELECT count(*) FROM openorder");
+    auto row = query.next();
+    return row && *row ? query.integer(0) : 0;
 }
 
 }  // namespace strikeout

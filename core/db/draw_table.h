@@ -29,5 +29,9 @@ Status insertDraw(Database& db, const Draw& draw);
 Status updateDraw(Database& db, const Draw& draw);
 // Inserts draws in one transaction; fails (storing nothing) on the first rejected row.
 Status insertDraws(Database& db, const std::vector<Draw>& draws);
+// Deletes the draw of `issue`; no such draw is not a failure.
+Status removeDraw(Database& db, const std::string& issue);
+// How many draws are stored; 0 when the count fails.
+long long drawCount(Database& db);
 
 }  // namespace strikeout

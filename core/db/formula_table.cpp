@@ -1,6 +1,7 @@
 #include "core/db/formula_table.h"
 
 #include "core/db/record_set.h"
+#include "core/db/statement.h"
 #include "core/db/transaction.h"
 
 namespace strikeout {
@@ -22,20 +23,249 @@ std::vector<std::string> formulaTexts(Database& db) {
 
 Result<int> insertNewFormulas(Database& db, const std::vector<std::string>& formulas) {
     Transaction transaction(db);
-    if (!transaction.active()) {
-        return Error{db.lastError()};
+    if (auto begun = transaction.begun(); !begun) {
+        return Error{begun.error()};
     }
     int added = 0;
     for (const std::string& formula : formulas) {
-        if (!db.execute("INSERT OR IGNORE INTO gs (公式) VALUES (?)", {formula})) {
-            return Error{db.lastError()};
+        if (auto inserted = db.execute("INSERT OR IGNORE INTO gs (公式) VALUES (?)", {formula});
+            !inserted) {
+            return Error{inserted.error()};
         }
         added += db.lastChanges();
     }
-    if (!transaction.commit()) {
-        return Error{db.lastError()};
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     return added;
+}
+
+long long formulaCount(Database& db) {
+    Query query(db, "SELECT count(*) FROM gs");
+    auto row = query.next();
+    return row && *row ? query.integer(0) : 0;
+}
+
+namespace {
+
+constexpr int kKeyParameter = 16;  // the row's key, after the fifteen values
+
+// All ten statistics and the state that brings them forward, for the row found by the last
+// parameter.
+std::string updateStatement(const char* where) {
+    return std::string(
+               "UPDATE gs SET 准确率 = ?, 最高连错 = ?, 最高连对 = ?, 当前连错 = ?, "
+               "当前连对 = ?, zql = ?, zglc = ?, zgld = ?, dqlc = ?, dqld = ?, "
+               "red_judged = ?, red_right = ?, blue_judged = ?, blue_right = ?, "
+               "verified_through = ? WHERE ") +
+           where;
+}
+
+// Binds the statistics and the state (parameters 1 to 15); the caller binds the row's key.
+void bindStatistics(sqlite3_stmt* statement, const StatisticsColumns& statistics) {
+    int i = 0;
+    for (const StoredRuns* runs : {&statistics.red, &statistics.blue}) {
+        sqlite3_bind_double(statement, ++i, runs->accuracy);
+        sqlite3_bind_int(statement, ++i, runs->longestWrong);
+        sqlite3_bind_int(statement, ++i, runs->longestRight);
+        sqlite3_bind_int(statement, ++i, runs->currentWrong);
+        sqlite3_bind_int(statement, ++i, runs->currentRight);
+    }
+    for (const StoredRuns* runs : {&statistics.red, &statistics.blue}) {
+        sqlite3_bind_int(statement, ++i, runs->judged);
+        sqlite3_bind_int(statement, ++i, runs->right);
+    }
+    if (statistics.verifiedThrough.empty()) {
+        sqlite3_bind_null(statement, ++i);
+    } else {
+        sqlite3_bind_text(statement, ++i, statistics.verifiedThrough.data(),
+                          static_cast<int>(statistics.verifiedThrough.size()), SQLITE_STATIC);
+    }
+}
+
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+StatisticsStatements::StatisticsStatements(Database& db)
+    : db_(db),
+      byFormula_(prepare(db, updateStatement("公式 = ?"), SqlParams(kKeyParameter)).release()),
+      byId_(prepare(db, updateStatement("id = ?"), SqlParams(kKeyParameter)).release()),
+      rejected_(prepare(db, "UPDATE gs SET red_judged = -1, verified_through = ? WHERE 公式 = ?",
+                        SqlParams(2))
+                    .release()) {}
+
+StatisticsStatements::~StatisticsStatements() {
+    sqlite3_finalize(byFormula_);
+    sqlite3_finalize(byId_);
+    sqlite3_finalize(rejected_);
+}
+
+Status StatisticsStatements::step(sqlite3_stmt* statement) {
+    const int stepped = sqlite3_step(statement);
+    // Every call binds all parameters afresh, so the texts bound without a copy are never
+    // read after the call.
+    sqlite3_reset(statement);
+    if (stepped != SQLITE_DONE) {
+        DatabaseAccess::recordFailure(db_);
+        return DatabaseAccess::failure(db_);
+    }
+    return success();
+}
+
+Status StatisticsStatements::writeStatistics(std::string_view formula,
+                                             const StatisticsColumns& statistics) {
+    if (byFormula_ == nullptr) {
+        return DatabaseAccess::failure(db_);
+    }
+    bindStatistics(byFormula_, statistics);
+    bindText(byFormula_, kKeyParameter, formula);
+    return step(byFormula_);
+}
+
+Status StatisticsStatements::writeStatistics(std::int64_t id, const StatisticsColumns& statistics) {
+    if (byId_ == nullptr) {
+        return DatabaseAccess::failure(db_);
+    }
+    bindStatistics(byId_, statistics);
+    sqlite3_bind_int64(byId_, kKeyParameter, id);
+    return step(byId_);
+}
+
+Status StatisticsStatements::markRejected(std::string_view formula, std::string_view newestIssue) {
+    if (rejected_ == nullptr) {
+        return DatabaseAccess::failure(db_);
+    }
+    bindText(rejected_, 1, newestIssue);
+    bindText(rejected_, 2, formula);
+    return step(rejected_);
+}
+
+namespace {
+
+// Rows to verify: all, or those not verified through the newest issue, except the rejected
+// ones (red_judged -1) that no change of an older draw has made stale since.
+constexpr const char* kPagesWhere =
+    " WHERE (?1 <> 0 OR verified_through IS NULL"
+    " OR (verified_through <> ?2 AND red_judged IS NOT -1))";
+
+int integerAt(const Query& query, int column, bool& complete) {
+    if (query.type(column) != ColumnType::Integer) {
+        complete = false;
+        return 0;
+    }
+    return static_cast<int>(query.integer(column));
+}
+
+}  // namespace
+
+FormulaPages::FormulaPages(Database& db, bool full, std::string newestIssue)
+    : db_(db), full_(full), newestIssue_(std::move(newestIssue)) {}
+
+Result<FormulaPages::Count> FormulaPages::count() {
+    Query query(db_,
+                std::string("SELECT count(*), (SELECT count(*) FROM gs) FROM gs") + kPagesWhere,
+                {std::int64_t{full_ ? 1 : 0}, newestIssue_});
+    auto row = query.next();
+    if (!row) {
+        return Error{row.error()};
+    }
+    Count count;
+    if (*row) {
+        count.toVerify = static_cast<std::size_t>(query.integer(0));
+        count.stored = static_cast<std::size_t>(query.integer(1));
+    }
+    return count;
+}
+
+Result<std::size_t> FormulaPages::next(std::size_t limit,
+                                       const std::function<void(StoredFormula&)>& take) {
+    Query query(
+        db_,
+        std::string("SELECT id, 公式, 最高连错, 最高连对, 当前连错, 当前连对, zglc, zgld, "
+                    "dqlc, dqld, red_judged, red_right, blue_judged, blue_right, "
+                    "verified_through FROM gs") +
+            kPagesWhere + " AND id > ?3 ORDER BY id LIMIT ?4",
+        {std::int64_t{full_ ? 1 : 0}, newestIssue_, lastId_, static_cast<std::int64_t>(limit)});
+    std::size_t rows = 0;
+    StoredFormula stored;
+    while (true) {
+        auto row = query.next();
+        if (!row) {
+            return Error{row.error()};
+        }
+        if (!*row) {
+            break;
+        }
+        stored = StoredFormula{};
+        stored.id = lastId_ = query.integer(0);
+        stored.formula = query.text(1);
+        bool complete = true;
+        int column = 2;
+        for (StoredRuns* runs : {&stored.red, &stored.blue}) {
+            runs->longestWrong = integerAt(query, column++, complete);
+            runs->longestRight = integerAt(query, column++, complete);
+            runs->currentWrong = integerAt(query, column++, complete);
+            runs->currentRight = integerAt(query, column++, complete);
+        }
+        for (StoredRuns* runs : {&stored.red, &stored.blue}) {
+            runs->judged = integerAt(query, column++, complete);
+            runs->right = integerAt(query, column++, complete);
+        }
+        if (complete && query.type(column) == ColumnType::Text) {
+            stored.verifiedThrough = query.text(column);
+        }
+        take(stored);
+        ++rows;
+    }
+    return rows;
+}
+
+namespace {
+
+const char* comparisonText(Comparison comparison) {
+    switch (comparison) {
+        case Comparison::Greater:
+            return " > ?";
+        case Comparison::Less:
+            return " < ?";
+        case Comparison::Equal:
+            return " = ?";
+    }
+    return " = ?";
+}
+
+std::string candidateStatement(const CandidateFilter& filter) {
+    const char* accuracy = filter.blue ? "zql" : "准确率";
+    const char* longestRight = filter.blue ? "zgld" : "最高连对";
+    const char* longestWrong = filter.blue ? "zglc" : "最高连错";
+    return std::string("SELECT 公式, ") + accuracy + ", " + longestRight + ", " + longestWrong +
+           " FROM gs WHERE " + accuracy + comparisonText(filter.accuracySign) + " AND " +
+           (filter.longestRight ? longestRight : longestWrong) +
+           comparisonText(filter.longestSign) +
+           (filter.blue ? " ORDER BY dqld DESC, id" : " ORDER BY id");
+}
+
+}  // namespace
+
+CandidateCursor::CandidateCursor(Database& db, const CandidateFilter& filter)
+    : query_(db, candidateStatement(filter), {filter.accuracy, filter.longest}) {}
+
+Result<bool> CandidateCursor::next() {
+    return query_.next();
+}
+
+CandidateRow CandidateCursor::row() const {
+    CandidateRow row;
+    row.formula = query_.text(0);
+    // A text ends at its first NUL, as the formula reader sees it.
+    row.formula = row.formula.substr(0, row.formula.find('\0'));
+    row.accuracy = query_.real(1);
+    row.longestRight = static_cast<int>(query_.integer(2));
+    row.longestWrong = static_cast<int>(query_.integer(3));
+    return row;
 }
 
 }  // namespace strikeout

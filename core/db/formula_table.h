@@ -1,11 +1,20 @@
 #pragma once
-// Reads and writes of the formula table gs.
+// Reads and writes of the formula table gs: its texts, the statistics of each formula, the pages
+// that verify-all reads and the candidates of a search.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/result.h"
+#include "core/db/comparison.h"
 #include "core/db/database.h"
+#include "core/db/query.h"
+
+struct sqlite3_stmt;
 
 namespace strikeout {
 
@@ -13,5 +22,121 @@ namespace strikeout {
 std::vector<std::string> formulaTexts(Database& db);
 // Inserts formulas that are not stored yet, in one transaction; returns how many were new.
 Result<int> insertNewFormulas(Database& db, const std::vector<std::string>& formulas);
+// How many rows gs holds; 0 when the count fails.
+long long formulaCount(Database& db);
+
+// One colour's statistics as gs stores them, with the calls judged and the right ones among
+// them (what bringing the statistics forward over new draws needs).
+struct StoredRuns {
+    double accuracy = 0;
+    int longestWrong = 0;
+    int longestRight = 0;
+    int currentWrong = 0;
+    int currentRight = 0;
+    int judged = 0;
+    int right = 0;
+};
+
+// What writeStatistics stores for one formula.
+struct StatisticsColumns {
+    StoredRuns red;
+    StoredRuns blue;
+    std::string_view verifiedThrough;  // the newest issue judged; empty: none (NULL)
+};
+
+// The statements that store statistics, prepared once and bound per row. Used on the thread
+// that owns the Database; the texts passed in need live only for the call.
+class StatisticsStatements {
+public:
+    explicit StatisticsStatements(Database& db);
+    ~StatisticsStatements();
+    StatisticsStatements(const StatisticsStatements&) = delete;
+    StatisticsStatements& operator=(const StatisticsStatements&) = delete;
+
+    // Updates the row whose 公式 is `formula`; no row matching is not a failure.
+    Status writeStatistics(std::string_view formula, const StatisticsColumns& statistics);
+    // The same for the row of this id.
+    Status writeStatistics(std::int64_t id, const StatisticsColumns& statistics);
+    // Records that `formula` was rejected on the history through `newestIssue` (red_judged -1);
+    // its statistics stay as they were.
+    Status markRejected(std::string_view formula, std::string_view newestIssue);
+
+private:
+    Status step(sqlite3_stmt* statement);
+
+    Database& db_;
+    sqlite3_stmt* byFormula_;
+    sqlite3_stmt* byId_;
+    sqlite3_stmt* rejected_;
+};
+
+// A row of gs as verify-all reads it: the runs and call counts of both colours (accuracy is not
+// read) and the issue it was verified through, empty when any of that state is missing.
+struct StoredFormula {
+    std::int64_t id = 0;
+    std::string formula;
+    StoredRuns red;
+    StoredRuns blue;
+    std::string verifiedThrough;
+};
+
+// The rows of gs a page at a time in table order: every row when `full`; otherwise those not
+// verified through `newestIssue`, leaving out the ones known to be rejected since.
+class FormulaPages {
+public:
+    FormulaPages(Database& db, bool full, std::string newestIssue);
+
+    struct Count {
+        std::size_t stored = 0;
+        std::size_t toVerify = 0;
+    };
+    Result<Count> count();
+
+    // Hands the next `limit` rows (fewer at the end, none after it) to `take` one by one; the
+    // row may be moved from. Returns how many there were.
+    Result<std::size_t> next(std::size_t limit, const std::function<void(StoredFormula&)>& take);
+
+private:
+    Database& db_;
+    bool full_;
+    std::string newestIssue_;
+    std::int64_t lastId_ = 0;
+};
+
+// Which rows a search takes as candidates: a comparison of the stored accuracy and one of the
+// stored longest runs with two numbers.
+
+struct CandidateFilter {
+    // The blue statistics (zql, zgld, zglc; the longest current right run, dqld, first) instead
+    // of the red ones (准确率, 最高连对, 最高连错; table order).
+    bool blue = false;
+    Comparison accuracySign = Comparison::Greater;
+    double accuracy = 0;
+    bool longestRight = true;  // the longest right run is compared; otherwise the wrong one
+    Comparison longestSign = Comparison::Greater;
+    double longest = 0;
+};
+
+// One candidate; the formula is a view valid until the cursor moves on.
+struct CandidateRow {
+    std::string_view formula;  // as stored (no mod rewrite)
+    double accuracy = 0;
+    int longestRight = 0;
+    int longestWrong = 0;
+};
+
+// The candidates of a filter, row by row, without a copy of each.
+class CandidateCursor {
+public:
+    CandidateCursor(Database& db, const CandidateFilter& filter);
+
+    // Steps to the next candidate: true on one, false after the last; an error when the
+    // database is closed or rejects the query.
+    Result<bool> next();
+    CandidateRow row() const;
+
+private:
+    Query query_;
+};
 
 }  // namespace strikeout

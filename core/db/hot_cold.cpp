@@ -72,8 +72,8 @@ std::optional<HotColdQuery> hotColdQueryFromTexts(std::string_view position, std
 Result<std::vector<NumberCount>> hotColdNumbers(Database& db, const HotColdQuery& query) {
     RecordSet records(db);
     const std::int64_t limit = query.take ? std::max(*query.take, 0) : -1;
-    if (!records.open(statementFor(query.position, query.kind), {limit})) {
-        return Error{db.lastError()};
+    if (auto opened = records.open(statementFor(query.position, query.kind), {limit}); !opened) {
+        return Error{opened.error()};
     }
     std::vector<NumberCount> numbers;
     numbers.reserve(static_cast<std::size_t>(records.rowCount()));

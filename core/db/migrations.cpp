@@ -70,9 +70,11 @@ int latestSchemaVersion() {
 Result<int> schemaVersion(Database& db) {
     RecordSet version(db);
     std::int32_t value = 0;
-    if (!version.open("PRAGMA user_version") || version.rowCount() != 1 ||
-        !version.readInteger(0, value)) {
-        return Error{db.lastError()};
+    if (auto opened = version.open("PRAGMA user_version"); !opened) {
+        return Error{opened.error()};
+    }
+    if (version.rowCount() != 1 || !version.readInteger(0, value)) {
+        return Error{"无法读取数据库的版本"};
     }
     return static_cast<int>(value);
 }
@@ -100,24 +102,25 @@ Status migrate(Database& db) {
     }
     Transaction transaction(db);
     if (!transaction.active()) {
-        return Error{db.lastError()};
+        return Error{transaction.begun().error()};
     }
     for (const Migration& step : migrations()) {
         if (step.version <= *current) {
             continue;
         }
         for (const char* statement : step.statements) {
-            if (!db.execute(statement)) {
-                return Error{std::string(step.what) + "：" + db.lastError()};
+            if (auto done = db.execute(statement); !done) {
+                return Error{std::string(step.what) + "：" + done.error()};
             }
         }
     }
     // user_version takes no bound parameter; the value is this program's own constant.
-    if (!db.execute("PRAGMA user_version = " + std::to_string(latestSchemaVersion()))) {
-        return Error{db.lastError()};
+    if (auto done = db.execute("PRAGMA user_version = " + std::to_string(latestSchemaVersion()));
+        !done) {
+        return Error{done.error()};
     }
-    if (!transaction.commit()) {
-        return Error{db.lastError()};
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     return success();
 }

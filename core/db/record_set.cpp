@@ -6,11 +6,11 @@
 
 namespace strikeout {
 
-bool RecordSet::open(std::string_view sql, const SqlParams& params) {
+Status RecordSet::open(std::string_view sql, const SqlParams& params) {
     close();
     auto statement = prepare(db_, sql, params);
     if (!statement) {
-        return false;
+        return DatabaseAccess::failure(db_);
     }
     int count = sqlite3_column_count(statement.get());
     std::vector<std::string> columns;
@@ -29,14 +29,14 @@ bool RecordSet::open(std::string_view sql, const SqlParams& params) {
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        db_.recordFailure();
-        return false;
+        DatabaseAccess::recordFailure(db_);
+        return DatabaseAccess::failure(db_);
     }
     columns_ = std::move(columns);
     rows_ = std::move(rows);
     current_ = 0;
     open_ = true;
-    return true;
+    return success();
 }
 
 void RecordSet::close() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/result.h"
 #include "core/db/database.h"
 #include "core/db/sql_value.h"
 
@@ -21,8 +22,8 @@ class RecordSet {
 public:
     explicit RecordSet(Database& db) : db_(db) {}
 
-    // Closes any open query first. False when the database is closed or rejects the statement.
-    bool open(std::string_view sql, const SqlParams& params = {});
+    // Closes any open query first. An error when the database is closed or rejects the statement.
+    Status open(std::string_view sql, const SqlParams& params = {});
     int rowCount() const { return open_ ? static_cast<int>(rows_.size()) : -1; }
     void next() {
         if (open_ && current_ < rows_.size()) {
@@ -37,8 +38,6 @@ public:
     bool readReal(int position, double& out) const;
     bool readInteger(std::string_view column, std::int32_t& out) const;
     bool readInteger(int position, std::int32_t& out) const;
-
-    const std::string& lastError() const { return db_.lastError(); }
 
 private:
     const SqlValue* field(int position) const;

@@ -29,15 +29,15 @@ constexpr const char* kCreateStatements[] = {
 Status createSchema(Database& db) {
     Transaction transaction(db);
     if (!transaction.active()) {
-        return Error{db.lastError()};
+        return Error{transaction.begun().error()};
     }
     for (const char* statement : kCreateStatements) {
-        if (!db.execute(statement)) {
-            return Error{db.lastError()};
+        if (auto done = db.execute(statement); !done) {
+            return Error{done.error()};
         }
     }
-    if (!transaction.commit()) {
-        return Error{db.lastError()};
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     return success();
 }

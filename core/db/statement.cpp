@@ -6,19 +6,19 @@ namespace strikeout {
 
 StatementPtr prepare(Database& db, std::string_view sql, const SqlParams& params) {
     if (!db.isOpen()) {
-        db.setLastError("没有打开数据库");
+        DatabaseAccess::setLastError(db, "没有打开数据库");
         return nullptr;
     }
     sqlite3_stmt* raw = nullptr;
-    int rc =
-        sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+    int rc = sqlite3_prepare_v2(DatabaseAccess::handle(db), sql.data(),
+                                static_cast<int>(sql.size()), &raw, nullptr);
     StatementPtr statement(raw);
     if (rc != SQLITE_OK || raw == nullptr) {
-        db.recordFailure();
+        DatabaseAccess::recordFailure(db);
         return nullptr;
     }
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(raw)) {
-        db.setLastError("wrong number of parameters");
+        DatabaseAccess::setLastError(db, "wrong number of parameters");
         return nullptr;
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -36,7 +36,7 @@ StatementPtr prepare(Database& db, std::string_view sql, const SqlParams& params
             rc = sqlite3_bind_null(raw, index);
         }
         if (rc != SQLITE_OK) {
-            db.recordFailure();
+            DatabaseAccess::recordFailure(db);
             return nullptr;
         }
     }

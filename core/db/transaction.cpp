@@ -1,11 +1,9 @@
 #include "core/db/transaction.h"
 
-#include <string>
-
 namespace strikeout {
 
-Transaction::Transaction(Database& db) : db_(db) {
-    active_ = db_.execute("BEGIN IMMEDIATE");
+Transaction::Transaction(Database& db) : db_(db), begun_(db_.execute("BEGIN IMMEDIATE")) {
+    active_ = begun_.ok();
 }
 
 Transaction::~Transaction() {
@@ -18,22 +16,21 @@ void Transaction::rollback() {
     }
     active_ = false;
     if (db_.inTransaction()) {
-        const std::string failure = db_.lastError();
         db_.execute("ROLLBACK");
-        db_.setLastError(failure);
     }
 }
 
-bool Transaction::commit() {
+Status Transaction::commit() {
     if (!active_) {
-        return false;
+        return begun_.ok() ? Status(Error{"事务已经结束"}) : begun_;
     }
-    if (db_.execute("COMMIT")) {
+    Status committed = db_.execute("COMMIT");
+    if (committed) {
         active_ = false;
-        return true;
+        return committed;
     }
     rollback();
-    return false;
+    return committed;
 }
 
 }  // namespace strikeout

@@ -7,23 +7,24 @@ namespace strikeout {
 Result<int> addVerifiedFormulas(Database& db, const std::vector<VerifiedFormula>& formulas) {
     Transaction transaction(db);
     if (!transaction.active()) {
-        return Error{db.lastError()};
+        return Error{transaction.begun().error()};
     }
     int added = 0;
     for (const VerifiedFormula& entry : formulas) {
         // 公式 is unique, so a stored text is passed over instead of failing the batch.
-        if (!db.execute(
+        if (auto done = db.execute(
                 "INSERT OR IGNORE INTO gs (公式, 准确率, 最高连错, 最高连对, 当前连错, 当前连对)"
                 " VALUES (?, ?, ?, ?, ?, ?)",
                 {entry.formula, entry.red.accuracy, std::int64_t{entry.red.longestWrong},
                  std::int64_t{entry.red.longestRight}, std::int64_t{entry.red.currentWrong},
-                 std::int64_t{entry.red.currentRight}})) {
-            return Error{db.lastError()};
+                 std::int64_t{entry.red.currentRight}});
+            !done) {
+            return Error{done.error()};
         }
         added += db.lastChanges();
     }
-    if (!transaction.commit()) {
-        return Error{db.lastError()};
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     return added;
 }

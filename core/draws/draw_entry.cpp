@@ -73,7 +73,7 @@ std::optional<std::string> canonicalDate(const std::string& text) {
 
 }  // namespace
 
-EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
+Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry) {
     auto issue = parseInteger(entry.issue);
     auto date = canonicalDate(entry.date);
     if (!issue || *issue < 0 || !date) {
@@ -100,17 +100,20 @@ EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry) {
     // The draw and its source are written together or not at all.
     Transaction transaction(db);
     if (!transaction.active()) {
-        return EntryOutcome::NotStored;
+        return Error{transaction.begun().error()};
     }
     auto stored = hasDraw(db, draw.issue);
     if (!stored) {
-        return EntryOutcome::NotStored;
+        return Error{stored.error()};
     }
     if (auto written = *stored ? updateDraw(db, draw) : insertDraw(db, draw); !written) {
-        return EntryOutcome::NotStored;
+        return Error{written.error()};
     }
-    if (!setDrawSource(db, draw.issue, kManualSource, readTimeNow()) || !transaction.commit()) {
-        return EntryOutcome::NotStored;
+    if (auto marked = setDrawSource(db, draw.issue, kManualSource, readTimeNow()); !marked) {
+        return Error{marked.error()};
+    }
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     return *stored ? EntryOutcome::Changed : EntryOutcome::Added;
 }
@@ -124,8 +127,8 @@ std::string_view entryMessage(EntryOutcome outcome) {
     return {};
 }
 
-bool deleteDraw(Database& db, const std::string& issue) {
-    return db.execute("DELETE FROM openorder WHERE 期号 = ?", {issue});
+Status deleteDraw(Database& db, const std::string& issue) {
+    return removeDraw(db, issue);
 }
 
 }  // namespace strikeout

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/result.h"
 #include "core/db/database.h"
 
 namespace strikeout {
@@ -24,20 +25,21 @@ enum class EntryOutcome {
               // or a draw that cannot be a real one (see draw_check.h)
     Added,
     Changed,
-    NotStored,  // the database rejected the statement (or there is none): nothing is said
+    NotStored,  // the database rejected the statement (or there is none): the page says nothing
 };
 
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
 // number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed,
 // which is also the draw's drawn order (出1..出6). Only a possible draw is stored: one impossible
-// draw would corrupt every back-test after it.
-EntryOutcome addOrChangeDraw(Database& db, const DrawEntry& entry);
+// draw would corrupt every back-test after it. An error (the database's reason) when the
+// database rejects the write; the outcome is then NotStored.
+Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry);
 
 // The message for an outcome; empty for NotStored.
 std::string_view entryMessage(EntryOutcome outcome);
 
-// Deletes the draw of `issue` for good. True when the statement ran, even if no row had it.
-bool deleteDraw(Database& db, const std::string& issue);
+// Deletes the draw of `issue` for good. Succeeds when the statement ran, even if no row had it.
+Status deleteDraw(Database& db, const std::string& issue);
 
 inline constexpr std::string_view kDeleteQuestion = "删除后只能手动添加,确定要删除吗?";
 inline constexpr std::string_view kDeletedMessage = "删除成功";

@@ -136,7 +136,7 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
     // Everything in one transaction: at the first failed write nothing of the file is stored.
     Transaction transaction(db);
     if (!transaction.active()) {
-        return Error{db.lastError()};
+        return Error{transaction.begun().error()};
     }
     const auto today = localToday();
     std::set<std::string> seen;
@@ -176,8 +176,8 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
             return Error{marked.error()};
         }
     }
-    if (!transaction.commit()) {
-        return Error{db.lastError()};
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
     }
     result.label = summary(result, source);
     return result;

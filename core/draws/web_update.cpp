@@ -164,7 +164,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     Transaction transaction(db);
     std::optional<std::string> failure;
     if (!transaction.active()) {
-        failure = db.lastError();
+        failure = transaction.begun().error();
     }
     int inserted = 0;
     int ordersFilled = 0;
@@ -213,8 +213,10 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
             }
         }
     }
-    if (!failure && !transaction.commit()) {
-        failure = db.lastError();
+    if (!failure) {
+        if (auto committed = transaction.commit(); !committed) {
+            failure = committed.error();
+        }
     }
     transaction.rollback();
     if (failure) {

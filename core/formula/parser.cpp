@@ -224,6 +224,7 @@ private:
                 return right;
             }
             std::vector<SyntaxNode> operands;
+            operands.reserve(2);
             operands.push_back(std::move(left.value()));
             operands.push_back(std::move(right.value()));
             left = operationNode(found->op, std::move(operands));
@@ -263,6 +264,7 @@ private:
                 return right;
             }
             std::vector<SyntaxNode> operands;
+            operands.reserve(2);
             operands.push_back(std::move(left.value()));
             operands.push_back(std::move(right.value()));
             left = operationNode(OpCode::Power, std::move(operands));
@@ -395,6 +397,7 @@ private:
         SyntaxNode left = std::move(arguments[0]);
         for (std::size_t i = 1; i < arguments.size(); ++i) {
             std::vector<SyntaxNode> operands;
+            operands.reserve(2);
             operands.push_back(std::move(left));
             operands.push_back(std::move(arguments[i]));
             left = operationNode(op, std::move(operands));

@@ -4,18 +4,45 @@
 #include <limits>
 
 #include "core/common/worker_pool.h"
-#include "core/db/statement.h"
+#include "core/db/formula_table.h"
 #include "core/formula/formula.h"
 #include "core/prediction/leading_number.h"
 
 namespace strikeout {
 namespace {
 
-struct Candidate {
-    std::string formula;
-    double accuracy = 0;
-    int longestRight = 0;
-    int longestWrong = 0;
+// The candidates of a search, read in one pass. The formulas' texts (after the mod rewrite)
+// share one buffer, so reading allocates nothing per row.
+class Candidates {
+public:
+    struct Row {
+        std::size_t begin = 0;
+        std::size_t size = 0;
+        double accuracy = 0;
+        int longestRight = 0;
+        int longestWrong = 0;
+    };
+
+    void add(const CandidateRow& row) {
+        const std::size_t begin = texts_.size();
+        if (row.formula.find('%') == std::string_view::npos) {
+            texts_.append(row.formula);  // what the mod rewrite would give
+        } else {
+            texts_ += modRewrite(row.formula);
+        }
+        rows_.push_back(
+            {begin, texts_.size() - begin, row.accuracy, row.longestRight, row.longestWrong});
+    }
+
+    std::size_t size() const { return rows_.size(); }
+    const Row& operator[](std::size_t i) const { return rows_[i]; }
+    std::string_view formula(std::size_t i) const {
+        return std::string_view(texts_).substr(rows_[i].begin, rows_[i].size);
+    }
+
+private:
+    std::string texts_;
+    std::vector<Row> rows_;
 };
 
 // Candidates checked ahead at a time: small enough that a stop is seen within a millisecond or
@@ -27,24 +54,16 @@ constexpr int kRejected = -1;
 // A count this large already asks for more draws than any history holds.
 constexpr long long kLargestCount = std::numeric_limits<int>::max();
 
-std::vector<Candidate> readCandidates(Database& db, const SearchCriteria& criteria) {
-    std::vector<Candidate> candidates;
-    const auto query = criteriaQuery(criteria);
-    if (!query) {
+// A database that fails part-way gives the candidates read before the failure.
+Candidates readCandidates(Database& db, const SearchCriteria& criteria) {
+    Candidates candidates;
+    const auto filter = candidateFilter(criteria);
+    if (!filter) {
         return candidates;
     }
-    StatementPtr statement = prepare(db, query->sql, query->params);
-    if (!statement) {
-        return candidates;
-    }
-    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-        Candidate candidate;
-        const auto* text = sqlite3_column_text(statement.get(), 0);
-        candidate.formula = modRewrite(text ? reinterpret_cast<const char*>(text) : "");
-        candidate.accuracy = sqlite3_column_double(statement.get(), 1);
-        candidate.longestRight = sqlite3_column_int(statement.get(), 2);
-        candidate.longestWrong = sqlite3_column_int(statement.get(), 3);
-        candidates.push_back(std::move(candidate));
+    CandidateCursor cursor(db, *filter);
+    for (auto more = cursor.next(); more && *more; more = cursor.next()) {
+        candidates.add(cursor.row());
     }
     return candidates;
 }
@@ -109,7 +128,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     if (events.readingStarted) {
         events.readingStarted();
     }
-    const std::vector<Candidate> candidates = readCandidates(db, settings.criteria);
+    const Candidates candidates = readCandidates(db, settings.criteria);
     outcome.candidates = static_cast<long long>(candidates.size());
     if (events.checkingStarted) {
         events.checkingStarted(outcome.candidates);
@@ -125,7 +144,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     std::vector<int> runs(candidates.size(), kRejected);
     auto check = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            const auto program = compileFormula(candidates[i].formula);
+            const auto program = compileFormula(candidates.formula(i));
             if (!program) {
                 continue;
             }
@@ -164,11 +183,11 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
                 outcome.end = SearchEnd::Stopped;
                 return outcome;
             }
-            const Candidate& candidate = candidates[i];
+            const Candidates::Row& candidate = candidates[i];
             const int run = runs[i];
             if (run != kRejected && run >= settings.count) {
                 ++outcome.passes;
-                SearchPass pass{candidate.formula,
+                SearchPass pass{std::string(candidates.formula(i)),
                                 {candidate.accuracy, candidate.longestWrong, candidate.longestRight,
                                  runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0}};
                 if (events.passed) {

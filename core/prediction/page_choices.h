@@ -9,12 +9,13 @@
 #include <optional>
 #include <string_view>
 
+#include "core/db/comparison.h"
 #include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 
-// How a statistic is compared with its threshold (组合框_符号, 组合框_符号1).
-enum class Comparison { Greater, Less, Equal };
+// How a statistic is compared with its threshold (组合框_符号, 组合框_符号1): Comparison of
+// core/db/comparison.h.
 
 // A run of right calls or of wrong calls: the current run (组合框_对错) or the longest one
 // (组合框_最高对错).

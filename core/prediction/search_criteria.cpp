@@ -11,12 +11,10 @@ struct PageColumns {
     const char* longestRight;
     const char* longestWrong;
     const char* orderBy;  // the statement's own order, as the player reads it
-    const char* tieBreak;
 };
 
-constexpr PageColumns kRedColumns{"准确率", "最高连对", "最高连错", "", " ORDER BY id"};
-constexpr PageColumns kBlueColumns{"zql", "zgld", "zglc", " order by dqld desc",
-                                   " ORDER BY dqld DESC, id"};
+constexpr PageColumns kRedColumns{"准确率", "最高连对", "最高连错", ""};
+constexpr PageColumns kBlueColumns{"zql", "zgld", "zglc", " order by dqld desc"};
 
 const PageColumns& columnsOf(Ball ball) {
     return ball == Ball::Red ? kRedColumns : kBlueColumns;
@@ -67,20 +65,14 @@ std::string criteriaStatement(const SearchCriteria& criteria) {
            criteria.longestValue + columns.orderBy;
 }
 
-std::optional<CriteriaQuery> criteriaQuery(const SearchCriteria& criteria) {
+std::optional<CandidateFilter> candidateFilter(const SearchCriteria& criteria) {
     const auto accuracy = numberOf(criteria.accuracy);
     const auto value = numberOf(criteria.longestValue);
     if (!accuracy || !value) {
         return std::nullopt;
     }
-    const PageColumns& columns = columnsOf(criteria.ball);
-    CriteriaQuery query;
-    query.sql = std::string("SELECT 公式, ") + columns.accuracy + ", " + columns.longestRight +
-                ", " + columns.longestWrong + " FROM gs WHERE " + columns.accuracy + " " +
-                signText(criteria.sign) + " ? AND " + longestRunColumn(criteria) + " " +
-                signText(criteria.sign1) + " ?" + columns.tieBreak;
-    query.params = {*accuracy, *value};
-    return query;
+    return CandidateFilter{criteria.ball == Ball::Blue,           criteria.sign,  *accuracy,
+                           criteria.longestRun == RunKind::Right, criteria.sign1, *value};
 }
 
 std::string criteriaFault(const SearchCriteria& criteria) {

@@ -1,15 +1,15 @@
 #pragma once
 // The criteria of a formula search: which library rows are candidates, by their stored
 // accuracy and one longest run. The signs and the longest-run column are chosen from fixed
-// lists (page_choices.h) and the two numbers are typed; the query binds the numbers and takes
-// its operators and columns from fixed tables, so nothing the player types becomes SQL.
+// lists (page_choices.h) and the two numbers are typed; they become a CandidateFilter of the
+// formula table, whose query binds the numbers, so nothing the player types becomes SQL.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/common/result.h"
-#include "core/db/sql_value.h"
+#include "core/db/formula_table.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/page_choices.h"
 
@@ -33,23 +33,17 @@ Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::
                                          std::string_view longestRun, std::string_view sign1,
                                          std::string longestValue);
 
-// The candidate query: columns 公式, accuracy, longest right run, longest wrong run.
-struct CriteriaQuery {
-    std::string sql;
-    SqlParams params;
-};
-
 // The page's initial accuracy text: 81.81 on the red page, 93.75 on the blue page.
 std::string_view initialAccuracyText(Ball ball);
 
 // The criterion as the player reads it, e.g. "select * from gs where 准确率>81.81 and 最高连对>0".
 std::string criteriaStatement(const SearchCriteria& criteria);
 
-// The bound query; nullopt when the database would have rejected the statement (an accuracy or
-// a value that is not a number).
-std::optional<CriteriaQuery> criteriaQuery(const SearchCriteria& criteria);
+// The filter of the candidates; nullopt when the statement could not be run (an accuracy or a
+// value that is not a number).
+std::optional<CandidateFilter> candidateFilter(const SearchCriteria& criteria);
 
-// Why criteriaQuery gives nothing, in the player's words; empty when it gives a query.
+// Why candidateFilter gives nothing, in the player's words; empty when it gives a filter.
 std::string criteriaFault(const SearchCriteria& criteria);
 
 }  // namespace strikeout

@@ -16,9 +16,16 @@ DrawEntry entry(std::string issue, std::string date = "2026-08-22",
     return DrawEntry{std::move(issue), std::move(date), std::move(reds), std::move(blue)};
 }
 
+// The outcome, or NotStored with the database's reason when the write failed.
+EntryOutcome store(Database& db, const DrawEntry& e) {
+    const auto stored = addOrChangeDraw(db, e);
+    EXPECT_TRUE(stored || !stored.error().empty());
+    return stored ? *stored : EntryOutcome::NotStored;
+}
+
 TEST(DrawEntry, AddsThenChangesTheSameIssue) {
     TempDatabase temp(testing::sampleDraws(2, 2026095));
-    EXPECT_EQ(addOrChangeDraw(temp.db(), entry("02026097")), EntryOutcome::Added);
+    EXPECT_EQ(store(temp.db(), entry("02026097")), EntryOutcome::Added);
     auto newest = readDraws(temp.db(), 1).front();
     EXPECT_EQ(newest, (Draw{"2026097",
                             "2026-08-22",
@@ -27,10 +34,10 @@ TEST(DrawEntry, AddsThenChangesTheSameIssue) {
                             std::array<int, 6>{3, 1, 33, 7, 5, 9}}))
         << "leading zeros of the issue go; reds keep the order typed, which is the drawn order";
 
-    EXPECT_EQ(addOrChangeDraw(temp.db(),
-                              entry("2026097", "2026-8-23", {"10", "02", "3", "4", "5", "6"}, "1")),
-              EntryOutcome::Changed);
-    EXPECT_EQ(addOrChangeDraw(temp.db(), entry("002026096")), EntryOutcome::Changed)
+    EXPECT_EQ(
+        store(temp.db(), entry("2026097", "2026-8-23", {"10", "02", "3", "4", "5", "6"}, "1")),
+        EntryOutcome::Changed);
+    EXPECT_EQ(store(temp.db(), entry("002026096")), EntryOutcome::Changed)
         << "a typed issue finds the stored draw it reads as";
     auto draws = readDraws(temp.db(), std::nullopt);
     ASSERT_EQ(draws.size(), 3u);
@@ -78,7 +85,7 @@ TEST(DrawEntry, BadTextsAndImpossibleDrawsStoreNothing) {
     };
     TempDatabase temp(testing::sampleDraws(1, 2026096));
     for (const DrawEntry& e : bad) {
-        EXPECT_EQ(addOrChangeDraw(temp.db(), e), EntryOutcome::Invalid)
+        EXPECT_EQ(store(temp.db(), e), EntryOutcome::Invalid)
             << e.issue << " " << e.date << " " << e.reds[5] << " " << e.blue;
     }
     EXPECT_EQ(readDraws(temp.db(), std::nullopt), testing::sampleDraws(1, 2026096));
@@ -95,7 +102,7 @@ TEST(DrawEntry, DeleteRunsEvenWhenTheIssueIsGone) {
 
 TEST(DrawEntry, WithoutADatabaseNothingIsStoredOrSaid) {
     Database closed;
-    EXPECT_EQ(addOrChangeDraw(closed, entry("2026097")), EntryOutcome::NotStored);
+    EXPECT_EQ(store(closed, entry("2026097")), EntryOutcome::NotStored);
     EXPECT_EQ(entryMessage(EntryOutcome::NotStored), "");
     EXPECT_FALSE(deleteDraw(closed, "2026097"));
 }

@@ -13,43 +13,39 @@ SearchCriteria criteria(Ball ball, const char* sign, const char* accuracy, const
     return parsed ? *parsed : SearchCriteria{};
 }
 
-TEST(SearchCriteria, StatementsAndTheirBoundQueries) {
+TEST(SearchCriteria, StatementsAndTheirFilters) {
     const struct {
         SearchCriteria criteria;
         const char* statement;
-        const char* sql;
-        double accuracy;
-        double value;
+        CandidateFilter filter;
     } cases[] = {
         {criteria(Ball::Red, ">", "81.81", "最高连对", ">", "0"),
          "select * from gs where 准确率>81.81 and 最高连对>0",
-         "SELECT 公式, 准确率, 最高连对, 最高连错 FROM gs WHERE 准确率 > ? AND 最高连对 > ? "
-         "ORDER BY id",
-         81.81, 0},
+         {false, Comparison::Greater, 81.81, true, Comparison::Greater, 0}},
         {criteria(Ball::Red, ">", "81.81", "最高连错", "<", "3"),
          "select * from gs where 准确率>81.81 and 最高连错<3",
-         "SELECT 公式, 准确率, 最高连对, 最高连错 FROM gs WHERE 准确率 > ? AND 最高连错 < ? "
-         "ORDER BY id",
-         81.81, 3},
+         {false, Comparison::Greater, 81.81, false, Comparison::Less, 3}},
         {criteria(Ball::Blue, ">", "93.75", "最高连错", "<", "3"),
          "select * from gs where zql>93.75 and zglc<3 order by dqld desc",
-         "SELECT 公式, zql, zgld, zglc FROM gs WHERE zql > ? AND zglc < ? ORDER BY dqld DESC, id",
-         93.75, 3},
+         {true, Comparison::Greater, 93.75, false, Comparison::Less, 3}},
         {criteria(Ball::Blue, "=", "100", "最高连对", "=", " 2 "),
          "select * from gs where zql=100 and zgld= 2  order by dqld desc",
-         "SELECT 公式, zql, zgld, zglc FROM gs WHERE zql = ? AND zgld = ? ORDER BY dqld DESC, id",
-         100, 2},
+         {true, Comparison::Equal, 100, true, Comparison::Equal, 2}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(criteriaStatement(c.criteria), c.statement);
-        const auto query = criteriaQuery(c.criteria);
-        ASSERT_TRUE(query) << c.statement;
-        EXPECT_EQ(query->sql, c.sql);
-        EXPECT_EQ(query->params, (SqlParams{c.accuracy, c.value}));
+        const auto filter = candidateFilter(c.criteria);
+        ASSERT_TRUE(filter) << c.statement;
+        EXPECT_EQ(filter->blue, c.filter.blue) << c.statement;
+        EXPECT_EQ(filter->accuracySign, c.filter.accuracySign) << c.statement;
+        EXPECT_EQ(filter->accuracy, c.filter.accuracy) << c.statement;
+        EXPECT_EQ(filter->longestRight, c.filter.longestRight) << c.statement;
+        EXPECT_EQ(filter->longestSign, c.filter.longestSign) << c.statement;
+        EXPECT_EQ(filter->longest, c.filter.longest) << c.statement;
     }
 }
 
-TEST(SearchCriteria, TextsTheDatabaseWouldRejectGiveNoQuery) {
+TEST(SearchCriteria, TextsTheDatabaseWouldRejectGiveNoFilter) {
     const SearchCriteria rejected[] = {
         criteria(Ball::Red, ">", "abc", "最高连对", ">", "0"),
         criteria(Ball::Red, ">", "81.81 or 1=1", "最高连对", ">", "0"),
@@ -58,7 +54,7 @@ TEST(SearchCriteria, TextsTheDatabaseWouldRejectGiveNoQuery) {
         criteria(Ball::Blue, ">", "93.75'", "最高连对", ">", "0"),
     };
     for (const auto& c : rejected) {
-        EXPECT_FALSE(criteriaQuery(c)) << criteriaStatement(c);
+        EXPECT_FALSE(candidateFilter(c)) << criteriaStatement(c);
         EXPECT_NE(criteriaFault(c), "") << criteriaStatement(c);
     }
     EXPECT_EQ(criteriaFault(criteria(Ball::Blue, ">", "1", "最高连错", ">", "x")),

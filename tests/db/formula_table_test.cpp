@@ -1,0 +1,142 @@
+#include "core/db/formula_table.h"
+
+#include <gtest/gtest.h>
+
+#include "core/db/record_set.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::TempDatabase;
+
+// gs rows: 公式, 准确率, 最高连对, 最高连错, zql, zgld, zglc, dqld.
+void insertRows(Database& db) {
+    const struct {
+        const char* formula;
+        double red;
+        int redRight, redWrong;
+        double blue;
+        int blueRight, blueWrong, blueCurrent;
+    } rows[] = {
+        {"红1+1", 90, 5, 1, 95, 2, 6, 1},
+        {"红2%3", 80, 0, 2, 97, 4, 1, 7},
+        {"蓝*2", 85.5, 3, 3, 93, 3, 3, 7},
+        {"红3\\2", 85.5, 7, 0, 99, 1, 2, 0},
+    };
+    for (const auto& r : rows) {
+        ASSERT_TRUE(
+            db.execute("INSERT INTO gs (公式, 准确率, 最高连对, 最高连错, zql, zgld, zglc, dqld)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                       {std::string(r.formula), r.red, std::int64_t{r.redRight},
+                        std::int64_t{r.redWrong}, r.blue, std::int64_t{r.blueRight},
+                        std::int64_t{r.blueWrong}, std::int64_t{r.blueCurrent}}));
+    }
+}
+
+std::vector<std::string> candidates(Database& db, const CandidateFilter& filter) {
+    std::vector<std::string> rows;
+    CandidateCursor cursor(db, filter);
+    for (auto more = cursor.next(); more && *more; more = cursor.next()) {
+        const CandidateRow row = cursor.row();
+        rows.push_back(std::string(row.formula) + " " + std::to_string(row.accuracy).substr(0, 4) +
+                       " " + std::to_string(row.longestRight) + " " +
+                       std::to_string(row.longestWrong));
+    }
+    return rows;
+}
+
+TEST(CandidateCursor, ComparesTheChosenColumnsInTheirPagesOrder) {
+    TempDatabase temp;
+    insertRows(temp.db());
+    using Rows = std::vector<std::string>;
+    // Red: table order.
+    EXPECT_EQ(
+        candidates(temp.db(), {false, Comparison::Greater, 81.81, true, Comparison::Greater, 0}),
+        (Rows{"红1+1 90.0 5 1", "蓝*2 85.5 3 3", "红3\\2 85.5 7 0"}));
+    EXPECT_EQ(candidates(temp.db(), {false, Comparison::Equal, 85.5, false, Comparison::Less, 3}),
+              (Rows{"红3\\2 85.5 7 0"}));
+    // Blue: the blue columns, the longest current right run first, then table order.
+    EXPECT_EQ(candidates(temp.db(), {true, Comparison::Greater, 94, false, Comparison::Less, 6}),
+              (Rows{"红2%3 97.0 4 1", "红3\\2 99.0 1 2"}));
+    EXPECT_EQ(candidates(temp.db(), {true, Comparison::Less, 100, true, Comparison::Greater, 1}),
+              (Rows{"红2%3 97.0 4 1", "蓝*2 93.0 3 3", "红1+1 95.0 2 6"}));
+}
+
+TEST(CandidateCursor, AClosedDatabaseFailsAtTheFirstStep) {
+    Database closed;
+    CandidateCursor cursor(closed, {});
+    EXPECT_FALSE(cursor.next());
+}
+
+// The rows of the next page.
+std::vector<StoredFormula> page(FormulaPages& pages, std::size_t limit) {
+    std::vector<StoredFormula> rows;
+    const auto count =
+        pages.next(limit, [&](StoredFormula& row) { rows.push_back(std::move(row)); });
+    EXPECT_TRUE(count);
+    EXPECT_EQ(count ? *count : 0, rows.size());
+    return rows;
+}
+
+TEST(FormulaStatistics, WrittenByTextOrIdAndReadBackAPageAtATime) {
+    TempDatabase temp;
+    insertRows(temp.db());
+    StatisticsStatements statements(temp.db());
+    StatisticsColumns statistics{{81.25, 4, 6, 0, 2, 30, 25}, {94, 3, 9, 1, 0, 31, 29}, "2020003"};
+    ASSERT_TRUE(statements.writeStatistics(std::string_view("红1+1"), statistics));
+    ASSERT_TRUE(statements.writeStatistics(std::string_view("no such formula"), statistics));
+    statistics.verifiedThrough = {};
+    ASSERT_TRUE(statements.writeStatistics(std::int64_t{3}, statistics));
+    ASSERT_TRUE(statements.markRejected("红2%3", "2020003"));
+
+    // Not full: the row verified through 2020003 and the rejected one are left out.
+    FormulaPages pages(temp.db(), false, "2020003");
+    const auto count = pages.count();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->stored, 4u);
+    EXPECT_EQ(count->toVerify, 2u);
+    const auto first = page(pages, 1);
+    ASSERT_EQ(first.size(), 1u);
+    const StoredFormula& row = first[0];
+    EXPECT_EQ(row.id, 3);
+    EXPECT_EQ(row.formula, "蓝*2");
+    EXPECT_EQ(row.red.currentRight, 2);
+    EXPECT_EQ(row.blue.longestRight, 9);
+    EXPECT_EQ(row.blue.judged, 31);
+    EXPECT_EQ(row.verifiedThrough, "");  // written as NULL
+    const auto rest = page(pages, 10);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].formula, "红3\\2");
+    EXPECT_EQ(rest[0].verifiedThrough, "");  // never verified: its state is missing
+    EXPECT_TRUE(page(pages, 10).empty());
+
+    // Full: every row, with the state of the one written through 2020003.
+    FormulaPages all(temp.db(), true, "2020003");
+    const auto head = page(all, 1);
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_EQ(head[0].formula, "红1+1");
+    EXPECT_EQ(head[0].red.judged, 30);
+    EXPECT_EQ(head[0].red.right, 25);
+    EXPECT_EQ(head[0].verifiedThrough, "2020003");
+    RecordSet accuracy(temp.db());
+    ASSERT_TRUE(accuracy.open("SELECT 准确率, zql FROM gs WHERE id = 1"));
+    double red = 0;
+    double blue = 0;
+    EXPECT_TRUE(accuracy.readReal(0, red));
+    EXPECT_TRUE(accuracy.readReal(1, blue));
+    EXPECT_EQ(red, 81.25);
+    EXPECT_EQ(blue, 94);
+}
+
+TEST(FormulaStatistics, AClosedDatabaseFailsEveryWrite) {
+    Database closed;
+    StatisticsStatements statements(closed);
+    EXPECT_FALSE(statements.writeStatistics(std::int64_t{1}, StatisticsColumns{}));
+    EXPECT_FALSE(statements.markRejected("红1", "2020001"));
+    EXPECT_FALSE(FormulaPages(closed, true, "").count());
+    EXPECT_EQ(formulaCount(closed), 0);
+}
+
+}  // namespace
+}  // namespace strikeout
