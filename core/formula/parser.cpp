@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/formula/draw_history.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 namespace {
