@@ -10,7 +10,7 @@
 
 #include "bench/bench_support.h"
 #include "core/db/history_csv.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/mining/formula_mining.h"
 
 namespace strikeout {

@@ -18,7 +18,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/column_sort.h"
 #include "core/prediction/formula_search.h"
 

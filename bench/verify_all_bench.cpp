@@ -25,8 +25,8 @@
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
 #include "core/db/query.h"
-#include "core/formula/draw_history.h"
 #include "core/formula/formula.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 

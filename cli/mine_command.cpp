@@ -6,7 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/mining/formula_mining.h"
 #include "core/mining/mined_library.h"
 #include "core/mining/mining_report.h"

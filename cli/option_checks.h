@@ -8,7 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout::cli {
 

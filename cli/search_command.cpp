@@ -8,7 +8,7 @@
 #include "cli/option_checks.h"
 #include "cli/search_criteria_options.h"
 #include "core/analysis/chance_model.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/formula_search.h"
 #include "core/prediction/search_report.h"
 

@@ -10,7 +10,7 @@
 #include "core/analysis/strategy_backtest.h"
 #include "core/analysis/strategy_report.h"
 #include "core/db/formula_table.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/formula_search.h"
 
 namespace strikeout::cli {

@@ -10,7 +10,7 @@
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/backtest_report.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout::cli {
 namespace {

@@ -18,7 +18,7 @@
 #include "core/analysis/library_chance.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/db/formula_table.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/formula_search.h"
 #include "core/prediction/page_choices.h"
 

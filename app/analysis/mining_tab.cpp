@@ -20,7 +20,7 @@
 #include "app/analysis/mining_chart.h"
 #include "core/analysis/significance_report.h"
 #include "core/common/number_text.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/mining/formula_mining.h"
 #include "core/mining/mined_library.h"
 #include "core/mining/mining_messages.h"

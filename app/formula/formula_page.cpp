@@ -20,7 +20,7 @@
 #include "core/db/formula_table.h"
 #include "core/db/hot_cold.h"
 #include "core/db/verified_formula.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/jobs/job_runner.h"
 #include "app/jobs/message_sink.h"
 #include "core/db/database.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 

@@ -26,7 +26,7 @@
 #include "core/analysis/chance_model.h"
 #include "core/common/run_statistics.h"
 #include "core/db/draw_table.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 #include "core/prediction/result_statistics.h"

@@ -8,7 +8,7 @@
 
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
 
 namespace strikeout {

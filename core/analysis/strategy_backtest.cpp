@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
 #include "core/backtest/call_judge.h"
 #include "core/common/number_text.h"
+#include "core/common/worker_pool.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
 #include "core/formula/program.h"
@@ -461,20 +460,16 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
             std::lock_guard lock(merge);
             total.add(tally);
         };
-        const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-        const std::size_t helpers = std::min<std::size_t>(
-            options.threads > 0 ? static_cast<std::size_t>(options.threads) : cores - 1,
-            chunks > 0 ? chunks - 1 : 0);
-        std::vector<std::jthread> workers;
-        try {
-            for (std::size_t h = 0; h < helpers; ++h) {
-                workers.emplace_back(work, nullptr);
-            }
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones started share the work.
-        }
+        // The helpers run on the shared worker pool; this thread works too, and reports.
+        WorkerPool& pool = WorkerPool::shared();
+        const std::size_t helpers =
+            std::min<std::size_t>(options.threads > 0 ? static_cast<std::size_t>(options.threads)
+                                                      : std::max<std::size_t>(1, pool.size()) - 1,
+                                  chunks > 0 ? chunks - 1 : 0);
+        BlockRun run = pool.start(
+            helpers, [&](std::size_t) { work(nullptr); }, helpers + 1);
         work(&options.progress);
-        workers.clear();
+        run.finish();
         if (stopped.load()) {
             return Error{analysis_messages::kStopped};
         }

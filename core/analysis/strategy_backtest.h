@@ -11,7 +11,8 @@
 // `killAt` votes. Each formula is evaluated once over the whole history and its statistics are
 // carried from the oldest draw forward, so K targets cost one pass, not K back-tests.
 //
-// Runs on the calling thread and `threads` helpers; `progress` is called on the calling thread.
+// Runs on the calling thread and `threads` helpers of the shared worker pool; `progress` is
+// called on the calling thread.
 
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@
 
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/blue_mode.h"
 #include "core/prediction/search_criteria.h"
@@ -69,7 +70,8 @@ struct StrategyResult {
 };
 
 struct StrategyOptions {
-    int threads = 0;      // helpers besides the calling thread; 0: one per further core
+    // Helpers besides the calling thread (no more than the pool has); 0: one per further core.
+    int threads = 0;
     ProgressFn progress;  // (formulas done, formulas)
     const CancelFlag* cancel = nullptr;
 };

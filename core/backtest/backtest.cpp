@@ -1,19 +1,15 @@
 #include "core/backtest/backtest.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "core/backtest/backtest_messages.h"
 #include "core/backtest/call_judge.h"
 #include "core/backtest/library_pages.h"
 #include "core/backtest/statistics_writer.h"
+#include "core/common/worker_pool.h"
 #include "core/db/transaction.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
@@ -139,53 +135,6 @@ Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory&
     return backtestProgram(std::move(rewritten), **program, history);
 }
 
-// Formulas handed to the workers in chunks, finished chunks announced to the writer.
-class ChunkBoard {
-public:
-    static constexpr std::size_t kChunk = 128;
-
-    explicit ChunkBoard(std::size_t total) : done_((total + kChunk - 1) / kChunk, 0) {}
-
-    std::size_t chunks() const { return done_.size(); }
-
-    // The next chunk to work on, or chunks() when none is left.
-    std::size_t take() { return std::min(next_.fetch_add(1), chunks()); }
-
-    void finish(std::size_t chunk) {
-        {
-            std::lock_guard lock(mutex_);
-            done_[chunk] = 1;
-        }
-        changed_.notify_all();
-    }
-
-    void waitFor(std::size_t chunk) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return done_[chunk] != 0 || stopped_; });
-    }
-
-    void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        next_.store(chunks());
-        changed_.notify_all();
-    }
-
-    bool stopped() {
-        std::lock_guard lock(mutex_);
-        return stopped_;
-    }
-
-private:
-    std::atomic<std::size_t> next_{0};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<char> done_;
-    bool stopped_ = false;
-};
-
 }  // namespace
 
 Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history) {
@@ -214,11 +163,13 @@ Status writeStatistics(Database& db, const BacktestResult& result) {
 
 namespace {
 
-// One page of formulas verified on the worker threads: `job(i)` works out result i; this
-// thread writes each result in order as soon as its chunk is done and hands it to `use`.
-// Results live only for the page.
+// One page of formulas verified on the shared worker pool, a chunk at a time: `job(i)` works
+// out result i; this thread writes each result in order as soon as its chunk is done and hands
+// it to `use`. Results live only for the page.
 class PageRunner {
 public:
+    static constexpr std::size_t kChunk = 128;
+
     PageRunner(const VerifyAllOptions& options, std::size_t total)
         : options_(options), total_(total) {}
 
@@ -227,57 +178,42 @@ public:
                const std::function<Status(std::size_t, const Result<BacktestResult>&)>& store,
                const std::function<void(std::size_t, Result<BacktestResult>&)>& use) {
         results_.assign(count, Error{});
-        ChunkBoard board(count);
-        auto work = [&] {
-            for (std::size_t chunk = board.take(); chunk < board.chunks(); chunk = board.take()) {
-                const std::size_t end = std::min(count, (chunk + 1) * ChunkBoard::kChunk);
-                for (std::size_t i = chunk * ChunkBoard::kChunk; i < end; ++i) {
-                    if (options_.cancel != nullptr && options_.cancel->isCancelled()) {
-                        board.stop();
-                        return;
-                    }
-                    results_[i] = job(i);
-                }
-                board.finish(chunk);
-            }
+        const std::size_t chunks = (count + kChunk - 1) / kChunk;
+        const auto stopped = [&] {
+            return options_.cancel != nullptr && options_.cancel->isCancelled();
         };
-        const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-        const std::size_t threadCount = std::min<std::size_t>(
-            options_.threads > 0 ? static_cast<std::size_t>(options_.threads) : cores,
-            std::max<std::size_t>(1, board.chunks()));
-        std::vector<std::jthread> workers;
-        try {
-            for (std::size_t t = 0; t < threadCount; ++t) {
-                workers.emplace_back(work);
-            }
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones started share the work.
-        }
-        if (workers.empty()) {
-            work();
-        }
         Status written = success();
-        for (std::size_t chunk = 0; chunk < board.chunks() && written; ++chunk) {
-            board.waitFor(chunk);
-            if (board.stopped()) {
-                written = Error{backtest_messages::kStopped};
-                break;
-            }
-            const std::size_t end = std::min(count, (chunk + 1) * ChunkBoard::kChunk);
-            for (std::size_t i = chunk * ChunkBoard::kChunk; i < end && written; ++i) {
-                written = store(i, results_[i]);
-                ++done_;
-                use(i, results_[i]);
-                if (options_.progress) {
-                    options_.progress(static_cast<long long>(done_),
-                                      static_cast<long long>(total_));
+        {
+            // options.threads work besides this one, which writes (0: one per core).
+            WorkerPool& pool = WorkerPool::shared();
+            const std::size_t workers =
+                options_.threads > 0 ? static_cast<std::size_t>(options_.threads) : pool.size();
+            BlockRun run = pool.start(
+                chunks,
+                [&](std::size_t chunk) {
+                    const std::size_t end = std::min(count, (chunk + 1) * kChunk);
+                    for (std::size_t i = chunk * kChunk; i < end && !stopped(); ++i) {
+                        results_[i] = job(i);
+                    }
+                },
+                workers + 1);
+            for (std::size_t chunk = 0; chunk < chunks && written; ++chunk) {
+                if (!run.wait(chunk) || stopped()) {
+                    written = Error{backtest_messages::kStopped};
+                    break;
+                }
+                const std::size_t end = std::min(count, (chunk + 1) * kChunk);
+                for (std::size_t i = chunk * kChunk; i < end && written; ++i) {
+                    written = store(i, results_[i]);
+                    ++done_;
+                    use(i, results_[i]);
+                    if (options_.progress) {
+                        options_.progress(static_cast<long long>(done_),
+                                          static_cast<long long>(total_));
+                    }
                 }
             }
-        }
-        if (!written) {
-            board.stop();
-        }
-        workers.clear();
+        }  // the chunks still at work end here
         results_.clear();
         return written;
     }

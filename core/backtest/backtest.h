@@ -12,8 +12,8 @@
 #include "core/common/result.h"
 #include "core/common/run_statistics.h"
 #include "core/db/database.h"
-#include "core/formula/draw_history.h"
 #include "core/formula/formula.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 
@@ -49,10 +49,11 @@ Result<BacktestResult> backtestValues(std::string formula, const std::vector<dou
 // no row matches when the stored text differs.
 Status writeStatistics(Database& db, const BacktestResult& result);
 
-// Library verification of many formulas on `threads` threads (0: one per core), results in the
-// order given; writes the statistics of every accepted formula in one transaction. `progress`
-// is called with (done, total) as results complete, from the calling thread; `cancel` may stop
-// the work between formulas (nothing is written then).
+// Library verification of many formulas on `threads` threads of the shared worker pool (0: all
+// of them, one per core) while the calling thread writes, results in the order given; writes the
+// statistics of every accepted formula in one transaction. `progress` is called with (done, total)
+// as results complete, from the calling thread; `cancel` may stop the work between formulas
+// (nothing is written then).
 struct VerifyAllOptions {
     int threads = 0;
     ProgressFn progress;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/backtest/backtest.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 

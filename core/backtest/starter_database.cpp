@@ -15,7 +15,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/common/result.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/formula/compiler.h"
-#include "core/formula/draw_history.h"
 #include "core/formula/formula.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/common/result.h"
-#include "core/formula/draw_history.h"
 #include "core/formula/operation.h"
 #include "core/formula/syntax_tree.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 

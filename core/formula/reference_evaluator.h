@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string>
 
-#include "core/formula/draw_history.h"
 #include "core/formula/operation.h"
 #include "core/formula/syntax_tree.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 

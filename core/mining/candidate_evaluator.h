@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/backtest/backtest.h"
-#include "core/formula/draw_history.h"
 #include "core/formula/operation.h"
+#include "core/history/draw_history.h"
 #include "core/mining/formula_space.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/blue_mode.h"

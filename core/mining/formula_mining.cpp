@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include "core/analysis/chance_model.h"
 #include "core/analysis/significance.h"
+#include "core/common/worker_pool.h"
 #include "core/formula/formula.h"
 #include "core/formula/parser.h"
 #include "core/formula/program.h"
@@ -136,18 +136,13 @@ Status checkSettings(const DrawHistory& history, const MiningSettings& settings)
     return success();
 }
 
-// Runs work(slot) on the calling thread (slot 0) and on threads - 1 helpers.
+// Runs work(slot) for each slot 0..threads-1, at most `threads` at once: on the calling thread
+// and the shared worker pool.
 template <class Work>
 void onThreads(int threads, Work work) {
-    std::vector<std::jthread> helpers;
-    try {
-        for (int slot = 1; slot < threads; ++slot) {
-            helpers.emplace_back(work, slot);
-        }
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started share the work.
-    }
-    work(0);
+    const auto slots = static_cast<std::size_t>(threads);
+    WorkerPool::shared().parallelFor(
+        slots, [&](std::size_t slot) { work(static_cast<int>(slot)); }, slots);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "core/backtest/backtest.h"
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/mining/candidate_evaluator.h"
 
 namespace strikeout {

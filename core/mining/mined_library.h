@@ -8,7 +8,7 @@
 
 #include "core/common/result.h"
 #include "core/db/database.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 namespace strikeout {
 

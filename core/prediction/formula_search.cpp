@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
+#include "core/common/worker_pool.h"
 #include "core/db/formula_table.h"
 #include "core/formula/formula.h"
 #include "core/prediction/leading_number.h"
@@ -46,8 +46,9 @@ private:
 };
 
 // Candidates checked ahead at a time: small enough that a stop is seen within a millisecond or
-// so, large enough that starting the second thread costs little.
+// so; the pool's threads share a block in pieces.
 constexpr std::size_t kBlockSize = 512;
+constexpr std::size_t kPieceSize = 64;
 constexpr int kRejected = -1;
 
 // A count this large already asks for more draws than any history holds.
@@ -158,7 +159,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             }
         }
     };
-    const bool twoThreads = std::thread::hardware_concurrency() > 1;
+    WorkerPool& pool = WorkerPool::shared();
 
     long long checked = 0;
     for (std::size_t block = 0; block < candidates.size(); block += kBlockSize) {
@@ -170,17 +171,13 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             outcome.end = SearchEnd::TooFewDraws;
             break;
         }
-        // A block is checked ahead, half of it on a second thread; its candidates are then
-        // reported one by one, and a stop before any of them hides it and all after it.
+        // A block is checked ahead on the worker pool; its candidates are then reported one by
+        // one, and a stop before any of them hides it and all after it.
         const std::size_t end = std::min(candidates.size(), block + kBlockSize);
-        if (twoThreads && end - block > 1) {
-            const std::size_t middle = block + (end - block) / 2;
-            std::thread helper(check, middle, end);
-            check(block, middle);
-            helper.join();
-        } else {
-            check(block, end);
-        }
+        pool.parallelFor((end - block + kPieceSize - 1) / kPieceSize, [&](std::size_t piece) {
+            const std::size_t from = block + piece * kPieceSize;
+            check(from, std::min(end, from + kPieceSize));
+        });
         for (std::size_t i = block; i < end; ++i) {
             if (i > block && stop.isCancelled()) {
                 outcome.end = SearchEnd::Stopped;

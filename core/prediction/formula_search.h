@@ -16,7 +16,7 @@
 #include "core/common/cancellation.h"
 #include "core/common/run_statistics.h"
 #include "core/db/database.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/blue_mode.h"
 #include "core/prediction/search_criteria.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/blue_mode.h"
 

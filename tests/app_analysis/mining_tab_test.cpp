@@ -20,7 +20,7 @@
 #include "app/analysis/analysis_page.h"
 #include "app/analysis/chart_view.h"
 #include "core/db/formula_table.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "core/mining/mining_messages.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"

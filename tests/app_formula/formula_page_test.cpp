@@ -19,7 +19,7 @@
 #include "core/common/number_text.h"
 #include "core/db/formula_table.h"
 #include "core/db/record_set.h"
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 

@@ -1,4 +1,4 @@
-#include "core/formula/draw_statistics.h"
+#include "core/history/draw_statistics.h"
 
 #include <algorithm>
 #include <charconv>

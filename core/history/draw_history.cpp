@@ -1,11 +1,11 @@
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "core/common/number_text.h"
 #include "core/db/draw_table.h"
-#include "core/formula/draw_statistics.h"
+#include "core/history/draw_statistics.h"
 
 namespace strikeout {
 namespace {

@@ -1,7 +1,7 @@
 // The draw history: columns newest first, issue look-ups, and the cache that is rebuilt only
 // when the draws change.
 
-#include "core/formula/draw_history.h"
+#include "core/history/draw_history.h"
 
 #include <gtest/gtest.h>
 
