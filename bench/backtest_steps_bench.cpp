@@ -91,6 +91,17 @@ int run() {
         bestMicroseconds(rounds, 200, [&] { (void)runStatistics(bits.data(), n - 1, n, false); }));
     row("back-test the formula", 1,
         bestMicroseconds(rounds, 200, [&] { (void)backtestFormula(formula, history); }));
+    // Its statistics through the draw before the newest, brought forward over the newest (what
+    // add-draw does for every formula): compiled afresh, worked out on two draws.
+    auto before =
+        backtestFormula(formula, DrawHistory(std::vector<Draw>(draws->begin() + 1, draws->end())));
+    if (!before) {
+        return 1;
+    }
+    row("compile and bring forward over one new draw", 1, bestMicroseconds(rounds, 2000, [&] {
+            auto compiled = compileFormula(formula);
+            (void)bringForward(**compiled, *before, history);
+        }));
     return 0;
 }
 

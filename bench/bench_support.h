@@ -2,12 +2,18 @@
 // What the benchmark programs share: the generated formula library and the clocks.
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace strikeout::bench {
 
@@ -91,11 +97,116 @@ inline double cpuSeconds() {
     return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
 }
 
+// CPU seconds of the calling thread.
+inline double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // Peak resident memory of the whole process.
 inline double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A whole process: its wall time, its CPU seconds (user + system) and its peak resident memory.
+struct ProcessRun {
+    bool ok = false;
+    int exitCode = -1;
+    double wall = 0;
+    double cpu = 0;
+    double peakMegabytes = 0;
+};
+
+// Forks and runs `argv` (the program first), and waits for it.
+inline ProcessRun forkAndWait(char* const* argv) {
+    ProcessRun run;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+        return run;
+    }
+    run.wall = seconds(std::chrono::steady_clock::now() - start);
+    auto toSeconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    run.cpu = toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status);
+    run.exitCode = run.ok ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The measuring go-between: `program --measure REPORT COMMAND...` runs COMMAND and writes its
+// figures to the file REPORT. A process started by a large one reports that one's peak memory
+// as its own, so the command is started from this small process instead. Returns true when
+// the arguments asked for it (and it ran).
+inline bool measureIfAsked(int argc, char** argv, int& exitCode) {
+    if (argc < 4 || std::string(argv[1]) != "--measure") {
+        return false;
+    }
+    const ProcessRun run = forkAndWait(argv + 3);
+    if (FILE* report = std::fopen(argv[2], "w")) {
+        std::fprintf(report, "%d %d %.6f %.6f %.3f\n", run.ok ? 1 : 0, run.exitCode, run.wall,
+                     run.cpu, run.peakMegabytes);
+        std::fclose(report);
+    }
+    exitCode = run.ok ? 0 : 1;
+    return true;
+}
+
+// Runs `arguments` (the program first) as a whole process, its output thrown away, through the
+// measuring go-between; `ok` when it exited (with any code).
+inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
+    const std::string report = "/tmp/strikeout-bench-process-" + std::to_string(getpid());
+    std::vector<std::string> all = {"/proc/self/exe", "--measure", report};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& argument : all) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const std::string errors = report + ".err";
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    ProcessRun run;
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child) {
+        return run;
+    }
+    if (FILE* in = std::fopen(report.c_str(), "r")) {
+        int ok = 0;
+        if (std::fscanf(in, "%d %d %lf %lf %lf", &ok, &run.exitCode, &run.wall, &run.cpu,
+                        &run.peakMegabytes) == 5) {
+            run.ok = ok != 0;
+        }
+        std::fclose(in);
+        std::remove(report.c_str());
+    }
+    // What the command said on its error output, shown when it failed.
+    if (run.exitCode != 0) {
+        if (FILE* in = std::fopen(errors.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, in) != nullptr) {
+                std::fprintf(stderr, "  %s", line);
+            }
+            std::fclose(in);
+        }
+    }
+    std::remove(errors.c_str());
+    return run;
 }
 
 }  // namespace strikeout::bench

@@ -2,6 +2,8 @@
 // written to a real SQLite file, against the design it replaces: one SQLite query per formula
 // whose rows are read back and scanned by the same back-test code.
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,17 +11,21 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "bench/bench_support.h"
 #include "core/backtest/backtest.h"
+#include "core/backtest/library_pages.h"
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
 #include "core/db/query.h"
+#include "core/formula/formula.h"
 #include "core/history/draw_history.h"
 
 namespace strikeout {
@@ -122,6 +128,136 @@ bool verifyLibraryWithNewNames(const std::vector<Draw>& history,
     return true;
 }
 
+// The program as the player runs it: a whole strikeout-cli process verifies the library of a
+// database one draw behind (start, load, back-test, write, exit), then a second one adds the
+// newest draw, which brings every formula forward over it. `baselineRate` (formulas a second on
+// one thread, and per CPU second) gives the ratio. With STRIKEOUT_BENCH_CLI_BEFORE naming
+// another build's strikeout-cli, that one runs the same steps on a copy of the database, turn
+// about with this build's, and its figures stand beside these (a busy machine disturbs both
+// alike).
+bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
+                       const std::vector<std::string>& library, const std::filesystem::path& folder,
+                       double baselineRate, double baselineCpuRate) {
+    const char* cli = std::getenv("STRIKEOUT_BENCH_CLI");
+    const char* before = std::getenv("STRIKEOUT_BENCH_CLI_BEFORE");
+    const std::string path = (folder / "Database3.db").string();
+    const std::string beforePath = (folder / "Database3-before.db").string();
+    {
+        Database db;
+        if (Status made = makeDatabase(db, path, older, library); !made) {
+            std::fprintf(stderr, "%s\n", made.error().c_str());
+            return false;
+        }
+    }
+    if (before != nullptr) {
+        std::filesystem::copy_file(path, beforePath);
+    }
+    struct Build {
+        std::string program;
+        std::string path;
+        bench::ProcessRun verify;
+        bench::ProcessRun added;
+    };
+    std::vector<Build> builds;
+    if (before != nullptr) {
+        builds.push_back({before, beforePath, {}, {}});
+    }
+    builds.push_back({cli != nullptr ? cli : STRIKEOUT_CLI, path, {}, {}});
+    for (Build& build : builds) {
+        build.verify =
+            bench::runProcess({build.program, "--db", build.path, "verify-all", "--full"});
+    }
+    const std::array<int, 6> reds = newest.drawnOrder.value_or(newest.reds);
+    for (Build& build : builds) {
+        std::vector<std::string> add = {build.program, "--db",       build.path,
+                                        "add-draw",    newest.issue, newest.date};
+        for (int red : reds) {
+            add.push_back(std::to_string(red));
+        }
+        add.push_back(std::to_string(newest.blue));
+        build.added = bench::runProcess(add);
+        if (!build.verify.ok || build.verify.exitCode > 1 || !build.added.ok ||
+            build.added.exitCode != 0) {
+            std::fprintf(stderr, "%s failed (%d, %d)\n", build.program.c_str(),
+                         build.verify.exitCode, build.added.exitCode);
+            return false;
+        }
+    }
+    const double size = static_cast<double>(library.size());
+    const bench::ProcessRun& verify = builds.back().verify;
+    const bench::ProcessRun& added = builds.back().added;
+    std::string versus;
+    if (baselineRate > 0) {
+        versus = "; " + std::to_string(static_cast<long long>(size / verify.wall / baselineRate)) +
+                 "x the baseline, " +
+                 std::to_string(static_cast<long long>(size / verify.cpu / baselineCpuRate)) +
+                 "x per CPU second";
+    }
+    auto beside = [&](const bench::ProcessRun& run, const bench::ProcessRun& ours) {
+        if (builds.size() < 2) {
+            return std::string();
+        }
+        char text[160];
+        std::snprintf(text, sizeof text, "; before: %.2f CPU s, %.3f s, %.1f MB (%.2fx the CPU)",
+                      run.cpu, run.wall, run.peakMegabytes, run.cpu / ours.cpu);
+        return std::string(text);
+    };
+    std::printf(
+        "| whole process: strikeout-cli verify-all --full | %zu | %.3f | %.0f | %.1f | %.2f CPU "
+        "s%s%s |\n",
+        library.size(), verify.wall, size / verify.wall, verify.peakMegabytes, verify.cpu,
+        versus.c_str(), beside(builds.front().verify, verify).c_str());
+    std::printf(
+        "| whole process: strikeout-cli add-draw, library brought forward | %zu | %.3f | %.0f | "
+        "%.1f | %.2f CPU s%s |\n",
+        library.size(), added.wall, size / added.wall, added.peakMegabytes, added.cpu,
+        beside(builds.front().added, added).c_str());
+    return true;
+}
+
+// The computation alone of bringing the library forward over one new draw: every stored formula
+// compiled and brought forward on two threads, a page of stored states at a time already in
+// memory (the database's reading and writing are not timed). Returns the wall seconds and adds
+// up the CPU seconds of the threads.
+double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu,
+                           std::size_t& count) {
+    LibraryPages pages(db, false, history.issue(0));
+    std::vector<std::int64_t> ids;
+    std::atomic<std::size_t> carried{0};
+    double wall = 0;
+    cpu = 0;
+    for (;;) {
+        auto page = pages.next(65536, ids);
+        if (!page || page->empty()) {
+            break;
+        }
+        const std::vector<BacktestResult>& rows = *page;
+        std::array<double, 2> threadCpu{};
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::vector<std::jthread> threads;
+            for (std::size_t t = 0; t < 2; ++t) {
+                threads.emplace_back([&, t] {
+                    const double threadStart = bench::threadCpuSeconds();
+                    std::size_t mine = 0;
+                    for (std::size_t i = t; i < rows.size(); i += 2) {
+                        auto program = compileFormula(modRewrite(rows[i].formula));
+                        if (program && bringForward(**program, rows[i], history)) {
+                            ++mine;
+                        }
+                    }
+                    carried += mine;
+                    threadCpu[t] = bench::threadCpuSeconds() - threadStart;
+                });
+            }
+        }
+        wall += seconds(std::chrono::steady_clock::now() - start);
+        cpu += threadCpu[0] + threadCpu[1];
+    }
+    count = carried.load();
+    return wall;
+}
+
 int run(std::size_t librarySize) {
     auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
     if (!history) {
@@ -139,7 +275,9 @@ int run(std::size_t librarySize) {
     }
     const std::vector<std::string> library = bench::generateLibrary(librarySize, 20260813);
 
-    const auto folder = std::filesystem::temp_directory_path() / "strikeout-bench";
+    // A folder of this run's own: benchmarks of other builds may run beside it.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("strikeout-bench-" + std::to_string(static_cast<long long>(getpid())));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     Database db;
@@ -196,6 +334,13 @@ int run(std::size_t librarySize) {
         std::fprintf(stderr, "%s\n", added.error().c_str());
         return 1;
     }
+    double computeCpu = 0;
+    std::size_t computed = 0;
+    double computeWall = 0;
+    {
+        const DrawHistoryPtr newer = loadDrawHistory(db);
+        computeWall = bringForwardCompute(db, *newer, computeCpu, computed);
+    }
     const double forwardCpuStart = cpuSeconds();
     const auto forwardStart = std::chrono::steady_clock::now();
     const DrawHistoryPtr newer = loadDrawHistory(db);
@@ -231,6 +376,10 @@ int run(std::size_t librarySize) {
         "brought forward, %.2f CPU s |\n",
         forward->verified, forwardTime, static_cast<double>(forward->verified) / forwardTime,
         peakMegabytes(), forward->broughtForward, forwardCpu);
+    std::printf(
+        "| one new draw: the computation alone (compile, bring forward), 2 threads | %zu | %.3f | "
+        "%.0f | | %.3f CPU s |\n",
+        computed, computeWall, static_cast<double>(computed) / computeWall, computeCpu);
     if (baselineSize > 0) {
         std::printf(
             "| baseline: one SQLite query per formula | %zu | %.3f | %.0f | %.1f | %zu "
@@ -239,6 +388,12 @@ int run(std::size_t librarySize) {
             disagreements, baselineCpu);
     }
     db.close();
+    if (!runWholeProcesses(
+            older, history->front(), library, folder,
+            baselineSize > 0 ? static_cast<double>(baselineSize) / baseline : 0,
+            baselineSize > 0 ? static_cast<double>(baselineSize) / baselineCpu : 0)) {
+        return 1;
+    }
     if (librarySize == kLibrarySize && !std::getenv("STRIKEOUT_BENCH_ONLY_FIRST") &&
         !verifyLibraryWithNewNames(*history, folder)) {
         return 1;
@@ -253,6 +408,10 @@ int run(std::size_t librarySize) {
 // verify_all_bench [LIBRARY_SIZE]: 100,000 formulas unless told; the baseline runs only up
 // to that size.
 int main(int argc, char** argv) {
+    int measured = 0;
+    if (strikeout::bench::measureIfAsked(argc, argv, measured)) {
+        return measured;
+    }
     const std::size_t size = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
     return strikeout::run(size == 0 ? 100000 : size);
 }

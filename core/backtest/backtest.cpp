@@ -1,7 +1,6 @@
 #include "core/backtest/backtest.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -74,14 +73,6 @@ CallColumns& callColumns() {
     return columns;
 }
 
-std::size_t wrongCount(const std::vector<std::uint64_t>& bits, std::size_t judged) {
-    std::size_t count = 0;
-    for (std::size_t w = 0; w < (judged + 63) / 64; ++w) {
-        count += static_cast<std::size_t>(std::popcount(bits[w]));
-    }
-    return count;
-}
-
 // The statistics of the calls already folded into `calls`, one for each of the n newest draws
 // (the older ones make no call).
 BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history,
@@ -100,12 +91,12 @@ BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHis
                    calls.wrongBlue.data());
     BacktestResult result;
     result.formula = std::move(formula);
-    result.red = runStatistics(calls.wrongRed.data(), judged, n, false);
-    result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true);
-    result.redCalls = {static_cast<int>(judged),
-                       static_cast<int>(judged - wrongCount(calls.wrongRed, judged))};
-    result.blueCalls = {static_cast<int>(judged),
-                        static_cast<int>(judged - wrongCount(calls.wrongBlue, judged))};
+    std::size_t redWrong = 0;
+    std::size_t blueWrong = 0;
+    result.red = runStatistics(calls.wrongRed.data(), judged, n, false, &redWrong);
+    result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true, &blueWrong);
+    result.redCalls = {static_cast<int>(judged), static_cast<int>(judged - redWrong)};
+    result.blueCalls = {static_cast<int>(judged), static_cast<int>(judged - blueWrong)};
     result.verifiedThrough = history.issue(0);
     return result;
 }
@@ -289,7 +280,12 @@ private:
 
 Result<BacktestResult> bringForward(const Program& program, const BacktestResult& before,
                                     const DrawHistory& history) {
-    return bringForwardFrom(program, before, history, history.indexOf(before.verifiedThrough));
+    auto result =
+        bringForwardFrom(program, before, history, history.indexOf(before.verifiedThrough));
+    if (result) {
+        result->formula = before.formula;
+    }
+    return result;
 }
 
 namespace {
@@ -309,7 +305,12 @@ Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestRe
     if (!ran) {
         return Error{ran.error()};
     }
-    BacktestResult result = before;
+    // The stored state without its texts (the caller names the formula).
+    BacktestResult result;
+    result.red = before.red;
+    result.blue = before.blue;
+    result.redCalls = before.redCalls;
+    result.blueCalls = before.blueCalls;
     // Oldest first: the call of draw j, judged against draw j - 1, is newer than every call
     // judged so far.
     for (std::size_t j = *p; j >= 1; --j) {

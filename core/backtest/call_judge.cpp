@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace strikeout {
 namespace {
@@ -64,10 +65,100 @@ __attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeBl
     }
 }
 
+namespace {
+
+// Working bits for the runs: `words` words of bits, then as many words and one more kept clear,
+// so that a shifted read never leaves the buffer.
+struct RunScratch {
+    std::vector<std::uint64_t> bits;
+    std::vector<std::uint64_t> starts;
+    std::vector<std::uint64_t> next;
+
+    void prepare(std::size_t words) {
+        for (auto* buffer : {&bits, &starts, &next}) {
+            buffer->assign(2 * words + 2, 0);
+        }
+    }
+};
+
+RunScratch& runScratch() {
+    thread_local RunScratch scratch;
+    return scratch;
+}
+
+// out = x AND (x shifted toward bit 0 by s): bit i is set when bits i and i + s both are. When
+// x marks where runs of at least L set bits begin and s <= L, out marks where runs of at least
+// L + s begin. Returns whether any bit of out is set.
+__attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) bool andShifted(
+    const std::uint64_t* x, std::size_t words, std::size_t s, std::uint64_t* out) {
+    const std::size_t wordShift = s / 64;
+    const unsigned bitShift = static_cast<unsigned>(s % 64);
+    std::uint64_t any = 0;
+    if (bitShift == 0) {
+        for (std::size_t w = 0; w < words; ++w) {
+            out[w] = x[w] & x[w + wordShift];
+            any |= out[w];
+        }
+    } else {
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t shifted =
+                (x[w + wordShift] >> bitShift) | (x[w + wordShift + 1] << (64 - bitShift));
+            out[w] = x[w] & shifted;
+            any |= out[w];
+        }
+    }
+    return any != 0;
+}
+
+// The longest run of set bits in `bits` (its first `words` words; the rest clear). Runs of at
+// least L begin where `starts` is set: L doubles while such runs remain, then the step below
+// the last doubling is found by halving: about 2 log2(longest) passes over the words.
+int longestRun(RunScratch& scratch, std::size_t words) {
+    std::uint64_t any = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        any |= scratch.bits[w];
+    }
+    if (any == 0) {
+        return 0;
+    }
+    std::copy(scratch.bits.begin(), scratch.bits.begin() + static_cast<std::ptrdiff_t>(words),
+              scratch.starts.begin());
+    std::size_t length = 1;
+    while (andShifted(scratch.starts.data(), words, length, scratch.next.data())) {
+        std::swap(scratch.starts, scratch.next);
+        length *= 2;
+    }
+    for (std::size_t step = length / 2; step >= 1; step /= 2) {
+        if (andShifted(scratch.starts.data(), words, step, scratch.next.data())) {
+            std::swap(scratch.starts, scratch.next);
+            length += step;
+        }
+    }
+    return static_cast<int>(length);
+}
+
+// How many of the first m bits, from bit 0 on, equal bit 0.
+int leadingRun(const std::uint64_t* bits, std::size_t m) {
+    const bool set = (bits[0] & 1U) != 0;
+    std::size_t length = 0;
+    for (std::size_t w = 0; length < m; ++w) {
+        const std::uint64_t word = set ? ~bits[w] : bits[w];
+        const auto same = static_cast<std::size_t>(std::countr_zero(word));
+        length += same;
+        if (same < 64) {
+            break;
+        }
+    }
+    return static_cast<int>(std::min(length, m));
+}
+
+}  // namespace
+
 // Built also for CPUs with the popcnt and tzcnt instructions (the plain build calls a library
 // routine for each count).
 __attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runStatistics(
-    const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead, bool wholeAccuracy) {
+    const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead, bool wholeAccuracy,
+    std::size_t* wrongCalls) {
     RunStatistics statistics;
     const std::size_t words = (m + 63) / 64;
     std::size_t wrongCount = 0;
@@ -75,45 +166,28 @@ __attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runSta
         wrongCount += static_cast<std::size_t>(std::popcount(wrongBits[w]));
     }
     if (m > 0) {
-        // A run ends at i where call i and call i + 1 differ, and at the last call. The ends
-        // are found with countr_zero (a few instructions per run); a run's length is the
-        // distance from the end before it, wrong and right runs taking turns.
-        const std::size_t lastEnd = m - 1;
-        // `mine` is the longest run of the kind of the run now ending, `theirs` of the other
-        // kind; they trade places at every end, in registers.
-        std::int32_t mine = 0;
-        std::int32_t theirs = 0;
-        std::int32_t previous = -1;
-        std::int32_t first = 0;
-        std::size_t runs = 0;
+        // The longest runs of wrong calls (set bits) and of right ones (clear bits, among the
+        // first m), and the run under way at the newest call.
+        RunScratch& scratch = runScratch();
+        scratch.prepare(words);
+        const std::uint64_t lastMask =
+            m % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (m % 64)) - 1;
         for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t next = w + 1 < words ? wrongBits[w + 1] : 0;
-            std::uint64_t changes = wrongBits[w] ^ ((wrongBits[w] >> 1) | (next << 63));
-            const std::size_t base = w * 64;
-            if (lastEnd < base + 64) {
-                changes &= (std::uint64_t{1} << (lastEnd - base)) - 1;  // ends before m - 1
-                changes |= std::uint64_t{1} << (lastEnd - base);        // and the last call
-            }
-            while (changes != 0) {
-                const auto end = static_cast<std::int32_t>(base) + std::countr_zero(changes);
-                const std::int32_t length = end - previous;
-                first = runs == 0 ? length : first;
-                mine = std::max(mine, length);
-                std::swap(mine, theirs);
-                previous = end;
-                ++runs;
-                changes &= changes - 1;
-            }
+            scratch.bits[w] = wrongBits[w] & (w + 1 == words ? lastMask : ~std::uint64_t{0});
         }
-        // After an even number of runs `mine` is again of the first run's kind.
-        const std::int32_t firstKind = runs % 2 == 0 ? mine : theirs;
-        const std::int32_t otherKind = runs % 2 == 0 ? theirs : mine;
-        const bool firstWrong = (wrongBits[0] & 1U) != 0;
-        statistics.longestWrong = firstWrong ? firstKind : otherKind;
-        statistics.longestRight = firstWrong ? otherKind : firstKind;
-        (firstWrong ? statistics.currentWrong : statistics.currentRight) = first;
+        statistics.longestWrong = longestRun(scratch, words);
+        for (std::size_t w = 0; w < words; ++w) {
+            scratch.bits[w] = ~wrongBits[w] & (w + 1 == words ? lastMask : ~std::uint64_t{0});
+        }
+        std::fill(scratch.bits.begin() + static_cast<std::ptrdiff_t>(words), scratch.bits.end(), 0);
+        statistics.longestRight = longestRun(scratch, words);
+        const int current = leadingRun(wrongBits, m);
+        ((wrongBits[0] & 1U) != 0 ? statistics.currentWrong : statistics.currentRight) = current;
     }
     statistics.accuracy = accuracyOf(wrongCount, drawsRead, wholeAccuracy);
+    if (wrongCalls != nullptr) {
+        *wrongCalls = wrongCount;
+    }
     return statistics;
 }
 

@@ -18,9 +18,10 @@ void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, st
 
 // The runs of wrong (bit set) and right calls over m judged calls, newest first, and the
 // accuracy over `drawsRead` draws; `wholeAccuracy` cuts the wrong percentage to a whole
-// number (blue) instead of keeping two decimals (red).
+// number (blue) instead of keeping two decimals (red). The number of wrong calls goes to
+// `wrongCalls` when given.
 RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead,
-                            bool wholeAccuracy);
+                            bool wholeAccuracy, std::size_t* wrongCalls = nullptr);
 
 // The accuracy of `wrong` wrong calls over `drawsRead` draws: 100 minus the wrong percentage
 // rounded to two decimals (a half up), or cut to a whole number when `wholeAccuracy`.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/formula/operation_list.h"
+
 namespace strikeout {
 
 // round(x, digits) for 0 <= digits <= 15; values beyond 2^52 hold no fraction to round.
@@ -22,37 +24,12 @@ inline double roundToDigits(double x, int digits) {
 #define STRIKEOUT_COLUMN_KERNEL(name) \
     void name(double* r, const double* a, const double* b, const double* c, std::size_t n)
 
-STRIKEOUT_COLUMN_KERNEL(negateColumn);
-STRIKEOUT_COLUMN_KERNEL(powerColumn);
-STRIKEOUT_COLUMN_KERNEL(multiplyColumn);
-STRIKEOUT_COLUMN_KERNEL(divideColumn);
-STRIKEOUT_COLUMN_KERNEL(integerDivideColumn);
-STRIKEOUT_COLUMN_KERNEL(moduloColumn);
-STRIKEOUT_COLUMN_KERNEL(addColumn);
-STRIKEOUT_COLUMN_KERNEL(subtractColumn);
-STRIKEOUT_COLUMN_KERNEL(equalColumn);
-STRIKEOUT_COLUMN_KERNEL(notEqualColumn);
-STRIKEOUT_COLUMN_KERNEL(lessColumn);
-STRIKEOUT_COLUMN_KERNEL(greaterColumn);
-STRIKEOUT_COLUMN_KERNEL(lessEqualColumn);
-STRIKEOUT_COLUMN_KERNEL(greaterEqualColumn);
-STRIKEOUT_COLUMN_KERNEL(notColumn);
-STRIKEOUT_COLUMN_KERNEL(andColumn);
-STRIKEOUT_COLUMN_KERNEL(orColumn);
-STRIKEOUT_COLUMN_KERNEL(absColumn);
-STRIKEOUT_COLUMN_KERNEL(intColumn);
-STRIKEOUT_COLUMN_KERNEL(fixColumn);
-STRIKEOUT_COLUMN_KERNEL(sgnColumn);
-STRIKEOUT_COLUMN_KERNEL(sqrColumn);
-STRIKEOUT_COLUMN_KERNEL(expColumn);
-STRIKEOUT_COLUMN_KERNEL(logColumn);
-STRIKEOUT_COLUMN_KERNEL(sinColumn);
-STRIKEOUT_COLUMN_KERNEL(cosColumn);
-STRIKEOUT_COLUMN_KERNEL(tanColumn);
-STRIKEOUT_COLUMN_KERNEL(atnColumn);
-STRIKEOUT_COLUMN_KERNEL(roundColumn);
-STRIKEOUT_COLUMN_KERNEL(roundDigitsColumn);
-STRIKEOUT_COLUMN_KERNEL(iifColumn);
+// One kernel for each row of operation_list.h (the digit functions, max and min are defined in
+// function_kernels.cpp).
+#define STRIKEOUT_DECLARE_KERNEL(code, spelling, operands, scalar, kernel) \
+    STRIKEOUT_COLUMN_KERNEL(kernel);
+STRIKEOUT_OPERATIONS(STRIKEOUT_DECLARE_KERNEL)
+#undef STRIKEOUT_DECLARE_KERNEL
 
 // out[i] = |v[i]|; false when some value is not a finite number (the formula failed there).
 bool absoluteValues(double* out, const double* v, std::size_t n);

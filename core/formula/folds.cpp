@@ -1,4 +1,5 @@
-// The mod rewrite, the whole part of a value and the folds that turn it into a call.
+// The whole part of a value and the folds that turn it into a call, one value at a time and a
+// whole column at once.
 
 #include <algorithm>
 #include <cmath>
@@ -40,19 +41,6 @@ std::int64_t toInteger(double whole) {
 
 }  // namespace
 
-std::string modRewrite(std::string_view formula) {
-    std::string rewritten;
-    rewritten.reserve(formula.size() + 8);
-    for (char c : formula) {
-        if (c == '%') {
-            rewritten += " mod ";
-        } else {
-            rewritten += c;
-        }
-    }
-    return rewritten;
-}
-
 std::int64_t wholePartWithAllowance(double value) {
     return toInteger(wholeWithAllowance(value));
 }
@@ -73,19 +61,6 @@ int blueFold(std::int64_t n) {
         n %= 16;
     }
     return n == 0 ? 16 : static_cast<int>(n);
-}
-
-bool redCallIsWrong(int call, const std::array<int, 6>& followingReds) {
-    for (int red : followingReds) {
-        if (red == call) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool blueCallIsWrong(int call, int followingBlue) {
-    return call == followingBlue;
 }
 
 namespace {

@@ -1,18 +1,10 @@
 #include "core/formula/formula.h"
 
-#include "core/formula/compiler.h"
-#include "core/formula/parser.h"
 #include "core/formula/program.h"
 
 namespace strikeout {
 
-Result<ProgramPtr> compileFormula(std::string_view formula) {
-    auto tree = parseFormula(formula);
-    if (!tree) {
-        return Error{tree.error()};
-    }
-    return ProgramPtr(compileTree(std::move(tree.value())));
-}
+// compileFormula is in parser.cpp: the parser builds the program as it reads.
 
 std::size_t drawsWithValue(const Program& program, const DrawHistory& history) {
     return program.drawsWithValue(history);

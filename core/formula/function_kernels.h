@@ -11,11 +11,8 @@ namespace strikeout {
 // Digits are read from the whole part of |x|, which must stay below 2^53.
 inline constexpr double kDigitsLimit = 9007199254740992.0;
 
-STRIKEOUT_COLUMN_KERNEL(digitSumColumn);   // 数字和
-STRIKEOUT_COLUMN_KERNEL(lastDigitColumn);  // 尾
-STRIKEOUT_COLUMN_KERNEL(tensDigitColumn);  // 头
-STRIKEOUT_COLUMN_KERNEL(maxColumn);
-STRIKEOUT_COLUMN_KERNEL(minColumn);
+// Their kernels (digitSumColumn, lastDigitColumn, tensDigitColumn, maxColumn, minColumn) are
+// declared with the others in column_kernels.h.
 
 // The sum of the decimal digits of the whole part of |x| (x below 2^53, not NaN).
 double digitSum(double x);

@@ -49,8 +49,8 @@ class Lexer {
 public:
     explicit Lexer(std::string_view text) : text_(text) {}
 
-    Result<std::vector<Token>> run() {
-        std::vector<Token> tokens;
+    Status run(std::vector<Token>& tokens) {
+        tokens.clear();
         tokens.reserve(text_.size() / 2 + 2);
         while (true) {
             skipSpace();
@@ -58,7 +58,7 @@ public:
             token.position = position_;
             if (at_ >= text_.size()) {
                 tokens.push_back(token);
-                return tokens;
+                return success();
             }
             const char c = text_[at_];
             Status read = success();
@@ -135,13 +135,16 @@ private:
 
     void readName(Token& token) {
         std::size_t end = at_;
+        int characters = 0;
         while (end < text_.size() && isNameChar(text_[end])) {
             end += utf8Length(text_[end]);
+            ++characters;
         }
         end = std::min(end, text_.size());
         token.kind = Token::Kind::Name;
         token.text = text_.substr(at_, end - at_);
-        advance(end - at_);
+        at_ = end;
+        position_ += characters;
     }
 
     // [红1]: a column name may be written in brackets; it reads as the bare name. After a name,
@@ -158,11 +161,13 @@ private:
     }
 
     Status readSymbol(Token& token) {
+        const std::string_view rest = text_.substr(at_, 2);
         for (std::string_view symbol : kSymbols) {
-            if (text_.substr(at_, symbol.size()) == symbol) {
+            if (symbol[0] == rest[0] && (symbol.size() == 1 || sameText(symbol, rest))) {
                 token.kind = Token::Kind::Symbol;
                 token.text = symbol;
-                advance(symbol.size());
+                at_ += symbol.size();  // symbols are ASCII: one character a byte
+                position_ += static_cast<int>(symbol.size());
                 return success();
             }
         }
@@ -185,7 +190,15 @@ std::string errorAt(int position, const std::string& text) {
 }
 
 Result<std::vector<Token>> tokenize(std::string_view formula) {
-    return Lexer(formula).run();
+    std::vector<Token> tokens;
+    if (Status read = Lexer(formula).run(tokens); !read) {
+        return Error{read.error()};
+    }
+    return tokens;
+}
+
+Status tokenizeInto(std::string_view formula, std::vector<Token>& tokens) {
+    return Lexer(formula).run(tokens);
 }
 
 }  // namespace strikeout

@@ -24,6 +24,22 @@ struct Token {
 // Fails, with the position in the message, on a character or number the language lacks.
 // The last token is always End. Tokens view the formula's text, which must outlive them.
 Result<std::vector<Token>> tokenize(std::string_view formula);
+// The same into `tokens` (cleared first), reusing its storage.
+Status tokenizeInto(std::string_view formula, std::vector<Token>& tokens);
+
+// a == b for the short texts of a formula (names, symbols), compared in place: cheaper than a
+// call to memcmp for a handful of bytes.
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // "第 N 个字符处：" + text, the form of every reading error.
 std::string errorAt(int position, const std::string& text);

@@ -239,44 +239,11 @@ ScalarOutcome smaller(const double* x) {
     return value(x[0] < x[1] ? x[0] : x[1]);
 }
 
-constexpr auto kOperations = std::to_array<Operation>({
-    {OpCode::Negate, "-", 1, &negate, &negateColumn},
-    {OpCode::Power, "^", 2, &power, &powerColumn},
-    {OpCode::Multiply, "*", 2, &multiply, &multiplyColumn},
-    {OpCode::Divide, "/", 2, &divide, &divideColumn},
-    {OpCode::IntegerDivide, "\\", 2, &integerDivide, &integerDivideColumn},
-    {OpCode::Modulo, "mod", 2, &modulo, &moduloColumn},
-    {OpCode::Add, "+", 2, &add, &addColumn},
-    {OpCode::Subtract, "-", 2, &subtract, &subtractColumn},
-    {OpCode::Equal, "=", 2, &equal, &equalColumn},
-    {OpCode::NotEqual, "<>", 2, &notEqual, &notEqualColumn},
-    {OpCode::Less, "<", 2, &less, &lessColumn},
-    {OpCode::Greater, ">", 2, &greater, &greaterColumn},
-    {OpCode::LessEqual, "<=", 2, &lessEqual, &lessEqualColumn},
-    {OpCode::GreaterEqual, ">=", 2, &greaterEqual, &greaterEqualColumn},
-    {OpCode::Not, "not", 1, &bitNot, &notColumn},
-    {OpCode::And, "and", 2, &bitAnd, &andColumn},
-    {OpCode::Or, "or", 2, &bitOr, &orColumn},
-    {OpCode::Abs, "abs", 1, &absolute, &absColumn},
-    {OpCode::Int, "int", 1, &intPart, &intColumn},
-    {OpCode::Fix, "fix", 1, &fixPart, &fixColumn},
-    {OpCode::Sgn, "sgn", 1, &sign, &sgnColumn},
-    {OpCode::Sqr, "sqr", 1, &squareRoot, &sqrColumn},
-    {OpCode::Exp, "exp", 1, &exponential, &expColumn},
-    {OpCode::Log, "log", 1, &logarithm, &logColumn},
-    {OpCode::Sin, "sin", 1, &sine, &sinColumn},
-    {OpCode::Cos, "cos", 1, &cosine, &cosColumn},
-    {OpCode::Tan, "tan", 1, &tangent, &tanColumn},
-    {OpCode::Atn, "atn", 1, &arcTangent, &atnColumn},
-    {OpCode::Round, "round", 1, &roundWhole, &roundColumn},
-    {OpCode::RoundDigits, "round", 2, &roundDigits, &roundDigitsColumn},
-    {OpCode::Iif, "iif", 3, &choose, &iifColumn},
-    {OpCode::DigitSum, "数字和", 1, &sumOfDigits, &digitSumColumn},
-    {OpCode::LastDigit, "尾", 1, &lastDigit, &lastDigitColumn},
-    {OpCode::TensDigit, "头", 1, &tensDigit, &tensDigitColumn},
-    {OpCode::Max, "max", 2, &larger, &maxColumn},
-    {OpCode::Min, "min", 2, &smaller, &minColumn},
-});
+#define STRIKEOUT_OPERATION_ROW(code, spelling, operands, scalar, kernel) \
+    {OpCode::code, spelling, operands, &scalar, &kernel},
+constexpr auto kOperations =
+    std::to_array<Operation>({STRIKEOUT_OPERATIONS(STRIKEOUT_OPERATION_ROW)});
+#undef STRIKEOUT_OPERATION_ROW
 static_assert(kOperations.size() == static_cast<std::size_t>(OpCode::Count));
 
 constexpr bool tableInOrder() {

@@ -1,52 +1,18 @@
 #pragma once
-// The operators and functions of the formula language, each defined once in one table: its
+// The operators and functions of the formula language (listed once, in operation_list.h): its
 // spelling, its number of operands, its plain per-draw meaning and the same meaning over a
 // column of draws.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "core/formula/operation_list.h"
+
 namespace strikeout {
 
-enum class OpCode : std::uint8_t {
-    Negate,
-    Power,
-    Multiply,
-    Divide,
-    IntegerDivide,
-    Modulo,
-    Add,
-    Subtract,
-    Equal,
-    NotEqual,
-    Less,
-    Greater,
-    LessEqual,
-    GreaterEqual,
-    Not,
-    And,
-    Or,
-    Abs,
-    Int,
-    Fix,
-    Sgn,
-    Sqr,
-    Exp,
-    Log,
-    Sin,
-    Cos,
-    Tan,
-    Atn,
-    Round,
-    RoundDigits,
-    Iif,
-    DigitSum,
-    LastDigit,
-    TensDigit,
-    Max,
-    Min,
-    Count
-};
+#define STRIKEOUT_OPCODE(code, spelling, operands, scalar, kernel) code,
+enum class OpCode : std::uint8_t { STRIKEOUT_OPERATIONS(STRIKEOUT_OPCODE) Count };
+#undef STRIKEOUT_OPCODE
 
 // One step worked out for one draw: the value, or the reason it cannot be worked out.
 struct ScalarOutcome {

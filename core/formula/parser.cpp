@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/formula/compiler.h"
+#include "core/formula/formula.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
 #include "core/history/draw_history.h"
@@ -26,7 +28,7 @@ static_assert(kColumnNames.size() == draw_columns::kCount);
 // The deepest x[k] a formula may read.
 constexpr int kMaxLag = 99;
 
-// Binary operators by level, lowest first; every level is left-associative. `not` sits
+// Binary operators by level, loosest first; every level is left-associative. `not` sits
 // between `and` and the comparisons; the unary signs and `^` are above the last level.
 struct BinaryOperator {
     int level;
@@ -116,23 +118,53 @@ std::string format(const char* pattern, const std::string& a, const std::string&
     return buffer;
 }
 
-SyntaxNode operationNode(OpCode op, std::vector<SyntaxNode> operands) {
-    SyntaxNode node;
-    node.kind = SyntaxNode::Kind::Operation;
-    node.op = op;
-    node.operands = std::move(operands);
-    return node;
-}
+// Builds the syntax tree as the parser reads.
+class TreeBuilder {
+public:
+    using Node = SyntaxNode;
+
+    static Node number(double value) {
+        SyntaxNode node;
+        node.kind = SyntaxNode::Kind::Number;
+        node.number = value;
+        return node;
+    }
+
+    static Node column(int column, int lag) {
+        SyntaxNode node;
+        node.kind = SyntaxNode::Kind::Column;
+        node.column = column;
+        node.lag = lag;
+        return node;
+    }
+
+    static Node operation(OpCode op, Node* operands, std::size_t count) {
+        SyntaxNode node;
+        node.kind = SyntaxNode::Kind::Operation;
+        node.op = op;
+        node.operands.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            node.operands.push_back(std::move(operands[i]));
+        }
+        return node;
+    }
+};
 
 bool isKeyword(const std::string& lower) {
     return lower == "mod" || lower == "and" || lower == "or" || lower == "not";
 }
 
+// Reads the tokens by the grammar and hands what it reads to `Builder` (a syntax tree, or a
+// program directly): one grammar and one set of messages for both.
+template <class Builder>
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+    using Node = typename Builder::Node;
 
-    Result<SyntaxNode> run() {
+    Parser(const std::vector<Token>& tokens, Builder& builder)
+        : tokens_(tokens), builder_(builder) {}
+
+    Result<Node> run() {
         if (peek().kind == Token::Kind::End) {
             return Error{msg::kEmpty};
         }
@@ -156,7 +188,7 @@ private:
     const Token& take() { return tokens_[at_++]; }
 
     bool peekSymbol(std::string_view symbol) const {
-        return peek().kind == Token::Kind::Symbol && peek().text == symbol;
+        return peek().kind == Token::Kind::Symbol && sameText(peek().text, symbol);
     }
     bool peekKeyword(std::string_view keyword) const {
         return peek().kind == Token::Kind::Name && equalIgnoringCase(peek().text, keyword);
@@ -164,9 +196,9 @@ private:
 
     Error failHere(const std::string& text) const { return Error{errorAt(peek().position, text)}; }
 
-    // The binary operator at the cursor if it belongs to `level`. Every level asks about the
-    // same token, so the token's operator is looked up once.
-    const BinaryOperator* operatorAt(int level) {
+    // The binary operator at the cursor if it binds at `level` or tighter. Each operand asks
+    // about the token after it once, so the token's operator is looked up once.
+    const BinaryOperator* operatorFrom(int level) {
         if (operatorToken_ != at_) {
             operatorToken_ = at_;
             tokenOperator_ = nullptr;
@@ -178,126 +210,101 @@ private:
                 }
             }
         }
-        return tokenOperator_ != nullptr && tokenOperator_->level == level ? tokenOperator_
+        return tokenOperator_ != nullptr && tokenOperator_->level >= level ? tokenOperator_
                                                                            : nullptr;
     }
 
     // Counts how deeply the parse functions are nested, so that a text of thousands of "(" is
-    // refused instead of exhausting the stack.
+    // refused instead of exhausting the stack. An expression counts once for each level of
+    // operators it may hold.
     class Nesting {
     public:
-        explicit Nesting(int& depth) : depth_(++depth) {}
-        ~Nesting() { --depth_; }
+        Nesting(int& depth, int weight) : depth_(depth), weight_(weight) { depth_ += weight_; }
+        ~Nesting() { depth_ -= weight_; }
         bool tooDeep() const { return depth_ > kMaxDepth; }
 
     private:
         static constexpr int kMaxDepth = 1000;  // about a hundred levels of brackets
         int& depth_;
+        int weight_;
     };
 
-    Result<SyntaxNode> parseLevel(int level) {
-        const Nesting nesting(depth_);
+    // An expression whose operators all bind at `level` or tighter, by precedence climbing: an
+    // operand, then while the next operator binds tightly enough, that operator and its right
+    // operand, whose own operators must bind more tightly still (so every level is
+    // left-associative). `not x` stands where a comparison may and takes a whole comparison.
+    Result<Node> parseLevel(int level) {
+        const Nesting nesting(depth_, kLevels - level + 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
-        if (level == kLevels) {
-            return parseSigned();
-        }
-        if (level == kNotLevel && peekKeyword("not")) {
+        Result<Node> left = Error{};
+        if (level <= kNotLevel && peekKeyword("not")) {
             take();
-            auto operand = parseLevel(level);
+            auto operand = parseLevel(kNotLevel);
             if (!operand) {
                 return operand;
             }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(operand.value()));
-            return operationNode(OpCode::Not, std::move(operands));
+            left = builder_.operation(OpCode::Not, &operand.value(), 1);
+        } else {
+            left = parseSigned(SignedPart::Power);
+            if (!left) {
+                return left;
+            }
         }
-        auto left = parseLevel(level + 1);
-        if (!left) {
-            return left;
-        }
-        while (const BinaryOperator* found = operatorAt(level)) {
+        while (const BinaryOperator* found = operatorFrom(level)) {
             take();
-            auto right = parseLevel(level + 1);
+            auto right = parseLevel(found->level + 1);
             if (!right) {
                 return right;
             }
-            std::vector<SyntaxNode> operands;
-            operands.reserve(2);
-            operands.push_back(std::move(left.value()));
-            operands.push_back(std::move(right.value()));
-            left = operationNode(found->op, std::move(operands));
+            left = pair(found->op, std::move(left.value()), std::move(right.value()));
         }
         return left;
     }
 
-    // Unary signs bind less tightly than ^: -2^2 is -4.
-    Result<SyntaxNode> parseSigned() {
-        const Nesting nesting(depth_);
+    // Unary signs, then what they apply to. They bind less tightly than ^ (-2^2 is -4); an
+    // exponent may carry its own signs, which apply to the exponent alone (2 ^ -1).
+    enum class SignedPart { Power, Exponent };
+
+    Result<Node> parseSigned(SignedPart part) {
+        const Nesting nesting(depth_, 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
         if (peekSymbol("-") || peekSymbol("+")) {
             const bool negate = take().text == "-";
-            auto operand = parseSigned();
+            auto operand = parseSigned(part);
             if (!operand || !negate) {
                 return operand;
             }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(operand.value()));
-            return operationNode(OpCode::Negate, std::move(operands));
+            return builder_.operation(OpCode::Negate, &operand.value(), 1);
         }
-        return parsePower();
+        return part == SignedPart::Power ? parsePower() : parsePrimary();
     }
 
-    // a ^ b ^ c is (a ^ b) ^ c; an exponent may carry its own sign (2 ^ -1).
-    Result<SyntaxNode> parsePower() {
+    // a ^ b ^ c is (a ^ b) ^ c.
+    Result<Node> parsePower() {
         auto left = parsePrimary();
         if (!left) {
             return left;
         }
         while (peekSymbol("^")) {
             take();
-            auto right = parseExponent();
+            auto right = parseSigned(SignedPart::Exponent);
             if (!right) {
                 return right;
             }
-            std::vector<SyntaxNode> operands;
-            operands.reserve(2);
-            operands.push_back(std::move(left.value()));
-            operands.push_back(std::move(right.value()));
-            left = operationNode(OpCode::Power, std::move(operands));
+            left = pair(OpCode::Power, std::move(left.value()), std::move(right.value()));
         }
         return left;
     }
 
-    Result<SyntaxNode> parseExponent() {
-        const Nesting nesting(depth_);
-        if (nesting.tooDeep()) {
-            return failHere(msg::kTooDeep);
-        }
-        if (peekSymbol("-") || peekSymbol("+")) {
-            const bool negate = take().text == "-";
-            auto operand = parseExponent();
-            if (!operand || !negate) {
-                return operand;
-            }
-            std::vector<SyntaxNode> operands;
-            operands.push_back(std::move(operand.value()));
-            return operationNode(OpCode::Negate, std::move(operands));
-        }
-        return parsePrimary();
-    }
-
-    Result<SyntaxNode> parsePrimary() {
+    Result<Node> parsePrimary() {
         const Token& token = peek();
         switch (token.kind) {
             case Token::Kind::Number: {
-                SyntaxNode node;
-                node.kind = SyntaxNode::Kind::Number;
-                node.number = take().number;
-                return node;
+                return builder_.number(take().number);
             }
             case Token::Kind::Name:
             case Token::Kind::Bracket:
@@ -322,22 +329,20 @@ private:
         return failHere(msg::kMissingOperand);
     }
 
-    Result<SyntaxNode> parseName() {
+    Result<Node> parseName() {
         const Token& token = peek();
         const int column = columnOfName(token.text);
         if (column >= 0) {
             take();
-            SyntaxNode node;
-            node.kind = SyntaxNode::Kind::Column;
-            node.column = column;
+            int lag = 0;
             if (peek().kind == Token::Kind::Bracket) {
-                auto lag = parseLag();
-                if (!lag) {
-                    return Error{lag.error()};
+                auto read = parseLag();
+                if (!read) {
+                    return Error{read.error()};
                 }
-                node.lag = *lag;
+                lag = *read;
             }
-            return node;
+            return builder_.column(column, lag);
         }
         const std::string lower = lowerAscii(token.text);
         if (isKeyword(lower)) {
@@ -355,7 +360,7 @@ private:
             return failHere(format(msg::kMissingOpenParen, lower));
         }
         take();
-        std::vector<SyntaxNode> arguments;
+        std::vector<Node> arguments;
         while (true) {
             auto argument = parseLevel(0);
             if (!argument) {
@@ -385,7 +390,7 @@ private:
                     errorAt(closePosition, format(msg::kArgumentCountAtLeast, lower, "2"))};
             }
             if (function.arguments == static_cast<int>(arguments.size())) {
-                return operationNode(function.op, std::move(arguments));
+                return builder_.operation(function.op, arguments.data(), arguments.size());
             }
             counts += (counts.empty() ? "" : " 或 ") + std::to_string(function.arguments);
         }
@@ -393,16 +398,17 @@ private:
     }
 
     // max(a, b, c) is max(max(a, b), c).
-    static SyntaxNode chain(OpCode op, std::vector<SyntaxNode> arguments) {
-        SyntaxNode left = std::move(arguments[0]);
+    Node chain(OpCode op, std::vector<Node> arguments) {
+        Node left = std::move(arguments[0]);
         for (std::size_t i = 1; i < arguments.size(); ++i) {
-            std::vector<SyntaxNode> operands;
-            operands.reserve(2);
-            operands.push_back(std::move(left));
-            operands.push_back(std::move(arguments[i]));
-            left = operationNode(op, std::move(operands));
+            left = pair(op, std::move(left), std::move(arguments[i]));
         }
         return left;
+    }
+
+    Node pair(OpCode op, Node left, Node right) {
+        Node operands[2] = {std::move(left), std::move(right)};
+        return builder_.operation(op, operands, 2);
     }
 
     // [k] after a draw name: k written as digits, 0 to kMaxLag.
@@ -421,7 +427,8 @@ private:
         return lag;
     }
 
-    std::vector<Token> tokens_;
+    const std::vector<Token>& tokens_;
+    Builder& builder_;
     std::size_t at_ = 0;
     std::size_t operatorToken_ = static_cast<std::size_t>(-1);  // the token tokenOperator_ is of
     const BinaryOperator* tokenOperator_ = nullptr;
@@ -433,7 +440,7 @@ private:
 int columnOfName(std::string_view name) {
     // Names are nearly always written as listed; only one with a capital needs a second look.
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
-        if (kColumnNames[i] == name) {
+        if (sameText(kColumnNames[i], name)) {
             return static_cast<int>(i);
         }
     }
@@ -452,18 +459,54 @@ std::span<const std::string_view> drawColumnNames() {
     return kColumnNames;
 }
 
-Result<SyntaxNode> parseFormula(std::string_view formula) {
-    auto tokens = tokenize(formula);
-    if (!tokens) {
-        return Error{tokens.error()};
+namespace {
+
+// The tokens of a formula into `tokens`, or why it cannot be read.
+Status formulaTokens(std::string_view formula, std::vector<Token>& tokens) {
+    if (Status read = tokenizeInto(formula, tokens); !read) {
+        return read;
     }
     // The later stages walk the tree recursively and number its working columns in 16 bits; a
     // bound on the tokens bounds both, far above any formula a player writes.
     constexpr std::size_t kMaxTokens = 4000;
-    if (tokens->size() > kMaxTokens) {
+    if (tokens.size() > kMaxTokens) {
         return Error{msg::kTooLong};
     }
-    return Parser(std::move(tokens.value())).run();
+    return success();
+}
+
+}  // namespace
+
+Result<SyntaxNode> parseFormula(std::string_view formula) {
+    std::vector<Token> tokens;
+    if (Status read = formulaTokens(formula, tokens); !read) {
+        return Error{read.error()};
+    }
+    TreeBuilder builder;
+    return Parser<TreeBuilder>(tokens, builder).run();
+}
+
+Result<ProgramPtr> compileFormula(std::string_view formula) {
+    // Reused from formula to formula on this thread.
+    thread_local std::vector<Token> tokens;
+    if (Status read = formulaTokens(formula, tokens); !read) {
+        return Error{read.error()};
+    }
+    ProgramBuilder builder;
+    auto result = Parser<ProgramBuilder>(tokens, builder).run();
+    if (!result) {
+        return Error{result.error()};
+    }
+    if (builder.complete()) {
+        return ProgramPtr(builder.finish(std::string(formula), *result));
+    }
+    // A part the builder leaves to the tree compiler (an iif): read again into a tree.
+    TreeBuilder trees;
+    auto tree = Parser<TreeBuilder>(tokens, trees).run();
+    if (!tree) {
+        return Error{tree.error()};
+    }
+    return ProgramPtr(compileTree(std::move(tree.value())));
 }
 
 }  // namespace strikeout

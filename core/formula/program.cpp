@@ -6,6 +6,7 @@
 
 #include "core/formula/column_kernels.h"
 #include "core/formula/formula_messages.h"
+#include "core/formula/parser.h"
 #include "core/formula/reference_evaluator.h"
 
 namespace strikeout {
@@ -31,9 +32,11 @@ Error failureAt(const Program& program, const DrawHistory& history, std::size_t 
 
 }  // namespace
 
-Program::Program(SyntaxNode tree, std::vector<Input> inputs, std::vector<double> constants,
-                 int temporaries, std::vector<Instruction> code, std::uint16_t resultSlot)
+Program::Program(std::optional<SyntaxNode> tree, std::string text, std::vector<Input> inputs,
+                 std::vector<double> constants, int temporaries, std::vector<Instruction> code,
+                 std::uint16_t resultSlot)
     : tree_(std::move(tree)),
+      text_(std::move(text)),
       inputs_(std::move(inputs)),
       constants_(std::move(constants)),
       temporaries_(temporaries),
@@ -42,6 +45,17 @@ Program::Program(SyntaxNode tree, std::vector<Input> inputs, std::vector<double>
     for (const Input& input : inputs_) {
         lag_ = std::max(lag_, input.lag);
     }
+}
+
+const SyntaxNode& Program::tree() const {
+    std::call_once(treeRead_, [this] {
+        if (!tree_) {
+            // The text was read once already, so it reads again.
+            auto tree = parseFormula(text_);
+            tree_ = tree ? std::move(tree.value()) : SyntaxNode{};
+        }
+    });
+    return *tree_;
 }
 
 Status Program::run(const DrawHistory& history, std::size_t first, std::size_t count,

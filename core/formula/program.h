@@ -1,12 +1,15 @@
 #pragma once
 // Program: a compiled formula. The instructions run over whole columns of the draw history, a
-// block of draws at a time; the syntax tree is kept for the per-draw reference evaluator, which
-// also names the reason when a draw fails. Immutable; may be shared by threads.
+// block of draws at a time; the syntax tree serves the per-draw reference evaluator, which also
+// names the reason when a draw fails. Immutable; may be shared by threads.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/common/result.h"
@@ -35,10 +38,13 @@ public:
         std::array<std::uint16_t, 3> operands;
     };
 
-    Program(SyntaxNode tree, std::vector<Input> inputs, std::vector<double> constants,
-            int temporaries, std::vector<Instruction> code, std::uint16_t resultSlot);
+    // With its syntax tree, or without one and with its text, read into the tree when the tree
+    // is first asked for.
+    Program(std::optional<SyntaxNode> tree, std::string text, std::vector<Input> inputs,
+            std::vector<double> constants, int temporaries, std::vector<Instruction> code,
+            std::uint16_t resultSlot);
 
-    const SyntaxNode& tree() const { return tree_; }
+    const SyntaxNode& tree() const;
 
     // The deepest x[k] the formula reads: the oldest lag() draws of a history have no value.
     int lag() const { return lag_; }
@@ -59,7 +65,9 @@ public:
                const BlockSink& sink) const;
 
 private:
-    SyntaxNode tree_;
+    mutable std::once_flag treeRead_;
+    mutable std::optional<SyntaxNode> tree_;
+    std::string text_;
     std::vector<Input> inputs_;
     int lag_ = 0;
     std::vector<double> constants_;

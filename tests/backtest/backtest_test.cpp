@@ -3,6 +3,7 @@
 
 #include "core/backtest/backtest.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -131,9 +132,12 @@ TEST(Backtest, AFormulaOverADrawWithoutDrawnOrderIsRefused) {
 
 TEST(Backtest, RunsOfRandomCallSequencesFollowTheLiteralRules) {
     std::mt19937 random(42);
-    for (int trial = 0; trial < 2000; ++trial) {
-        const std::size_t m = 1 + static_cast<std::size_t>(trial % 300);
-        const double wrongShare = (trial % 7) / 6.0;
+    // Short sequences of every share of wrong calls, then long ones (runs across many words).
+    for (int trial = 0; trial < 2300; ++trial) {
+        const std::size_t m = trial < 2000 ? 1 + static_cast<std::size_t>(trial % 300)
+                                           : 1000 + static_cast<std::size_t>(trial - 2000) * 11;
+        const double wrongShare =
+            trial < 2000 ? (trial % 7) / 6.0 : std::array{0.002, 0.06, 0.18, 0.5, 0.95}[trial % 5];
         std::vector<std::uint64_t> bits((m + 63) / 64 + 1, 0);
         LiteralTally literal;
         for (std::size_t j = 0; j < m; ++j) {
@@ -141,8 +145,10 @@ TEST(Backtest, RunsOfRandomCallSequencesFollowTheLiteralRules) {
             bits[j / 64] |= static_cast<std::uint64_t>(wrong) << (j % 64);
             literal.judge(static_cast<int>(j + 2), wrong);
         }
-        const RunStatistics s = runStatistics(bits.data(), m, m + 1, false);
+        std::size_t wrongCalls = 0;
+        const RunStatistics s = runStatistics(bits.data(), m, m + 1, false, &wrongCalls);
         SCOPED_TRACE("trial " + std::to_string(trial));
+        EXPECT_EQ(wrongCalls, static_cast<std::size_t>(literal.wrongCount));
         expectRuns(s, literal.longestWrong, literal.longestRight, literal.currentWrong,
                    literal.currentRight);
     }

@@ -1,13 +1,17 @@
 // The column evaluator against the per-draw reference on many random formulas over the real
 // history: the same value on every draw, and a failure exactly where the reference fails.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "core/formula/compiler.h"
 #include "core/formula/formula.h"
+#include "core/formula/parser.h"
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
 #include "tests/support/temp_database.h"
@@ -152,6 +156,42 @@ TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulas) {
     // Both sides of the comparison were exercised.
     EXPECT_GT(failing, 100);
     EXPECT_LT(failing, 2500);
+}
+
+// The program built while the parser reads against the one compiled from the syntax tree: the
+// same draws with a value, and bit for bit the same values (or the same failure).
+TEST(ColumnEvaluator, TheProgramBuiltWhileReadingEqualsTheTreeCompilersProgram) {
+    std::vector<Draw> draws = testing::realHistoryWithDrawnOrder();
+    draws[40].drawnOrder.reset();
+    const DrawHistory history(draws);
+    int compared = 0;
+    for (bool newNames : {false, true}) {
+        RandomFormula random(newNames ? 77U : 78U, newNames);
+        for (int i = 0; i < 1500; ++i) {
+            const std::string formula = random.make(1 + i % 5);
+            SCOPED_TRACE(formula);
+            auto read = compileFormula(formula);
+            auto tree = parseFormula(formula);
+            ASSERT_TRUE(read && tree) << formula;
+            const ProgramPtr compiled = compileTree(std::move(tree.value()));
+            const std::size_t usable = drawsWithValue(**read, history);
+            ASSERT_EQ(usable, drawsWithValue(*compiled, history));
+            auto left = evaluateFormula(**read, history, 0, usable);
+            auto right = evaluateFormula(*compiled, history, 0, usable);
+            ASSERT_EQ(left.ok(), right.ok());
+            if (!left) {
+                EXPECT_EQ(left.error(), right.error());
+                continue;
+            }
+            ++compared;
+            for (std::size_t k = 0; k < usable; ++k) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>((*left)[k]),
+                          std::bit_cast<std::uint64_t>((*right)[k]))
+                    << "draw " << k;
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 TEST(ColumnEvaluator, FailureIsReportedAtTheNewestFailingDrawOfTheWindow) {

@@ -1,0 +1,23 @@
+// The first step of reading a formula as the player typed it: "%" stands for mod.
+
+#include <string>
+#include <string_view>
+
+#include "core/formula/formula.h"
+
+namespace strikeout {
+
+std::string modRewrite(std::string_view formula) {
+    std::string rewritten;
+    rewritten.reserve(formula.size() + 8);
+    for (char c : formula) {
+        if (c == '%') {
+            rewritten += " mod ";
+        } else {
+            rewritten += c;
+        }
+    }
+    return rewritten;
+}
+
+}  // namespace strikeout
