@@ -1,10 +1,9 @@
 #include "core/prediction/formula_search.h"
 
 #include <algorithm>
-#include <atomic>
 #include <deque>
-#include <future>
 #include <limits>
+#include <optional>
 
 #include "core/common/worker_pool.h"
 #include "core/db/formula_table.h"
@@ -56,11 +55,15 @@ public:
     // The recent run of each candidate once checked, or kRejected when the engine refuses its
     // formula; each piece writes its own part.
     std::vector<int> runs;
-    std::vector<std::future<void>> pieces;
 
 private:
     std::string texts_;
     std::vector<Row> rows_;
+
+public:
+    // The pieces being checked on the pool. Last, so that it is destroyed first: the pieces
+    // then end before what they read does.
+    std::optional<BlockRun> check;
 };
 
 // Judges each call from draw first+k (k >= 1) against the draw that follows it, first+k-1, and
@@ -153,35 +156,19 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     // database that fails part-way gives the candidates read before the failure.
     WorkerPool& pool = WorkerPool::shared();
     std::deque<CandidateBlock> blocks;  // never moved once read: the pieces refer to them
-    std::atomic<bool> abandoned = false;
-    // The pieces refer to this frame's blocks, so every one ends before it does.
-    struct PiecesEnd {
-        std::deque<CandidateBlock>& blocks;
-        std::atomic<bool>& abandoned;
-        ~PiecesEnd() {
-            abandoned = true;
-            for (CandidateBlock& block : blocks) {
-                for (std::future<void>& piece : block.pieces) {
-                    if (piece.valid()) {
-                        piece.wait();
-                    }
-                }
-            }
-        }
-    } piecesEnd{blocks, abandoned};
     auto submit = [&](CandidateBlock& block) {
         block.runs.assign(block.size(), kRejected);
         if (!enoughDraws) {
             return;
         }
-        for (std::size_t from = 0; from < block.size(); from += kPieceSize) {
-            const std::size_t to = std::min(block.size(), from + kPieceSize);
-            block.pieces.push_back(pool.submit([&check, &block, &abandoned, from, to] {
-                if (!abandoned) {
-                    check(block, from, to);
-                }
-            }));
-        }
+        // Every pool thread takes pieces while this one reads on; it helps when it waits.
+        block.check.emplace(pool.start((block.size() + kPieceSize - 1) / kPieceSize,
+                                       [&check, &block](std::size_t piece) {
+                                           const std::size_t from = piece * kPieceSize;
+                                           check(block, from,
+                                                 std::min(block.size(), from + kPieceSize));
+                                       },
+                                       pool.size() + 1));
     };
     if (const auto filter = candidateFilter(settings.criteria)) {
         CandidateCursor cursor(db, *filter);
@@ -215,9 +202,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             outcome.end = SearchEnd::TooFewDraws;
             break;
         }
-        for (std::future<void>& piece : block.pieces) {
-            piece.get();
-        }
+        block.check->finish();
         for (std::size_t i = 0; i < block.size(); ++i) {
             if (i > 0 && stop.isCancelled()) {
                 outcome.end = SearchEnd::Stopped;
