@@ -96,7 +96,8 @@ bool Database::inTransaction() const {
 Status Database::openHandle(const std::string& path, int flags) {
     close();
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // One thread at a time uses a connection, so SQLite need not lock it for every call.
+    int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message =
             handle ? failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
