@@ -68,12 +68,13 @@ int main(int argc, char** argv) {
         auto* verify = page->findChild<QPushButton*>(QStringLiteral("按钮_验证公式"));
         auto* progress = page->findChild<QLabel*>(QStringLiteral("标签1"));
         page->findChild<QPushButton*>(QStringLiteral("按钮_加载公式"))->click();
+        // The pointers live in this block: the callbacks run later and keep copies.
         whenReady([verify] { return verify->isEnabled(); },
-                  [&] {
+                  [formulas, verify, progress, &jobs, &window] {
                       formulas->setCurrentIndex(0);  // 全部
                       verify->click();
                       whenReady([progress] { return !progress->text().isEmpty(); },
-                                [&] {
+                                [&jobs, &window] {
                                     sayClosing(jobs);
                                     window.close();
                                 });
