@@ -341,7 +341,6 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
     const std::size_t total = formulas.size();
     std::vector<Result<BacktestResult>> results;
     results.reserve(total);
-    ConnectionHold hold(db);
     Transaction transaction(db);
     if (!transaction.active()) {
         return Error{transaction.begun().error()};
@@ -380,7 +379,6 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
     }
-    ConnectionHold hold(db);
     Transaction transaction(db);
     if (!transaction.active()) {
         return Error{transaction.begun().error()};

@@ -7,7 +7,6 @@
 
 #include "core/backtest/backtest.h"
 #include "core/common/result.h"
-#include "core/db/connection_hold.h"
 #include "core/db/database.h"
 #include "core/db/formula_table.h"
 

@@ -95,8 +95,14 @@ bool Database::inTransaction() const {
 
 Status Database::openHandle(const std::string& path, int flags) {
     close();
+    // Nothing reads SQLite's allocation statistics, so it need not keep them behind a lock at
+    // every allocation. Set before the library's first use (once SQLite is set up the call
+    // changes nothing).
+    static const int kNoAllocationStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)kNoAllocationStatistics;
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // One thread at a time uses a connection, so SQLite need not lock it for every call.
+    int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message =
             handle ? failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
