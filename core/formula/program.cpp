@@ -58,14 +58,11 @@ const SyntaxNode& Program::tree() const {
     return *tree_;
 }
 
-Status Program::run(const DrawHistory& history, std::size_t first, std::size_t count,
-                    const BlockSink& sink) const {
-    const std::size_t usable = drawsWithValue(history);
-    if (first > usable || count > usable - first) {
-        return Error{formula_messages::kOutsideHistory};
-    }
+template <class Sink>
+std::optional<std::size_t> Program::runBlocks(const DrawHistory& history, std::size_t first,
+                                              std::size_t count, Sink&& sink) const {
     if (count == 0) {
-        return success();
+        return std::nullopt;
     }
     const std::size_t block = std::min(count, kBlockSize);
     Scratch& space = scratch();
@@ -105,11 +102,35 @@ Status Program::run(const DrawHistory& history, std::size_t first, std::size_t c
             const std::size_t failed = static_cast<std::size_t>(
                 std::find_if(absolute, absolute + n, [](double v) { return !std::isfinite(v); }) -
                 absolute);
-            return failureAt(*this, history, first + offset + failed);
+            return first + offset + failed;
         }
         sink(absolute, offset, n);
     }
+    return std::nullopt;
+}
+
+Status Program::run(const DrawHistory& history, std::size_t first, std::size_t count,
+                    const BlockSink& sink) const {
+    const std::size_t usable = drawsWithValue(history);
+    if (first > usable || count > usable - first) {
+        return Error{formula_messages::kOutsideHistory};
+    }
+    if (const auto failed = runBlocks(history, first, count, sink)) {
+        return failureAt(*this, history, *failed);
+    }
     return success();
+}
+
+bool Program::runInto(const DrawHistory& history, std::size_t first, std::size_t count,
+                      double* values) const {
+    const std::size_t usable = drawsWithValue(history);
+    if (first > usable || count > usable - first) {
+        return false;
+    }
+    return !runBlocks(history, first, count,
+                      [values](const double* block, std::size_t offset, std::size_t n) {
+                          std::copy(block, block + n, values + offset);
+                      });
 }
 
 }  // namespace strikeout

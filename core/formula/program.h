@@ -63,8 +63,18 @@ public:
     // Working space is per thread, so `sink` must not run another program on this thread.
     Status run(const DrawHistory& history, std::size_t first, std::size_t count,
                const BlockSink& sink) const;
+    // The same into values[0, count), without working out why a draw fails: false where run
+    // fails. Allocates nothing once the thread's working space has grown.
+    bool runInto(const DrawHistory& history, std::size_t first, std::size_t count,
+                 double* values) const;
 
 private:
+    // The index of the first draw that fails, if one does; the range is within the draws with a
+    // value.
+    template <class Sink>
+    std::optional<std::size_t> runBlocks(const DrawHistory& history, std::size_t first,
+                                         std::size_t count, Sink&& sink) const;
+
     mutable std::once_flag treeRead_;
     mutable std::optional<SyntaxNode> tree_;
     std::string text_;

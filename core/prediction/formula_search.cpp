@@ -1,19 +1,31 @@
 #include "core/prediction/formula_search.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
+#include <optional>
 
 #include "core/common/worker_pool.h"
 #include "core/db/formula_table.h"
 #include "core/formula/formula.h"
+#include "core/formula/program.h"
 #include "core/prediction/leading_number.h"
 
 namespace strikeout {
 namespace {
 
-// The candidates of a search, read in one pass. The formulas' texts (after the mod rewrite)
-// share one buffer, so reading allocates nothing per row.
-class Candidates {
+// Candidates checked ahead at a time: small enough that a stop is seen within a millisecond or
+// so. A block is checked on the worker pool in pieces while the next ones are read.
+constexpr std::size_t kCandidateBlockSize = 512;
+constexpr std::size_t kPieceSize = 128;
+constexpr int kRejected = -1;
+
+// A count this large already asks for more draws than any history holds.
+constexpr long long kLargestCount = std::numeric_limits<int>::max();
+
+// A block of candidates, read in one pass. The formulas' texts (after the mod rewrite) share
+// one buffer, so reading allocates nothing per row.
+class CandidateBlock {
 public:
     struct Row {
         std::size_t begin = 0;
@@ -40,33 +52,19 @@ public:
         return std::string_view(texts_).substr(rows_[i].begin, rows_[i].size);
     }
 
+    // The recent run of each candidate once checked, or kRejected when the engine refuses its
+    // formula; each piece writes its own part.
+    std::vector<int> runs;
+
 private:
     std::string texts_;
     std::vector<Row> rows_;
+
+public:
+    // The pieces being checked on the pool. Last, so that it is destroyed first: the pieces
+    // then end before what they read does.
+    std::optional<BlockRun> check;
 };
-
-// Candidates checked ahead at a time: small enough that a stop is seen within a millisecond or
-// so; the pool's threads share a block in pieces.
-constexpr std::size_t kBlockSize = 512;
-constexpr std::size_t kPieceSize = 64;
-constexpr int kRejected = -1;
-
-// A count this large already asks for more draws than any history holds.
-constexpr long long kLargestCount = std::numeric_limits<int>::max();
-
-// A database that fails part-way gives the candidates read before the failure.
-Candidates readCandidates(Database& db, const SearchCriteria& criteria) {
-    Candidates candidates;
-    const auto filter = candidateFilter(criteria);
-    if (!filter) {
-        return candidates;
-    }
-    CandidateCursor cursor(db, *filter);
-    for (auto more = cursor.next(); more && *more; more = cursor.next()) {
-        candidates.add(cursor.row());
-    }
-    return candidates;
-}
 
 // Judges each call from draw first+k (k >= 1) against the draw that follows it, first+k-1, and
 // returns the length of the newest run of the wanted kind.
@@ -78,9 +76,9 @@ public:
           mode_(settings.blueMode),
           wantRight_(settings.runKind == RunKind::Right) {}
 
-    int length(const std::vector<double>& values, std::size_t first) const {
+    int length(const double* values, std::size_t count, std::size_t first) const {
         int run = 0;
-        for (std::size_t k = 1; k < values.size(); ++k) {
+        for (std::size_t k = 1; k < count; ++k) {
             if (isRight(values[k], first + k - 1) != wantRight_) {
                 break;
             }
@@ -128,66 +126,93 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     if (events.readingStarted) {
         events.readingStarted();
     }
-    const Candidates candidates = readCandidates(db, settings.criteria);
-    outcome.candidates = static_cast<long long>(candidates.size());
-    if (events.checkingStarted) {
-        events.checkingStarted(outcome.candidates);
-    }
-
     const long long depth = lookBackDepth(settings.criteria.ball, settings.count);
     const auto first = history.indexAtOrBefore(settings.issue);
     const long long available = first ? static_cast<long long>(history.size() - *first) : 0;
+    const bool enoughDraws = available >= depth;
     const RecentRun recentRun(history, settings);
     const bool runsAsCorrect = settings.runKind == RunKind::Right;
 
-    // The recent run of a candidate, or kRejected when the engine refuses its formula.
-    std::vector<int> runs(candidates.size(), kRejected);
-    auto check = [&](std::size_t begin, std::size_t end) {
+    auto check = [&](CandidateBlock& block, std::size_t begin, std::size_t end) {
+        std::vector<double> values(static_cast<std::size_t>(depth));
         for (std::size_t i = begin; i < end; ++i) {
-            const auto program = compileFormula(candidates.formula(i));
+            const auto program = compileFormula(block.formula(i));
             if (!program) {
                 continue;
             }
             // The oldest draws make no call for a formula that reads draws before them.
-            const std::size_t withValue = drawsWithValue(**program, history);
+            const std::size_t withValue = (*program)->drawsWithValue(history);
             const std::size_t count =
                 *first < withValue ? std::min(static_cast<std::size_t>(depth), withValue - *first)
                                    : 0;
-            const auto values = evaluateFormula(**program, history, *first, count);
-            if (values) {
-                runs[i] = recentRun.length(*values, *first);
+            if ((*program)->runInto(history, *first, count, values.data())) {
+                block.runs[i] = recentRun.length(values.data(), count, *first);
             }
         }
     };
-    WorkerPool& pool = WorkerPool::shared();
 
+    // Phase 1 reads the candidates a block at a time; each full block is handed to the worker
+    // pool to be checked (when there are draws enough to check it) while the next is read. A
+    // database that fails part-way gives the candidates read before the failure.
+    WorkerPool& pool = WorkerPool::shared();
+    std::deque<CandidateBlock> blocks;  // never moved once read: the pieces refer to them
+    auto submit = [&](CandidateBlock& block) {
+        block.runs.assign(block.size(), kRejected);
+        if (!enoughDraws) {
+            return;
+        }
+        // Every pool thread takes pieces while this one reads on; it helps when it waits.
+        block.check.emplace(pool.start((block.size() + kPieceSize - 1) / kPieceSize,
+                                       [&check, &block](std::size_t piece) {
+                                           const std::size_t from = piece * kPieceSize;
+                                           check(block, from,
+                                                 std::min(block.size(), from + kPieceSize));
+                                       },
+                                       pool.size() + 1));
+    };
+    if (const auto filter = candidateFilter(settings.criteria)) {
+        CandidateCursor cursor(db, *filter);
+        for (auto more = cursor.next(); more && *more; more = cursor.next()) {
+            if (blocks.empty() || blocks.back().size() == kCandidateBlockSize) {
+                if (!blocks.empty()) {
+                    submit(blocks.back());
+                }
+                blocks.emplace_back();
+            }
+            blocks.back().add(cursor.row());
+            ++outcome.candidates;
+        }
+        if (!blocks.empty()) {
+            submit(blocks.back());
+        }
+    }
+    if (events.checkingStarted) {
+        events.checkingStarted(outcome.candidates);
+    }
+
+    // Phase 2 reports each block's candidates one by one once it is checked; a stop before any
+    // of them hides it and all after it.
     long long checked = 0;
-    for (std::size_t block = 0; block < candidates.size(); block += kBlockSize) {
+    for (CandidateBlock& block : blocks) {
         if (stop.isCancelled()) {
             outcome.end = SearchEnd::Stopped;
             break;
         }
-        if (available < depth) {
+        if (!enoughDraws) {
             outcome.end = SearchEnd::TooFewDraws;
             break;
         }
-        // A block is checked ahead on the worker pool; its candidates are then reported one by
-        // one, and a stop before any of them hides it and all after it.
-        const std::size_t end = std::min(candidates.size(), block + kBlockSize);
-        pool.parallelFor((end - block + kPieceSize - 1) / kPieceSize, [&](std::size_t piece) {
-            const std::size_t from = block + piece * kPieceSize;
-            check(from, std::min(end, from + kPieceSize));
-        });
-        for (std::size_t i = block; i < end; ++i) {
-            if (i > block && stop.isCancelled()) {
+        block.check->finish();
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (i > 0 && stop.isCancelled()) {
                 outcome.end = SearchEnd::Stopped;
                 return outcome;
             }
-            const Candidates::Row& candidate = candidates[i];
-            const int run = runs[i];
+            const CandidateBlock::Row& candidate = block[i];
+            const int run = block.runs[i];
             if (run != kRejected && run >= settings.count) {
                 ++outcome.passes;
-                SearchPass pass{std::string(candidates.formula(i)),
+                SearchPass pass{std::string(block.formula(i)),
                                 {candidate.accuracy, candidate.longestWrong, candidate.longestRight,
                                  runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0}};
                 if (events.passed) {

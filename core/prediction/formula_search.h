@@ -4,8 +4,9 @@
 // issue and passes those whose current run of right (连对) or wrong (连错) calls is at least
 // 次数 long.
 //
-// Runs on one thread (the job runner's worker in the desktop program); reports through the
-// callbacks from that thread. The stop flag is read before each candidate is checked.
+// Called on one thread (the job runner's worker in the desktop program), which reads the
+// candidates and reports through the callbacks; the shared worker pool checks each block of
+// candidates as soon as it is read. The stop flag is read before each candidate is reported.
 
 #include <functional>
 #include <optional>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,12 @@ void expectSameAsReference(const std::string& formula, const DrawHistory& histor
     auto program = compileFormula(formula);
     ASSERT_TRUE(program) << program.error();
     auto values = evaluateFormula(**program, history, first, count);
+    // The search's way, into a buffer and without the reason: the same values and failures.
+    std::vector<double> into(count);
+    EXPECT_EQ((*program)->runInto(history, first, count, into.data()), values.ok());
+    if (values) {
+        EXPECT_EQ(into, *values);
+    }
     for (std::size_t i = first; i < first + count; ++i) {
         const ScalarOutcome reference = evaluateAtDraw((*program)->tree(), history, i);
         if (reference.error != nullptr) {
@@ -232,6 +239,9 @@ TEST(ColumnEvaluator, WindowsAcrossBlocksAndAtTheEnds) {
     EXPECT_TRUE(evaluateFormula(**program, history, history.size(), 0));
     EXPECT_FALSE(evaluateFormula(**program, history, history.size() - 2, 3));
     EXPECT_FALSE(evaluateFormula(**program, history, history.size() + 1, 0));
+    double value = 0;
+    EXPECT_FALSE((*program)->runInto(history, history.size() + 1, 0, &value));
+    EXPECT_FALSE((*program)->runInto(history, history.size() - 1, 2, &value));
 }
 
 // The same comparison over the draws that have a value, with the message the player sees.

@@ -167,6 +167,20 @@ TEST_F(FormulaSearchTest, ManyCandidatesAreReportedInLibraryOrder) {
     EXPECT_EQ(outcome.end, SearchEnd::Stopped);
     EXPECT_EQ(outcome.passes, 600);
     EXPECT_EQ(passes, 600);
+
+    // A stop while the candidates are read: all of them are read, none is reported, and the
+    // blocks already being checked end before the search returns.
+    CancelFlag early;
+    long long reported = 0;
+    SearchEvents whileReading;
+    whileReading.readingStarted = [&] { early.request(); };
+    whileReading.progress = [&](long long, long long) { ++reported; };
+    const SearchOutcome stopped =
+        runFormulaSearch(temp_.db(), *history, red(1), early, whileReading);
+    EXPECT_EQ(stopped.end, SearchEnd::Stopped);
+    EXPECT_EQ(stopped.candidates, 1300);
+    EXPECT_EQ(stopped.passes, 0);
+    EXPECT_EQ(reported, 0);
 }
 
 TEST_F(FormulaSearchTest, BlueJudgesByModeOverTenMoreDraws) {
