@@ -10,11 +10,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <chrono>
 
 #include "app/analysis/analysis_charts.h"
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_tab.h"
+#include "app/jobs/progress_throttle.h"
 #include "core/analysis/library_chance.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/db/formula_table.h"
@@ -85,22 +85,6 @@ void keepTwoLines(QLabel* label) {
 Ball ballOf(const QComboBox* box) {
     return box->currentIndex() == 1 ? Ball::Blue : Ball::Red;
 }
-
-// Progress reaches the window at most every 50 ms.
-class Throttle {
-public:
-    bool due() {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < std::chrono::milliseconds(50)) {
-            return false;
-        }
-        last_ = now;
-        return true;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_{};
-};
 
 }  // namespace
 
@@ -297,7 +281,7 @@ void AnalysisPage::drawLibrary() {
     services_.jobs.post(this, [this, &db, ball, history = history_](JobContext& context) {
         const auto draws = history->get(db);
         const auto formulas = formulaTexts(db);
-        Throttle throttle;
+        ProgressThrottle throttle;
         auto result = libraryAgainstChance(
             formulas, *draws, ball, kBins, [&](long long done, long long total) {
                 if (throttle.due()) {
@@ -375,7 +359,7 @@ void AnalysisPage::runStrategy() {
         this, [this, &db, settings, history = history_, stop = stop_](JobContext& context) {
             const auto draws = history->get(db);
             const auto formulas = formulaTexts(db);
-            Throttle throttle;
+            ProgressThrottle throttle;
             StrategyOptions options;
             options.cancel = stop.get();
             options.progress = [&](long long done, long long total) {

@@ -13,11 +13,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
-#include <chrono>
 #include <string_view>
 
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_chart.h"
+#include "app/jobs/progress_throttle.h"
 #include "core/analysis/significance_report.h"
 #include "core/common/number_text.h"
 #include "core/history/draw_history.h"
@@ -67,22 +67,6 @@ QPushButton* button(const char* name, const QString& caption) {
     b->setObjectName(QString::fromUtf8(name));
     return b;
 }
-
-// Progress reaches the window at most every 50 ms.
-class Throttle {
-public:
-    bool due() {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - last_ < std::chrono::milliseconds(50)) {
-            return false;
-        }
-        last_ = now;
-        return true;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_{};
-};
 
 QString percent(double value) {
     return QString::number(value, 'f', 2);
@@ -218,7 +202,7 @@ void MiningTab::start() {
     services_.jobs.post(
         this, [this, &db, settings, history = history_, stop = stop_](JobContext& context) {
             const auto draws = history->get(db);
-            Throttle throttle;
+            ProgressThrottle throttle;
             MiningOptions options;
             options.cancel = stop.get();
             options.progress = [&](long long done, long long total) {
