@@ -14,6 +14,7 @@
 #include "core/backtest/call_judge.h"
 #include "core/common/number_text.h"
 #include "core/common/worker_pool.h"
+#include "core/db/comparison.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
 #include "core/formula/program.h"
@@ -33,18 +34,6 @@ struct Thresholds {
     double longest;
     bool longestIsRight;
 };
-
-bool meets(double value, Comparison sign, double threshold) {
-    switch (sign) {
-        case Comparison::Greater:
-            return value > threshold;
-        case Comparison::Less:
-            return value < threshold;
-        case Comparison::Equal:
-            return value == threshold;
-    }
-    return false;
-}
 
 std::optional<Thresholds> thresholdsOf(const SearchCriteria& criteria) {
     const auto filter = candidateFilter(criteria);
@@ -209,8 +198,8 @@ private:
             const double accuracy =
                 accuracyOf(static_cast<std::size_t>(wrong), drawsRead, wholeAccuracy);
             const double longestRun = longest[thresholds_.longestIsRight ? 0 : 1];
-            if (!meets(accuracy, thresholds_.accuracySign, thresholds_.accuracy) ||
-                !meets(longestRun, thresholds_.longestSign, thresholds_.longest)) {
+            if (!satisfies(accuracy, thresholds_.accuracySign, thresholds_.accuracy) ||
+                !satisfies(longestRun, thresholds_.longestSign, thresholds_.longest)) {
                 continue;
             }
             ++tally.candidates[t];
