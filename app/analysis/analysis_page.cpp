@@ -14,6 +14,7 @@
 #include "app/analysis/analysis_charts.h"
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_tab.h"
+#include "app/analysis/named_widgets.h"
 #include "app/jobs/progress_throttle.h"
 #include "core/analysis/library_chance.h"
 #include "core/analysis/strategy_backtest.h"
@@ -28,31 +29,8 @@ namespace {
 constexpr int kBins = 20;
 constexpr int kFormulaChoices = 2000;  // library formulas offered in the formula box
 
-QString fromStd(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string text(const QComboBox* box) {
     return box->currentText().toStdString();
-}
-
-QComboBox* comboBox(const char* name, std::initializer_list<std::string_view> items) {
-    auto* box = new QComboBox;
-    box->setObjectName(QString::fromUtf8(name));
-    for (std::string_view item : items) {
-        box->addItem(fromStd(item));
-    }
-    return box;
-}
-
-template <std::size_t N>
-QComboBox* comboBox(const char* name, const std::array<std::string_view, N>& items) {
-    auto* box = new QComboBox;
-    box->setObjectName(QString::fromUtf8(name));
-    for (std::string_view item : items) {
-        box->addItem(fromStd(item));
-    }
-    return box;
 }
 
 QLineEdit* lineEdit(const char* name, const QString& initial, int width) {
@@ -60,12 +38,6 @@ QLineEdit* lineEdit(const char* name, const QString& initial, int width) {
     edit->setObjectName(QString::fromUtf8(name));
     edit->setFixedWidth(width);
     return edit;
-}
-
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromUtf8(name));
-    return b;
 }
 
 QProgressBar* progressBar(const char* name) {

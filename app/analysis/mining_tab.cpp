@@ -17,6 +17,7 @@
 
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_chart.h"
+#include "app/analysis/named_widgets.h"
 #include "app/jobs/progress_throttle.h"
 #include "core/analysis/significance_report.h"
 #include "core/common/number_text.h"
@@ -30,10 +31,6 @@
 namespace strikeout {
 namespace {
 
-QString fromStd(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QSpinBox* spinBox(const char* name, int low, int high, int value, int width) {
     auto* box = new QSpinBox;
     box->setObjectName(QString::fromUtf8(name));
@@ -41,31 +38,6 @@ QSpinBox* spinBox(const char* name, int low, int high, int value, int width) {
     box->setValue(value);
     box->setFixedWidth(width);
     return box;
-}
-
-QComboBox* comboBox(const char* name, std::initializer_list<const char*> items) {
-    auto* box = new QComboBox;
-    box->setObjectName(QString::fromUtf8(name));
-    for (const char* item : items) {
-        box->addItem(QString::fromUtf8(item));
-    }
-    return box;
-}
-
-template <std::size_t N>
-QComboBox* comboBox(const char* name, const std::array<std::string_view, N>& items) {
-    auto* box = new QComboBox;
-    box->setObjectName(QString::fromUtf8(name));
-    for (std::string_view item : items) {
-        box->addItem(fromStd(item));
-    }
-    return box;
-}
-
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QString::fromUtf8(name));
-    return b;
 }
 
 QString percent(double value) {
