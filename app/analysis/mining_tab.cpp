@@ -12,7 +12,6 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <array>
 #include <string_view>
 
 #include "app/analysis/chart_view.h"
