@@ -152,6 +152,9 @@ bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
     if (before != nullptr) {
         std::filesystem::copy_file(path, beforePath);
     }
+    if (std::getenv("STRIKEOUT_BENCH_KEEP") != nullptr) {
+        std::filesystem::copy_file(path, (folder / "Database3-fresh.db").string());
+    }
     struct Build {
         std::string program;
         std::string path;
@@ -398,7 +401,13 @@ int run(std::size_t librarySize) {
         !verifyLibraryWithNewNames(*history, folder)) {
         return 1;
     }
-    std::filesystem::remove_all(folder);
+    if (std::getenv("STRIKEOUT_BENCH_KEEP") != nullptr) {
+        // Its databases stay for profiling: Database3.db is one draw behind, library unverified
+        // after a copy is taken before the first run.
+        std::fprintf(stderr, "kept %s\n", folder.string().c_str());
+    } else {
+        std::filesystem::remove_all(folder);
+    }
     return disagreements == 0 ? 0 : 1;
 }
 
