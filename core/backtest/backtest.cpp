@@ -113,10 +113,7 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
     CallColumns& calls = callColumns();
     calls.red.resize(n);
     calls.blue.resize(n);
-    const Status ran = program.run(
-        history, 0, n, [&](const double* values, std::size_t offset, std::size_t count) {
-            foldCalls(values, count, calls.red.data() + offset, calls.blue.data() + offset);
-        });
+    const Status ran = program.callsOf(history, 0, n, calls.red.data(), calls.blue.data());
     if (!ran) {
         return Error{ran.error()};
     }
@@ -298,10 +295,7 @@ Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestRe
     CallColumns& calls = callColumns();
     calls.red.resize(*p + 1);
     calls.blue.resize(*p + 1);
-    const Status ran = program.run(
-        history, 0, *p + 1, [&](const double* values, std::size_t offset, std::size_t count) {
-            foldCalls(values, count, calls.red.data() + offset, calls.blue.data() + offset);
-        });
+    const Status ran = program.callsOf(history, 0, *p + 1, calls.red.data(), calls.blue.data());
     if (!ran) {
         return Error{ran.error()};
     }

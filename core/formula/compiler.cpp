@@ -136,7 +136,7 @@ std::uint16_t ProgramBuilder::emit(OpCode op, const std::array<std::uint16_t, 3>
             busy_[slot - kTemporaryBase] = false;
         }
     }
-    code_.push_back({strikeout::operation(op).kernel, result, operands});
+    code_.push_back({strikeout::operation(op).kernel, op, result, operands});
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/formula/column_kernels.h"
+#include "core/formula/fold_columns.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/parser.h"
 #include "core/formula/reference_evaluator.h"
@@ -116,6 +117,24 @@ Status Program::run(const DrawHistory& history, std::size_t first, std::size_t c
         return Error{formula_messages::kOutsideHistory};
     }
     if (const auto failed = runBlocks(history, first, count, sink)) {
+        return failureAt(*this, history, *failed);
+    }
+    return success();
+}
+
+Status Program::callsOf(const DrawHistory& history, std::size_t first, std::size_t count,
+                        std::uint8_t* red, std::uint8_t* blue) const {
+    const std::size_t usable = drawsWithValue(history);
+    if (first > usable || count > usable - first) {
+        return Error{formula_messages::kOutsideHistory};
+    }
+    if (callsOnWholeNumbers(history, first, count, red, blue)) {
+        return success();
+    }
+    if (const auto failed = runBlocks(history, first, count,
+                                      [&](const double* values, std::size_t offset, std::size_t n) {
+                                          foldCalls(values, n, red + offset, blue + offset);
+                                      })) {
         return failureAt(*this, history, *failed);
     }
     return success();

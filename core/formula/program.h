@@ -34,6 +34,7 @@ public:
 
     struct Instruction {
         ColumnKernel kernel;
+        OpCode op;             // the step the kernel does
         std::uint16_t result;  // a temporary slot, never one of the operands
         std::array<std::uint16_t, 3> operands;
     };
@@ -67,6 +68,18 @@ public:
     // fails. Allocates nothing once the thread's working space has grown.
     bool runInto(const DrawHistory& history, std::size_t first, std::size_t count,
                  double* values) const;
+
+    // The red and blue calls of draws [first, first + count) (the fold of fold_columns.h),
+    // into red[0, count) and blue[0, count); fails as run does. On 32-bit whole numbers when
+    // the formula stays on them over this history, otherwise on doubles: the same calls.
+    Status callsOf(const DrawHistory& history, std::size_t first, std::size_t count,
+                   std::uint8_t* red, std::uint8_t* blue) const;
+    // The same on whole numbers only (the range must lie within the draws with a value): false
+    // when some step is not a whole-number step, a value might leave ±(2^31 - 1), an operand
+    // of \ or mod might leave ±(2^23 - 1), or a divisor is 0; then red and blue hold nothing
+    // to use.
+    bool callsOnWholeNumbers(const DrawHistory& history, std::size_t first, std::size_t count,
+                             std::uint8_t* red, std::uint8_t* blue) const;
 
 private:
     // The index of the first draw that fails, if one does; the range is within the draws with a

@@ -1,6 +1,7 @@
 #include "core/history/draw_history.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/common/number_text.h"
@@ -43,6 +44,29 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
     derived_.resize(static_cast<std::size_t>(draw_columns::kCount - kBallColumns) * n);
     for (std::size_t i = 0; i < n; ++i) {
         addDerivedColumns(newestFirst[i], i);
+    }
+    addWholeColumns();
+}
+
+void DrawHistory::addWholeColumns() {
+    constexpr double kLimit = 2147483647.0;  // 2^31 - 1
+    const std::size_t n = size();
+    whole_.resize(static_cast<std::size_t>(draw_columns::kCount) * n);
+    for (int c = 0; c < draw_columns::kCount; ++c) {
+        const double* values = column(c);
+        std::int32_t* out = whole_.data() + static_cast<std::size_t>(c) * n;
+        WholeRange whole{true, 0, 0};
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = values[i];
+            if (!(std::fabs(v) <= kLimit) || v != std::floor(v)) {
+                whole.whole = false;
+                break;
+            }
+            out[i] = static_cast<std::int32_t>(v);
+            whole.least = i == 0 ? out[i] : std::min<std::int64_t>(whole.least, out[i]);
+            whole.greatest = i == 0 ? out[i] : std::max<std::int64_t>(whole.greatest, out[i]);
+        }
+        wholeRanges_[static_cast<std::size_t>(c)] = whole;
     }
 }
 

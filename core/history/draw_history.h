@@ -61,6 +61,23 @@ public:
         return derived_.data() + static_cast<std::size_t>(column - kBallColumns) * size();
     }
 
+    // A column as 32-bit whole numbers with its least and greatest value, for formulas that stay
+    // on whole numbers; `values` is null when some value of the column is not a whole number
+    // within ±(2^31 - 1) (a missing one included).
+    struct WholeColumn {
+        const std::int32_t* values = nullptr;
+        std::int64_t least = 0;
+        std::int64_t greatest = 0;
+    };
+    WholeColumn wholeColumn(int column) const {
+        const WholeRange& range = wholeRanges_[static_cast<std::size_t>(column)];
+        if (!range.whole) {
+            return {};
+        }
+        return {whole_.data() + static_cast<std::size_t>(column) * size(), range.least,
+                range.greatest};
+    }
+
     // Index of the first (newest) draw whose issue is <= `issue` in text order; nullopt if none.
     std::optional<std::size_t> indexAtOrBefore(std::string_view issue) const;
     // Index of the draw with exactly this issue.
@@ -73,6 +90,7 @@ private:
     static constexpr int kBallColumns = 8;
 
     void addDerivedColumns(const Draw& draw, std::size_t index);
+    void addWholeColumns();
 
     std::vector<std::string> issues_;
     std::vector<int> blue_;
@@ -80,6 +98,13 @@ private:
     std::array<std::vector<double>, kBallColumns> columns_;
     std::vector<double> derived_;
     std::array<std::vector<std::uint8_t>, 7> ballBytes_;
+    std::vector<std::int32_t> whole_;  // every whole column, one after another
+    struct WholeRange {
+        bool whole = false;
+        std::int64_t least = 0;
+        std::int64_t greatest = 0;
+    };
+    std::array<WholeRange, draw_columns::kCount> wholeRanges_{};
 };
 
 using DrawHistoryPtr = std::shared_ptr<const DrawHistory>;

@@ -15,105 +15,11 @@
 #include "core/formula/parser.h"
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
+#include "tests/formula/random_formula.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
 namespace {
-
-class RandomFormula {
-public:
-    // withNewNames: also the drawn order, dates, draw statistics, earlier draws, if, 数字和, 尾,
-    // 头, max, min, == and !=.
-    explicit RandomFormula(unsigned seed, bool withNewNames = false)
-        : random_(seed), withNewNames_(withNewNames) {}
-
-    std::string make(int depth) {
-        if (depth == 0 || pick(4) == 0) {
-            return withNewNames_ && pick(2) == 0 ? newLeaf() : leaf();
-        }
-        if (withNewNames_ && pick(3) == 0) {
-            return newOperation(depth);
-        }
-        static const char* const kBinary[] = {"+",  "-", "*", "/",  "\\", " mod ", "^",   "=",
-                                              "<>", "<", ">", "<=", ">=", " and ", " or "};
-        static const char* const kUnary[] = {"abs", "int", "fix", "sgn", "sqr", "exp",
-                                             "log", "sin", "cos", "tan", "atn", "round"};
-        switch (pick(6)) {
-            case 0:
-                return "-" + make(depth - 1);
-            case 1:
-                return std::string(kUnary[pick(12)]) + "(" + make(depth - 1) + ")";
-            case 2:
-                return "iif(" + make(depth - 1) + ", " + make(depth - 1) + ", " + make(depth - 1) +
-                       ")";
-            case 3:
-                return "(not (" + make(depth - 1) + "))";
-            default: {
-                const char* op = kBinary[pick(15)];
-                std::string right = make(depth - 1);
-                if (std::string(op) == "^") {
-                    right = std::to_string(pick(4));  // keep powers from overflowing every draw
-                }
-                return "(" + make(depth - 1) + op + right + ")";
-            }
-        }
-    }
-
-private:
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
-    std::string leaf() {
-        static const char* const kNames[] = {"红1", "红2", "红3", "红4",
-                                             "红5", "红6", "蓝",  "期号"};
-        static const char* const kNumbers[] = {"0",  "1",   "2",   "3",   "7",    "16",
-                                               "33", "0.5", "2.5", "1E3", "0.001"};
-        return pick(3) == 0 ? kNumbers[pick(11)] : kNames[pick(8)];
-    }
-
-    std::string newLeaf() {
-        static const char* const kNames[] = {
-            "出1",  "出2",      "出3",  "出4",  "出5",  "出6",      "日",       "月",
-            "年",   "星期",     "和值", "跨度", "AC",   "质数个数", "奇数个数", "大号个数",
-            "尾和", "连号个数", "红1",  "蓝",   "期号", "ac"};
-        std::string name = kNames[pick(22)];
-        switch (pick(4)) {
-            case 0:
-                return name;
-            case 1:
-                return name + "[" + std::to_string(pick(4)) + "]";
-            case 2:
-                return name + "[" + std::to_string(pick(100)) + "]";
-            default:
-                return name + "[1]";
-        }
-    }
-
-    std::string newOperation(int depth) {
-        switch (pick(6)) {
-            case 0:
-                return "if(" + make(depth - 1) + ", " + make(depth - 1) + ", " + make(depth - 1) +
-                       ")";
-            case 1: {
-                static const char* const kDigits[] = {"数字和", "尾", "头"};
-                return std::string(kDigits[pick(3)]) + "(" + make(depth - 1) + ")";
-            }
-            case 2:
-            case 3: {
-                std::string call = pick(2) == 0 ? "max(" : "MIN(";
-                const int arguments = 2 + pick(3);
-                for (int i = 0; i < arguments; ++i) {
-                    call += (i > 0 ? ", " : "") + make(depth - 1);
-                }
-                return call + ")";
-            }
-            default:
-                return "(" + make(depth - 1) + (pick(2) == 0 ? "==" : "!=") + make(depth - 1) + ")";
-        }
-    }
-
-    std::mt19937 random_;
-    bool withNewNames_ = false;
-};
 
 // Compares the column evaluator with the reference on draws [first, first + count).
 void expectSameAsReference(const std::string& formula, const DrawHistory& history,
@@ -145,7 +51,7 @@ void expectSameAsReference(const std::string& formula, const DrawHistory& histor
 TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulas) {
     const DrawHistory history(testing::realHistory());
     ASSERT_EQ(history.size(), 3493U);
-    RandomFormula random(20260813);
+    testing::RandomFormula random(20260813);
     std::mt19937 windows(7);
     int failing = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -173,7 +79,7 @@ TEST(ColumnEvaluator, TheProgramBuiltWhileReadingEqualsTheTreeCompilersProgram) 
     const DrawHistory history(draws);
     int compared = 0;
     for (bool newNames : {false, true}) {
-        RandomFormula random(newNames ? 77U : 78U, newNames);
+        testing::RandomFormula random(newNames ? 77U : 78U, newNames);
         for (int i = 0; i < 1500; ++i) {
             const std::string formula = random.make(1 + i % 5);
             SCOPED_TRACE(formula);
@@ -277,7 +183,7 @@ TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulasWithTheNewNames) {
     draws[40].drawnOrder.reset();
     draws[2500].drawnOrder.reset();
     const DrawHistory history(draws);
-    RandomFormula random(20261213, true);
+    testing::RandomFormula random(20261213, true);
     std::mt19937 windows(11);
     int failing = 0;
     int missingOrder = 0;

@@ -29,6 +29,35 @@ TEST(DrawHistory, ColumnsNewestFirstAndIssueLookups) {
     EXPECT_EQ(history.indexAtOrBefore("2020000"), std::nullopt);
 }
 
+// Whole columns carry their range; a column with a value that is missing or not a whole number
+// within 32 bits has none.
+TEST(DrawHistory, WholeColumnsAndTheirRanges) {
+    auto draws = testing::sampleDraws(5, 2020001);
+    for (auto& draw : draws) {
+        draw.drawnOrder = draw.reds;
+    }
+    const DrawHistory history(draws);
+    const DrawHistory::WholeColumn issue = history.wholeColumn(draw_columns::kIssue);
+    ASSERT_NE(issue.values, nullptr);
+    EXPECT_EQ(issue.values[0], 2020005);
+    EXPECT_EQ(issue.values[4], 2020001);
+    EXPECT_EQ(issue.least, 2020001);
+    EXPECT_EQ(issue.greatest, 2020005);
+    const DrawHistory::WholeColumn blue = history.wholeColumn(draw_columns::kBlue);
+    ASSERT_NE(blue.values, nullptr);
+    EXPECT_EQ(blue.least, 1);
+    EXPECT_EQ(blue.greatest, 5);
+    EXPECT_NE(history.wholeColumn(draw_columns::kDrawnOrder).values, nullptr);
+
+    draws[3].drawnOrder.reset();  // its 出1..出6 are missing
+    const DrawHistory missing(draws);
+    EXPECT_EQ(missing.wholeColumn(draw_columns::kDrawnOrder).values, nullptr);
+    EXPECT_NE(missing.wholeColumn(draw_columns::kBlue).values, nullptr);
+    draws[3].drawnOrder = draws[3].reds;
+    draws[0].issue = "99999999999";  // beyond 32 bits
+    EXPECT_EQ(DrawHistory(draws).wholeColumn(draw_columns::kIssue).values, nullptr);
+}
+
 TEST(DrawHistory, CacheRebuildsOnlyWhenTheDrawsChange) {
     testing::TempDatabase temp(testing::sampleDraws(3));
     DrawHistoryCache cache;

@@ -1,0 +1,78 @@
+#include "core/formula/whole_kernels.h"
+
+namespace strikeout {
+
+// Built for plain x86-64, AVX2 and AVX-512; the loader picks one for the running CPU.
+#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
+
+#define WHOLE_ELEMENTWISE(name, expression)         \
+    STRIKEOUT_CLONES STRIKEOUT_WHOLE_KERNEL(name) { \
+        (void)a;                                    \
+        (void)b;                                    \
+        (void)c;                                    \
+        for (std::size_t i = 0; i < n; ++i) {       \
+            r[i] = (expression);                    \
+        }                                           \
+        return true;                                \
+    }
+
+WHOLE_ELEMENTWISE(wholeCopy, a[i])
+WHOLE_ELEMENTWISE(wholeNegate, -a[i])
+WHOLE_ELEMENTWISE(wholeAdd, a[i] + b[i])
+WHOLE_ELEMENTWISE(wholeSubtract, a[i] - b[i])
+WHOLE_ELEMENTWISE(wholeMultiply, a[i] * b[i])
+WHOLE_ELEMENTWISE(wholeAbs, a[i] < 0 ? -a[i] : a[i])
+WHOLE_ELEMENTWISE(wholeSign, (a[i] > 0 ? 1 : 0) - (a[i] < 0 ? 1 : 0))
+WHOLE_ELEMENTWISE(wholeMax, a[i] > b[i] ? a[i] : b[i])
+WHOLE_ELEMENTWISE(wholeMin, a[i] < b[i] ? a[i] : b[i])
+WHOLE_ELEMENTWISE(wholeChoose, a[i] != 0 ? b[i] : c[i])
+WHOLE_ELEMENTWISE(wholeEqual, a[i] == b[i] ? -1 : 0)
+WHOLE_ELEMENTWISE(wholeNotEqual, a[i] != b[i] ? -1 : 0)
+WHOLE_ELEMENTWISE(wholeLess, a[i] < b[i] ? -1 : 0)
+WHOLE_ELEMENTWISE(wholeGreater, a[i] > b[i] ? -1 : 0)
+WHOLE_ELEMENTWISE(wholeLessEqual, a[i] <= b[i] ? -1 : 0)
+WHOLE_ELEMENTWISE(wholeGreaterEqual, a[i] >= b[i] ? -1 : 0)
+
+namespace {
+
+// The quotient cut toward zero, through singles: exact for operands within ±(2^23 - 1) (its
+// rounding error stays below the distance 1 / |b| to the next whole number). A zero divisor
+// is reported and its draw given 0.
+template <bool kRemainder>
+inline bool wholeDivision(std::int32_t* r, const std::int32_t* a, const std::int32_t* b,
+                          std::size_t n) {
+    unsigned zero = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t y = b[i];
+        zero |= static_cast<unsigned>(y == 0);
+        const float divisor = static_cast<float>(y == 0 ? 1 : y);
+        const auto q = static_cast<std::int32_t>(static_cast<float>(a[i]) / divisor);
+        r[i] = kRemainder ? a[i] - q * y : q;
+    }
+    return zero == 0;
+}
+
+}  // namespace
+
+STRIKEOUT_CLONES STRIKEOUT_WHOLE_KERNEL(wholeIntegerDivide) {
+    (void)c;
+    return wholeDivision<false>(r, a, b, n);
+}
+
+STRIKEOUT_CLONES STRIKEOUT_WHOLE_KERNEL(wholeModulo) {
+    (void)c;
+    return wholeDivision<true>(r, a, b, n);
+}
+
+STRIKEOUT_CLONES void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red,
+                                 std::uint8_t* blue) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto magnitude = static_cast<std::uint32_t>(v[i] < 0 ? -v[i] : v[i]);
+        const std::uint32_t r = magnitude % 33U;
+        const std::uint32_t b = magnitude & 15U;
+        red[i] = static_cast<std::uint8_t>(r == 0 ? 33 : r);
+        blue[i] = static_cast<std::uint8_t>(b == 0 ? 16 : b);
+    }
+}
+
+}  // namespace strikeout
