@@ -37,24 +37,28 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
             }
         };
     }
-    // Lines are printed as soon as each outcome is written. The JSON report waits for the whole
-    // library: its q-values compare every formula's p-value with all the others.
+    // Lines are printed as soon as each outcome is written; the workers write them. The JSON
+    // report waits for the whole library: its q-values compare every formula's p-value with
+    // all the others.
     std::string out;
     std::vector<std::string> jsonFormulas;
     std::vector<Result<BacktestResult>> jsonResults;
-    verify.onResult = [&](const std::string& formula, const Result<BacktestResult>& result) {
-        if (options.json) {
+    if (options.json) {
+        verify.onResult = [&](const std::string& formula, const Result<BacktestResult>& result) {
             jsonFormulas.push_back(formula);
             jsonResults.push_back(result);
-            return;
-        }
-        out += significanceLine(formula, result);
-        out += '\n';
-        if (out.size() > 65536) {
-            std::cout << out;
-            out.clear();
-        }
-    };
+        };
+    } else {
+        verify.textOf = significanceLine;
+        verify.onText = [&](std::string& line) {
+            out += line;
+            out += '\n';
+            if (out.size() > 65536) {
+                std::cout << out;
+                out.clear();
+            }
+        };
+    }
     auto summary = verifyLibrary(db, *history, options.full, verify);
     if (!summary) {
         std::cout << std::flush;

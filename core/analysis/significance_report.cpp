@@ -1,5 +1,6 @@
 #include "core/analysis/significance_report.h"
 
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -110,9 +111,11 @@ std::string judgement(double p) {
 }  // namespace
 
 std::string probabilityText(double p) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "p=%.2g", p);
-    return buffer;
+    // printf's "p=%.2g", without its cost.
+    char buffer[32] = "p=";
+    const auto end =
+        std::to_chars(buffer + 2, buffer + sizeof buffer, p, std::chars_format::general, 2).ptr;
+    return std::string(buffer, end);
 }
 
 std::string significanceReport(const std::vector<std::string>& formulas,
@@ -182,10 +185,22 @@ std::string significanceLine(std::string_view formula, const Result<BacktestResu
     if (!result) {
         return backtestLine(formula, result);
     }
-    const double red = binomialUpperTail(result->redCalls.judged, result->redCalls.right,
-                                         chanceOfRight(Ball::Red));
-    const double blue = binomialUpperTail(result->blueCalls.judged, result->blueCalls.right,
-                                          chanceOfRight(Ball::Blue));
+    // A library shares its number of calls and has few distinct counts of right ones: each
+    // thread works out a p-value once.
+    thread_local std::unordered_map<long long, double> known;
+    const auto pValue = [](long long calls, long long right, Ball ball) {
+        const long long key = (calls * 10000000 + right) * 2 + (ball == Ball::Red ? 0 : 1);
+        if (known.size() > 100000) {
+            known.clear();  // a bound on the memory; a library needs far fewer
+        }
+        auto [found, added] = known.try_emplace(key, 0.0);
+        if (added) {
+            found->second = binomialUpperTail(calls, right, chanceOfRight(ball));
+        }
+        return found->second;
+    };
+    const double red = pValue(result->redCalls.judged, result->redCalls.right, Ball::Red);
+    const double blue = pValue(result->blueCalls.judged, result->blueCalls.right, Ball::Blue);
     return backtestLine(formula, result, " " + probabilityText(red), " " + probabilityText(blue));
 }
 

@@ -161,8 +161,8 @@ Status writeStatistics(Database& db, const BacktestResult& result) {
 namespace {
 
 // One page of formulas verified on the shared worker pool, a chunk at a time: `job(i)` works
-// out result i; this thread writes each result in order as soon as its chunk is done and hands
-// it to `use`. Results live only for the page.
+// out result i (and, with options.textOf, its text); this thread writes each result in order as
+// soon as its chunk is done and hands it to `use`. Results live only for the page.
 class PageRunner {
 public:
     static constexpr std::size_t kChunk = 128;
@@ -170,11 +170,16 @@ public:
     PageRunner(const VerifyAllOptions& options, std::size_t total)
         : options_(options), total_(total) {}
 
-    // `store(i, result)` writes result i.
-    Status run(std::size_t count, const std::function<Result<BacktestResult>(std::size_t)>& job,
+    // `formula(i)`: the formula of result i as the caller reports it; `store(i, result)` writes
+    // result i; `meanwhile()` runs on this thread once the workers have started (the next page
+    // is read there).
+    Status run(std::size_t count, const std::function<const std::string&(std::size_t)>& formula,
+               const std::function<Result<BacktestResult>(std::size_t)>& job,
                const std::function<Status(std::size_t, const Result<BacktestResult>&)>& store,
-               const std::function<void(std::size_t, Result<BacktestResult>&)>& use) {
+               const std::function<void(std::size_t, Result<BacktestResult>&)>& use,
+               const std::function<void()>& meanwhile = {}) {
         results_.assign(count, Error{});
+        texts_.assign(options_.textOf ? count : 0, std::string());
         const std::size_t chunks = (count + kChunk - 1) / kChunk;
         const auto stopped = [&] {
             return options_.cancel != nullptr && options_.cancel->isCancelled();
@@ -191,9 +196,15 @@ public:
                     const std::size_t end = std::min(count, (chunk + 1) * kChunk);
                     for (std::size_t i = chunk * kChunk; i < end && !stopped(); ++i) {
                         results_[i] = job(i);
+                        if (options_.textOf) {
+                            texts_[i] = options_.textOf(formula(i), results_[i]);
+                        }
                     }
                 },
                 workers + 1);
+            if (meanwhile) {
+                meanwhile();
+            }
             for (std::size_t chunk = 0; chunk < chunks && written; ++chunk) {
                 if (!run.wait(chunk) || stopped()) {
                     written = Error{backtest_messages::kStopped};
@@ -203,7 +214,13 @@ public:
                 for (std::size_t i = chunk * kChunk; i < end && written; ++i) {
                     written = store(i, results_[i]);
                     ++done_;
-                    use(i, results_[i]);
+                    if (options_.onResult) {
+                        options_.onResult(formula(i), results_[i]);
+                    }
+                    if (options_.onText && options_.textOf) {
+                        options_.onText(texts_[i]);
+                    }
+                    use(i, results_[i]);  // may take the result away
                     if (options_.progress) {
                         options_.progress(static_cast<long long>(done_),
                                           static_cast<long long>(total_));
@@ -212,6 +229,7 @@ public:
             }
         }  // the chunks still at work end here
         results_.clear();
+        texts_.clear();
         return written;
     }
 
@@ -220,6 +238,7 @@ private:
     std::size_t total_;
     std::size_t done_ = 0;
     std::vector<Result<BacktestResult>> results_;
+    std::vector<std::string> texts_;
 };
 
 // Stopped, or the transaction could not be committed: nothing is written.
@@ -342,7 +361,8 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
     StatisticsWriter writer(db);
     PageRunner runner(options, total);
     const Status written = runner.run(
-        total, [&](std::size_t i) { return backtestText(formulas[i], history); },
+        total, [&](std::size_t i) -> const std::string& { return formulas[i]; },
+        [&](std::size_t i) { return backtestText(formulas[i], history); },
         [&](std::size_t i, const Result<BacktestResult>& result) {
             if (result) {
                 return writer.write(*result);
@@ -352,12 +372,7 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
                        ? success()
                        : writer.markRejected(modRewrite(formulas[i]), history.issue(0));
         },
-        [&](std::size_t i, Result<BacktestResult>& result) {
-            if (options.onResult) {
-                options.onResult(formulas[i], result);
-            }
-            results.push_back(std::move(result));
-        });
+        [&](std::size_t, Result<BacktestResult>& result) { results.push_back(std::move(result)); });
     if (!written) {
         return Error{written.error()};
     }
@@ -386,23 +401,20 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
     summary.current = counted->stored - counted->toVerify;
     StatisticsWriter writer(db);
     PageRunner runner(options, counted->toVerify);
-    std::vector<std::int64_t> ids;
     IssueFinder finder(history);
-    for (;;) {
-        auto page = pages.next(kPage, ids);
-        if (!page) {
-            return Error{page.error()};
-        }
-        if (page->empty()) {
-            break;
-        }
+    // The next page is read while the workers verify this one.
+    std::vector<std::int64_t> ids;
+    std::vector<std::int64_t> nextIds;
+    auto page = pages.next(kPage, ids);
+    while (page && !page->empty()) {
         std::vector<char> carried(page->size(), 0);
         std::vector<std::optional<std::size_t>> points(page->size());
         for (std::size_t i = 0; i < page->size(); ++i) {
             points[i] = finder.find((*page)[i].verifiedThrough);
         }
+        Result<std::vector<BacktestResult>> next = std::vector<BacktestResult>{};
         const Status written = runner.run(
-            page->size(),
+            page->size(), [&](std::size_t i) -> const std::string& { return (*page)[i].formula; },
             [&](std::size_t i) -> Result<BacktestResult> {
                 const BacktestResult& stored = (*page)[i];
                 if (full || !points[i]) {
@@ -421,21 +433,23 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
                 return result;
             },
             [&](std::size_t i, const Result<BacktestResult>& result) {
-                return result
-                           ? writer.writeById(ids[i], *result)
-                           : writer.markRejected(modRewrite((*page)[i].formula), history.issue(0));
+                return result ? writer.writeById(ids[i], *result)
+                              : writer.markRejectedById(ids[i], history.issue(0));
             },
             [&](std::size_t i, Result<BacktestResult>& result) {
                 ++summary.verified;
                 summary.rejected += result ? 0 : 1;
                 summary.broughtForward += result && carried[i] != 0 ? 1 : 0;
-                if (options.onResult) {
-                    options.onResult((*page)[i].formula, result);
-                }
-            });
+            },
+            [&] { next = pages.next(kPage, nextIds); });
         if (!written) {
             return Error{written.error()};
         }
+        page = std::move(next);
+        ids.swap(nextIds);
+    }
+    if (!page) {
+        return Error{page.error()};
     }
     if (auto finished = finish(db, transaction, options); !finished) {
         return Error{finished.error()};

@@ -26,6 +26,10 @@ public:
     Status markRejected(const std::string& formula, const std::string& newestIssue) {
         return statements_.markRejected(formula, newestIssue);
     }
+    // The same for the gs row of this id.
+    Status markRejectedById(std::int64_t id, const std::string& newestIssue) {
+        return statements_.markRejected(id, newestIssue);
+    }
 
 private:
     StatisticsStatements statements_;

@@ -1,6 +1,7 @@
 #include "core/common/number_text.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,11 @@
 namespace strikeout {
 
 std::string realText(double value) {
+    // printf's %.13g, without its cost.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.13g", value);
-    std::string text = buffer;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13).ptr;
+    std::string text(buffer, end);
     return text == "-0" ? "0" : text;
 }
 

@@ -95,12 +95,16 @@ StatisticsStatements::StatisticsStatements(Database& db)
       byId_(prepare(db, updateStatement("id = ?"), SqlParams(kKeyParameter)).release()),
       rejected_(prepare(db, "UPDATE gs SET red_judged = -1, verified_through = ? WHERE 公式 = ?",
                         SqlParams(2))
-                    .release()) {}
+                    .release()),
+      rejectedById_(prepare(db, "UPDATE gs SET red_judged = -1, verified_through = ? WHERE id = ?",
+                            SqlParams(2))
+                        .release()) {}
 
 StatisticsStatements::~StatisticsStatements() {
     sqlite3_finalize(byFormula_);
     sqlite3_finalize(byId_);
     sqlite3_finalize(rejected_);
+    sqlite3_finalize(rejectedById_);
 }
 
 Status StatisticsStatements::step(sqlite3_stmt* statement) {
@@ -141,6 +145,15 @@ Status StatisticsStatements::markRejected(std::string_view formula, std::string_
     bindText(rejected_, 1, newestIssue);
     bindText(rejected_, 2, formula);
     return step(rejected_);
+}
+
+Status StatisticsStatements::markRejected(std::int64_t id, std::string_view newestIssue) {
+    if (rejectedById_ == nullptr) {
+        return DatabaseAccess::failure(db_);
+    }
+    bindText(rejectedById_, 1, newestIssue);
+    sqlite3_bind_int64(rejectedById_, 2, id);
+    return step(rejectedById_);
 }
 
 namespace {

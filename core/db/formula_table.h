@@ -60,6 +60,8 @@ public:
     // Records that `formula` was rejected on the history through `newestIssue` (red_judged -1);
     // its statistics stay as they were.
     Status markRejected(std::string_view formula, std::string_view newestIssue);
+    // The same for the row of this id.
+    Status markRejected(std::int64_t id, std::string_view newestIssue);
 
 private:
     Status step(sqlite3_stmt* statement);
@@ -68,6 +70,7 @@ private:
     sqlite3_stmt* byFormula_;
     sqlite3_stmt* byId_;
     sqlite3_stmt* rejected_;
+    sqlite3_stmt* rejectedById_;
 };
 
 // A row of gs as verify-all reads it: the runs and call counts of both colours (accuracy is not

@@ -26,9 +26,10 @@ std::vector<std::string> library() {
                            "+蓝) mod " + std::to_string(2 + i % 37) + "+红" +
                            std::to_string(1 + (i + 3) % 6));
     }
-    formulas.push_back("红1/(蓝-蓝)");  // rejected on every draw
-    formulas.push_back("100/(红1-1)");  // rejected on the draws whose 红1 is 1
-    formulas.push_back("红1^30");       // huge values
+    formulas.push_back("红1/(蓝-蓝)");    // rejected on every draw
+    formulas.push_back("红1 % (蓝-蓝)");  // the same, stored as typed with % for mod
+    formulas.push_back("100/(红1-1)");    // rejected on the draws whose 红1 is 1
+    formulas.push_back("红1^30");         // huge values
     formulas.push_back("期号 mod 33");
     formulas.push_back("蓝[1]+红3[2]*和值[1]");  // earlier draws: the oldest make no call
     return formulas;
@@ -77,7 +78,7 @@ TEST(CarryForward, TwentyNewDrawsOneAtATimeGiveWhatAFullVerificationGives) {
         // Known rejections are not tried again; every other formula is brought forward.
         EXPECT_EQ(forward->rejected, 0U);
         EXPECT_EQ(forward->broughtForward, forward->verified);
-        EXPECT_GE(forward->verified, library().size() - 2);
+        EXPECT_GE(forward->verified, library().size() - 3);
         ASSERT_EQ(storedRows(carried.db()), storedRows(full.db()));
         // Now current: nothing to do until the draws change again.
         auto again = verifyLibrary(carried.db(), history, false, options);

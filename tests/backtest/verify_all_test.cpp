@@ -122,5 +122,54 @@ TEST(VerifyAll, EmptyLibraryAndEmptyHistory) {
     EXPECT_EQ(storedRed(temp.db(), "红1"), RunStatistics{});
 }
 
+// A library of several pages: each formula verified once, in table order, its text worked out
+// on the workers and handed over in the same order, and every row written.
+TEST(VerifyAll, LibraryOfSeveralPagesInTableOrder) {
+    std::vector<Draw> draws = testing::realHistory();
+    draws.resize(120);
+    const DrawHistory history(draws);
+    std::vector<std::string> formulas;
+    for (int i = 0; i < 20000; ++i) {
+        formulas.push_back("(红" + std::to_string(1 + i % 6) + "+" + std::to_string(i) + ") % " +
+                           std::to_string(i % 997 == 0 ? 0 : 1 + i % 50));
+    }
+    testing::TempDatabase temp(draws);
+    ASSERT_TRUE(insertNewFormulas(temp.db(), formulas));
+    std::vector<std::string> reported;
+    std::vector<std::string> texts;
+    std::size_t rejected = 0;
+    VerifyAllOptions options;
+    options.threads = 2;
+    options.onResult = [&](const std::string& formula, const Result<BacktestResult>& result) {
+        reported.push_back(formula);
+        rejected += result ? 0 : 1;
+    };
+    options.textOf = [](const std::string& formula, const Result<BacktestResult>& result) {
+        return formula + (result ? " ok" : " rejected");
+    };
+    options.onText = [&](std::string& text) { texts.push_back(std::move(text)); };
+    auto verified = verifyLibrary(temp.db(), history, true, options);
+    ASSERT_TRUE(verified) << verified.error();
+    EXPECT_EQ(verified->verified, formulas.size());
+    EXPECT_EQ(verified->rejected, rejected);
+    EXPECT_EQ(rejected, 21U);  // "% 0" every 997th formula
+    ASSERT_EQ(reported, formulas);
+    ASSERT_EQ(texts.size(), formulas.size());
+    EXPECT_EQ(texts[1], formulas[1] + " ok");
+    EXPECT_EQ(texts[997], formulas[997] + " rejected");
+    RecordSet counts(temp.db());
+    ASSERT_TRUE(
+        counts.open("SELECT count(*) FROM gs WHERE verified_through = ? AND "
+                    "(red_judged = -1) = (substr(公式, -2) = ' 0')",
+                    {draws[0].issue}));
+    std::int32_t written = 0;
+    counts.readInteger(0, written);
+    EXPECT_EQ(written, 20000);
+    // Known rejections stay known: nothing left to verify.
+    auto again = verifyLibrary(temp.db(), history, false, options);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->verified, 0U);
+}
+
 }  // namespace
 }  // namespace strikeout
