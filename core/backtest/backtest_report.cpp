@@ -11,8 +11,12 @@ std::string runsJson(const RunStatistics& s, std::string_view extra) {
     return "{" + statisticsJsonMembers(s) + std::string(extra) + "}";
 }
 
-std::string runsLine(const char* ball, const RunStatistics& s, std::string_view extra) {
-    return std::string(ball) + " " + statisticsText(s) + std::string(extra);
+void appendRunsLine(std::string& out, std::string_view ball, const RunStatistics& s,
+                    std::string_view extra) {
+    out += ball;
+    out += ' ';
+    appendStatisticsText(out, s);
+    out += extra;
 }
 
 }  // namespace
@@ -22,8 +26,14 @@ std::string backtestLine(std::string_view formula, const Result<BacktestResult>&
     if (!result) {
         return modRewrite(formula) + "\t" + backtest_messages::kFormulaError + result.error();
     }
-    return result->formula + "\t" + runsLine("红球", result->red, redExtra) + "\t" +
-           runsLine("蓝球", result->blue, blueExtra);
+    std::string line;
+    line.reserve(result->formula.size() + 192);
+    line += result->formula;
+    line += '\t';
+    appendRunsLine(line, "红球", result->red, redExtra);
+    line += '\t';
+    appendRunsLine(line, "蓝球", result->blue, blueExtra);
+    return line;
 }
 
 std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result,

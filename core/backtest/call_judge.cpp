@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace strikeout {
 namespace {
 
@@ -28,9 +32,8 @@ std::int64_t wrongHundredths(std::size_t wrong, std::size_t drawsRead) {
     return (w * 20000 + n) / (2 * n);
 }
 
-}  // namespace
-
-__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeRedCalls(
+// The judging loops for any x86-64 CPU: a byte per flag, packed 64 at a time.
+__attribute__((target_clones("default", "avx2"))) void judgeRedBytes(
     const std::uint8_t* calls, const std::uint8_t* const following[6], std::size_t m,
     std::uint64_t* wrongBits) {
     std::uint8_t wrong[64] = {};
@@ -52,9 +55,10 @@ __attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeRe
     }
 }
 
-__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeBlueCalls(
-    const std::uint8_t* calls, const std::uint8_t* following, std::size_t m,
-    std::uint64_t* wrongBits) {
+__attribute__((target_clones("default", "avx2"))) void judgeBlueBytes(const std::uint8_t* calls,
+                                                                      const std::uint8_t* following,
+                                                                      std::size_t m,
+                                                                      std::uint64_t* wrongBits) {
     std::uint8_t wrong[64] = {};
     for (std::size_t start = 0; start < m; start += 64) {
         const std::size_t n = std::min<std::size_t>(64, m - start);
@@ -63,6 +67,69 @@ __attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void judgeBl
         }
         wrongBits[start / 64] = packFlags(wrong, n);
     }
+}
+
+#if defined(__x86_64__)
+// With AVX-512BW a comparison of 64 bytes gives the 64 flags as a word at once. The loads are
+// masked at the end: bytes past m are neither read nor compared.
+__attribute__((target("avx512bw"))) __mmask64 firstBytes(std::size_t n) {
+    return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+}
+
+__attribute__((target("avx512bw"))) void judgeRedMasks(const std::uint8_t* calls,
+                                                       const std::uint8_t* const following[6],
+                                                       std::size_t m, std::uint64_t* wrongBits) {
+    for (std::size_t start = 0; start < m; start += 64) {
+        const __mmask64 valid = firstBytes(m - start);
+        const __m512i c = _mm512_maskz_loadu_epi8(valid, calls + start);
+        __mmask64 wrong = 0;
+        for (std::size_t k = 0; k < 6; ++k) {
+            wrong |= _mm512_mask_cmpeq_epi8_mask(
+                valid, c, _mm512_maskz_loadu_epi8(valid, following[k] + start));
+        }
+        wrongBits[start / 64] = wrong;
+    }
+}
+
+__attribute__((target("avx512bw"))) void judgeBlueMasks(const std::uint8_t* calls,
+                                                        const std::uint8_t* following,
+                                                        std::size_t m, std::uint64_t* wrongBits) {
+    for (std::size_t start = 0; start < m; start += 64) {
+        const __mmask64 valid = firstBytes(m - start);
+        wrongBits[start / 64] =
+            _mm512_mask_cmpeq_epi8_mask(valid, _mm512_maskz_loadu_epi8(valid, calls + start),
+                                        _mm512_maskz_loadu_epi8(valid, following + start));
+    }
+}
+
+bool hasMaskedBytes() {
+    static const bool has = __builtin_cpu_supports("avx512bw") != 0;
+    return has;
+}
+#endif
+
+}  // namespace
+
+void judgeRedCalls(const std::uint8_t* calls, const std::uint8_t* const following[6], std::size_t m,
+                   std::uint64_t* wrongBits) {
+#if defined(__x86_64__)
+    if (hasMaskedBytes()) {
+        judgeRedMasks(calls, following, m, wrongBits);
+        return;
+    }
+#endif
+    judgeRedBytes(calls, following, m, wrongBits);
+}
+
+void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, std::size_t m,
+                    std::uint64_t* wrongBits) {
+#if defined(__x86_64__)
+    if (hasMaskedBytes()) {
+        judgeBlueMasks(calls, following, m, wrongBits);
+        return;
+    }
+#endif
+    judgeBlueBytes(calls, following, m, wrongBits);
 }
 
 namespace {

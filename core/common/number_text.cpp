@@ -9,12 +9,21 @@
 namespace strikeout {
 
 std::string realText(double value) {
-    // printf's %.13g, without its cost.
+    std::string text;
+    appendRealText(text, value);
+    return text;
+}
+
+void appendRealText(std::string& out, double value) {
+    // printf's %.13g, without its cost; never "-0".
     char buffer[64];
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13).ptr;
-    std::string text(buffer, end);
-    return text == "-0" ? "0" : text;
+    if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+        out += '0';
+        return;
+    }
+    out.append(buffer, end);
 }
 
 std::string integerText(std::int64_t value) {

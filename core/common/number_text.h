@@ -10,6 +10,8 @@
 namespace strikeout {
 
 std::string realText(double value);
+// realText(value) appended to `out`.
+void appendRealText(std::string& out, double value);
 std::string integerText(std::int64_t value);
 
 // Whole number written in plain decimal, optional sign, nothing else; nullopt otherwise.

@@ -1,5 +1,7 @@
 #include "core/common/run_statistics.h"
 
+#include <charconv>
+
 #include "core/common/number_text.h"
 
 namespace strikeout {
@@ -17,12 +19,24 @@ std::array<std::string, 6> statisticsRow(std::string_view formula,
 }
 
 std::string statisticsText(const RunStatistics& statistics) {
-    const auto cells = statisticsCells(statistics);
     std::string text;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        text += (i == 0 ? "" : " ") + std::string(kStatisticsNames[i]) + " " + cells[i];
-    }
+    appendStatisticsText(text, statistics);
     return text;
+}
+
+void appendStatisticsText(std::string& out, const RunStatistics& statistics) {
+    out += kStatisticsNames[0];
+    out += ' ';
+    appendRealText(out, statistics.accuracy);
+    const int counts[] = {statistics.longestWrong, statistics.longestRight, statistics.currentWrong,
+                          statistics.currentRight};
+    for (std::size_t i = 0; i < 4; ++i) {
+        out += ' ';
+        out += kStatisticsNames[i + 1];
+        out += ' ';
+        char digits[16];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, counts[i]).ptr);
+    }
 }
 
 std::string statisticsJsonMembers(const RunStatistics& statistics) {

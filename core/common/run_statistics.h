@@ -35,6 +35,8 @@ std::array<std::string, 6> statisticsRow(std::string_view formula, const RunStat
 
 // Each name followed by its value: "准确率 81.25 最高连错 3 最高连对 9 当前连错 0 当前连对 2".
 std::string statisticsText(const RunStatistics& statistics);
+// The same appended to `out`, with no text of its own to allocate (a report line at a time).
+void appendStatisticsText(std::string& out, const RunStatistics& statistics);
 
 // The members of a JSON object, without its braces:
 // "\"accuracy\": 81.25, \"longest_wrong\": 3, …, \"current_right\": 2".

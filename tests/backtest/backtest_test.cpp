@@ -4,6 +4,7 @@
 #include "core/backtest/backtest.h"
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -177,6 +178,46 @@ TEST(Backtest, SmallHistories) {
     ASSERT_TRUE(twoOfThree);
     EXPECT_EQ(twoOfThree->red, (RunStatistics{33.33, 2, 0, 2, 0}));
     EXPECT_EQ(twoOfThree->blue, (RunStatistics{34, 2, 0, 2, 0}));
+}
+
+// The judging loops against the rule read literally, at lengths around the 64-call words
+// (the last word is partly filled and its other bits stay clear).
+TEST(Backtest, JudgedCallsAtEveryLengthAroundAWord) {
+    std::mt19937 random(64);
+    std::uniform_int_distribution<int> ball(1, 8);  // few values: many hits
+    for (std::size_t m : {0UL, 1UL, 63UL, 64UL, 65UL, 127UL, 128UL, 200UL, 3492UL}) {
+        SCOPED_TRACE(m);
+        std::vector<std::uint8_t> calls(m);
+        std::array<std::vector<std::uint8_t>, 6> reds;
+        std::vector<std::uint8_t> blue(m);
+        for (std::size_t i = 0; i < m; ++i) {
+            calls[i] = static_cast<std::uint8_t>(ball(random));
+            blue[i] = static_cast<std::uint8_t>(ball(random));
+        }
+        const std::uint8_t* following[6];
+        for (std::size_t k = 0; k < 6; ++k) {
+            reds[k].resize(m);
+            for (auto& red : reds[k]) {
+                red = static_cast<std::uint8_t>(ball(random) + 4);
+            }
+            following[k] = reds[k].data();
+        }
+        const std::size_t words = (m + 63) / 64;
+        std::vector<std::uint64_t> redBits(words + 1, ~0ULL);
+        std::vector<std::uint64_t> blueBits(words + 1, ~0ULL);
+        judgeRedCalls(calls.data(), following, m, redBits.data());
+        judgeBlueCalls(calls.data(), blue.data(), m, blueBits.data());
+        for (std::size_t j = 0; j < words * 64; ++j) {
+            bool redWrong = false;
+            for (const auto& red : reds) {
+                redWrong = redWrong || (j < m && calls[j] == red[j]);
+            }
+            const bool blueWrong = j < m && calls[j] == blue[j];
+            ASSERT_EQ((redBits[j / 64] >> (j % 64)) & 1, redWrong ? 1U : 0U) << j;
+            ASSERT_EQ((blueBits[j / 64] >> (j % 64)) & 1, blueWrong ? 1U : 0U) << j;
+        }
+        EXPECT_EQ(redBits[words], ~0ULL);  // nothing written past the words
+    }
 }
 
 TEST(Backtest, ValuesFoldIntoBothCalls) {
