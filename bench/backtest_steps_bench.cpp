@@ -102,6 +102,8 @@ int run() {
             auto compiled = compileFormula(formula);
             (void)bringForward(**compiled, *before, history);
         }));
+    row("bring forward over one new draw from the text (verifyStored)", 1,
+        bestMicroseconds(rounds, 2000, [&] { (void)verifyStored(*before, history); }));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -219,22 +220,25 @@ bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
 }
 
 // The computation alone of bringing the library forward over one new draw: every stored formula
-// compiled and brought forward on two threads, a page of stored states at a time already in
-// memory (the database's reading and writing are not timed). Returns the wall seconds and adds
-// up the CPU seconds of the threads.
+// brought forward on two threads as verify-all does it (verifyStored), the stored states already
+// in memory (the database's reading and writing are not timed). The best of five rounds (the one
+// least disturbed by other work on the machine): its wall seconds, and its threads' CPU seconds
+// in `cpu`.
 double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu,
                            std::size_t& count) {
     LibraryPages pages(db, false, history.issue(0));
     std::vector<std::int64_t> ids;
-    std::atomic<std::size_t> carried{0};
-    double wall = 0;
-    cpu = 0;
+    std::vector<BacktestResult> rows;
     for (;;) {
         auto page = pages.next(65536, ids);
         if (!page || page->empty()) {
             break;
         }
-        const std::vector<BacktestResult>& rows = *page;
+        std::move(page->begin(), page->end(), std::back_inserter(rows));
+    }
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<std::size_t> carried{0};
         std::array<double, 2> threadCpu{};
         const auto start = std::chrono::steady_clock::now();
         {
@@ -244,8 +248,7 @@ double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu
                     const double threadStart = bench::threadCpuSeconds();
                     std::size_t mine = 0;
                     for (std::size_t i = t; i < rows.size(); i += 2) {
-                        auto program = compileFormula(modRewrite(rows[i].formula));
-                        if (program && bringForward(**program, rows[i], history)) {
+                        if (verifyStored(rows[i], history)) {
                             ++mine;
                         }
                     }
@@ -254,11 +257,14 @@ double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu
                 });
             }
         }
-        wall += seconds(std::chrono::steady_clock::now() - start);
-        cpu += threadCpu[0] + threadCpu[1];
+        const double wall = seconds(std::chrono::steady_clock::now() - start);
+        if (wall < best) {
+            best = wall;
+            cpu = threadCpu[0] + threadCpu[1];
+            count = carried.load();
+        }
     }
-    count = carried.load();
-    return wall;
+    return best;
 }
 
 int run(std::size_t librarySize) {
@@ -380,7 +386,8 @@ int run(std::size_t librarySize) {
         forward->verified, forwardTime, static_cast<double>(forward->verified) / forwardTime,
         peakMegabytes(), forward->broughtForward, forwardCpu);
     std::printf(
-        "| one new draw: the computation alone (compile, bring forward), 2 threads | %zu | %.3f | "
+        "| one new draw: the computation alone (verifyStored), 2 threads, best of 5 | %zu | "
+        "%.3f | "
         "%.0f | | %.3f CPU s |\n",
         computed, computeWall, static_cast<double>(computed) / computeWall, computeCpu);
     if (baselineSize > 0) {

@@ -1,6 +1,7 @@
 #include "core/backtest/backtest.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
 #include "core/formula/formula_messages.h"
+#include "core/formula/newest_draws.h"
 #include "core/formula/program.h"
 
 namespace strikeout {
@@ -306,6 +308,36 @@ Result<BacktestResult> bringForward(const Program& program, const BacktestResult
 
 namespace {
 
+// The stored state carried over draws p-1..0, given the calls of draws 0..p (calls[j] is
+// judged against draw j - 1).
+BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& history, std::size_t p,
+                          const std::uint8_t* red, const std::uint8_t* blue,
+                          std::size_t drawsRead) {
+    // The stored state without its texts (the caller names the formula).
+    BacktestResult result;
+    result.red = before.red;
+    result.blue = before.blue;
+    result.redCalls = before.redCalls;
+    result.blueCalls = before.blueCalls;
+    // Oldest first: the call of draw j, judged against draw j - 1, is newer than every call
+    // judged so far.
+    for (std::size_t j = p; j >= 1; --j) {
+        const bool redWrong = redCallIsWrong(red[j], history.reds(j - 1));
+        const bool blueWrong = blueCallIsWrong(blue[j], history.blue(j - 1));
+        extendRuns(result.red, result.redCalls.judged++, redWrong);
+        extendRuns(result.blue, result.blueCalls.judged++, blueWrong);
+        result.redCalls.right += redWrong ? 0 : 1;
+        result.blueCalls.right += blueWrong ? 0 : 1;
+    }
+    result.red.accuracy = accuracyOf(
+        static_cast<std::size_t>(result.redCalls.judged - result.redCalls.right), drawsRead, false);
+    result.blue.accuracy =
+        accuracyOf(static_cast<std::size_t>(result.blueCalls.judged - result.blueCalls.right),
+                   drawsRead, true);
+    result.verifiedThrough = history.issue(0);
+    return result;
+}
+
 Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestResult& before,
                                         const DrawHistory& history, std::optional<std::size_t> p) {
     if (!p || *p == 0) {
@@ -318,30 +350,54 @@ Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestRe
     if (!ran) {
         return Error{ran.error()};
     }
-    // The stored state without its texts (the caller names the formula).
-    BacktestResult result;
-    result.red = before.red;
-    result.blue = before.blue;
-    result.redCalls = before.redCalls;
-    result.blueCalls = before.blueCalls;
-    // Oldest first: the call of draw j, judged against draw j - 1, is newer than every call
-    // judged so far.
-    for (std::size_t j = *p; j >= 1; --j) {
-        const bool redWrong = redCallIsWrong(calls.red[j], history.reds(j - 1));
-        const bool blueWrong = blueCallIsWrong(calls.blue[j], history.blue(j - 1));
-        extendRuns(result.red, result.redCalls.judged++, redWrong);
-        extendRuns(result.blue, result.blueCalls.judged++, blueWrong);
-        result.redCalls.right += redWrong ? 0 : 1;
-        result.blueCalls.right += blueWrong ? 0 : 1;
-    }
     // A formula over earlier draws reads fewer draws than the history holds.
-    const std::size_t drawsRead = program.drawsWithValue(history);
-    result.red.accuracy = accuracyOf(
-        static_cast<std::size_t>(result.redCalls.judged - result.redCalls.right), drawsRead, false);
-    result.blue.accuracy =
-        accuracyOf(static_cast<std::size_t>(result.blueCalls.judged - result.blueCalls.right),
-                   drawsRead, true);
-    result.verifiedThrough = history.issue(0);
+    return carryCalls(before, history, *p, calls.red.data(), calls.blue.data(),
+                      program.drawsWithValue(history));
+}
+
+// The same for a few new draws, worked out straight from the formula's text with no program
+// built; empty when that way does not serve (the formula fails there, say) and the usual way
+// must be taken.
+std::optional<BacktestResult> bringForwardByText(const std::string& formula,
+                                                 const BacktestResult& before,
+                                                 const DrawHistory& history, std::size_t p) {
+    if (p == 0 || p >= kMostNewestDraws) {
+        return std::nullopt;
+    }
+    const auto values = newestDrawValues(formula, history, p + 1);
+    if (!values) {
+        return std::nullopt;
+    }
+    const auto lag = static_cast<std::size_t>(values->lag);
+    const std::size_t drawsRead = history.size() > lag ? history.size() - lag : 0;
+    if (!canCarry(before, p, drawsRead)) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, kMostNewestDraws> red{};
+    std::array<std::uint8_t, kMostNewestDraws> blue{};
+    foldCalls(values->values.data(), p + 1, red.data(), blue.data());
+    return carryCalls(before, history, p, red.data(), blue.data(), drawsRead);
+}
+
+// A stored formula verified through draw p of the history: brought forward over the newer
+// draws when its state allows (`carried` says so), otherwise back-tested in full.
+Result<BacktestResult> verifyStoredFrom(const BacktestResult& stored, const DrawHistory& history,
+                                        std::size_t p, bool& carried) {
+    std::string rewritten = modRewrite(stored.formula);
+    carried = true;
+    if (auto quick = bringForwardByText(rewritten, stored, history, p)) {
+        quick->formula = std::move(rewritten);
+        return std::move(*quick);
+    }
+    auto program = compileFormula(rewritten);
+    if (!program || !canCarry(stored, p, (*program)->drawsWithValue(history))) {
+        carried = false;
+        return backtestText(stored.formula, history);
+    }
+    auto result = bringForwardFrom(**program, stored, history, p);
+    if (result) {
+        result->formula = std::move(rewritten);
+    }
     return result;
 }
 
@@ -382,6 +438,15 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
     return results;
 }
 
+Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history) {
+    const auto p = history.indexOf(stored.verifiedThrough);
+    if (!p) {
+        return backtestText(stored.formula, history);
+    }
+    bool carried = false;
+    return verifyStoredFrom(stored, history, *p, carried);
+}
+
 Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& history, bool full,
                                            const VerifyAllOptions& options) {
     constexpr std::size_t kPage = 8192;
@@ -416,20 +481,12 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
         const Status written = runner.run(
             page->size(), [&](std::size_t i) -> const std::string& { return (*page)[i].formula; },
             [&](std::size_t i) -> Result<BacktestResult> {
-                const BacktestResult& stored = (*page)[i];
                 if (full || !points[i]) {
-                    return backtestText(stored.formula, history);
+                    return backtestText((*page)[i].formula, history);
                 }
-                std::string rewritten = modRewrite(stored.formula);
-                auto program = compileFormula(rewritten);
-                if (!program || !canCarry(stored, points[i], (*program)->drawsWithValue(history))) {
-                    return backtestText(stored.formula, history);
-                }
-                carried[i] = 1;
-                auto result = bringForwardFrom(**program, stored, history, points[i]);
-                if (result) {
-                    result->formula = std::move(rewritten);
-                }
+                bool wasCarried = false;
+                auto result = verifyStoredFrom((*page)[i], history, *points[i], wasCarried);
+                carried[i] = wasCarried ? 1 : 0;
                 return result;
             },
             [&](std::size_t i, const Result<BacktestResult>& result) {

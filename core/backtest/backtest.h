@@ -79,6 +79,12 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
 Result<BacktestResult> bringForward(const Program& program, const BacktestResult& before,
                                     const DrawHistory& history);
 
+// One stored formula as verify-all verifies it when not asked for a full verification: its
+// statistics (judged through the issue stored.verifiedThrough) brought forward over the newer
+// draws, worked out straight from its text for a few of them, or back-tested in full when its
+// state cannot be carried. Named stored.formula, with each "%" read as mod.
+Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history);
+
 // Library verification of the formulas stored in gs, in table order, a page at a time, so
 // memory does not grow with the library. With `full` every formula is back-tested over the
 // whole history; otherwise formulas already current are passed over, those verified through an

@@ -51,13 +51,14 @@ public:
 
     Status run(std::vector<Token>& tokens) {
         tokens.clear();
-        tokens.reserve(text_.size() / 2 + 2);
+        tokens.reserve(text_.size() + 1);  // a token a byte at most, and the end
         while (true) {
             skipSpace();
-            Token token;
+            // Built in place: a token put together on the stack and then copied costs more
+            // than all the reading.
+            Token& token = tokens.emplace_back();
             token.position = position_;
             if (at_ >= text_.size()) {
-                tokens.push_back(token);
                 return success();
             }
             const char c = text_[at_];
@@ -74,7 +75,6 @@ public:
             if (!read) {
                 return Error{read.error()};
             }
-            tokens.push_back(std::move(token));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/formula/formula.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
+#include "core/formula/newest_draws.h"
 #include "core/history/draw_history.h"
 
 namespace strikeout {
@@ -202,8 +204,14 @@ private:
         if (operatorToken_ != at_) {
             operatorToken_ = at_;
             tokenOperator_ = nullptr;
+            const std::string_view text = peek().text;
+            char first = text.empty() ? '\0' : text[0];
+            first = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
             for (const BinaryOperator& candidate : kBinaryOperators) {
-                const bool keyword = candidate.spelling[0] >= 'a' && candidate.spelling[0] <= 'z';
+                if (candidate.spelling[0] != first) {
+                    continue;  // most tokens are no operator: one byte tells
+                }
+                const bool keyword = first >= 'a' && first <= 'z';
                 if (keyword ? peekKeyword(candidate.spelling) : peekSymbol(candidate.spelling)) {
                     tokenOperator_ = &candidate;
                     break;
@@ -507,6 +515,37 @@ Result<ProgramPtr> compileFormula(std::string_view formula) {
         return Error{tree.error()};
     }
     return ProgramPtr(compileTree(std::move(tree.value())));
+}
+
+std::optional<NewestDrawValues> newestDrawValues(std::string_view formula,
+                                                 const DrawHistory& history, std::size_t count) {
+    if (count == 0 || count > kMostNewestDraws) {
+        return std::nullopt;
+    }
+    thread_local std::vector<Token> tokens;
+    if (!formulaTokens(formula, tokens)) {
+        return std::nullopt;
+    }
+    NewestDrawsBuilder builder(history, count);
+    auto result = Parser<NewestDrawsBuilder>(tokens, builder).run();
+    if (!result) {
+        return std::nullopt;
+    }
+    NewestDrawValues out;
+    out.lag = result->lag;
+    // Only draws whose every earlier draw read lies in the history have a value, as with a
+    // program, even where a branch not taken reads past it.
+    if (count + static_cast<std::size_t>(out.lag) > history.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const ScalarOutcome& outcome = result->at[j];
+        if (outcome.error != nullptr || !std::isfinite(outcome.value)) {
+            return std::nullopt;
+        }
+        out.values[j] = std::fabs(outcome.value);
+    }
+    return out;
 }
 
 }  // namespace strikeout

@@ -32,6 +32,8 @@ std::vector<std::string> library() {
     formulas.push_back("红1^30");         // huge values
     formulas.push_back("期号 mod 33");
     formulas.push_back("蓝[1]+红3[2]*和值[1]");  // earlier draws: the oldest make no call
+    formulas.push_back("iif(1, 红1, 蓝[5])");    // the branch not taken reads no draw
+    formulas.push_back("iif(红1 > 10, 蓝[2], 红2 % 7)");
     return formulas;
 }
 
