@@ -220,51 +220,58 @@ bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
 }
 
 // The computation alone of bringing the library forward over one new draw: every stored formula
-// brought forward on two threads as verify-all does it (verifyStored), the stored states already
-// in memory (the database's reading and writing are not timed). The best of five rounds (the one
-// least disturbed by other work on the machine): its wall seconds, and its threads' CPU seconds
-// in `cpu`.
+// brought forward on two threads as verify-all does it (verifyStored), a page of stored states at
+// a time already in memory (the database's reading and writing are not timed). Each page is timed
+// best of five rounds (the one least disturbed by other work on the machine); returns the wall
+// seconds of those rounds added up, and their threads' CPU seconds in `cpu`.
 double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu,
                            std::size_t& count) {
     LibraryPages pages(db, false, history.issue(0));
     std::vector<std::int64_t> ids;
-    std::vector<BacktestResult> rows;
+    double wall = 0;
+    cpu = 0;
+    count = 0;
     for (;;) {
         auto page = pages.next(65536, ids);
         if (!page || page->empty()) {
             break;
         }
-        std::move(page->begin(), page->end(), std::back_inserter(rows));
-    }
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        std::atomic<std::size_t> carried{0};
-        std::array<double, 2> threadCpu{};
-        const auto start = std::chrono::steady_clock::now();
-        {
-            std::vector<std::jthread> threads;
-            for (std::size_t t = 0; t < 2; ++t) {
-                threads.emplace_back([&, t] {
-                    const double threadStart = bench::threadCpuSeconds();
-                    std::size_t mine = 0;
-                    for (std::size_t i = t; i < rows.size(); i += 2) {
-                        if (verifyStored(rows[i], history)) {
-                            ++mine;
+        const std::vector<BacktestResult>& rows = *page;
+        double best = 1e300;
+        double bestCpu = 0;
+        std::size_t bestCount = 0;
+        for (int round = 0; round < 5; ++round) {
+            std::atomic<std::size_t> carried{0};
+            std::array<double, 2> threadCpu{};
+            const auto start = std::chrono::steady_clock::now();
+            {
+                std::vector<std::jthread> threads;
+                for (std::size_t t = 0; t < 2; ++t) {
+                    threads.emplace_back([&, t] {
+                        const double threadStart = bench::threadCpuSeconds();
+                        std::size_t mine = 0;
+                        for (std::size_t i = t; i < rows.size(); i += 2) {
+                            if (verifyStored(rows[i], history)) {
+                                ++mine;
+                            }
                         }
-                    }
-                    carried += mine;
-                    threadCpu[t] = bench::threadCpuSeconds() - threadStart;
-                });
+                        carried += mine;
+                        threadCpu[t] = bench::threadCpuSeconds() - threadStart;
+                    });
+                }
+            }
+            const double took = seconds(std::chrono::steady_clock::now() - start);
+            if (took < best) {
+                best = took;
+                bestCpu = threadCpu[0] + threadCpu[1];
+                bestCount = carried.load();
             }
         }
-        const double wall = seconds(std::chrono::steady_clock::now() - start);
-        if (wall < best) {
-            best = wall;
-            cpu = threadCpu[0] + threadCpu[1];
-            count = carried.load();
-        }
+        wall += best;
+        cpu += bestCpu;
+        count += bestCount;
     }
-    return best;
+    return wall;
 }
 
 int run(std::size_t librarySize) {
