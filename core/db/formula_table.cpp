@@ -195,11 +195,13 @@ Result<FormulaPages::Count> FormulaPages::count() {
 
 Result<std::size_t> FormulaPages::next(std::size_t limit,
                                        const std::function<void(StoredFormula&)>& take) {
+    // A full verification back-tests every formula afresh: it reads no stored state.
     Query query(
         db_,
-        std::string("SELECT id, 公式, 最高连错, 最高连对, 当前连错, 当前连对, zglc, zgld, "
-                    "dqlc, dqld, red_judged, red_right, blue_judged, blue_right, "
-                    "verified_through FROM gs") +
+        std::string(full_ ? "SELECT id, 公式 FROM gs"
+                          : "SELECT id, 公式, 最高连错, 最高连对, 当前连错, 当前连对, zglc, zgld, "
+                            "dqlc, dqld, red_judged, red_right, blue_judged, blue_right, "
+                            "verified_through FROM gs") +
             kPagesWhere + " AND id > ?3 ORDER BY id LIMIT ?4",
         {std::int64_t{full_ ? 1 : 0}, newestIssue_, lastId_, static_cast<std::int64_t>(limit)});
     std::size_t rows = 0;
@@ -215,6 +217,11 @@ Result<std::size_t> FormulaPages::next(std::size_t limit,
         stored = StoredFormula{};
         stored.id = lastId_ = query.integer(0);
         stored.formula = query.text(1);
+        if (full_) {
+            take(stored);
+            ++rows;
+            continue;
+        }
         bool complete = true;
         int column = 2;
         for (StoredRuns* runs : {&stored.red, &stored.blue}) {

@@ -83,8 +83,9 @@ struct StoredFormula {
     std::string verifiedThrough;
 };
 
-// The rows of gs a page at a time in table order: every row when `full`; otherwise those not
-// verified through `newestIssue`, leaving out the ones known to be rejected since.
+// The rows of gs a page at a time in table order: every row when `full` (its id and formula
+// only: a full verification needs no stored state); otherwise those not verified through
+// `newestIssue`, leaving out the ones known to be rejected since.
 class FormulaPages {
 public:
     FormulaPages(Database& db, bool full, std::string newestIssue);

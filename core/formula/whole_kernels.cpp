@@ -75,4 +75,18 @@ STRIKEOUT_CLONES void wholeCalls(const std::int32_t* v, std::size_t n, std::uint
     }
 }
 
+STRIKEOUT_CLONES void wholeCallsSmall(const std::int32_t* v, std::size_t n, std::uint8_t* red,
+                                      std::uint8_t* blue) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto magnitude = static_cast<std::uint32_t>(v[i] < 0 ? -v[i] : v[i]);
+        // magnitude / 33 for magnitude < 2^15: 1986 / 2^16 exceeds 1 / 33 by less than
+        // 1 / (33 * 2^15), too little to reach the next whole number.
+        const std::uint32_t quotient = (magnitude * 1986U) >> 16;
+        const std::uint32_t r = magnitude - quotient * 33U;
+        const std::uint32_t b = magnitude & 15U;
+        red[i] = static_cast<std::uint8_t>(r == 0 ? 33 : r);
+        blue[i] = static_cast<std::uint8_t>(b == 0 ? 16 : b);
+    }
+}
+
 }  // namespace strikeout

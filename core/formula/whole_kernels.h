@@ -42,5 +42,7 @@ STRIKEOUT_WHOLE_KERNEL(wholeModulo);
 // The calls of whole values: red[i] = |v[i]| mod 33 and blue[i] = |v[i]| mod 16, 0 read as 33
 // and 16 (the fold of a whole number, which needs no allowance).
 void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue);
+// The same for values within ±(2^15 - 1), by a multiplication in place of a division.
+void wholeCallsSmall(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue);
 
 }  // namespace strikeout

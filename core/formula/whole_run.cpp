@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::int64_t kWholeLimit = 2147483647;  // 2^31 - 1
 constexpr std::int64_t kDivisionLimit = 8388607;  // 2^23 - 1: exact quotients in singles
+constexpr std::int64_t kSmallLimit = 32767;       // 2^15 - 1: wholeCallsSmall folds these
 // Draws worked out together: sixteen whole columns of them fit the first-level cache.
 constexpr std::size_t kWholeBlock = 1024;
 
@@ -189,6 +190,8 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
         space.slots[inputCount + constantCount + k] =
             space.values.data() + (constantCount + k) * kWholeBlock;
     }
+    const auto fold =
+        magnitude(space.ranges[resultSlot_]) <= kSmallLimit ? wholeCallsSmall : wholeCalls;
     auto slot = [&](std::uint16_t index) {
         return index == kNoSlot ? nullptr : space.slots[index];
     };
@@ -206,7 +209,7 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
                 return false;
             }
         }
-        wholeCalls(space.slots[resultSlot_], n, red + offset, blue + offset);
+        fold(space.slots[resultSlot_], n, red + offset, blue + offset);
     }
     return true;
 }

@@ -124,6 +124,9 @@ TEST(WholeCalls, WholePathOnlyWhereItIsExact) {
         {"iif(红1 > 红2, 期号, -期号) mod 33", true},
         {"abs(红1 - 红6) * sgn(红2 - 20)", true},
         {"红1[1] + 蓝[3] - 期号[2]", true},
+        {"红1*990 + 蓝", true},    // up to 32686: folded by multiplication
+        {"-红1*992 - 蓝", true},   // down to -32752
+        {"红1*993 + 蓝*7", true},  // past 2^15 - 1: folded by division
     };
     for (const Case& c : cases) {
         auto program = compileFormula(c.formula);
