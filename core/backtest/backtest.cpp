@@ -439,7 +439,16 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
 }
 
 Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history) {
-    const auto p = history.indexOf(stored.verifiedThrough);
+    // A library is mostly verified through one issue: where it was found last is tried first
+    // (issues are unique, so the same text at that index is the same draw).
+    thread_local std::size_t lastFound = 0;
+    std::optional<std::size_t> p;
+    if (lastFound < history.size() && history.issue(lastFound) == stored.verifiedThrough) {
+        p = lastFound;
+    } else {
+        p = history.indexOf(stored.verifiedThrough);
+        lastFound = p.value_or(0);
+    }
     if (!p) {
         return backtestText(stored.formula, history);
     }

@@ -1,6 +1,6 @@
 #include "core/formula/lexer.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -34,10 +34,6 @@ std::size_t utf8Length(char lead) {
     }
     return u >= 0xC0 ? 2 : 1;
 }
-
-// The two-character symbols come first so that "<=" is not read as "<" and "=".
-constexpr auto kSymbols = std::to_array<std::string_view>(
-    {"<>", "<=", ">=", "==", "!=", "(", ")", ",", "^", "*", "/", "\\", "+", "-", "=", "<", ">"});
 
 std::string format(const char* pattern, const std::string& value) {
     char buffer[256];
@@ -160,20 +156,47 @@ private:
         return success();
     }
 
+    // The symbols of the language: ( ) , ^ * / \ + - = < > and the pairs <> <= >= == != (a
+    // pair is read before its first character alone, so "<=" is not "<" and "=").
     Status readSymbol(Token& token) {
-        const std::string_view rest = text_.substr(at_, 2);
-        for (std::string_view symbol : kSymbols) {
-            if (symbol[0] == rest[0] && (symbol.size() == 1 || sameText(symbol, rest))) {
-                token.kind = Token::Kind::Symbol;
-                token.text = symbol;
-                at_ += symbol.size();  // symbols are ASCII: one character a byte
-                position_ += static_cast<int>(symbol.size());
-                return success();
-            }
+        const char c = text_[at_];
+        const char next = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+        std::size_t length = 0;
+        switch (c) {
+            case '<':
+                length = next == '>' || next == '=' ? 2 : 1;
+                break;
+            case '>':
+            case '=':
+                length = next == '=' ? 2 : 1;
+                break;
+            case '!':
+                length = next == '=' ? 2 : 0;
+                break;
+            case '(':
+            case ')':
+            case ',':
+            case '^':
+            case '*':
+            case '/':
+            case '\\':
+            case '+':
+            case '-':
+                length = 1;
+                break;
+            default:
+                break;
         }
-        const std::size_t length = std::min(utf8Length(text_[at_]), text_.size() - at_);
-        return Error{errorAt(
-            position_, format(msg::kUnknownCharacter, std::string(text_.substr(at_, length))))};
+        if (length == 0) {
+            const std::size_t bytes = std::min(utf8Length(c), text_.size() - at_);
+            return Error{errorAt(
+                position_, format(msg::kUnknownCharacter, std::string(text_.substr(at_, bytes))))};
+        }
+        token.kind = Token::Kind::Symbol;
+        token.text = text_.substr(at_, length);
+        at_ += length;  // symbols are ASCII: one character a byte
+        position_ += static_cast<int>(length);
+        return success();
     }
 
     std::string_view text_;

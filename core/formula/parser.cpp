@@ -55,6 +55,56 @@ constexpr auto kBinaryOperators = std::to_array<BinaryOperator>({
     {6, "*", OpCode::Multiply},
     {6, "/", OpCode::Divide},
 });
+// The one operator of kBinaryOperators a token may spell, told by its first characters (the
+// caller checks the whole spelling), or -1.
+constexpr int operatorCandidate(std::string_view text) {
+    if (text.empty()) {
+        return -1;
+    }
+    const char second = text.size() > 1 ? text[1] : '\0';
+    switch (text[0]) {
+        case 'o':
+        case 'O':
+            return 0;
+        case 'a':
+        case 'A':
+            return 1;
+        case '=':
+            return second == '=' ? 4 : 2;
+        case '<':
+            return second == '>' ? 3 : second == '=' ? 8 : 6;
+        case '!':
+            return 5;
+        case '>':
+            return second == '=' ? 9 : 7;
+        case '+':
+            return 10;
+        case '-':
+            return 11;
+        case 'm':
+        case 'M':
+            return 12;
+        case '\\':
+            return 13;
+        case '*':
+            return 14;
+        case '/':
+            return 15;
+        default:
+            return -1;
+    }
+}
+
+constexpr bool candidatesSpellTheirOperators() {
+    for (std::size_t i = 0; i < kBinaryOperators.size(); ++i) {
+        if (operatorCandidate(kBinaryOperators[i].spelling) != static_cast<int>(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(candidatesSpellTheirOperators());
+
 constexpr int kNotLevel = 2;  // `not x` takes a whole comparison as its operand
 constexpr int kLevels = 7;
 
@@ -204,17 +254,12 @@ private:
         if (operatorToken_ != at_) {
             operatorToken_ = at_;
             tokenOperator_ = nullptr;
-            const std::string_view text = peek().text;
-            char first = text.empty() ? '\0' : text[0];
-            first = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
-            for (const BinaryOperator& candidate : kBinaryOperators) {
-                if (candidate.spelling[0] != first) {
-                    continue;  // most tokens are no operator: one byte tells
-                }
-                const bool keyword = first >= 'a' && first <= 'z';
-                if (keyword ? peekKeyword(candidate.spelling) : peekSymbol(candidate.spelling)) {
-                    tokenOperator_ = &candidate;
-                    break;
+            const int candidate = operatorCandidate(peek().text);
+            if (candidate >= 0) {
+                const BinaryOperator& op = kBinaryOperators[static_cast<std::size_t>(candidate)];
+                const bool keyword = op.spelling[0] >= 'a' && op.spelling[0] <= 'z';
+                if (keyword ? peekKeyword(op.spelling) : peekSymbol(op.spelling)) {
+                    tokenOperator_ = &op;
                 }
             }
         }
@@ -446,6 +491,15 @@ private:
 }  // namespace
 
 int columnOfName(std::string_view name) {
+    // 红1..红6 and 蓝, most of what formulas name, without a search.
+    constexpr std::string_view kRed = "红";
+    if (name.size() == kRed.size() + 1 && name.substr(0, kRed.size()) == kRed &&
+        name.back() >= '1' && name.back() <= '6') {
+        return name.back() - '1';
+    }
+    if (name == kColumnNames[draw_columns::kBlue]) {
+        return draw_columns::kBlue;
+    }
     // Names are nearly always written as listed; only one with a capital needs a second look.
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
         if (sameText(kColumnNames[i], name)) {
