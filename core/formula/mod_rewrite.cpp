@@ -8,6 +8,9 @@
 namespace strikeout {
 
 std::string modRewrite(std::string_view formula) {
+    if (formula.find('%') == std::string_view::npos) {
+        return std::string(formula);  // most formulas: a plain copy
+    }
     std::string rewritten;
     rewritten.reserve(formula.size() + 8);
     for (char c : formula) {
