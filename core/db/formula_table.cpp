@@ -178,9 +178,12 @@ FormulaPages::FormulaPages(Database& db, bool full, std::string newestIssue)
     : db_(db), full_(full), newestIssue_(std::move(newestIssue)) {}
 
 Result<FormulaPages::Count> FormulaPages::count() {
-    Query query(db_,
-                std::string("SELECT count(*), (SELECT count(*) FROM gs) FROM gs") + kPagesWhere,
-                {std::int64_t{full_ ? 1 : 0}, newestIssue_});
+    // Every row when full: SQLite counts a whole table without reading its rows.
+    Query query(
+        db_,
+        full_ ? std::string("SELECT count(*) FROM gs")
+              : std::string("SELECT count(*), (SELECT count(*) FROM gs) FROM gs") + kPagesWhere,
+        full_ ? SqlParams{} : SqlParams{std::int64_t{0}, newestIssue_});
     auto row = query.next();
     if (!row) {
         return Error{row.error()};
@@ -188,7 +191,7 @@ Result<FormulaPages::Count> FormulaPages::count() {
     Count count;
     if (*row) {
         count.toVerify = static_cast<std::size_t>(query.integer(0));
-        count.stored = static_cast<std::size_t>(query.integer(1));
+        count.stored = full_ ? count.toVerify : static_cast<std::size_t>(query.integer(1));
     }
     return count;
 }

@@ -111,14 +111,19 @@ TEST(FormulaStatistics, WrittenByTextOrIdAndReadBackAPageAtATime) {
     EXPECT_EQ(rest[0].verifiedThrough, "");  // never verified: its state is missing
     EXPECT_TRUE(page(pages, 10).empty());
 
-    // Full: every row, with the state of the one written through 2020003.
+    // Full: every row, its id and formula only (a full verification reads no state).
     FormulaPages all(temp.db(), true, "2020003");
+    const auto fullCount = all.count();
+    ASSERT_TRUE(fullCount);
+    EXPECT_EQ(fullCount->stored, 4u);
+    EXPECT_EQ(fullCount->toVerify, 4u);
     const auto head = page(all, 1);
     ASSERT_EQ(head.size(), 1u);
+    EXPECT_EQ(head[0].id, 1);
     EXPECT_EQ(head[0].formula, "红1+1");
-    EXPECT_EQ(head[0].red.judged, 30);
-    EXPECT_EQ(head[0].red.right, 25);
-    EXPECT_EQ(head[0].verifiedThrough, "2020003");
+    EXPECT_EQ(head[0].red.judged, 0);
+    EXPECT_EQ(head[0].verifiedThrough, "");
+    EXPECT_EQ(page(all, 10).size(), 3u);
     RecordSet accuracy(temp.db());
     ASSERT_TRUE(accuracy.open("SELECT 准确率, zql FROM gs WHERE id = 1"));
     double red = 0;
