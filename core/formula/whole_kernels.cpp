@@ -1,5 +1,9 @@
 #include "core/formula/whole_kernels.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace strikeout {
 
 // Built for plain x86-64, AVX2 and AVX-512; the loader picks one for the running CPU.
@@ -75,8 +79,12 @@ STRIKEOUT_CLONES void wholeCalls(const std::int32_t* v, std::size_t n, std::uint
     }
 }
 
-STRIKEOUT_CLONES void wholeCallsSmall(const std::int32_t* v, std::size_t n, std::uint8_t* red,
-                                      std::uint8_t* blue) {
+namespace {
+
+__attribute__((target_clones("default", "avx2"))) void wholeCallsSmallLoop(const std::int32_t* v,
+                                                                           std::size_t n,
+                                                                           std::uint8_t* red,
+                                                                           std::uint8_t* blue) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto magnitude = static_cast<std::uint32_t>(v[i] < 0 ? -v[i] : v[i]);
         // magnitude / 33 for magnitude < 2^15: 1986 / 2^16 exceeds 1 / 33 by less than
@@ -87,6 +95,49 @@ STRIKEOUT_CLONES void wholeCallsSmall(const std::int32_t* v, std::size_t n, std:
         red[i] = static_cast<std::uint8_t>(r == 0 ? 33 : r);
         blue[i] = static_cast<std::uint8_t>(b == 0 ? 16 : b);
     }
+}
+
+#if defined(__x86_64__)
+// The same 32 draws at a time in 16-bit lanes, where (magnitude * 1986) >> 16 is one
+// instruction (vpmulhuw).
+__attribute__((target("avx512bw"))) void wholeCallsSmallWords(const std::int32_t* v, std::size_t n,
+                                                              std::uint8_t* red,
+                                                              std::uint8_t* blue) {
+    const __m512i reciprocal = _mm512_set1_epi16(1986);
+    const __m512i redCount = _mm512_set1_epi16(33);
+    const __m512i blueMask = _mm512_set1_epi16(15);
+    const __m512i blueCount = _mm512_set1_epi16(16);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i low = _mm512_cvtepi32_epi16(_mm512_abs_epi32(_mm512_loadu_si512(v + i)));
+        const __m256i high =
+            _mm512_cvtepi32_epi16(_mm512_abs_epi32(_mm512_loadu_si512(v + i + 16)));
+        const __m512i magnitude = _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+        const __m512i quotient = _mm512_mulhi_epu16(magnitude, reciprocal);
+        const __m512i r = _mm512_sub_epi16(magnitude, _mm512_mullo_epi16(quotient, redCount));
+        const __m512i b = _mm512_and_si512(magnitude, blueMask);
+        const __m512i redCalls =
+            _mm512_mask_mov_epi16(r, _mm512_cmpeq_epi16_mask(r, _mm512_setzero_si512()), redCount);
+        const __m512i blueCalls =
+            _mm512_mask_mov_epi16(b, _mm512_cmpeq_epi16_mask(b, _mm512_setzero_si512()), blueCount);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(red + i), _mm512_cvtepi16_epi8(redCalls));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(blue + i), _mm512_cvtepi16_epi8(blueCalls));
+    }
+    wholeCallsSmallLoop(v + i, n - i, red + i, blue + i);
+}
+#endif
+
+}  // namespace
+
+void wholeCallsSmall(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue) {
+#if defined(__x86_64__)
+    static const bool words = __builtin_cpu_supports("avx512bw") != 0;
+    if (words) {
+        wholeCallsSmallWords(v, n, red, blue);
+        return;
+    }
+#endif
+    wholeCallsSmallLoop(v, n, red, blue);
 }
 
 }  // namespace strikeout
