@@ -1,7 +1,9 @@
 // The formula front end and both evaluators on any text: a formula that compiles must give, on
 // every draw of a small real history, the same bits from the column evaluator as from the
 // per-draw reference, and fail at the first draw where the reference fails, with its reason;
-// and the column fold must make the same red and blue calls as the one-value fold.
+// the column fold must make the same red and blue calls as the one-value fold, and so must the
+// back-test's calls (whole numbers where it can); the newest draws read straight from the text
+// must give the program's values.
 
 #include <bit>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "core/db/history_csv.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
+#include "core/formula/newest_draws.h"
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
 
@@ -102,6 +105,41 @@ void compare(std::string_view formula) {
             std::snprintf(text, sizeof text, "calls of %.17g differ: red %d / %d, blue %d / %d",
                           expected[i], red[i], redFold(whole), blue[i], blueFold(whole));
             disagree(formula, i, text);
+        }
+    }
+    // The back-test's calls (on 32-bit whole numbers where the formula stays on them) against
+    // the same fold.
+    std::vector<std::uint8_t> backtestRed(good);
+    std::vector<std::uint8_t> backtestBlue(good);
+    if (const Status called =
+            (*program)->callsOf(history, 0, good, backtestRed.data(), backtestBlue.data());
+        !called) {
+        disagree(formula, 0, "the back-test's calls fail: " + called.error());
+    }
+    for (std::size_t i = 0; i < good; ++i) {
+        if (backtestRed[i] != red[i] || backtestBlue[i] != blue[i]) {
+            char text[128];
+            std::snprintf(text, sizeof text,
+                          "back-test calls of %.17g differ: red %d / %d, blue %d / %d", expected[i],
+                          backtestRed[i], red[i], backtestBlue[i], blue[i]);
+            disagree(formula, i, text);
+        }
+    }
+    // The newest draws read straight from the text: a value exactly where the program has one.
+    for (std::size_t count = 1; count <= kMostNewestDraws; ++count) {
+        const auto quick = newestDrawValues(formula, history, count);
+        if (quick.has_value() != (count <= good)) {
+            disagree(formula, count,
+                     quick ? "only the text way has values" : "only the program has values");
+        }
+        if (quick && quick->lag != (*program)->lag()) {
+            disagree(formula, 0, "the text way reads another depth of earlier draws");
+        }
+        for (std::size_t j = 0; quick && j < count; ++j) {
+            if (std::bit_cast<std::uint64_t>(quick->values[j]) !=
+                std::bit_cast<std::uint64_t>(expected[j])) {
+                disagree(formula, j, "the text way's value differs");
+            }
         }
     }
 }
