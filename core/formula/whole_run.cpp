@@ -18,7 +18,7 @@ constexpr std::int64_t kWholeLimit = 2147483647;  // 2^31 - 1
 constexpr std::int64_t kDivisionLimit = 8388607;  // 2^23 - 1: exact quotients in singles
 constexpr std::int64_t kSmallLimit = 32767;       // 2^15 - 1: wholeCallsSmall folds these
 // Draws worked out together: sixteen whole columns of them fit the first-level cache.
-constexpr std::size_t kWholeBlock = 1024;
+constexpr std::size_t kWholeBlock = 512;
 
 // The least and the greatest value a slot holds on any draw.
 struct Range {
