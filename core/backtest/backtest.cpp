@@ -459,6 +459,7 @@ Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHist
 Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& history, bool full,
                                            const VerifyAllOptions& options) {
     constexpr std::size_t kPage = 8192;
+    constexpr std::size_t kFirstPage = 1024;  // short, so that the workers start soon
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
     }
@@ -479,7 +480,7 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
     // The next page is read while the workers verify this one.
     std::vector<std::int64_t> ids;
     std::vector<std::int64_t> nextIds;
-    auto page = pages.next(kPage, ids);
+    auto page = pages.next(kFirstPage, ids);
     while (page && !page->empty()) {
         std::vector<char> carried(page->size(), 0);
         std::vector<std::optional<std::size_t>> points(page->size());
