@@ -141,9 +141,12 @@ struct RunScratch {
     std::vector<std::uint64_t> starts;
     std::vector<std::uint64_t> next;
 
+    // Only [0, words) is ever written, so a buffer already of this size keeps its clear rest.
     void prepare(std::size_t words) {
         for (auto* buffer : {&bits, &starts, &next}) {
-            buffer->assign(2 * words + 2, 0);
+            if (buffer->size() != 2 * words + 2) {
+                buffer->assign(2 * words + 2, 0);
+            }
         }
     }
 };

@@ -68,6 +68,12 @@ STRIKEOUT_CLONES STRIKEOUT_WHOLE_KERNEL(wholeModulo) {
     return wholeDivision<true>(r, a, b, n);
 }
 
+STRIKEOUT_CLONES void wholeFill(std::int32_t* r, std::int32_t value, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        r[i] = value;
+    }
+}
+
 STRIKEOUT_CLONES void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red,
                                  std::uint8_t* blue) {
     for (std::size_t i = 0; i < n; ++i) {

@@ -39,6 +39,9 @@ STRIKEOUT_WHOLE_KERNEL(wholeGreaterEqual);
 STRIKEOUT_WHOLE_KERNEL(wholeIntegerDivide);
 STRIKEOUT_WHOLE_KERNEL(wholeModulo);
 
+// r[0, n) = value.
+void wholeFill(std::int32_t* r, std::int32_t value, std::size_t n);
+
 // The calls of whole values: red[i] = |v[i]| mod 33 and blue[i] = |v[i]| mod 16, 0 read as 33
 // and 16 (the fold of a whole number, which needs no allowance).
 void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue);

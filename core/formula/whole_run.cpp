@@ -183,7 +183,7 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
     space.slots.assign(slotCount, nullptr);
     for (std::size_t k = 0; k < constantCount; ++k) {
         std::int32_t* column = space.values.data() + k * kWholeBlock;
-        std::fill(column, column + block, static_cast<std::int32_t>(constants_[k]));
+        wholeFill(column, static_cast<std::int32_t>(constants_[k]), block);
         space.slots[inputCount + k] = column;
     }
     for (std::size_t k = 0; k < temporaries; ++k) {
