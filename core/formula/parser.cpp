@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -221,13 +222,13 @@ public:
             return Error{msg::kEmpty};
         }
         auto tree = parseLevel(0);
+        if (tree && peek().kind != Token::Kind::End) {
+            tree = failHere(format(msg::kUnexpected, tokenText(peek())));
+        }
         if (!tree) {
-            return tree;
+            return Error{std::move(error_)};
         }
-        if (peek().kind != Token::Kind::End) {
-            return failHere(format(msg::kUnexpected, tokenText(peek())));
-        }
-        return tree;
+        return std::move(*tree);
     }
 
 private:
@@ -246,7 +247,13 @@ private:
         return peek().kind == Token::Kind::Name && equalIgnoringCase(peek().text, keyword);
     }
 
-    Error failHere(const std::string& text) const { return Error{errorAt(peek().position, text)}; }
+    // The parts read so far hold no error: the first failure is kept here and every part above
+    // it returns nothing (cheaper to pass up than a result that may hold a message).
+    std::nullopt_t failAt(int position, const std::string& text) {
+        error_ = errorAt(position, text);
+        return std::nullopt;
+    }
+    std::nullopt_t failHere(const std::string& text) { return failAt(peek().position, text); }
 
     // The binary operator at the cursor if it binds at `level` or tighter. Each operand asks
     // about the token after it once, so the token's operator is looked up once.
@@ -286,12 +293,12 @@ private:
     // operand, then while the next operator binds tightly enough, that operator and its right
     // operand, whose own operators must bind more tightly still (so every level is
     // left-associative). `not x` stands where a comparison may and takes a whole comparison.
-    Result<Node> parseLevel(int level) {
+    std::optional<Node> parseLevel(int level) {
         const Nesting nesting(depth_, kLevels - level + 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
-        Result<Node> left = Error{};
+        std::optional<Node> left;
         if (level <= kNotLevel && peekKeyword("not")) {
             take();
             auto operand = parseLevel(kNotLevel);
@@ -320,7 +327,7 @@ private:
     // exponent may carry its own signs, which apply to the exponent alone (2 ^ -1).
     enum class SignedPart { Power, Exponent };
 
-    Result<Node> parseSigned(SignedPart part) {
+    std::optional<Node> parseSigned(SignedPart part) {
         const Nesting nesting(depth_, 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
@@ -337,7 +344,7 @@ private:
     }
 
     // a ^ b ^ c is (a ^ b) ^ c.
-    Result<Node> parsePower() {
+    std::optional<Node> parsePower() {
         auto left = parsePrimary();
         if (!left) {
             return left;
@@ -353,7 +360,7 @@ private:
         return left;
     }
 
-    Result<Node> parsePrimary() {
+    std::optional<Node> parsePrimary() {
         const Token& token = peek();
         switch (token.kind) {
             case Token::Kind::Number: {
@@ -382,7 +389,7 @@ private:
         return failHere(msg::kMissingOperand);
     }
 
-    Result<Node> parseName() {
+    std::optional<Node> parseName() {
         const Token& token = peek();
         const int column = columnOfName(token.text);
         if (column >= 0) {
@@ -391,7 +398,7 @@ private:
             if (peek().kind == Token::Kind::Bracket) {
                 auto read = parseLag();
                 if (!read) {
-                    return Error{read.error()};
+                    return std::nullopt;
                 }
                 lag = *read;
             }
@@ -439,15 +446,14 @@ private:
                 if (arguments.size() >= 2) {
                     return chain(function.op, std::move(arguments));
                 }
-                return Error{
-                    errorAt(closePosition, format(msg::kArgumentCountAtLeast, lower, "2"))};
+                return failAt(closePosition, format(msg::kArgumentCountAtLeast, lower, "2"));
             }
             if (function.arguments == static_cast<int>(arguments.size())) {
                 return builder_.operation(function.op, arguments.data(), arguments.size());
             }
             counts += (counts.empty() ? "" : " 或 ") + std::to_string(function.arguments);
         }
-        return Error{errorAt(closePosition, format(msg::kArgumentCount, lower, counts))};
+        return failAt(closePosition, format(msg::kArgumentCount, lower, counts));
     }
 
     // max(a, b, c) is max(max(a, b), c).
@@ -465,7 +471,7 @@ private:
     }
 
     // [k] after a draw name: k written as digits, 0 to kMaxLag.
-    Result<int> parseLag() {
+    std::optional<int> parseLag() {
         const Token& token = peek();
         int lag = 0;
         bool valid = !token.text.empty();
@@ -482,6 +488,7 @@ private:
 
     const std::vector<Token>& tokens_;
     Builder& builder_;
+    std::string error_;
     std::size_t at_ = 0;
     std::size_t operatorToken_ = static_cast<std::size_t>(-1);  // the token tokenOperator_ is of
     const BinaryOperator* tokenOperator_ = nullptr;
