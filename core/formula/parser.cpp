@@ -28,6 +28,20 @@ constexpr auto kColumnNames = std::to_array<std::string_view>({
 });
 static_assert(kColumnNames.size() == draw_columns::kCount);
 
+// Every draw name begins with a Chinese character or with the a of ac (in any case).
+constexpr bool beginsLikeADrawName(char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || c == 'a' || c == 'A';
+}
+constexpr bool drawNamesBeginAlike() {
+    for (std::string_view name : kColumnNames) {
+        if (!beginsLikeADrawName(name[0])) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(drawNamesBeginAlike());
+
 // The deepest x[k] a formula may read.
 constexpr int kMaxLag = 99;
 
@@ -506,6 +520,10 @@ int columnOfName(std::string_view name) {
     }
     if (name == kColumnNames[draw_columns::kBlue]) {
         return draw_columns::kBlue;
+    }
+    // A function's name (abs, max, …) is no draw name unless it begins as ac does.
+    if (!name.empty() && !beginsLikeADrawName(name[0])) {
+        return -1;
     }
     // Names are nearly always written as listed; only one with a capital needs a second look.
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
