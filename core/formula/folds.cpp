@@ -8,6 +8,7 @@
 
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
+#include "core/formula/whole_kernels.h"
 
 namespace strikeout {
 namespace {
@@ -86,19 +87,6 @@ __attribute__((target_clones("default", "avx2", "arch=x86-64-v4"), noinline)) bo
     return large != 0;
 }
 
-// Both calls from remainders below 528: m / 33 is (m * 993) >> 15 there, m mod 16 is m & 15.
-__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"), noinline)) void
-callsOfRemainders(const std::int32_t* remainders, std::size_t n, std::uint8_t* red,
-                  std::uint8_t* blue) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t m = remainders[i];
-        const std::int32_t r = m - ((m * 993) >> 15) * 33;
-        const std::int32_t b = m & 15;
-        red[i] = static_cast<std::uint8_t>(r == 0 ? 33 : r);
-        blue[i] = static_cast<std::uint8_t>(b == 0 ? 16 : b);
-    }
-}
-
 }  // namespace
 
 void foldCalls(const double* values, std::size_t n, std::uint8_t* red, std::uint8_t* blue) {
@@ -107,7 +95,7 @@ void foldCalls(const double* values, std::size_t n, std::uint8_t* red, std::uint
         const std::size_t count = std::min(kChunk, n - start);
         const double* v = values + start;
         const bool large = wholeRemainders(v, count, remainders);
-        callsOfRemainders(remainders, count, red + start, blue + start);
+        wholeCallsSmall(remainders, count, red + start, blue + start);  // remainders < 528
         if (!large) {
             continue;
         }
