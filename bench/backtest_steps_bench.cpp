@@ -103,7 +103,9 @@ int run() {
             (void)bringForward(**compiled, *before, history);
         }));
     row("bring forward over one new draw from the text (verifyStored)", 1,
-        bestMicroseconds(rounds, 2000, [&] { (void)verifyStored(*before, history); }));
+        bestMicroseconds(rounds, 2000, [&] {
+            (void)verifyStored(*before, history, history.indexOf(before->verifiedThrough));
+        }));
     return 0;
 }
 

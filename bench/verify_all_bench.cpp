@@ -20,6 +20,7 @@
 
 #include "bench/bench_support.h"
 #include "core/backtest/backtest.h"
+#include "core/backtest/issue_finder.h"
 #include "core/backtest/library_pages.h"
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
@@ -249,9 +250,11 @@ double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu
                 for (std::size_t t = 0; t < 2; ++t) {
                     threads.emplace_back([&, t] {
                         const double threadStart = bench::threadCpuSeconds();
+                        IssueFinder finder(history);
                         std::size_t mine = 0;
                         for (std::size_t i = t; i < rows.size(); i += 2) {
-                            if (verifyStored(rows[i], history)) {
+                            const auto p = finder.find(rows[i].verifiedThrough);
+                            if (verifyStored(rows[i], history, p)) {
                                 ++mine;
                             }
                         }

@@ -8,6 +8,7 @@
 
 #include "core/backtest/backtest_messages.h"
 #include "core/backtest/call_judge.h"
+#include "core/backtest/issue_finder.h"
 #include "core/backtest/library_pages.h"
 #include "core/backtest/statistics_writer.h"
 #include "core/common/worker_pool.h"
@@ -268,31 +269,8 @@ bool canCarry(const BacktestResult& stored, std::optional<std::size_t> p, std::s
            stored.blueCalls.right >= 0 && stored.blueCalls.right <= judged;
 }
 
-// Finds issues in the history, remembering the last one: a library is mostly verified through
-// one issue.
 Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestResult& before,
                                         const DrawHistory& history, std::optional<std::size_t> p);
-
-class IssueFinder {
-public:
-    explicit IssueFinder(const DrawHistory& history) : history_(history) {}
-
-    std::optional<std::size_t> find(const std::string& issue) {
-        if (issue.empty()) {
-            return std::nullopt;
-        }
-        if (issue != last_) {
-            last_ = issue;
-            index_ = history_.indexOf(issue);
-        }
-        return index_;
-    }
-
-private:
-    const DrawHistory& history_;
-    std::string last_;
-    std::optional<std::size_t> index_;
-};
 
 }  // namespace
 
@@ -438,17 +416,8 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
     return results;
 }
 
-Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history) {
-    // A library is mostly verified through one issue: where it was found last is tried first
-    // (issues are unique, so the same text at that index is the same draw).
-    thread_local std::size_t lastFound = 0;
-    std::optional<std::size_t> p;
-    if (lastFound < history.size() && history.issue(lastFound) == stored.verifiedThrough) {
-        p = lastFound;
-    } else {
-        p = history.indexOf(stored.verifiedThrough);
-        lastFound = p.value_or(0);
-    }
+Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history,
+                                    std::optional<std::size_t> p) {
     if (!p) {
         return backtestText(stored.formula, history);
     }

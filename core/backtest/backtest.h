@@ -4,6 +4,7 @@
 // and current runs of wrong and right calls, for the red call and the blue call.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,10 +81,12 @@ Result<BacktestResult> bringForward(const Program& program, const BacktestResult
                                     const DrawHistory& history);
 
 // One stored formula as verify-all verifies it when not asked for a full verification: its
-// statistics (judged through the issue stored.verifiedThrough) brought forward over the newer
-// draws, worked out straight from its text for a few of them, or back-tested in full when its
-// state cannot be carried. Named stored.formula, with each "%" read as mod.
-Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history);
+// statistics (judged through the issue stored.verifiedThrough, which stands at index `p` of the
+// history: IssueFinder finds it) brought forward over the newer draws, worked out straight from
+// its text for one new draw, or back-tested in full when its state cannot be carried (or `p` is
+// empty). Named stored.formula, with each "%" read as mod.
+Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history,
+                                    std::optional<std::size_t> p);
 
 // Library verification of the formulas stored in gs, in table order, a page at a time, so
 // memory does not grow with the library. With `full` every formula is back-tested over the
