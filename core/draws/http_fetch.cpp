@@ -1,9 +1,8 @@
 #include "core/draws/http_fetch.h"
 
 #include <memory>
-#include <mutex>
 
-#include <curl/curl.h>
+#include "core/draws/curl_library.h"
 
 namespace strikeout {
 namespace {
@@ -30,10 +29,12 @@ int checkStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct EasyCleanup {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easyCleanup(handle); }
 };
 struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
 
 std::string failureText(CURLcode code, const CancelFlag* cancel) {
@@ -62,73 +63,77 @@ std::string failureText(CURLcode code, const CancelFlag* cancel) {
 }
 
 // One GET on the handle; the body goes to `transfer`.
-CURLcode perform(CURL* handle, const std::string& url, Transfer& transfer) {
+CURLcode perform(const CurlLibrary& curl, CURL* handle, const std::string& url,
+                 Transfer& transfer) {
     transfer.body.clear();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    return curl_easy_perform(handle);
+    curl.easySetopt(handle, CURLOPT_URL, url.c_str());
+    curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    return curl.easyPerform(handle);
 }
 
 }  // namespace
 
 FetchAnswer fetchAnswer(const FetchRequest& request, const HttpLimits& limits,
                         const CancelFlag* cancel) {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     FetchAnswer answer;
-    std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
-    if (!curl) {
+    std::string why;
+    const CurlLibrary* curl = curlLibrary(&why);
+    if (curl == nullptr) {
+        answer.failure = "无法载入 libcurl（" + why + "）";
+        return answer;
+    }
+    std::unique_ptr<CURL, EasyCleanup> easy(curl->easyInit(), EasyCleanup{curl});
+    if (!easy) {
         answer.failure = "无法连接";
         return answer;
     }
-    std::unique_ptr<curl_slist, ListCleanup> headers;
+    std::unique_ptr<curl_slist, ListCleanup> headers(nullptr, ListCleanup{curl});
     for (const std::string& header : request.headers) {
-        headers.reset(curl_slist_append(headers.release(), header.c_str()));
+        headers.reset(curl->slistAppend(headers.release(), header.c_str()));
     }
-    CURL* handle = curl.get();
+    CURL* handle = easy.get();
     // Only web addresses: a redirect must not turn the fetch into a file read.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    curl->easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(handle, CURLOPT_HTTPGET, 1L);
     if (request.http10) {
-        curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+        curl->easySetopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     } else {
         // As a browser does: any compression curl can undo; the size cap counts the undone bytes.
-        curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+        curl->easySetopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     }
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, request.agent.c_str());
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.totalSeconds);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+    curl->easySetopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl->easySetopt(handle, CURLOPT_USERAGENT, request.agent.c_str());
+    curl->easySetopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl->easySetopt(handle, CURLOPT_TIMEOUT, limits.totalSeconds);
+    curl->easySetopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curl->easySetopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl->easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals are no way to time out a thread
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &keepBody);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
+    curl->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals are no way to time out a thread
+    curl->easySetopt(handle, CURLOPT_WRITEFUNCTION, &keepBody);
+    curl->easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl->easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
 
     Transfer transfer{{}, limits.maxBodyBytes, cancel};
     if (!request.primeUrl.empty()) {
         // The in-memory cookie engine: cookies of the first answer go back with the second.
-        curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+        curl->easySetopt(handle, CURLOPT_COOKIEFILE, "");
         // A home page that cannot be read leaves the request itself to tell.
-        perform(handle, request.primeUrl, transfer);
+        perform(*curl, handle, request.primeUrl, transfer);
         if (cancel && cancel->isCancelled()) {
             answer.failure = "已中止";
             return answer;
         }
     }
-    CURLcode code = perform(handle, request.url, transfer);
+    CURLcode code = perform(*curl, handle, request.url, transfer);
     if (code != CURLE_OK) {
         // Half an answer is no answer: a cut body is dropped like an unreachable one.
         answer.failure = failureText(code, cancel);
         return answer;
     }
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &answer.status);
     answer.reached = true;
     answer.body = std::move(transfer.body);
     return answer;
