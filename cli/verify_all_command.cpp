@@ -49,15 +49,12 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
             jsonResults.push_back(result);
         };
     } else {
-        verify.textOf = significanceLine;
-        verify.onText = [&](std::string& line) {
-            out += line;
-            out += '\n';
-            if (out.size() > 65536) {
-                std::cout << out;
-                out.clear();
-            }
+        verify.appendText = [](std::string& lines, const std::string& formula,
+                               const Result<BacktestResult>& result) {
+            appendSignificanceLine(lines, formula, result);
+            lines += '\n';
         };
+        verify.onText = [](std::string& lines) { std::cout << lines; };
     }
     auto summary = verifyLibrary(db, *history, options.full, verify);
     if (!summary) {

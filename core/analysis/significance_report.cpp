@@ -182,8 +182,16 @@ std::string significanceReport(const std::vector<std::string>& formulas,
 }
 
 std::string significanceLine(std::string_view formula, const Result<BacktestResult>& result) {
+    std::string line;
+    appendSignificanceLine(line, formula, result);
+    return line;
+}
+
+void appendSignificanceLine(std::string& out, std::string_view formula,
+                            const Result<BacktestResult>& result) {
     if (!result) {
-        return backtestLine(formula, result);
+        appendBacktestLine(out, formula, result);
+        return;
     }
     // A library shares its number of calls and has few distinct counts of right ones: each
     // thread works out a p-value once.
@@ -201,7 +209,11 @@ std::string significanceLine(std::string_view formula, const Result<BacktestResu
     };
     const double red = pValue(result->redCalls.judged, result->redCalls.right, Ball::Red);
     const double blue = pValue(result->blueCalls.judged, result->blueCalls.right, Ball::Blue);
-    return backtestLine(formula, result, " " + probabilityText(red), " " + probabilityText(blue));
+    std::string redExtra = " ";
+    redExtra += probabilityText(red);
+    std::string blueExtra = " ";
+    blueExtra += probabilityText(blue);
+    appendBacktestLine(out, formula, result, redExtra, blueExtra);
 }
 
 std::string significanceStatus(const BacktestResult& result) {

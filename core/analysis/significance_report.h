@@ -24,6 +24,9 @@ std::string significanceReport(const std::vector<std::string>& formulas,
 
 // One formula's line with its red and blue "p=…", for a report written as it goes.
 std::string significanceLine(std::string_view formula, const Result<BacktestResult>& result);
+// The same line appended to `out`.
+void appendSignificanceLine(std::string& out, std::string_view formula,
+                            const Result<BacktestResult>& result);
 
 // The red and blue p-values of one back-test in words, for a status line:
 // "红球 p=0.43（与随机无显著差别），蓝球 p=0.5（与随机无显著差别）；随机猜对 81.82% / 93.75%".

@@ -164,8 +164,9 @@ Status writeStatistics(Database& db, const BacktestResult& result) {
 namespace {
 
 // One page of formulas verified on the shared worker pool, a chunk at a time: `job(i)` works
-// out result i (and, with options.textOf, its text); this thread writes each result in order as
-// soon as its chunk is done and hands it to `use`. Results live only for the page.
+// out result i (and, with options.appendText, its text, into its chunk's text); this thread
+// writes each result in order as soon as its chunk is done and hands it to `use`. Results live
+// only for the page; the chunks' texts keep their storage from page to page.
 class PageRunner {
 public:
     static constexpr std::size_t kChunk = 128;
@@ -182,8 +183,11 @@ public:
                const std::function<void(std::size_t, Result<BacktestResult>&)>& use,
                const std::function<void()>& meanwhile = {}) {
         results_.assign(count, Error{});
-        texts_.assign(options_.textOf ? count : 0, std::string());
         const std::size_t chunks = (count + kChunk - 1) / kChunk;
+        const bool texts = options_.appendText && options_.onText;
+        if (texts && texts_.size() < chunks) {
+            texts_.resize(chunks);
+        }
         const auto stopped = [&] {
             return options_.cancel != nullptr && options_.cancel->isCancelled();
         };
@@ -197,10 +201,13 @@ public:
                 chunks,
                 [&](std::size_t chunk) {
                     const std::size_t end = std::min(count, (chunk + 1) * kChunk);
+                    if (texts) {
+                        texts_[chunk].clear();
+                    }
                     for (std::size_t i = chunk * kChunk; i < end && !stopped(); ++i) {
                         results_[i] = job(i);
-                        if (options_.textOf) {
-                            texts_[i] = options_.textOf(formula(i), results_[i]);
+                        if (texts) {
+                            options_.appendText(texts_[chunk], formula(i), results_[i]);
                         }
                     }
                 },
@@ -220,19 +227,18 @@ public:
                     if (options_.onResult) {
                         options_.onResult(formula(i), results_[i]);
                     }
-                    if (options_.onText && options_.textOf) {
-                        options_.onText(texts_[i]);
-                    }
                     use(i, results_[i]);  // may take the result away
                     if (options_.progress) {
                         options_.progress(static_cast<long long>(done_),
                                           static_cast<long long>(total_));
                     }
                 }
+                if (texts && written) {
+                    options_.onText(texts_[chunk]);
+                }
             }
         }  // the chunks still at work end here
         results_.clear();
-        texts_.clear();
         return written;
     }
 
@@ -241,7 +247,7 @@ private:
     std::size_t total_;
     std::size_t done_ = 0;
     std::vector<Result<BacktestResult>> results_;
-    std::vector<std::string> texts_;
+    std::vector<std::string> texts_;  // a chunk's texts
 };
 
 // Stopped, or the transaction could not be committed: nothing is written.

@@ -61,12 +61,14 @@ struct VerifyAllOptions {
     const CancelFlag* cancel = nullptr;
     // Each formula's outcome, in order, on the calling thread, once its statistics are written.
     std::function<void(const std::string& formula, const Result<BacktestResult>& result)> onResult;
-    // A text of each outcome (a report line, say), worked out on the worker threads beside the
-    // back-test so that the calling thread only writes; it reaches onText in order, on the
-    // calling thread, right after onResult.
-    std::function<std::string(const std::string& formula, const Result<BacktestResult>& result)>
-        textOf;
-    std::function<void(std::string& text)> onText;
+    // A text of each outcome (a report line, say), appended to `out` on the worker threads
+    // beside the back-test so that the calling thread only writes. The texts of a run of
+    // outcomes reach onText together, in order, on the calling thread, once those outcomes are
+    // written (after their onResult).
+    std::function<void(std::string& out, const std::string& formula,
+                       const Result<BacktestResult>& result)>
+        appendText;
+    std::function<void(std::string& texts)> onText;
 };
 Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
                                                       const std::vector<std::string>& formulas,

@@ -8,7 +8,11 @@ namespace strikeout {
 namespace {
 
 std::string runsJson(const RunStatistics& s, std::string_view extra) {
-    return "{" + statisticsJsonMembers(s) + std::string(extra) + "}";
+    std::string object = "{";
+    object += statisticsJsonMembers(s);
+    object += extra;
+    object += '}';
+    return object;
 }
 
 void appendRunsLine(std::string& out, std::string_view ball, const RunStatistics& s,
@@ -23,17 +27,27 @@ void appendRunsLine(std::string& out, std::string_view ball, const RunStatistics
 
 std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result,
                          std::string_view redExtra, std::string_view blueExtra) {
-    if (!result) {
-        return modRewrite(formula) + "\t" + backtest_messages::kFormulaError + result.error();
-    }
     std::string line;
-    line.reserve(result->formula.size() + 192);
-    line += result->formula;
-    line += '\t';
-    appendRunsLine(line, "红球", result->red, redExtra);
-    line += '\t';
-    appendRunsLine(line, "蓝球", result->blue, blueExtra);
+    line.reserve(formula.size() + 192);
+    appendBacktestLine(line, formula, result, redExtra, blueExtra);
     return line;
+}
+
+void appendBacktestLine(std::string& out, std::string_view formula,
+                        const Result<BacktestResult>& result, std::string_view redExtra,
+                        std::string_view blueExtra) {
+    if (!result) {
+        out += modRewrite(formula);
+        out += '\t';
+        out += backtest_messages::kFormulaError;
+        out += result.error();
+        return;
+    }
+    out += result->formula;
+    out += '\t';
+    appendRunsLine(out, "红球", result->red, redExtra);
+    out += '\t';
+    appendRunsLine(out, "蓝球", result->blue, blueExtra);
 }
 
 std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result,

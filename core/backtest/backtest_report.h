@@ -16,6 +16,10 @@ namespace strikeout {
 // `redExtra` and `blueExtra`, when given, end the red and the blue part.
 std::string backtestLine(std::string_view formula, const Result<BacktestResult>& result,
                          std::string_view redExtra = {}, std::string_view blueExtra = {});
+// The same line appended to `out`.
+void appendBacktestLine(std::string& out, std::string_view formula,
+                        const Result<BacktestResult>& result, std::string_view redExtra = {},
+                        std::string_view blueExtra = {});
 
 // {"formula": …, "red": {…}, "blue": {…}} or {"formula": …, "error": …}.
 // `redFields` and `blueFields` (", \"name\": value" pairs), when given, end the red and the

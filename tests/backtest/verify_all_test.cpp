@@ -144,10 +144,17 @@ TEST(VerifyAll, LibraryOfSeveralPagesInTableOrder) {
         reported.push_back(formula);
         rejected += result ? 0 : 1;
     };
-    options.textOf = [](const std::string& formula, const Result<BacktestResult>& result) {
-        return formula + (result ? " ok" : " rejected");
+    options.appendText = [](std::string& out, const std::string& formula,
+                            const Result<BacktestResult>& result) {
+        out += formula + (result ? " ok" : " rejected") + "\n";
     };
-    options.onText = [&](std::string& text) { texts.push_back(std::move(text)); };
+    options.onText = [&](std::string& lines) {
+        for (std::size_t start = 0; start < lines.size();) {
+            const std::size_t end = lines.find('\n', start);
+            texts.push_back(lines.substr(start, end - start));
+            start = end + 1;
+        }
+    };
     auto verified = verifyLibrary(temp.db(), history, true, options);
     ASSERT_TRUE(verified) << verified.error();
     EXPECT_EQ(verified->verified, formulas.size());
