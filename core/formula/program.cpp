@@ -128,8 +128,12 @@ Status Program::callsOf(const DrawHistory& history, std::size_t first, std::size
     if (first > usable || count > usable - first) {
         return Error{formula_messages::kOutsideHistory};
     }
-    if (callsOnWholeNumbers(history, first, count, red, blue)) {
+    const WholeOutcome whole = callsOnWhole(history, first, count, red, blue);
+    if (whole.kind == WholeOutcome::Kind::Calls) {
         return success();
+    }
+    if (whole.kind == WholeOutcome::Kind::FailsAt) {
+        return failureAt(*this, history, whole.draw);
     }
     if (const auto failed = runBlocks(history, first, count,
                                       [&](const double* values, std::size_t offset, std::size_t n) {

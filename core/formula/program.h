@@ -82,6 +82,15 @@ public:
                              std::uint8_t* red, std::uint8_t* blue) const;
 
 private:
+    // How a run on whole numbers ended: with the calls, with no whole run (some step, range or
+    // divisor does not allow one), or at the first draw where the formula fails.
+    struct WholeOutcome {
+        enum class Kind { Calls, NotWhole, FailsAt } kind = Kind::NotWhole;
+        std::size_t draw = 0;  // FailsAt: the index in the history
+    };
+    WholeOutcome callsOnWhole(const DrawHistory& history, std::size_t first, std::size_t count,
+                              std::uint8_t* red, std::uint8_t* blue) const;
+
     // The index of the first draw that fails, if one does; the range is within the draws with a
     // value.
     template <class Sink>

@@ -135,6 +135,13 @@ WholeSpace& wholeSpace() {
 
 bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first, std::size_t count,
                                   std::uint8_t* red, std::uint8_t* blue) const {
+    return callsOnWhole(history, first, count, red, blue).kind == WholeOutcome::Kind::Calls;
+}
+
+Program::WholeOutcome Program::callsOnWhole(const DrawHistory& history, std::size_t first,
+                                            std::size_t count, std::uint8_t* red,
+                                            std::uint8_t* blue) const {
+    const WholeOutcome notWhole;
     WholeSpace& space = wholeSpace();
     const std::size_t inputCount = inputs_.size();
     const std::size_t constantCount = constants_.size();
@@ -145,7 +152,7 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
     for (std::size_t k = 0; k < inputCount; ++k) {
         const DrawHistory::WholeColumn column = history.wholeColumn(inputs_[k].column);
         if (column.values == nullptr) {
-            return false;
+            return notWhole;
         }
         space.columns[k] = column.values;
         space.ranges[k] = {column.least, column.greatest};
@@ -153,12 +160,13 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
     for (std::size_t k = 0; k < constantCount; ++k) {
         const double value = constants_[k];
         if (!(std::fabs(value) <= static_cast<double>(kWholeLimit)) || value != std::floor(value)) {
-            return false;
+            return notWhole;
         }
         const auto whole = static_cast<std::int64_t>(value);
         space.ranges[inputCount + k] = {whole, whole};
     }
     space.kernels.resize(code_.size());
+    bool choosing = false;
     for (std::size_t i = 0; i < code_.size(); ++i) {
         const Instruction& instruction = code_[i];
         Range in[3];
@@ -169,13 +177,14 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
         }
         const WholeStep step = wholeStep(instruction.op, in);
         if (step.kernel == nullptr || !withinLimit(step.range)) {
-            return false;
+            return notWhole;
         }
+        choosing = choosing || instruction.op == OpCode::Iif;
         space.kernels[i] = step.kernel;
         space.ranges[instruction.result] = step.range;
     }
     if (count == 0) {
-        return true;
+        return {WholeOutcome::Kind::Calls};
     }
 
     const std::size_t block = std::min(count, kWholeBlock);
@@ -201,17 +210,31 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
             space.slots[k] =
                 space.columns[k] + first + offset + static_cast<std::size_t>(inputs_[k].lag);
         }
+        std::size_t failed = n;  // the first draw of the block with a divisor of 0
         for (std::size_t i = 0; i < code_.size(); ++i) {
             const Instruction& instruction = code_[i];
-            if (!space.kernels[i](const_cast<std::int32_t*>(space.slots[instruction.result]),
-                                  slot(instruction.operands[0]), slot(instruction.operands[1]),
-                                  slot(instruction.operands[2]), n)) {
-                return false;
+            if (space.kernels[i](const_cast<std::int32_t*>(space.slots[instruction.result]),
+                                 slot(instruction.operands[0]), slot(instruction.operands[1]),
+                                 slot(instruction.operands[2]), n)) {
+                continue;
             }
+            // Every step but iif carries a failure on to the formula's value, so the formula
+            // fails at the first draw where some divisor is 0. An iif drops the failures of
+            // the branch it does not take: the doubles tell.
+            if (choosing) {
+                return notWhole;
+            }
+            // The result never shares a slot with an operand: the divisor is still there.
+            const std::int32_t* divisor = slot(instruction.operands[1]);
+            failed = std::min<std::size_t>(
+                failed, static_cast<std::size_t>(std::find(divisor, divisor + n, 0) - divisor));
+        }
+        if (failed < n) {
+            return {WholeOutcome::Kind::FailsAt, first + offset + failed};
         }
         fold(space.slots[resultSlot_], n, red + offset, blue + offset);
     }
-    return true;
+    return {WholeOutcome::Kind::Calls};
 }
 
 }  // namespace strikeout

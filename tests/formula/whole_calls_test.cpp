@@ -136,5 +136,32 @@ TEST(WholeCalls, WholePathOnlyWhereItIsExact) {
     }
 }
 
+// A zero divisor met on whole numbers fails the formula at the same draw, with the same reason,
+// as the doubles do: the first draw where any divisor is 0, unless an iif leaves it aside.
+TEST(WholeCalls, ZeroDivisorsFailWhereTheDoublesFail) {
+    const DrawHistory history(testing::realHistory());
+    const char* formulas[] = {
+        "红1 mod (红2-红2)",                      // at the newest draw
+        "红1 mod (红2-5)",                        // where 红2 is 5
+        "(红1 \\ (红2-5)) + (红3 mod (红4-20))",  // two divisors, 0 on different draws
+        "(红1 \\ (红2-5)) + (红3 mod (红2-5))",   // both 0 on the same draw: the reason of
+        "(红3 mod (红2-5)) + (红1 \\ (红2-5))",   // the one read first
+        "abs(红1 mod (红2-5)) < 100",             // a comparison keeps the failure
+        "max(红1 mod (红2-5), 3) * 0",
+        "iif(红2 = 5, 1, 红1 mod (红2-5))",  // never taken where it would fail
+        "iif(红2 = 5, 红1 mod (红2-5), 1)",  // taken there
+    };
+    for (const char* formula : formulas) {
+        auto program = compileFormula(formula);
+        ASSERT_TRUE(program) << formula;
+        const std::size_t usable = drawsWithValue(**program, history);
+        expectSameCalls(formula, history, 0, usable);
+        // Windows that begin past the first failing draws, and across a block boundary.
+        for (std::size_t first : {1U, 37U, 500U, 1100U}) {
+            expectSameCalls(formula, history, first, std::min<std::size_t>(usable - first, 1500));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace strikeout
