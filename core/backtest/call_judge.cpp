@@ -159,8 +159,8 @@ RunScratch& runScratch() {
 // out = x AND (x shifted toward bit 0 by s): bit i is set when bits i and i + s both are. When
 // x marks where runs of at least L set bits begin and s <= L, out marks where runs of at least
 // L + s begin. Returns whether any bit of out is set.
-__attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) bool andShifted(
-    const std::uint64_t* x, std::size_t words, std::size_t s, std::uint64_t* out) {
+inline bool andShifted(const std::uint64_t* x, std::size_t words, std::size_t s,
+                       std::uint64_t* out) {
     const std::size_t wordShift = s / 64;
     const unsigned bitShift = static_cast<unsigned>(s % 64);
     std::uint64_t any = 0;
@@ -180,10 +180,46 @@ __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) bo
     return any != 0;
 }
 
+// The longest run of set bits in x[0, words), run by run: cheap where the runs are few.
+// `x & (x + lowest set bit)` clears the lowest run of a word; a run that reaches bit 63 goes on
+// in the next word.
+inline std::size_t longestRunByRuns(const std::uint64_t* x, std::size_t words) {
+    std::size_t longest = 0;
+    std::size_t carried = 0;  // the run that reached the top of the word before
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t word = x[w];
+        if (word == ~std::uint64_t{0}) {
+            carried += 64;
+            continue;
+        }
+        std::size_t pending = carried;  // joins the run at bit 0, if there is one
+        carried = 0;
+        if ((word & 1U) == 0) {
+            longest = std::max(longest, pending);
+            pending = 0;
+        }
+        while (word != 0) {
+            const std::uint64_t cleared = word & (word + (word & (~word + 1)));
+            const std::uint64_t run = word ^ cleared;
+            const std::size_t length = static_cast<std::size_t>(std::popcount(run)) + pending;
+            pending = 0;
+            if ((run >> 63) != 0) {
+                carried = length;
+            } else {
+                longest = std::max(longest, length);
+            }
+            word = cleared;
+        }
+    }
+    return std::max(longest, carried);
+}
+
 // The longest run of set bits in `bits` (its first `words` words; the rest clear). Runs of at
-// least L begin where `starts` is set: L doubles while such runs remain, then the step below
-// the last doubling is found by halving: about 2 log2(longest) passes over the words.
-int longestRun(RunScratch& scratch, std::size_t words) {
+// least L begin where `starts` is set: L doubles while such runs remain. Then no run reaches 2L,
+// so each run of L or more leaves a run of (its length - L + 1) set bits in `starts`: with L
+// small the step below the last doubling is found by halving (a pass or two), with L large the
+// few runs left in `starts` are measured one by one.
+inline int longestRun(RunScratch& scratch, std::size_t words) {
     std::uint64_t any = 0;
     for (std::size_t w = 0; w < words; ++w) {
         any |= scratch.bits[w];
@@ -197,6 +233,10 @@ int longestRun(RunScratch& scratch, std::size_t words) {
     while (andShifted(scratch.starts.data(), words, length, scratch.next.data())) {
         std::swap(scratch.starts, scratch.next);
         length *= 2;
+    }
+    constexpr std::size_t kHalvingUpTo = 4;
+    if (length > kHalvingUpTo) {
+        return static_cast<int>(length - 1 + longestRunByRuns(scratch.starts.data(), words));
     }
     for (std::size_t step = length / 2; step >= 1; step /= 2) {
         if (andShifted(scratch.starts.data(), words, step, scratch.next.data())) {
@@ -225,10 +265,10 @@ int leadingRun(const std::uint64_t* bits, std::size_t m) {
 }  // namespace
 
 // Built also for CPUs with the popcnt and tzcnt instructions (the plain build calls a library
-// routine for each count).
-__attribute__((target_clones("default", "arch=x86-64-v3"))) RunStatistics runStatistics(
-    const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead, bool wholeAccuracy,
-    std::size_t* wrongCalls) {
+// routine for each count), and with AVX-512 for the passes over the words.
+__attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) RunStatistics
+runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead,
+              bool wholeAccuracy, std::size_t* wrongCalls) {
     RunStatistics statistics;
     const std::size_t words = (m + 63) / 64;
     std::size_t wrongCount = 0;
