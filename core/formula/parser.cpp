@@ -235,14 +235,14 @@ public:
         if (peek().kind == Token::Kind::End) {
             return Error{msg::kEmpty};
         }
-        auto tree = parseLevel(0);
-        if (tree && peek().kind != Token::Kind::End) {
-            tree = failHere(format(msg::kUnexpected, tokenText(peek())));
+        Node tree = parseLevel(0);
+        if (!failed_ && peek().kind != Token::Kind::End) {
+            failHere(format(msg::kUnexpected, tokenText(peek())));
         }
-        if (!tree) {
+        if (failed_) {
             return Error{std::move(error_)};
         }
-        return std::move(*tree);
+        return tree;
     }
 
 private:
@@ -262,12 +262,15 @@ private:
     }
 
     // The parts read so far hold no error: the first failure is kept here and every part above
-    // it returns nothing (cheaper to pass up than a result that may hold a message).
-    std::nullopt_t failAt(int position, const std::string& text) {
+    // it returns an empty node at once. A part is returned bare, not wrapped with a flag: a
+    // small node then comes back in registers, and nothing is copied through memory it was
+    // written to piece by piece.
+    Node failAt(int position, const std::string& text) {
         error_ = errorAt(position, text);
-        return std::nullopt;
+        failed_ = true;
+        return Node{};
     }
-    std::nullopt_t failHere(const std::string& text) { return failAt(peek().position, text); }
+    Node failHere(const std::string& text) { return failAt(peek().position, text); }
 
     // The binary operator at the cursor if it binds at `level` or tighter. Each operand asks
     // about the token after it once, so the token's operator is looked up once.
@@ -307,74 +310,75 @@ private:
     // operand, then while the next operator binds tightly enough, that operator and its right
     // operand, whose own operators must bind more tightly still (so every level is
     // left-associative). `not x` stands where a comparison may and takes a whole comparison.
-    std::optional<Node> parseLevel(int level) {
+    Node parseLevel(int level) {
         const Nesting nesting(depth_, kLevels - level + 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
-        std::optional<Node> left;
-        if (level <= kNotLevel && peekKeyword("not")) {
-            take();
-            auto operand = parseLevel(kNotLevel);
-            if (!operand) {
-                return operand;
-            }
-            left = builder_.operation(OpCode::Not, &operand.value(), 1);
-        } else {
-            left = parseSigned(SignedPart::Power);
-            if (!left) {
-                return left;
-            }
+        Node left =
+            level <= kNotLevel && peekKeyword("not") ? parseNot() : parseSigned(SignedPart::Power);
+        if (failed_) {
+            return left;
         }
         while (const BinaryOperator* found = operatorFrom(level)) {
             take();
-            auto right = parseLevel(found->level + 1);
-            if (!right) {
+            Node right = parseLevel(found->level + 1);
+            if (failed_) {
                 return right;
             }
-            left = pair(found->op, std::move(left.value()), std::move(right.value()));
+            left = pair(found->op, std::move(left), std::move(right));
         }
         return left;
+    }
+
+    // not x, x a whole comparison.
+    Node parseNot() {
+        take();
+        Node operand = parseLevel(kNotLevel);
+        if (failed_) {
+            return operand;
+        }
+        return builder_.operation(OpCode::Not, &operand, 1);
     }
 
     // Unary signs, then what they apply to. They bind less tightly than ^ (-2^2 is -4); an
     // exponent may carry its own signs, which apply to the exponent alone (2 ^ -1).
     enum class SignedPart { Power, Exponent };
 
-    std::optional<Node> parseSigned(SignedPart part) {
+    Node parseSigned(SignedPart part) {
         const Nesting nesting(depth_, 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
         if (peekSymbol("-") || peekSymbol("+")) {
             const bool negate = take().text == "-";
-            auto operand = parseSigned(part);
-            if (!operand || !negate) {
+            Node operand = parseSigned(part);
+            if (failed_ || !negate) {
                 return operand;
             }
-            return builder_.operation(OpCode::Negate, &operand.value(), 1);
+            return builder_.operation(OpCode::Negate, &operand, 1);
         }
         return part == SignedPart::Power ? parsePower() : parsePrimary();
     }
 
     // a ^ b ^ c is (a ^ b) ^ c.
-    std::optional<Node> parsePower() {
-        auto left = parsePrimary();
-        if (!left) {
+    Node parsePower() {
+        Node left = parsePrimary();
+        if (failed_) {
             return left;
         }
         while (peekSymbol("^")) {
             take();
-            auto right = parseSigned(SignedPart::Exponent);
-            if (!right) {
+            Node right = parseSigned(SignedPart::Exponent);
+            if (failed_) {
                 return right;
             }
-            left = pair(OpCode::Power, std::move(left.value()), std::move(right.value()));
+            left = pair(OpCode::Power, std::move(left), std::move(right));
         }
         return left;
     }
 
-    std::optional<Node> parsePrimary() {
+    Node parsePrimary() {
         const Token& token = peek();
         switch (token.kind) {
             case Token::Kind::Number: {
@@ -386,8 +390,8 @@ private:
             case Token::Kind::Symbol:
                 if (token.text == "(") {
                     take();
-                    auto inner = parseLevel(0);
-                    if (!inner) {
+                    Node inner = parseLevel(0);
+                    if (failed_) {
                         return inner;
                     }
                     if (!peekSymbol(")")) {
@@ -403,18 +407,17 @@ private:
         return failHere(msg::kMissingOperand);
     }
 
-    std::optional<Node> parseName() {
+    Node parseName() {
         const Token& token = peek();
         const int column = columnOfName(token.text);
         if (column >= 0) {
             take();
             int lag = 0;
             if (peek().kind == Token::Kind::Bracket) {
-                auto read = parseLag();
-                if (!read) {
-                    return std::nullopt;
+                lag = parseLag();
+                if (failed_) {
+                    return Node{};
                 }
-                lag = *read;
             }
             return builder_.column(column, lag);
         }
@@ -436,11 +439,11 @@ private:
         take();
         std::vector<Node> arguments;
         while (true) {
-            auto argument = parseLevel(0);
-            if (!argument) {
+            Node argument = parseLevel(0);
+            if (failed_) {
                 return argument;
             }
-            arguments.push_back(std::move(argument.value()));
+            arguments.push_back(std::move(argument));
             if (!peekSymbol(",")) {
                 break;
             }
@@ -485,7 +488,7 @@ private:
     }
 
     // [k] after a draw name: k written as digits, 0 to kMaxLag.
-    std::optional<int> parseLag() {
+    int parseLag() {
         const Token& token = peek();
         int lag = 0;
         bool valid = !token.text.empty();
@@ -494,7 +497,8 @@ private:
             lag = valid ? std::min(lag * 10 + (c - '0'), kMaxLag + 1) : lag;
         }
         if (!valid || lag > kMaxLag) {
-            return failHere(format(msg::kBadLag, std::string(token.text)));
+            failHere(format(msg::kBadLag, std::string(token.text)));
+            return 0;
         }
         take();
         return lag;
@@ -503,6 +507,7 @@ private:
     const std::vector<Token>& tokens_;
     Builder& builder_;
     std::string error_;
+    bool failed_ = false;
     std::size_t at_ = 0;
     std::size_t operatorToken_ = static_cast<std::size_t>(-1);  // the token tokenOperator_ is of
     const BinaryOperator* tokenOperator_ = nullptr;
