@@ -1,15 +1,17 @@
 #pragma once
 // A formula worked out on the newest draws straight from its text, with no program built: what
 // bringing stored statistics forward over one new draw needs (its value on the new draw and on
-// the one before), for less than compiling costs. Each part is its plain per-draw meaning (the reference the column form is
-// tested against), so the values are those the program would give.
+// the one before), for less than compiling costs. Each part is its plain per-draw meaning (the
+// reference the column form is tested against), so the values are those the program would give.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/formula/formula_messages.h"
 #include "core/formula/operation.h"
@@ -33,83 +35,97 @@ struct NewestDrawValues {
 std::optional<NewestDrawValues> newestDrawValues(std::string_view formula,
                                                  const DrawHistory& history, std::size_t count);
 
-// Builds the values as the parser reads: each part holds its outcome on each draw.
+// Builds the values as the parser reads: each part's outcome on each draw is kept in `parts`
+// (cleared first), and the parser passes the part's place there, which fits a register.
 class NewestDrawsBuilder {
 public:
-    struct Node {
+    struct Outcome {
         std::array<ScalarOutcome, kMostNewestDraws> at{};
         int lag = 0;
         bool constant = true;  // reads no draw
     };
+    struct Node {
+        std::uint32_t part = 0;  // in parts
+    };
 
-    NewestDrawsBuilder(const DrawHistory& history, std::size_t count)
-        : history_(history), count_(count) {}
-
-    Node number(double value) const {
-        Node node;
-        for (std::size_t j = 0; j < count_; ++j) {
-            node.at[j].value = value;
-        }
-        return node;
+    NewestDrawsBuilder(const DrawHistory& history, std::size_t count, std::vector<Outcome>& parts)
+        : history_(history), count_(count), parts_(parts) {
+        parts_.clear();
     }
 
-    Node column(int column, int lag) const {
-        Node node;
-        node.lag = lag;
-        node.constant = false;
+    const Outcome& outcome(Node node) const { return parts_[node.part]; }
+
+    Node number(double value) {
+        Outcome& part = add();
+        for (std::size_t j = 0; j < count_; ++j) {
+            part.at[j].value = value;
+        }
+        return last();
+    }
+
+    Node column(int column, int lag) {
+        Outcome& part = add();
+        part.lag = lag;
+        part.constant = false;
         const double* values = history_.column(column);
         for (std::size_t j = 0; j < count_; ++j) {
             const std::size_t at = j + static_cast<std::size_t>(lag);
             if (at >= history_.size()) {
-                node.at[j].error = formula_messages::kOutsideHistory;
+                part.at[j].error = formula_messages::kOutsideHistory;
             } else {
-                node.at[j].value = values[at];
+                part.at[j].value = values[at];
                 // A value the draw lacks: the program names the draw and the reason.
-                node.at[j].error = std::isnan(values[at]) ? formula_messages::kNoDate : nullptr;
+                part.at[j].error = std::isnan(values[at]) ? formula_messages::kNoDate : nullptr;
             }
         }
-        return node;
+        return last();
     }
 
-    Node operation(OpCode op, Node* operands, std::size_t count) const {
-        Node node;
+    Node operation(OpCode op, Node* operands, std::size_t count) {
+        Outcome& part = add();  // before the operands are read: it may move them
+        const Outcome* in[3] = {};
         for (std::size_t k = 0; k < count; ++k) {
-            node.constant = node.constant && operands[k].constant;
+            in[k] = &parts_[operands[k].part];
+            part.constant = part.constant && in[k]->constant;
         }
         if (op == OpCode::Iif) {
             // A constant condition keeps only the branch it takes, and only its draws are read.
-            const Node& condition = operands[0];
+            const Outcome& condition = *in[0];
             if (condition.constant && condition.at[0].error == nullptr) {
-                node.lag = operands[condition.at[0].value != 0 ? 1 : 2].lag;
+                part.lag = in[condition.at[0].value != 0 ? 1 : 2]->lag;
             } else {
-                node.lag = std::max({condition.lag, operands[1].lag, operands[2].lag});
+                part.lag = std::max({condition.lag, in[1]->lag, in[2]->lag});
             }
             for (std::size_t j = 0; j < count_; ++j) {
-                node.at[j] = condition.at[j].error != nullptr ? condition.at[j]
-                             : condition.at[j].value != 0     ? operands[1].at[j]
-                                                              : operands[2].at[j];
+                part.at[j] = condition.at[j].error != nullptr ? condition.at[j]
+                             : condition.at[j].value != 0     ? in[1]->at[j]
+                                                              : in[2]->at[j];
             }
-            return node;
+            return last();
         }
         const ScalarFn scalar = strikeout::operation(op).scalar;
         for (std::size_t k = 0; k < count; ++k) {
-            node.lag = std::max(node.lag, operands[k].lag);
+            part.lag = std::max(part.lag, in[k]->lag);
         }
         for (std::size_t j = 0; j < count_; ++j) {
             double values[3] = {};
             const char* error = nullptr;
             for (std::size_t k = 0; k < count && error == nullptr; ++k) {
-                values[k] = operands[k].at[j].value;
-                error = operands[k].at[j].error;
+                values[k] = in[k]->at[j].value;
+                error = in[k]->at[j].error;
             }
-            node.at[j] = error != nullptr ? ScalarOutcome{0, error} : scalar(values);
+            part.at[j] = error != nullptr ? ScalarOutcome{0, error} : scalar(values);
         }
-        return node;
+        return last();
     }
 
 private:
+    Outcome& add() { return parts_.emplace_back(); }
+    Node last() const { return {static_cast<std::uint32_t>(parts_.size() - 1)}; }
+
     const DrawHistory& history_;
     std::size_t count_;
+    std::vector<Outcome>& parts_;
 };
 
 }  // namespace strikeout

@@ -610,20 +610,22 @@ std::optional<NewestDrawValues> newestDrawValues(std::string_view formula,
     if (!formulaTokens(formula, tokens)) {
         return std::nullopt;
     }
-    NewestDrawsBuilder builder(history, count);
-    auto result = Parser<NewestDrawsBuilder>(tokens, builder).run();
-    if (!result) {
+    thread_local std::vector<NewestDrawsBuilder::Outcome> parts;
+    NewestDrawsBuilder builder(history, count, parts);
+    auto read = Parser<NewestDrawsBuilder>(tokens, builder).run();
+    if (!read) {
         return std::nullopt;
     }
+    const NewestDrawsBuilder::Outcome& result = builder.outcome(*read);
     NewestDrawValues out;
-    out.lag = result->lag;
+    out.lag = result.lag;
     // Only draws whose every earlier draw read lies in the history have a value, as with a
     // program, even where a branch not taken reads past it.
     if (count + static_cast<std::size_t>(out.lag) > history.size()) {
         return std::nullopt;
     }
     for (std::size_t j = 0; j < count; ++j) {
-        const ScalarOutcome& outcome = result->at[j];
+        const ScalarOutcome& outcome = result.at[j];
         if (outcome.error != nullptr || !std::isfinite(outcome.value)) {
             return std::nullopt;
         }
