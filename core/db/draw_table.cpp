@@ -1,6 +1,7 @@
 #include "core/db/draw_table.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "core/db/query.h"
 #include "core/db/record_set.h"
@@ -50,39 +51,73 @@ std::string proposedNextIssue(const std::optional<std::string>& greatest) {
     return std::to_string(value + 1);
 }
 
-std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
-    RecordSet records(db);
-    std::vector<Draw> draws;
-    const Status opened = limit ? records.open("SELECT * FROM openorder ORDER BY 期号 DESC LIMIT ?",
-                                               {static_cast<std::int64_t>(*limit)})
-                                : records.open("SELECT * FROM openorder ORDER BY 期号 DESC");
-    if (!opened) {
-        return draws;
-    }
-    static const char* const kReds[] = {"红1", "红2", "红3", "红4", "红5", "红6"};
-    for (int i = 0; i < records.rowCount(); ++i) {
-        Draw draw;
-        records.readText("期号", draw.issue);
-        records.readText("开奖日期", draw.date);
-        for (int k = 0; k < 6; ++k) {
-            records.readInteger(kReds[k], draw.reds[static_cast<std::size_t>(k)]);
+namespace {
+
+// A text column's value as text: "" for NULL, a number written out.
+std::string textOf(const Query& query, int column) {
+    switch (query.type(column)) {
+        case ColumnType::Null:
+            return {};
+        case ColumnType::Integer:
+            return std::to_string(query.integer(column));
+        case ColumnType::Real: {
+            char buffer[512];
+            std::snprintf(buffer, sizeof buffer, "%.8f", query.real(column));
+            return buffer;
         }
-        records.readInteger("蓝", draw.blue);
+        default:
+            return std::string(query.text(column));
+    }
+}
+
+// An integer column's value, when it holds an integer.
+bool readInteger(const Query& query, int column, int& out) {
+    if (query.type(column) != ColumnType::Integer) {
+        return false;
+    }
+    out = static_cast<int>(query.integer(column));
+    return true;
+}
+
+}  // namespace
+
+std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
+    // Read row by row, each value by its position.
+    std::string sql =
+        "SELECT 期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝, 出1, 出2, 出3, 出4, 出5, 出6 "
+        "FROM openorder ORDER BY 期号 DESC";
+    SqlParams params;
+    if (limit) {
+        sql += " LIMIT ?";
+        params.emplace_back(static_cast<std::int64_t>(*limit));
+    }
+    Query query(db, sql, params);
+    std::vector<Draw> draws;
+    while (true) {
+        const Result<bool> row = query.next();
+        if (!row) {
+            return {};  // no history rather than part of one
+        }
+        if (!*row) {
+            return draws;
+        }
+        Draw& draw = draws.emplace_back();
+        draw.issue = textOf(query, 0);
+        draw.date = textOf(query, 1);
+        for (int k = 0; k < 6; ++k) {
+            readInteger(query, 2 + k, draw.reds[static_cast<std::size_t>(k)]);
+        }
+        readInteger(query, 8, draw.blue);
         // The drawn order counts only when all six are there.
-        static const char* const kOrder[] = {"出1", "出2", "出3", "出4", "出5", "出6"};
         std::array<int, 6> order{};
         bool complete = true;
         for (int k = 0; k < 6; ++k) {
-            complete =
-                records.readInteger(kOrder[k], order[static_cast<std::size_t>(k)]) && complete;
+            complete = readInteger(query, 9 + k, order[static_cast<std::size_t>(k)]) && complete;
         }
         if (complete) {
             draw.drawnOrder = order;
         }
-        draws.push_back(std::move(draw));
-        records.next();
     }
-    return draws;
 }
 
 namespace {

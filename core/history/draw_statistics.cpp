@@ -1,10 +1,10 @@
 #include "core/history/draw_statistics.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <set>
 
 namespace strikeout {
 namespace {
@@ -33,7 +33,10 @@ RedStatistics redStatistics(const std::array<int, 6>& reds) {
     RedStatistics statistics;
     const auto [smallest, largest] = std::minmax_element(reds.begin(), reds.end());
     statistics.span = *largest - *smallest;
-    std::set<int> differences;
+    // AC counts the distinct differences between two numbers (0 left out): fifteen at most,
+    // sorted in place.
+    std::array<int, 15> differences{};
+    std::size_t count = 0;
     for (std::size_t i = 0; i < reds.size(); ++i) {
         const int red = reds[i];
         statistics.sum += red;
@@ -45,11 +48,15 @@ RedStatistics redStatistics(const std::array<int, 6>& reds) {
             std::find(reds.begin(), reds.end(), red + 1) != reds.end() ? 1 : 0;
         for (std::size_t j = i + 1; j < reds.size(); ++j) {
             if (reds[j] != red) {
-                differences.insert(std::abs(reds[j] - red));
+                differences[count++] = std::abs(reds[j] - red);
             }
         }
     }
-    statistics.ac = static_cast<int>(differences.size()) - 5;
+    std::sort(differences.begin(), differences.begin() + static_cast<std::ptrdiff_t>(count));
+    const auto distinct =
+        std::unique(differences.begin(), differences.begin() + static_cast<std::ptrdiff_t>(count)) -
+        differences.begin();
+    statistics.ac = static_cast<int>(distinct) - 5;
     return statistics;
 }
 
