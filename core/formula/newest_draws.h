@@ -42,7 +42,9 @@ public:
     struct Outcome {
         std::array<ScalarOutcome, kMostNewestDraws> at{};
         int lag = 0;
-        bool constant = true;  // reads no draw
+        // A value the program folds to one number: it reads no draw and cannot fail, or it is an
+        // iif whose constant condition takes a constant branch (the other may read draws).
+        bool constant = true;
     };
     struct Node {
         std::uint32_t part = 0;  // in parts
@@ -86,15 +88,18 @@ public:
         const Outcome* in[3] = {};
         for (std::size_t k = 0; k < count; ++k) {
             in[k] = &parts_[operands[k].part];
-            part.constant = part.constant && in[k]->constant;
         }
         if (op == OpCode::Iif) {
-            // A constant condition keeps only the branch it takes, and only its draws are read.
+            // A constant condition keeps only the branch it takes, and only its draws are read;
+            // the iif is constant when that branch is.
             const Outcome& condition = *in[0];
             if (condition.constant && condition.at[0].error == nullptr) {
-                part.lag = in[condition.at[0].value != 0 ? 1 : 2]->lag;
+                const Outcome& taken = *in[condition.at[0].value != 0 ? 1 : 2];
+                part.lag = taken.lag;
+                part.constant = taken.constant;
             } else {
                 part.lag = std::max({condition.lag, in[1]->lag, in[2]->lag});
+                part.constant = false;
             }
             for (std::size_t j = 0; j < count_; ++j) {
                 part.at[j] = condition.at[j].error != nullptr ? condition.at[j]
@@ -106,6 +111,7 @@ public:
         const ScalarFn scalar = strikeout::operation(op).scalar;
         for (std::size_t k = 0; k < count; ++k) {
             part.lag = std::max(part.lag, in[k]->lag);
+            part.constant = part.constant && in[k]->constant;
         }
         for (std::size_t j = 0; j < count_; ++j) {
             double values[3] = {};

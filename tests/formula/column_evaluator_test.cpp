@@ -60,7 +60,7 @@ TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulas) {
         ASSERT_TRUE(program) << formula << ": " << program.error();
         failing += evaluateFormula(**program, history, 0, history.size()) ? 0 : 1;
         expectSameAsReference(formula, history, 0, history.size());
-        const std::size_t first = std::uniform_int_distribution<std::size_t>(0, 3480)(windows);
+        const std::size_t first = testing::below(windows, 3481);
         expectSameAsReference(formula, history, first, 1 + (first % 12));
         if (::testing::Test::HasFatalFailure()) {
             return;
@@ -195,7 +195,7 @@ TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulasWithTheNewNames) {
         failing += whole ? 0 : 1;
         missingOrder += !whole && whole.error().find("没有出球顺序") != std::string::npos ? 1 : 0;
         expectAgreement(formula, history, 0, history.size());
-        const std::size_t first = std::uniform_int_distribution<std::size_t>(0, 3492)(windows);
+        const std::size_t first = testing::below(windows, 3493);
         expectAgreement(formula, history, first, 1 + (first % 600));
         if (::testing::Test::HasFatalFailure()) {
             return;

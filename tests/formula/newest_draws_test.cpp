@@ -71,6 +71,47 @@ TEST(NewestDraws, AgreeWithTheProgramOnRandomFormulas) {
     EXPECT_GT(failed, 2000);
 }
 
+// An iif whose constant condition takes a constant branch is one number, whatever the other
+// branch reads: an iif over it as its condition reads only the branch that condition takes.
+TEST(NewestDraws, NestedIifWithAConstantConditionReadsOnlyTheBranchTaken) {
+    const DrawHistory history(testing::realHistoryWithDrawnOrder());
+    const struct {
+        const char* formula;
+        int lag;  // -1: fails on every draw
+    } cases[] = {
+        {"iif(iif(0, 期号[3], 7), (星期 mod 2147483647), sgn(蓝[2]))", 0},
+        {"iif(iif(1, 2, 蓝[4]), 红1, 蓝[3])", 0},
+        {"iif(iif(0, 红1[9], 0), 蓝[6], 红2[1])", 1},
+        {"iif(iif(0, 期号[3], 7) + 1, 红1, 蓝[9])", 0},
+        {"iif(max(iif(0, 蓝[5], 2), 3) > 2, 红1[1], 蓝[8])", 1},
+        {"if(iif(1, 0, 红1[2]), 蓝[7], iif(iif(0, 红3[9], 1), 红2, 蓝[4]))", 0},
+        {"iif(iif(iif(1, 0, 蓝[3]), 红1[5], 2), 红2[2], 蓝[7])", 2},
+        {"-iif(0, 蓝[3], 4) + 红1", 0},
+        // The inner condition reads a draw: both branches of each iif count.
+        {"iif(iif(红1 > 10, 期号[3], 7), 红1, 蓝[2])", 3},
+        {"iif(iif(1, 红1[4], 7), 红1, 蓝[3])", 4},
+        // A condition that fails is no constant: every branch counts.
+        {"iif(iif(1/0, 1, 0), 红1[2], 蓝)", -1},
+        {"iif(iif(1, 1, 1/0), 红1, 蓝[5])", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        auto program = compileFormula(c.formula);
+        ASSERT_TRUE(program) << program.error();
+        const auto quick = newestDrawValues(c.formula, history, 2);
+        if (c.lag < 0) {
+            EXPECT_EQ((*program)->lag(), 2);
+            EXPECT_FALSE(quick);
+            continue;
+        }
+        EXPECT_EQ((*program)->lag(), c.lag);
+        ASSERT_TRUE(quick);
+        EXPECT_EQ(quick->lag, c.lag);
+        expectSameAsProgram(c.formula, history, 1);
+        expectSameAsProgram(c.formula, history, 2);
+    }
+}
+
 TEST(NewestDraws, ConstantConditionsEarlierDrawsAndLimits) {
     const DrawHistory history(testing::realHistory());
     for (const char* formula :

@@ -1,10 +1,23 @@
 #pragma once
 // Random formulas of the language for the randomized comparisons with the per-draw reference.
+// The same seed gives the same formulas with every compiler and standard library: the engine's
+// output is fixed by the standard (a distribution's is not), and every draw from it is a
+// statement of its own (the order in which a call's arguments or the operands of + are worked
+// out is not fixed).
 
+#include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace strikeout::testing {
+
+// A number in [0, n) from the engine's next output; the slight bias of the remainder does not
+// matter here.
+inline std::size_t below(std::mt19937& random, std::size_t n) {
+    return static_cast<std::size_t>(static_cast<std::uint32_t>(random()) % n);
+}
 
 class RandomFormula {
 public:
@@ -27,26 +40,34 @@ public:
         switch (pick(6)) {
             case 0:
                 return "-" + make(depth - 1);
-            case 1:
-                return std::string(kUnary[pick(12)]) + "(" + make(depth - 1) + ")";
+            case 1: {
+                const std::string name = kUnary[pick(12)];
+                return name + "(" + make(depth - 1) + ")";
+            }
             case 2:
-                return "iif(" + make(depth - 1) + ", " + make(depth - 1) + ", " + make(depth - 1) +
-                       ")";
+                return call("iif(", 3, depth);
             case 3:
                 return "(not (" + make(depth - 1) + "))";
             default: {
-                const char* op = kBinary[pick(15)];
-                std::string right = make(depth - 1);
-                if (std::string(op) == "^") {
-                    right = std::to_string(pick(4));  // keep powers from overflowing every draw
-                }
-                return "(" + make(depth - 1) + op + right + ")";
+                const std::string op = kBinary[pick(15)];
+                const std::string left = make(depth - 1);
+                // Small powers keep the values from overflowing on every draw.
+                const std::string right = op == "^" ? std::to_string(pick(4)) : make(depth - 1);
+                return "(" + left + op + right + ")";
             }
         }
     }
 
 private:
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    int pick(int n) { return static_cast<int>(below(random_, static_cast<std::size_t>(n))); }
+
+    // head + the arguments, made one after the other + ")".
+    std::string call(std::string head, int arguments, int depth) {
+        for (int i = 0; i < arguments; ++i) {
+            head += (i > 0 ? ", " : "") + make(depth - 1);
+        }
+        return head + ")";
+    }
 
     std::string leaf() {
         static const char* const kNames[] = {"红1", "红2", "红3", "红4",
@@ -77,23 +98,24 @@ private:
     std::string newOperation(int depth) {
         switch (pick(6)) {
             case 0:
-                return "if(" + make(depth - 1) + ", " + make(depth - 1) + ", " + make(depth - 1) +
-                       ")";
+                return call("if(", 3, depth);
             case 1: {
                 static const char* const kDigits[] = {"数字和", "尾", "头"};
-                return std::string(kDigits[pick(3)]) + "(" + make(depth - 1) + ")";
+                const std::string name = kDigits[pick(3)];
+                return name + "(" + make(depth - 1) + ")";
             }
             case 2:
             case 3: {
-                std::string call = pick(2) == 0 ? "max(" : "MIN(";
+                std::string head = pick(2) == 0 ? "max(" : "MIN(";
                 const int arguments = 2 + pick(3);
-                for (int i = 0; i < arguments; ++i) {
-                    call += (i > 0 ? ", " : "") + make(depth - 1);
-                }
-                return call + ")";
+                return call(std::move(head), arguments, depth);
             }
-            default:
-                return "(" + make(depth - 1) + (pick(2) == 0 ? "==" : "!=") + make(depth - 1) + ")";
+            default: {
+                const std::string left = make(depth - 1);
+                const char* op = pick(2) == 0 ? "==" : "!=";
+                const std::string right = make(depth - 1);
+                return "(" + left + op + right + ")";
+            }
         }
     }
 
@@ -116,21 +138,34 @@ public:
                                               ">=", "+", "-", "*",  " mod ", "\\", "/"};
         static const char* const kUnary[] = {"abs", "int", "fix", "sgn", "round", "-"};
         switch (pick(6)) {
-            case 0:
-                return std::string(kUnary[pick(6)]) + "(" + make(depth - 1) + ")";
-            case 1:
-                return "iif(" + make(depth - 1) + ", " + make(depth - 1) + ", " + make(depth - 1) +
-                       ")";
-            case 2:
-                return std::string(pick(2) == 0 ? "max(" : "min(") + make(depth - 1) + ", " +
-                       make(depth - 1) + ")";
-            default:
-                return "(" + make(depth - 1) + kBinary[pick(15)] + make(depth - 1) + ")";
+            case 0: {
+                const std::string name = kUnary[pick(6)];
+                return name + "(" + make(depth - 1) + ")";
+            }
+            case 1: {
+                std::string call = "iif(";
+                for (int i = 0; i < 3; ++i) {
+                    call += (i > 0 ? ", " : "") + make(depth - 1);
+                }
+                return call + ")";
+            }
+            case 2: {
+                const std::string head = pick(2) == 0 ? "max(" : "min(";
+                const std::string left = make(depth - 1);
+                const std::string right = make(depth - 1);
+                return head + left + ", " + right + ")";
+            }
+            default: {
+                const std::string left = make(depth - 1);
+                const char* op = kBinary[pick(15)];
+                const std::string right = make(depth - 1);
+                return "(" + left + op + right + ")";
+            }
         }
     }
 
 private:
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    int pick(int n) { return static_cast<int>(below(random_, static_cast<std::size_t>(n))); }
 
     std::string leaf() {
         static const char* const kNames[] = {"红1",    "红2",   "红3",    "红6",  "蓝",

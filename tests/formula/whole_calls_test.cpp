@@ -83,8 +83,7 @@ TEST(WholeCalls, AgreeWithTheFoldOfTheValuesOnRandomFormulas) {
             const bool whole = expectSameCalls(formula, *h, 0, usable);
             (whole ? taken : left) += 1;
             // A window across a block boundary, and a short one.
-            const std::size_t first =
-                std::uniform_int_distribution<std::size_t>(0, usable - 1)(windows);
+            const std::size_t first = testing::below(windows, usable);
             expectSameCalls(formula, *h, first, std::min<std::size_t>(usable - first, 1500));
             expectSameCalls(formula, *h, first, std::min<std::size_t>(usable - first, 3));
         }
