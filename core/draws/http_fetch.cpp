@@ -1,5 +1,7 @@
 #include "core/draws/http_fetch.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "core/draws/curl_library.h"
@@ -43,7 +45,9 @@ std::string failureText(CURLcode code, const CancelFlag* cancel) {
     }
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
-            return "超时";
+            return std::string(kTimedOut);
+        case CURLE_BAD_CONTENT_ENCODING:
+            return "回答无法解码";
         case CURLE_WRITE_ERROR:
         case CURLE_FILESIZE_EXCEEDED:
             return "回答过大";
@@ -62,9 +66,30 @@ std::string failureText(CURLcode code, const CancelFlag* cancel) {
     }
 }
 
+// The time a fetch may take: the limit, or less when the deadline comes sooner (0 when it
+// has passed).
+long limitMs(long seconds, const HttpLimits& limits) {
+    long ms = seconds * 1000;
+    if (limits.deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        *limits.deadline - std::chrono::steady_clock::now())
+                        .count();
+        ms = std::min<long>(ms, static_cast<long>(std::max<long long>(left, 0)));
+    }
+    return ms;
+}
+
 // One GET on the handle; the body goes to `transfer`.
-CURLcode perform(const CurlLibrary& curl, CURL* handle, const std::string& url,
-                 Transfer& transfer) {
+CURLcode perform(const CurlLibrary& curl, CURL* handle, const std::string& url, Transfer& transfer,
+                 const HttpLimits& limits) {
+    const long totalMs = limitMs(limits.totalSeconds, limits);
+    if (totalMs <= 0) {
+        return CURLE_OPERATION_TIMEDOUT;
+    }
+    // At least 1 ms: curl reads 0 as no limit.
+    curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
+                    std::max(1L, limitMs(limits.connectSeconds, limits)));
+    curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, totalMs);
     transfer.body.clear();
     curl.easySetopt(handle, CURLOPT_URL, url.c_str());
     curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
@@ -105,8 +130,6 @@ FetchAnswer fetchAnswer(const FetchRequest& request, const HttpLimits& limits,
     }
     curl->easySetopt(handle, CURLOPT_HTTPHEADER, headers.get());
     curl->easySetopt(handle, CURLOPT_USERAGENT, request.agent.c_str());
-    curl->easySetopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl->easySetopt(handle, CURLOPT_TIMEOUT, limits.totalSeconds);
     curl->easySetopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl->easySetopt(handle, CURLOPT_MAXREDIRS, limits.maxRedirects);
     curl->easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE,
@@ -121,13 +144,13 @@ FetchAnswer fetchAnswer(const FetchRequest& request, const HttpLimits& limits,
         // The in-memory cookie engine: cookies of the first answer go back with the second.
         curl->easySetopt(handle, CURLOPT_COOKIEFILE, "");
         // A home page that cannot be read leaves the request itself to tell.
-        perform(*curl, handle, request.primeUrl, transfer);
+        perform(*curl, handle, request.primeUrl, transfer, limits);
         if (cancel && cancel->isCancelled()) {
             answer.failure = "已中止";
             return answer;
         }
     }
-    CURLcode code = perform(*curl, handle, request.url, transfer);
+    CURLcode code = perform(*curl, handle, request.url, transfer, limits);
     if (code != CURLE_OK) {
         // Half an answer is no answer: a cut body is dropped like an unreachable one.
         answer.failure = failureText(code, cancel);

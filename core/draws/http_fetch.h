@@ -6,6 +6,7 @@
 // thread.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/cancellation.h"
@@ -17,6 +18,9 @@ namespace strikeout {
 inline constexpr const char* kBrowserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/126.0.0.0 Safari/537.36";
+
+// The failure of a fetch that ran out of time (its own limit, or the deadline).
+inline constexpr std::string_view kTimedOut = "超时";
 
 struct FetchRequest {
     std::string url;

@@ -6,7 +6,9 @@
 // above the size limit, a stop request) gives empty bytes; an answer with an error status gives
 // the body of that answer.
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "core/common/cancellation.h"
@@ -18,6 +20,9 @@ struct HttpLimits {
     long totalSeconds = 30;
     long maxRedirects = 5;
     std::size_t maxBodyBytes = std::size_t{8} << 20;
+    // When set, no fetch runs past it: a fetch shortens its time-outs to the time left, and
+    // one begun after it fails at once with a time-out.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
 // The agent text the results site has always been sent.

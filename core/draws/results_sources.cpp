@@ -110,8 +110,13 @@ void readPaged(SourceRead& read, const std::string& newestIssue,
         auto answer = fetchAndParse(request(page), parse, options);
         read.pagesRead = page;
         if (!answer) {
-            read.failure = answer.error();
+            // A page that fails leaves a gap between the pages read and the stored history:
+            // the pages before it are no answer either.
+            read.failure = page == 1 ? answer.error()
+                                     : "第 " + std::to_string(page) + " 页：" + answer.error();
             read.end = stopped(options) ? UpdateEnd::Stopped : UpdateEnd::EmptyPage;
+            read.draws.clear();
+            read.unreadable = 0;
             break;
         }
         read.unreadable += answer->unreadable;
@@ -135,9 +140,6 @@ void readPaged(SourceRead& read, const std::string& newestIssue,
             read.end = UpdateEnd::PageLimit;
             break;
         }
-    }
-    if (!read.draws.empty()) {
-        read.failure.clear();  // a later page that failed cuts the read short; the end tells
     }
 }
 
@@ -281,8 +283,11 @@ SourceRead readSource(SourceId source, const std::string& newestIssue,
             readListPages(read, newestIssue, options);
             break;
     }
+    read.conflicts = takeConflicts(read.draws);
+    read.reachesStored = newestIssue.empty() || reaches(read.draws, newestIssue);
     if (read.draws.empty() && read.failure.empty()) {
-        read.failure = "没有开奖记录";
+        read.failure =
+            read.conflicts.empty() ? "没有开奖记录" : conflictNote(read.conflicts.begin()->first);
     }
     return read;
 }

@@ -45,14 +45,21 @@ struct SourceReadOptions {
 struct SourceRead {
     SourceId source = SourceId::File17500;
     std::vector<SourceDraw> draws;  // newest first as far as the source lists them
-    int unreadable = 0;             // records that were no draw
-    std::string failure;            // why the source gave no draw; empty when it gave some
+    // Issues the answer gives as different draws; none of their draws is in `draws`.
+    DrawConflicts conflicts;
+    // Whether the draws reach back to the newest stored issue: without it, storing them would
+    // leave the draws between missing.
+    bool reachesStored = false;
+    int unreadable = 0;   // records that were no draw
+    std::string failure;  // why the source gave no draw; empty when it gave some
     UpdateEnd end = UpdateEnd::ReachedNewest;
     int pagesRead = 0;
 };
 
 // Reads the source down to `newestIssue` (the newest stored issue; empty reads all the source
-// offers, within the page limit).
+// offers, within the page limit). An answer that is cut short or cannot be decoded is a failure
+// and gives no draws: storing what it held would leave a gap. A draw repeated alike is kept
+// once; an issue given as two different draws is set apart in `conflicts`.
 SourceRead readSource(SourceId source, const std::string& newestIssue,
                       const SourceReadOptions& options);
 

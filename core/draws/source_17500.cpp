@@ -30,6 +30,10 @@ std::optional<SourceDraw> readLine(std::string_view line) {
 }  // namespace
 
 Result<SourceAnswer> parse17500Text(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     SourceAnswer answer;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -41,6 +45,10 @@ Result<SourceAnswer> parse17500Text(std::string_view text) {
         }
         if (auto draw = readLine(line)) {
             answer.draws.push_back(std::move(*draw));
+        } else if (end == text.size()) {
+            // The text stops inside a line: the answer was cut short, and the lines it lost are
+            // the newest ones. What arrived cannot stand for the whole file.
+            return Error{std::string(kCutAnswer)};
         } else {
             ++answer.unreadable;
         }

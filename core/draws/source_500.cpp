@@ -90,6 +90,7 @@ Result<SourceAnswer> parse500Table(std::string_view bytes) {
     }
     SourceAnswer answer;
     std::size_t at = 0;
+    std::size_t rowsEnd = 0;  // the end of the last whole row
     while ((at = text.find(kRowMark, at)) != std::string::npos) {
         std::size_t start = text.find('>', at);
         std::size_t end = text.find("</tr>", at);
@@ -103,9 +104,15 @@ Result<SourceAnswer> parse500Table(std::string_view bytes) {
             ++answer.unreadable;
         }
         at = end;
+        rowsEnd = end;
     }
     if (answer.draws.empty() && answer.unreadable == 0) {
         return Error{"没有开奖表格"};
+    }
+    // The table lists the newest first: a page cut short lost the oldest rows, and those are
+    // the ones that join the new draws to the stored history.
+    if (text.find("</table>", rowsEnd) == std::string::npos) {
+        return Error{std::string(kCutAnswer)};
     }
     return answer;
 }

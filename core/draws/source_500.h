@@ -11,7 +11,8 @@
 
 namespace strikeout {
 
-// Fails when the text holds no draw row.
+// Fails when the text holds no draw row, and (with kCutAnswer) when it stops before the end
+// of the table.
 Result<SourceAnswer> parse500Table(std::string_view bytes);
 
 }  // namespace strikeout

@@ -71,6 +71,38 @@ bool sameNumbers(const Draw& a, const Draw& b) {
            sortedReds(a.reds) == sortedReds(b.reds);
 }
 
+DrawConflicts takeConflicts(std::vector<SourceDraw>& draws) {
+    std::map<std::string, std::vector<SourceDraw>> byIssue;
+    for (const SourceDraw& draw : draws) {
+        std::vector<SourceDraw>& variants = byIssue[draw.draw.issue];
+        auto same = std::find_if(variants.begin(), variants.end(), [&draw](const SourceDraw& seen) {
+            return sameNumbers(seen.draw, draw.draw);
+        });
+        if (same == variants.end()) {
+            variants.push_back(draw);
+        } else if (same->drawnOrder != draw.drawnOrder) {
+            same->drawnOrder.reset();  // two orders for one draw: neither is known
+        }
+    }
+    DrawConflicts conflicts;
+    std::vector<SourceDraw> kept;
+    kept.reserve(draws.size());
+    for (const SourceDraw& draw : draws) {
+        auto found = byIssue.find(draw.draw.issue);
+        if (found == byIssue.end()) {
+            continue;  // taken already
+        }
+        if (found->second.size() == 1) {
+            kept.push_back(std::move(found->second.front()));
+        } else {
+            conflicts.emplace(found->first, std::move(found->second));
+        }
+        byIssue.erase(found);
+    }
+    draws = std::move(kept);
+    return conflicts;
+}
+
 PageDraw toPageDraw(const Draw& draw) {
     PageDraw page{draw.date, draw.issue, {}, twoDigits(draw.blue)};
     for (std::size_t k = 0; k < 6; ++k) {

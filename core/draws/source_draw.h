@@ -4,6 +4,7 @@
 // these, so the update, the import and the cross-check treat all sources alike.
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct SourceDraw {
     bool operator==(const SourceDraw&) const = default;
 };
 
+// Why an answer that stops before its end is no answer: what arrived lacks the draws after the
+// cut, and it must not pass for the source's whole answer.
+inline constexpr std::string_view kCutAnswer = "回答不完整（中途截断）";
+
 // What one answer of a source held.
 struct SourceAnswer {
     std::vector<SourceDraw> draws;  // in the answer's order
@@ -37,6 +42,15 @@ std::optional<SourceDraw> makeSourceDraw(std::string issue, std::string date,
 
 // The same draw: equal issue, date, set of reds and blue (the order of the reds does not count).
 bool sameNumbers(const Draw& a, const Draw& b);
+
+// An issue that one answer (or one file) gives as two or more different draws, with each of
+// them in the order first given. Such an answer cannot say which is the draw.
+using DrawConflicts = std::map<std::string, std::vector<SourceDraw>>;
+
+// Leaves one draw per issue: a repeated line with the same numbers is dropped (a drawn order the
+// copies give differently is dropped with it), and every draw of an issue given differently is
+// taken out and returned, keyed by issue.
+DrawConflicts takeConflicts(std::vector<SourceDraw>& draws);
 
 // The draw the way the list shows a page's rows ("05").
 PageDraw toPageDraw(const Draw& draw);

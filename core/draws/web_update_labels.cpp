@@ -91,6 +91,26 @@ std::string disagreementNote(const std::string& issue) {
     return "来源不一致：期号 " + issue;
 }
 
+std::string conflictNote(const std::string& issue) {
+    return "期号 " + issue + " 有两条不同的记录";
+}
+
+std::string conflictSettledNote(const std::string& issue, std::string_view checkedWith) {
+    return conflictNote(issue) + "，已存入与 " + std::string(checkedWith) + " 相同的一条";
+}
+
+std::string heldBackNote(const std::string& issue, int heldBack) {
+    return "期号 " + issue + " 之后的 " + std::to_string(heldBack) + " 条新记录暂未存入";
+}
+
+std::string notReachedNote(const std::string& newestIssue) {
+    return "没有读到已存的最新一期 " + newestIssue;
+}
+
+std::string timeLimitNote(int seconds, const std::string& untried) {
+    return "更新已用满 " + std::to_string(seconds) + " 秒，未再尝试 " + untried;
+}
+
 std::string ordersFilledNote(int filled) {
     return "补全出球顺序 " + std::to_string(filled) + " 条";
 }

@@ -40,6 +40,16 @@ std::string noSourceLabel(const std::vector<std::string>& failures);
 std::string sourceFailure(std::string_view source, std::string_view reason);
 // A draw two sources (or a file and the stored draw) give differently.
 std::string disagreementNote(const std::string& issue);
+// An issue that one answer (or one file) gives as two different draws.
+std::string conflictNote(const std::string& issue);
+// The draw the checking source confirmed, of an issue the first source gave twice.
+std::string conflictSettledNote(const std::string& issue, std::string_view checkedWith);
+// The new draws after a disputed issue that wait with it, so that no gap opens in the history.
+std::string heldBackNote(const std::string& issue, int heldBack);
 std::string ordersFilledNote(int filled);
+// A source whose draws stop short of the newest stored issue.
+std::string notReachedNote(const std::string& newestIssue);
+// The sources not asked because the update's time limit had passed ("cwl、500").
+std::string timeLimitNote(int seconds, const std::string& untried);
 
 }  // namespace strikeout

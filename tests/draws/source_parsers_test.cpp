@@ -43,12 +43,22 @@ struct SampleCase {
     bool drawnOrder;
 };
 
+std::string crlf(const std::string& text) {
+    std::string lines;
+    for (char c : text) {
+        lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return lines;
+}
+
 TEST(SourceParsers, EachRealSampleGivesItsDrawsAndAgreesWithTheBundledHistory) {
     const SampleCase cases[] = {
         {"17500 with placeholders", &parse17500Text, sourceFixture(k17500Dash), 2982, "2023038",
          "2003001", 2982, true},
         {"17500 of 31 fields", &parse17500Text, sourceFixture(k17500Tail), 115, "2026115",
          "2026001", 96, true},
+        {"17500 with byte-order mark and CR LF", &parse17500Text,
+         "\xEF\xBB\xBF" + crlf(sourceFixture(k17500Tail)), 115, "2026115", "2026001", 96, true},
         {"cwl", &parseCwlAnswer, sourceFixture(kCwlPlain), 100, "2026008", "2025060", 100, false},
         {"cwl with byte-order mark", &parseCwlAnswer, sourceFixture(kCwlBom), 100, "2026013",
          "2025065", 100, false},
@@ -111,6 +121,50 @@ TEST(SourceParsers, RefusalsAndForeignAnswersAreFailuresWithTheirReason) {
     EXPECT_FALSE(parseCwlAnswer(sourceFixture(k500Table)));
     EXPECT_FALSE(parse500Table(sourceFixture(kCwlPlain)));
     EXPECT_FALSE(parse500Table(""));
+}
+
+// An answer that stops inside a line of the 17500 file or before the end of the 500.com table
+// is no answer: what it lost are the draws that join it to the stored history.
+TEST(SourceParsers, AnAnswerThatStopsInsideALineOrTheTableIsCut) {
+    const std::string file = sourceFixture(k17500Tail);
+    const std::string table = sourceFixture(k500Table);
+    const std::string cuts[] = {
+        file.substr(0, file.size() - 1),
+        file.substr(0, file.rfind('\n') + 9),  // the last line's issue only
+        table.substr(0, table.find("</tbody>")),
+        table.substr(0, table.find("<td>26046</td>")),
+    };
+    for (const std::string& cut : cuts) {
+        auto answer = cut.starts_with("2026") ? parse17500Text(cut) : parse500Table(cut);
+        ASSERT_FALSE(answer) << cut.substr(cut.size() - 40);
+        EXPECT_EQ(answer.error(), kCutAnswer);
+    }
+    // A file that stops at the end of a line cannot be told from a whole one.
+    auto atLineEnd = parse17500Text(file.substr(0, file.rfind('\n') + 1));
+    ASSERT_TRUE(atLineEnd);
+    EXPECT_EQ(atLineEnd->draws.size(), 114u);
+}
+
+TEST(SourceParsers, AnIssueGivenTwiceAlikeIsKeptOnceAndGivenDifferentlyIsSetApart) {
+    auto answer = parse17500Text(sourceFixture(k17500Tail));
+    ASSERT_TRUE(answer);
+    std::vector<SourceDraw> draws = answer->draws;
+    SourceDraw again = draws[9];  // 2026010, alike but for the drawn order
+    std::swap(again.drawnOrder->at(0), again.drawnOrder->at(1));
+    SourceDraw other = draws[19];  // 2026020 with another blue
+    other.draw.blue = other.draw.blue % 16 + 1;
+    draws.push_back(again);
+    draws.insert(draws.begin() + 5, other);
+    draws.push_back(answer->draws[19]);
+
+    const DrawConflicts conflicts = takeConflicts(draws);
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts.at("2026020"), (std::vector<SourceDraw>{other, answer->draws[19]}));
+    ASSERT_EQ(draws.size(), 114u);
+    EXPECT_EQ(draws[9].draw, answer->draws[9].draw);
+    EXPECT_FALSE(draws[9].drawnOrder) << "two drawn orders for one draw: neither is known";
+    EXPECT_TRUE(std::none_of(draws.begin(), draws.end(),
+                             [](const SourceDraw& d) { return d.draw.issue == "2026020"; }));
 }
 
 // A saved file cut short (a download broken off) yields fewer draws, never a wrong one. (A JSON
