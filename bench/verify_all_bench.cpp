@@ -172,6 +172,14 @@ bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
         build.verify =
             bench::runProcess({build.program, "--db", build.path, "verify-all", "--full"});
     }
+    // The JSON report with its q-values, over the library just verified (every formula
+    // written again, as --full does): its memory must not grow with the library either.
+    const bench::ProcessRun json = bench::runProcess(
+        {builds.back().program, "--db", builds.back().path, "verify-all", "--full", "--json"});
+    if (!json.ok || json.exitCode > 1) {
+        std::fprintf(stderr, "verify-all --full --json failed (%d)\n", json.exitCode);
+        return false;
+    }
     const std::array<int, 6> reds = newest.drawnOrder.value_or(newest.reds);
     for (Build& build : builds) {
         std::vector<std::string> add = {build.program, "--db",       build.path,
@@ -212,6 +220,10 @@ bool runWholeProcesses(const std::vector<Draw>& older, const Draw& newest,
         "s%s%s |\n",
         library.size(), verify.wall, size / verify.wall, verify.peakMegabytes, verify.cpu,
         versus.c_str(), beside(builds.front().verify, verify).c_str());
+    std::printf(
+        "| whole process: strikeout-cli verify-all --full --json | %zu | %.3f | %.0f | %.1f | "
+        "%.2f CPU s; goal: peak <= 100 MB at 1,000,000 formulas |\n",
+        library.size(), json.wall, size / json.wall, json.peakMegabytes, json.cpu);
     std::printf(
         "| whole process: strikeout-cli add-draw, library brought forward | %zu | %.3f | %.0f | "
         "%.1f | %.2f CPU s%s |\n",

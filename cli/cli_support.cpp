@@ -14,6 +14,11 @@ int userError(const std::string& message) {
     return kUserError;
 }
 
+int storageError(const std::string& message) {
+    userError(message);
+    return kStorageError;
+}
+
 std::string databasePath(const GlobalOptions& options) {
     if (!options.dbPath.empty()) {
         return options.dbPath;

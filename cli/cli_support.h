@@ -12,7 +12,10 @@ class App;
 
 namespace strikeout::cli {
 
-enum ExitCode : int { kSuccess = 0, kUserError = 1, kUsageError = 2 };
+// The exit codes of every subcommand (listed in --help and the README):
+// 0 success; 1 a user error (a formula rejected, an issue in doubt, a file that cannot be read);
+// 2 bad usage; 3 nothing was stored: writing to the database failed (a full disk, say).
+enum ExitCode : int { kSuccess = 0, kUserError = 1, kUsageError = 2, kStorageError = 3 };
 
 struct GlobalOptions {
     std::string dbPath;  // --db; empty: the usual place (see databasePath)
@@ -24,6 +27,9 @@ using CommandRegistrar = void (*)(CLI::App& app, const GlobalOptions& options, R
 
 // Prints "strikeout-cli: <message>" on standard error and returns kUserError.
 int userError(const std::string& message);
+
+// Prints "strikeout-cli: <message>" on standard error and returns kStorageError.
+int storageError(const std::string& message);
 
 // The database file: --db when given, otherwise Database1.db beside the program when it is
 // there, otherwise the one in the per-user data folder.

@@ -2,17 +2,38 @@
 // a computation page ("5,12,33,").
 
 #include <iostream>
+#include <optional>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "core/backtest/backtest_messages.h"
+#include "core/formula/formula.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 
 namespace strikeout::cli {
 namespace {
+
+constexpr const char* kNoCall = "公式在这一期没有给出号码";
+
+// Why `formula` makes no call on the draw of `issue` (a draw of the history).
+std::string whyNoCall(const std::string& formula, const DrawHistory& history,
+                      std::string_view issue) {
+    const auto program = compileFormula(formula);
+    if (!program) {
+        return program.error();
+    }
+    const std::size_t index = history.indexOf(issue).value_or(0);
+    if (index >= drawsWithValue(**program, history)) {
+        return backtest_messages::kTooFewDrawsForLag;
+    }
+    const auto values = evaluateFormula(**program, history, index, 1);
+    return values ? std::string(kNoCall) : values.error();
+}
 
 struct ComputeOptions {
     std::string page = "red";
@@ -28,16 +49,25 @@ int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
     }
     const Ball ball = options.page == "red" ? Ball::Red : Ball::Blue;
     const DrawHistoryPtr history = loadDrawHistory(db);
+    // An issue with no draw gives nothing at all: the same usage error as search.
+    if (!history->indexOf(options.issue)) {
+        return issueNotInHistory(options.issue, *history);
+    }
+    const std::optional<BlueMode> mode = choiceOf(kBlueModeChoices, options.mode);
     std::string resultText;
+    std::size_t rejected = 0;
     for (const std::string& formula : options.formulas) {
-        // A formula the engine rejects, or an issue with no draw, adds nothing, as on the page.
-        if (const auto token = resultToken(ball, formula, *history, options.issue,
-                                           choiceOf(kBlueModeChoices, options.mode))) {
+        // A formula that gives no call adds nothing, as on the page; here it is named.
+        if (const auto token = resultToken(ball, formula, *history, options.issue, mode)) {
             appendToken(resultText, *token);
+        } else {
+            ++rejected;
+            std::cerr << "strikeout-cli: " << formula << '\t' << backtest_messages::kFormulaError
+                      << whyNoCall(formula, *history, options.issue) << '\n';
         }
     }
     std::cout << resultText << '\n';
-    return kSuccess;
+    return rejected > 0 ? kUserError : kSuccess;
 }
 
 }  // namespace
@@ -45,7 +75,9 @@ int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
 void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto compute = std::make_shared<ComputeOptions>();
     CLI::App* command =
-        app.add_subcommand("compute", "the calls of formulas for the draw after an issue");
+        app.add_subcommand("compute",
+                           "the calls of formulas for the draw after an issue (exit 1 when a "
+                           "formula makes no call: each is named on standard error)");
     command->add_option("--page", compute->page, "red or blue")
         ->check(CLI::IsMember({"red", "blue"}))
         ->capture_default_str();

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "core/history/draw_history.h"
 #include "core/mining/formula_mining.h"
 #include "core/mining/mined_library.h"
@@ -14,6 +15,11 @@
 
 namespace strikeout::cli {
 namespace {
+
+// The formulas kept are held, with their statistics, until the end: a bound on that memory.
+constexpr long long kMostKept = 100'000;
+// Candidates are made and judged a block at a time, so their number bounds only the time.
+constexpr long long kMostCandidates = 1'000'000'000'000;
 
 struct MineCommandOptions {
     std::string page = "red";
@@ -68,7 +74,7 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
     }
     const auto added = addMinedFormulas(db, *history, formulas);
     if (!added) {
-        return userError(added.error());
+        return storageError("the mined formulas were not stored: " + added.error());
     }
     // The JSON on standard output stays one object; the note goes beside it.
     (options.json ? std::cerr : std::cout) << minedAdditionText(*added) << '\n';
@@ -91,26 +97,26 @@ void addMineCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
             CLI::IsMember(std::vector<std::string>(kBlueModeTexts.begin(), kBlueModeTexts.end())))
         ->capture_default_str();
     command->add_option("--leaves", mine->leaves, "formulas of 1 to this many leaves (1-12)")
-        ->check(CLI::Range(1, kMaxLeaves))
+        ->check(wholeNumberFrom(1, kMaxLeaves))
         ->required();
     command
         ->add_option("--count", mine->count,
                      "candidates to generate (every formula when there are no more than this)")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumberFrom(1, kMostCandidates))
         ->required();
     command->add_option("--seed", mine->seed, "seed of the sampling")->capture_default_str();
     command->add_option("--holdout", mine->holdout, "newest draws kept out of training")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumberFrom(1))
         ->capture_default_str();
     command->add_option("--top", mine->top, "formulas kept")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumberFrom(1, kMostKept))
         ->capture_default_str();
     command
         ->add_option("--rank", mine->rank, "rank by p (p-value), accuracy or longest (right run)")
         ->check(CLI::IsMember({"p", "accuracy", "longest"}))
         ->capture_default_str();
     command->add_option("--threads", mine->threads, "threads (0: one per core)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(wholeNumberFrom(0, kMostThreads))
         ->capture_default_str();
     command->add_flag("--json", mine->json, "one JSON object");
     command->add_flag("--add", mine->add,

@@ -14,6 +14,9 @@ namespace strikeout::cli {
 
 // One of `texts`, e.g. the items of a page's drop-down list.
 CLI::Validator oneOfTexts(std::span<const std::string_view> texts);
+// The most worker threads a command takes: each costs memory, and no machine has more cores.
+inline constexpr long long kMostThreads = 1024;
+
 // A whole number (digits, an optional minus) from `least` to `most`.
 CLI::Validator wholeNumberFrom(long long least, long long most = 1'000'000'000);
 // A 7-digit issue number.

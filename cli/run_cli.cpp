@@ -11,6 +11,10 @@ namespace strikeout::cli {
 int runCli(int argc, char** argv) {
     CLI::App app{"Strikeout command line: draw history, formula back-tests and predictions"};
     app.require_subcommand(1);
+    app.footer(
+        "Exit codes: 0 success; 1 a user error (a formula rejected, an issue in doubt, a database "
+        "that cannot be read); 2 bad usage (an option or value not allowed); 3 nothing was "
+        "stored: writing to the database failed, a full disk say (verify-all, mine --add).");
     GlobalOptions options;
     app.add_option("--db", options.dbPath,
                    "the database file (default: Database1.db beside the program when it is "

@@ -27,15 +27,13 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     if (settings.count == 0) {
         return userError("--count must be a whole number of at least 1");
     }
+    if (const int refused = refuseCriteriaNumbers(options); refused != kSuccess) {
+        return refused;
+    }
     settings.criteria = options.criteria();
     settings.issue = options.issue;
     settings.runKind = options.currentRun();
     settings.blueMode = options.blueMode();
-    if (!candidateFilter(settings.criteria)) {
-        std::cerr << "strikeout-cli: --accuracy and --longest-value must be numbers\n"
-                     "Run with --help for more information.\n";
-        return kUsageError;
-    }
 
     Database db;
     if (!openDatabase(global, db, Access::ReadOnly)) {

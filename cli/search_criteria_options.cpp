@@ -1,5 +1,8 @@
 #include "cli/search_criteria_options.h"
 
+#include <iostream>
+
+#include "cli/cli_support.h"
 #include "cli/option_checks.h"
 
 namespace strikeout::cli {
@@ -18,6 +21,15 @@ RunKind SearchCriteriaOptions::currentRun() const {
 
 std::optional<BlueMode> SearchCriteriaOptions::blueMode() const {
     return ball() == Ball::Blue ? choiceOf(kBlueModeChoices, mode) : std::nullopt;
+}
+
+int refuseCriteriaNumbers(const SearchCriteriaOptions& options) {
+    if (candidateFilter(options.criteria())) {
+        return kSuccess;
+    }
+    std::cerr << "strikeout-cli: --accuracy and --longest-value must be numbers\n"
+                 "Run with --help for more information.\n";
+    return kUsageError;
 }
 
 void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options) {

@@ -33,6 +33,10 @@ struct SearchCriteriaOptions {
     std::optional<BlueMode> blueMode() const;
 };
 
+// kSuccess when --accuracy and --longest-value are numbers the search can compare with;
+// otherwise prints why and returns kUsageError.
+int refuseCriteriaNumbers(const SearchCriteriaOptions& options);
+
 // Adds --page --sign --accuracy --run --count --longest --sign1 --longest-value --mode.
 void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options);
 

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/option_checks.h"
 #include "cli/search_criteria_options.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/analysis/strategy_report.h"
@@ -28,6 +29,9 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     settings.count = searchCount(options.count);
     if (settings.count == 0) {
         return userError("--count must be a whole number of at least 1");
+    }
+    if (const int refused = refuseCriteriaNumbers(options); refused != kSuccess) {
+        return refused;
     }
     settings.criteria = options.criteria();
     settings.runKind = options.currentRun();
@@ -68,13 +72,13 @@ void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run
     command
         ->add_option("--kill-at", strategy->killAt,
                      "kill a number called by at least this many passing formulas")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumberFrom(1))
         ->capture_default_str();
     command->add_option("--targets", strategy->targets, "how many of the newest draws to test on")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumberFrom(1))
         ->capture_default_str();
     command->add_option("--threads", strategy->threads, "threads (0: one per core)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(wholeNumberFrom(0, kMostThreads))
         ->capture_default_str();
     command->add_flag("--json", strategy->json, "one JSON object");
     command->callback([&run, &options, strategy] {

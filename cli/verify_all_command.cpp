@@ -1,6 +1,7 @@
 // strikeout-cli verify-all: library verification of every formula of gs, in table order, with
 // the statistics written back.
 
+#include <algorithm>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include "cli/option_checks.h"
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
+#include "core/backtest/backtest_messages.h"
 #include "core/backtest/backtest_report.h"
 #include "core/history/draw_history.h"
 
@@ -37,16 +39,36 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
             }
         };
     }
-    // Lines are printed as soon as each outcome is written; the workers write them. The JSON
-    // report waits for the whole library: its q-values compare every formula's p-value with
-    // all the others.
-    std::string out;
-    std::vector<std::string> jsonFormulas;
-    std::vector<Result<BacktestResult>> jsonResults;
+    if (history->size() == 0) {
+        return userError(backtest_messages::kEmptyHistory);
+    }
+    // Lines are printed as soon as each outcome is written (in the transaction: a failure of
+    // the commit undoes them all, and says so). The JSON report waits for the whole library
+    // behind a commit: its q-values compare every formula's p-value with all the others, so
+    // the objects wait in a spool file meanwhile.
+    LibraryJsonSpool spool;
+    CancelFlag spoolFailed;
+    Status spooled = success();
+    std::size_t printed = 0;
     if (options.json) {
-        verify.onResult = [&](const std::string& formula, const Result<BacktestResult>& result) {
-            jsonFormulas.push_back(formula);
-            jsonResults.push_back(result);
+        if (spooled = spool.open(); !spooled) {
+            return storageError("the statistics were not stored: " + spooled.error());
+        }
+        verify.cancel = &spoolFailed;
+        verify.appendText = [](std::string& texts, const std::string& formula,
+                               const Result<BacktestResult>& result) {
+            LibraryJsonSpool::appendSpooled(texts, formula, result);
+        };
+        verify.onResult = [&spool](const std::string&, const Result<BacktestResult>& result) {
+            spool.note(result);
+        };
+        verify.onText = [&](std::string& texts) {
+            if (spooled) {
+                spooled = spool.write(texts);
+            }
+            if (!spooled) {
+                spoolFailed.request();  // nothing is stored then
+            }
         };
     } else {
         verify.appendText = [](std::string& lines, const std::string& formula,
@@ -54,17 +76,27 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
             appendSignificanceLine(lines, formula, result);
             lines += '\n';
         };
-        verify.onText = [](std::string& lines) { std::cout << lines; };
+        verify.onText = [&printed](std::string& lines) {
+            printed += static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n'));
+            std::cout << lines;
+        };
     }
     auto summary = verifyLibrary(db, *history, options.full, verify);
+    std::cout << std::flush;
     if (!summary) {
-        std::cout << std::flush;
-        return userError(summary.error());
+        // The history was read: what failed is storing the statistics (all or none are).
+        const std::string why = spooled ? summary.error() : spooled.error();
+        return storageError("the statistics were not stored: " + why +
+                            (printed > 0 ? "; none of the " + std::to_string(printed) +
+                                               " results printed above was stored"
+                                         : ""));
     }
     if (options.json) {
-        out = significanceReport(jsonFormulas, jsonResults, true, true);
+        if (auto reported = spool.report(std::cout); !reported) {
+            // The statistics are stored; only the report failed.
+            return userError(reported.error());
+        }
     }
-    std::cout << out << std::flush;
     return summary->rejected > 0 ? kUserError : kSuccess;
 }
 
@@ -76,12 +108,13 @@ void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& ru
         app.add_subcommand("verify-all",
                            "verify the stored formulas and store their statistics: those not "
                            "current, or all with --full (exit 1 when a formula is rejected; the "
-                           "others are stored)");
+                           "others are stored; exit 3 when the statistics could not be stored: "
+                           "then none is)");
     command->add_flag("--json", verify->json, "a JSON array, one object per formula");
     command->add_flag("--full", verify->full,
                       "verify every formula over the whole history, current or not");
     command->add_option("--threads", verify->threads, "worker threads (0: one per core)")
-        ->check(wholeNumberFrom(0, 1024))
+        ->check(wholeNumberFrom(0, kMostThreads))
         ->capture_default_str();
     command->callback([&run, &options, verify] {
         run = [&options, verify] { return runVerifyAll(options, *verify); };

@@ -9,6 +9,10 @@ inline constexpr const char* kKillAtTooSmall = "杀号门槛至少为 1";
 inline constexpr const char* kTargetsTooSmall = "回测期数至少为 1";
 inline constexpr const char* kStopped = "分析已停止";
 inline constexpr const char* kTooFewDraws = "开奖记录不足两期，无法与随机比较";
+// The report of a long library waits in a temporary file until its q-values are known.
+inline constexpr const char* kSpoolFailed = "报告的临时文件无法写入：";
+inline constexpr const char* kSpoolNotOpen = "没有打开";
+inline constexpr const char* kSpoolCut = "内容不完整";
 
 // Verdict parts: "按此条件杀号 N 期：共杀 K 个，错杀 W 个；随机平均错杀 E 个，<judgement>（p=P）".
 inline constexpr const char* kVerdictTargets = "按此条件杀号 ";

@@ -1,12 +1,18 @@
 #include "core/analysis/significance_report.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+
+#include <unistd.h>
 
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
@@ -59,6 +65,11 @@ public:
             fields += qValues_.at(key(calls, right));
         }
         return fields;
+    }
+
+    // How many texts are kept.
+    std::size_t size() const {
+        return pValues_.size() + rightRuns_.size() + wrongRuns_.size() + qValues_.size();
     }
 
 private:
@@ -179,6 +190,175 @@ std::string significanceReport(const std::vector<std::string>& formulas,
         }
     });
     return backtestJsonArray(objects);
+}
+
+LibraryJsonSpool::~LibraryJsonSpool() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+Status LibraryJsonSpool::open() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    pattern += "/strikeout-report-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(errno)};
+    }
+    // Nothing else needs its name: the file goes with the last descriptor.
+    unlink(pattern.c_str());
+    file_ = fdopen(fd, "w+");
+    if (file_ == nullptr) {
+        const int why = errno;
+        ::close(fd);
+        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(why)};
+    }
+    return success();
+}
+
+void LibraryJsonSpool::appendSpooled(std::string& out, std::string_view formula,
+                                     const Result<BacktestResult>& result) {
+    if (!result) {
+        out += backtestJson(formula, result);
+        out += '\n';
+        return;
+    }
+    // Each thread keeps the texts it has worked out: a library has few distinct counts.
+    thread_local ColourFields red(chanceOfRight(Ball::Red));
+    thread_local ColourFields blue(chanceOfRight(Ball::Blue));
+    if (red.size() + blue.size() > 100000) {
+        red = ColourFields(chanceOfRight(Ball::Red));  // a bound on the memory
+        blue = ColourFields(chanceOfRight(Ball::Blue));
+    }
+    const BacktestResult& r = *result;
+    red.prime(r.redCalls.judged, r.redCalls.right, r.red.longestRight, r.red.longestWrong,
+              std::nullopt);
+    blue.prime(r.blueCalls.judged, r.blueCalls.right, r.blue.longestRight, r.blue.longestWrong,
+               std::nullopt);
+    // JSON text holds no line break of its own (strings escape it): each q-value goes where a
+    // colour's object is broken, so the object is three lines here.
+    out += backtestJson(formula, result,
+                        red.text(r.redCalls.judged, r.redCalls.right, r.red.longestRight,
+                                 r.red.longestWrong, false) +
+                            '\n',
+                        blue.text(r.blueCalls.judged, r.blueCalls.right, r.blue.longestRight,
+                                  r.blue.longestWrong, false) +
+                            '\n');
+    out += '\n';
+}
+
+std::uint32_t LibraryJsonSpool::Pairs::add(long long calls, long long right, double p0) {
+    const std::int64_t key = calls * 10000000 + right;
+    auto [found, added] = index.try_emplace(key, static_cast<std::uint32_t>(pValues.size()));
+    if (added) {
+        pValues.push_back(binomialUpperTail(calls, right, p0));
+        counts.push_back(0);
+    }
+    ++counts[found->second];
+    return found->second;
+}
+
+// The Benjamini–Hochberg q-value of each pair, as benjaminiHochberg gives it to every formula
+// with that pair: among equal p-values the largest rank decides, so counts serve for the list.
+std::vector<std::string> LibraryJsonSpool::Pairs::qTexts(std::uint64_t accepted) const {
+    std::vector<std::uint32_t> order(pValues.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return pValues[a] < pValues[b]; });
+    std::vector<std::uint64_t> lastRank(order.size());
+    std::uint64_t rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        rank += counts[order[k]];
+        lastRank[k] = rank;
+    }
+    std::vector<std::string> texts(pValues.size());
+    double running = 1;
+    for (std::size_t k = order.size(); k-- > 0;) {
+        const std::uint32_t i = order[k];
+        running = std::min(
+            running, pValues[i] * static_cast<double>(accepted) / static_cast<double>(lastRank[k]));
+        texts[i] = ", \"q_value\": " + realText(running);
+    }
+    return texts;
+}
+
+void LibraryJsonSpool::note(const Result<BacktestResult>& result) {
+    if (!result) {
+        outcomes_.push_back(kRejected);
+        outcomes_.push_back(kRejected);
+        return;
+    }
+    outcomes_.push_back(
+        red_.add(result->redCalls.judged, result->redCalls.right, chanceOfRight(Ball::Red)));
+    outcomes_.push_back(
+        blue_.add(result->blueCalls.judged, result->blueCalls.right, chanceOfRight(Ball::Blue)));
+    ++accepted_;
+}
+
+Status LibraryJsonSpool::write(std::string_view texts) {
+    if (file_ == nullptr) {
+        return Error{std::string(analysis_messages::kSpoolFailed) +
+                     analysis_messages::kSpoolNotOpen};
+    }
+    if (std::fwrite(texts.data(), 1, texts.size(), file_) != texts.size()) {
+        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(errno)};
+    }
+    return success();
+}
+
+Status LibraryJsonSpool::report(std::ostream& out) {
+    if (file_ == nullptr) {
+        return Error{std::string(analysis_messages::kSpoolFailed) +
+                     analysis_messages::kSpoolNotOpen};
+    }
+    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(errno)};
+    }
+    const std::vector<std::string> redQ = red_.qTexts(accepted_);
+    const std::vector<std::string> blueQ = blue_.qTexts(accepted_);
+    const std::size_t count = outcomes_.size() / 2;
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    std::string text;
+    // The next line of the spool, without its line break.
+    const auto next = [&]() -> std::string_view {
+        const ssize_t length = getline(&line, &capacity, file_);
+        if (length <= 0) {
+            return {};
+        }
+        return {line, static_cast<std::size_t>(length) - (line[length - 1] == '\n' ? 1 : 0)};
+    };
+    bool whole = true;
+    text = count == 0 ? "[]\n" : "[\n";
+    for (std::size_t i = 0; i < count && whole; ++i) {
+        text += "  ";
+        const std::string_view first = next();
+        whole = !first.empty();
+        text += first;
+        if (outcomes_[2 * i] != kRejected) {
+            text += redQ[outcomes_[2 * i]];
+            const std::string_view second = next();
+            text += second;
+            text += blueQ[outcomes_[2 * i + 1]];
+            const std::string_view third = next();
+            text += third;
+            whole = whole && !second.empty() && !third.empty();
+        }
+        text += i + 1 < count ? ",\n" : "\n]\n";
+        if (text.size() >= (1U << 16) || i + 1 == count) {
+            out << text;
+            text.clear();
+        }
+    }
+    std::free(line);
+    if (!whole) {
+        return Error{std::string(analysis_messages::kSpoolFailed) + analysis_messages::kSpoolCut};
+    }
+    out << text << std::flush;
+    return success();
 }
 
 std::string significanceLine(std::string_view formula, const Result<BacktestResult>& result) {

@@ -1,6 +1,7 @@
 #include "core/analysis/significance.h"
 
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,39 @@ TEST(SignificanceTest, ALongReportSaysOfEachFormulaWhatItSaysAlone) {
         expected += alone.substr(2, alone.size() - 5) + (i + 1 < formulas.size() ? ",\n" : "\n");
     }
     EXPECT_EQ(all, expected + "]\n");
+}
+
+TEST(SignificanceTest, TheSpooledLibraryReportIsTheReportWithQValues) {
+    // Written in two passes, the report must read exactly as the one made from every result
+    // held at once: the same objects, and the same q-values for tied p-values.
+    const DrawHistory history(testing::sampleDraws(40));
+    std::vector<std::string> formulas = bench::generateLibrary(3000, 7);
+    formulas.insert(formulas.begin() + 5, "1/0");
+    formulas.emplace_back("红1 mod 0");
+    std::vector<Result<BacktestResult>> results;
+    for (const std::string& formula : formulas) {
+        results.push_back(backtestFormula(formula, history));
+    }
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{6}, formulas.size()}) {
+        SCOPED_TRACE(count);
+        const std::vector<std::string> some(formulas.begin(), formulas.begin() + count);
+        const std::vector<Result<BacktestResult>> theirs(results.begin(), results.begin() + count);
+        LibraryJsonSpool spool;
+        ASSERT_TRUE(spool.open());
+        std::string texts;
+        for (std::size_t i = 0; i < count; ++i) {
+            spool.note(theirs[i]);
+            LibraryJsonSpool::appendSpooled(texts, some[i], theirs[i]);
+            if (texts.size() > 4096 || i + 1 == count) {
+                ASSERT_TRUE(spool.write(texts));
+                texts.clear();
+            }
+        }
+        std::ostringstream out;
+        ASSERT_TRUE(spool.report(out));
+        EXPECT_EQ(out.str(), significanceReport(some, theirs, true, true));
+    }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
 
     auto result = runCommand(
         {STRIKEOUT_CLI, "--db", db, "compute", "--issue", "2020012", "红6*6", "1/0", "20"});
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1);  // 1/0 is rejected, and named on standard error
     EXPECT_EQ(result.out, "3,20,\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--page", "blue", "--issue",
                          "2020012", "--mode", "大小", "蓝+14"});
@@ -112,7 +112,8 @@ TEST(PredictionCli, EveryWordThatIsNoOptionIsAFormula) {
     // read as an option.
     auto result = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "compute", "--issue", "2020012",
                               "[红6]", "-红1+45", "[红6],1", "7"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("strikeout-cli: [红6],1\t"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "6,11,7,\n");
 }
 
