@@ -106,7 +106,7 @@ int run() {
             const auto start = std::chrono::steady_clock::now();
             const double cpuAtStart = cpuSeconds();
             const std::vector<std::string> formulas = formulaTexts(db);
-            const DrawHistoryPtr draws = loadDrawHistory(db);
+            const DrawHistoryPtr draws = loadDrawHistory(db).value();
             auto results = verifyAll(db, formulas, *draws);
             if (!results) {
                 std::fprintf(stderr, "%s\n", results.error().c_str());

@@ -71,7 +71,7 @@ int benchSearch() {
         std::fprintf(stderr, "%s\n", made.error().c_str());
         return 1;
     }
-    const DrawHistoryPtr draws = loadDrawHistory(db);
+    const DrawHistoryPtr draws = loadDrawHistory(db).value();
     SearchSettings settings;
     settings.criteria = SearchCriteria{Ball::Red,      Comparison::Greater, "81.81",
                                        RunKind::Right, Comparison::Greater, "0"};

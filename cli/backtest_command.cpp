@@ -25,7 +25,11 @@ int runBacktest(const GlobalOptions& global, const BacktestOptions& options) {
     if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
-    const DrawHistoryPtr history = loadDrawHistory(db);
+    const auto loaded = loadDrawHistory(db);
+    if (!loaded) {
+        return userError(loaded.error());
+    }
+    const DrawHistoryPtr history = *loaded;
     std::vector<Result<BacktestResult>> results;
     for (const std::string& formula : options.formulas) {
         results.push_back(backtestFormula(formula, *history));

@@ -29,9 +29,12 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
         return kUserError;
     }
     auto draws = readDraws(db, options.all ? std::nullopt : std::optional<int>(options.last));
+    if (!draws) {
+        return userError(draws.error());
+    }
     const auto sources =
         options.withSource ? readDrawSources(db) : std::map<std::string, DrawProvenance>();
-    for (const Draw& draw : draws) {
+    for (const Draw& draw : *draws) {
         std::cout << draw.issue << ',' << draw.date;
         for (int red : draw.reds) {
             std::cout << ',' << red;

@@ -39,7 +39,11 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
-    const DrawHistoryPtr history = loadDrawHistory(db);
+    const auto loaded = loadDrawHistory(db);
+    if (!loaded) {
+        return userError(loaded.error());
+    }
+    const DrawHistoryPtr history = *loaded;
     if (!history->indexOf(options.issue)) {
         return issueNotInHistory(options.issue, *history);
     }

@@ -254,15 +254,17 @@ void AnalysisPage::drawLibrary() {
         const auto draws = history->get(db);
         const auto formulas = formulaTexts(db);
         ProgressThrottle throttle;
-        auto result = libraryAgainstChance(
-            formulas, *draws, ball, kBins, [&](long long done, long long total) {
-                if (throttle.due()) {
-                    context.toUi([this, done, total] {
-                        libraryProgress_->setRange(0, static_cast<int>(total));
-                        libraryProgress_->setValue(static_cast<int>(done));
-                    });
-                }
-            });
+        auto result =
+            !draws ? Result<LibraryChance>(Error{draws.error()})
+                   : libraryAgainstChance(
+                         formulas, **draws, ball, kBins, [&](long long done, long long total) {
+                             if (throttle.due()) {
+                                 context.toUi([this, done, total] {
+                                     libraryProgress_->setRange(0, static_cast<int>(total));
+                                     libraryProgress_->setValue(static_cast<int>(done));
+                                 });
+                             }
+                         });
         context.toUi([this, result = std::move(result)] {
             libraryButton_->setEnabled(true);
             libraryProgress_->hide();
@@ -287,7 +289,9 @@ void AnalysisPage::drawFormula() {
     services_.jobs.run<Result<FormulaOverTime>>(
         this,
         [&db, formula, history = history_] {
-            return formulaOverTime(formula, *history->get(db), kMovingWindow);
+            const auto draws = history->get(db);
+            return draws ? formulaOverTime(formula, **draws, kMovingWindow)
+                         : Result<FormulaOverTime>(Error{draws.error()});
         },
         [this](Result<FormulaOverTime> over) {
             formulaButton_->setEnabled(true);
@@ -342,7 +346,8 @@ void AnalysisPage::runStrategy() {
                     });
                 }
             };
-            auto result = runStrategyBacktest(formulas, *draws, settings, options);
+            auto result = draws ? runStrategyBacktest(formulas, **draws, settings, options)
+                                : Result<StrategyResult>(Error{draws.error()});
             context.toUi([this, result = std::move(result)] {
                 strategyButton_->setEnabled(true);
                 stopButton_->setEnabled(false);
@@ -366,11 +371,20 @@ void AnalysisPage::drawFrequency() {
     static constexpr int kRanges[] = {50, 100, 0};
     const int last = kRanges[std::clamp(frequencyRange_->currentIndex(), 0, 2)];
     Database& db = services_.database;
-    services_.jobs.run<NumberFrequency>(
-        this, [&db, last, history = history_] { return numberFrequency(*history->get(db), last); },
-        [this](NumberFrequency frequency) {
-            redFrequencyView_->showChart(frequencyChart(frequency, Ball::Red));
-            blueFrequencyView_->showChart(frequencyChart(frequency, Ball::Blue));
+    services_.jobs.run<Result<NumberFrequency>>(
+        this,
+        [&db, last, history = history_] {
+            const auto draws = history->get(db);
+            return draws ? Result<NumberFrequency>(numberFrequency(**draws, last))
+                         : Result<NumberFrequency>(Error{draws.error()});
+        },
+        [this](Result<NumberFrequency> frequency) {
+            if (!frequency) {
+                services_.messages.error(fromStd(frequency.error()));
+                return;
+            }
+            redFrequencyView_->showChart(frequencyChart(*frequency, Ball::Red));
+            blueFrequencyView_->showChart(frequencyChart(*frequency, Ball::Blue));
             emit chartDrawn(redFrequencyView_->objectName());
         });
 }

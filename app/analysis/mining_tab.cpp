@@ -185,7 +185,8 @@ void MiningTab::start() {
                     });
                 }
             };
-            auto result = mineFormulas(*draws, settings, options);
+            auto result = draws ? mineFormulas(**draws, settings, options)
+                                : Result<MiningResult>(Error{draws.error()});
             context.toUi([this, result = std::move(result)] {
                 startButton_->setEnabled(true);
                 stopButton_->setEnabled(false);
@@ -245,7 +246,9 @@ void MiningTab::addTicked() {
     services_.jobs.run<Result<MinedAddition>>(
         this,
         [&db, formulas = std::move(formulas), history = history_] {
-            return addMinedFormulas(db, *history->get(db), formulas);
+            const auto draws = history->get(db);
+            return draws ? addMinedFormulas(db, **draws, formulas)
+                         : Result<MinedAddition>(Error{draws.error()});
         },
         [this](Result<MinedAddition> added) {
             if (!added) {

@@ -161,7 +161,12 @@ void DrawsPage::proposeNewDraw() {
 void DrawsPage::proposeNextIssue() {
     Database& db = services_.database;
     services_.jobs.run<std::string>(
-        this, [&db] { return proposedNextIssue(greatestIssue(db)); },
+        this,
+        [&db] {
+            // Without a readable history the first issue is proposed; the list says why.
+            const auto greatest = greatestIssue(db);
+            return proposedNextIssue(greatest ? *greatest : std::nullopt);
+        },
         [this](std::string issue) { issueEdit_->setText(QString::fromStdString(issue)); });
 }
 
@@ -170,9 +175,19 @@ void DrawsPage::view() {
     const std::optional<int> limit = count == kAll ? std::nullopt : std::optional(count.toInt());
     Database& db = services_.database;
     DrawList* list = list_;
-    services_.jobs.post(this, [&db, limit, list](JobContext& context) {
-        auto draws = std::make_shared<const std::vector<Draw>>(readDraws(db, limit));
+    services_.jobs.post(this, [this, &db, limit, list](JobContext& context) {
+        auto read = readDraws(db, limit);
         context.toUi([list] { list->removeAllRows(); });
+        if (!read) {
+            // Without a database there is nothing to list; the start-up says why.
+            if (db.isOpen()) {
+                context.toUi([this, error = read.error()] {
+                    services_.messages.error(QString::fromStdString(error));
+                });
+            }
+            return;
+        }
+        auto draws = std::make_shared<const std::vector<Draw>>(std::move(*read));
         for (std::size_t from = 0; from < draws->size(); from += kSlice) {
             context.toUi([list, draws, from] {
                 auto end = draws->begin() +

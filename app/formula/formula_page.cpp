@@ -46,12 +46,9 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The history the jobs evaluate against; empty (never null) when there is no database.
-DrawHistoryPtr historyOf(DrawHistoryCache& cache, Database& db) {
-    if (DrawHistoryPtr history = cache.get(db)) {
-        return history;
-    }
-    return std::make_shared<const DrawHistory>(std::vector<Draw>{});
+// The history the jobs evaluate against; an error when it cannot be read.
+Result<DrawHistoryPtr> historyOf(DrawHistoryCache& cache, Database& db) {
+    return cache.get(db);
 }
 
 QTreeWidgetItem* libraryRow(const BacktestResult& result) {
@@ -60,7 +57,8 @@ QTreeWidgetItem* libraryRow(const BacktestResult& result) {
 
 struct VerifiedOne {
     Result<BacktestResult> result;
-    std::string writeError;  // empty when the statistics were written
+    // Empty when the statistics were written; without a result, why the draws could not be read.
+    std::string writeError;
 };
 
 struct Rejected {
@@ -191,7 +189,11 @@ void FormulaPage::verifyOne(const QString& formula) {
     services_.jobs.run<VerifiedOne>(
         this,
         [&db, history = history_, text = formula.toStdString()] {
-            VerifiedOne verified{backtestFormula(text, *historyOf(*history, db)), {}};
+            const auto draws = historyOf(*history, db);
+            if (!draws) {
+                return VerifiedOne{Error{draws.error()}, draws.error()};
+            }
+            VerifiedOne verified{backtestFormula(text, **draws), {}};
             if (verified.result) {
                 if (Status written = writeStatistics(db, *verified.result); !written) {
                     verified.writeError = written.error();
@@ -200,6 +202,10 @@ void FormulaPage::verifyOne(const QString& formula) {
             return verified;
         },
         [this](VerifiedOne verified) {
+            if (!verified.result && !verified.writeError.empty()) {
+                services_.messages.error(kDatabaseError + fromStd(verified.writeError));
+                return;
+            }
             if (!verified.result) {
                 showRejected(verified.result.error());
                 return;
@@ -218,86 +224,95 @@ void FormulaPage::verifyAllFormulas(const QStringList& formulaItems) {
         formulas.push_back(item.toStdString());
     }
     Database& db = services_.database;
-    services_.jobs.post(this, [this, &db, history = history_,
-                               formulas = std::move(formulas)](JobContext& context) {
-        const long long total = static_cast<long long>(formulas.size());
-        context.toUi([this, total] { showProgressStart(static_cast<int>(total)); });
+    services_.jobs.post(
+        this, [this, &db, history = history_, formulas = std::move(formulas)](JobContext& context) {
+            const long long total = static_cast<long long>(formulas.size());
+            context.toUi([this, total] { showProgressStart(static_cast<int>(total)); });
 
-        // Every step shows on a small library; a large one moves in hundredths, so the window
-        // is not flooded with updates.
-        const long long step = std::max(1LL, total / 100);
-        long long shown = 0;
-        VerifyAllOptions options;
-        options.cancel = &context.closing();  // a closing program writes nothing half done
-        options.progress = [&](long long done, long long all) {
-            if (done == all || done - shown >= step) {
-                shown = done;
-                context.toUi([this, done] {
-                    controls_.progress->setValue(static_cast<int>(done));
-                    controls_.verifyProgress->setText(QString::number(done));
-                });
-            }
-        };
-        // An empty library verifies nothing, so it needs no database either.
-        auto results =
-            formulas.empty()
-                ? Result<std::vector<Result<BacktestResult>>>(std::vector<Result<BacktestResult>>{})
-                : verifyAll(db, formulas, *historyOf(*history, db), options);
-        if (!results) {
-            // Nothing was written: a fault of the database, not of any formula.
-            context.toUi([this, error = results.error()] {
-                controls_.progress->hide();
-                services_.messages.error(kDatabaseError + fromStd(error));
-            });
-            return;
-        }
-
-        std::vector<Rejected> rejected;
-        std::vector<BacktestResult> slice;
-        auto sendSlice = [&] {
-            context.toUi([this, rows = std::move(slice)] {
-                QList<QTreeWidgetItem*> items;
-                items.reserve(static_cast<qsizetype>(rows.size()));
-                for (const BacktestResult& row : rows) {
-                    items << libraryRow(row);
+            // Every step shows on a small library; a large one moves in hundredths, so the window
+            // is not flooded with updates.
+            const long long step = std::max(1LL, total / 100);
+            long long shown = 0;
+            VerifyAllOptions options;
+            options.cancel = &context.closing();  // a closing program writes nothing half done
+            options.progress = [&](long long done, long long all) {
+                if (done == all || done - shown >= step) {
+                    shown = done;
+                    context.toUi([this, done] {
+                        controls_.progress->setValue(static_cast<int>(done));
+                        controls_.verifyProgress->setText(QString::number(done));
+                    });
                 }
-                controls_.libraryList->addTopLevelItems(items);
-            });
-            slice = {};
-        };
-        for (std::size_t i = 0; i < results->size(); ++i) {
-            auto& result = (*results)[i];
-            if (!result) {
-                rejected.push_back({formulas[i], result.error()});
-                continue;
+            };
+            // An empty library verifies nothing, so it needs no database either.
+            using Results = Result<std::vector<Result<BacktestResult>>>;
+            const auto draws = formulas.empty() ? Result<DrawHistoryPtr>(DrawHistoryPtr())
+                                                : historyOf(*history, db);
+            auto results = formulas.empty() ? Results(std::vector<Result<BacktestResult>>{})
+                           : !draws         ? Results(Error{draws.error()})
+                                            : verifyAll(db, formulas, **draws, options);
+            if (!results) {
+                // Nothing was written: a fault of the database, not of any formula.
+                context.toUi([this, error = results.error()] {
+                    controls_.progress->hide();
+                    services_.messages.error(kDatabaseError + fromStd(error));
+                });
+                return;
             }
-            slice.push_back(std::move(*result));
-            if (slice.size() == kSlice) {
+
+            std::vector<Rejected> rejected;
+            std::vector<BacktestResult> slice;
+            auto sendSlice = [&] {
+                context.toUi([this, rows = std::move(slice)] {
+                    QList<QTreeWidgetItem*> items;
+                    items.reserve(static_cast<qsizetype>(rows.size()));
+                    for (const BacktestResult& row : rows) {
+                        items << libraryRow(row);
+                    }
+                    controls_.libraryList->addTopLevelItems(items);
+                });
+                slice = {};
+            };
+            for (std::size_t i = 0; i < results->size(); ++i) {
+                auto& result = (*results)[i];
+                if (!result) {
+                    rejected.push_back({formulas[i], result.error()});
+                    continue;
+                }
+                slice.push_back(std::move(*result));
+                if (slice.size() == kSlice) {
+                    sendSlice();
+                }
+            }
+            if (!slice.empty()) {
                 sendSlice();
             }
-        }
-        if (!slice.empty()) {
-            sendSlice();
-        }
-        context.toUi([this, rejected = std::move(rejected)] {
-            controls_.progress->hide();
-            controls_.verifyProgress->setText(kAllVerified);
-            if (!rejected.empty()) {
-                services_.messages.error(rejectedMessage(rejected));
-            }
+            context.toUi([this, rejected = std::move(rejected)] {
+                controls_.progress->hide();
+                controls_.verifyProgress->setText(kAllVerified);
+                if (!rejected.empty()) {
+                    services_.messages.error(rejectedMessage(rejected));
+                }
+            });
         });
-    });
 }
 
 void FormulaPage::verifySingle() {
     const QString typed = controls_.formulaEdit->text();
     Database& db = services_.database;
-    services_.jobs.run<Result<BacktestResult>>(
+    services_.jobs.run<VerifiedOne>(
         this,
         [&db, history = history_, text = typed.toStdString()] {
-            return backtestFormula(text, *historyOf(*history, db));
+            const auto draws = historyOf(*history, db);
+            return draws ? VerifiedOne{backtestFormula(text, **draws), {}}
+                         : VerifiedOne{Error{draws.error()}, draws.error()};
         },
-        [this, typed](Result<BacktestResult> result) {
+        [this, typed](VerifiedOne verified) {
+            if (!verified.result && !verified.writeError.empty()) {
+                services_.messages.error(kDatabaseError + fromStd(verified.writeError));
+                return;
+            }
+            const Result<BacktestResult>& result = verified.result;
             if (!result) {
                 // The text stays in the box, to be mended rather than typed again.
                 showRejected(result.error());

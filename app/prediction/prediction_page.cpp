@@ -148,9 +148,18 @@ void PredictionPage::connectControls() {
 
 void PredictionPage::refillIssues() {
     Database& db = services_.database;
-    services_.jobs.run<std::vector<std::string>>(
-        this, [&db] { return latestIssues(db, 10); },
-        [this](std::vector<std::string> issues) {
+    services_.jobs.run<Result<std::vector<std::string>>>(
+        this,
+        [&db] {
+            // Without a database there is nothing to list; the start-up says why.
+            return db.isOpen() ? latestIssues(db, 10)
+                               : Result<std::vector<std::string>>(std::vector<std::string>{});
+        },
+        [this](Result<std::vector<std::string>> read) {
+            if (!read) {
+                services_.messages.error(QString::fromStdString(read.error()));
+            }
+            const std::vector<std::string> issues = read ? *read : std::vector<std::string>();
             ui_.issueList->clear();
             for (const std::string& issue : issues) {
                 ui_.issueList->addItem(QString::fromStdString(issue));
@@ -190,12 +199,15 @@ void PredictionPage::startSearch() {
     services_.jobs.post(this, [this, &db, settings, stop = stop_, history = history_,
                                hook = candidateHook_](JobContext& context) {
         // Only the toUi functions touch the page: they are dropped if it is gone by then.
-        const DrawHistoryPtr draws = history->get(db);
-        if (const std::string fault = issueFault(*draws, settings.issue); !fault.empty()) {
+        const auto loaded = history->get(db);
+        if (const std::string fault =
+                loaded ? issueFault(**loaded, settings.issue) : loaded.error();
+            !fault.empty()) {
             context.toUi(
                 [this, fault = QString::fromStdString(fault)] { refuseIssue(fault, true); });
             return;
         }
+        const DrawHistoryPtr draws = *loaded;
         ProgressThrottle throttle;
         SearchEvents events;
         events.readingStarted = [&] {
@@ -335,12 +347,15 @@ void PredictionPage::computeResults() {
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, ball = ball_, formulas = std::move(formulas),
                                history = history_, choice = choice_](JobContext& context) {
-        const DrawHistoryPtr draws = history->get(db);
-        if (const std::string fault = issueFault(*draws, choice->read().issue); !fault.empty()) {
+        const auto loaded = history->get(db);
+        if (const std::string fault =
+                loaded ? issueFault(**loaded, choice->read().issue) : loaded.error();
+            !fault.empty()) {
             context.toUi(
                 [this, fault = QString::fromStdString(fault)] { refuseIssue(fault, false); });
             return;
         }
+        const DrawHistoryPtr draws = *loaded;
         ProgressThrottle throttle;
         // Tokens reach the end of the result box in small batches, as if each were appended.
         std::string pendingTokens;

@@ -33,8 +33,8 @@ void ForumPage::refresh() {
             facts.databaseOpen = db.isOpen();
             if (facts.databaseOpen) {
                 auto newest = readDraws(db, 1);
-                if (!newest.empty()) {
-                    facts.newest = newest.front();
+                if (newest && !newest->empty()) {
+                    facts.newest = newest->front();
                 }
                 facts.draws = drawCount(db);
                 facts.formulas = formulaCount(db);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "core/backtest/backtest.h"
@@ -41,8 +42,11 @@ Result<std::vector<std::string>> readFormulaLines(const std::string& path) {
 // A starter formula that is rejected keeps the columns' defaults; that is the library's
 // business, not a failure of the new database.
 Status verifyStarterFormulas(Database& db) {
-    const DrawHistoryPtr history = loadDrawHistory(db);
-    auto verified = verifyAll(db, formulaTexts(db), *history);
+    const auto history = loadDrawHistory(db);
+    if (!history) {
+        return Error{history.error()};
+    }
+    auto verified = verifyAll(db, formulaTexts(db), **history);
     if (!verified) {
         return Error{verified.error()};
     }
@@ -66,17 +70,71 @@ void removeBuildFiles(const std::string& partial) {
     }
 }
 
-// A journal left beside the old file would be read into the new one: fold it into the old file
-// first (SQLite does so on opening), and refuse while that cannot be done (the file is in use).
-Status settleOldJournal(const std::string& path) {
-    if (!holdsContent(path + "-wal") && !holdsContent(path + "-journal")) {
+// Keeps every other connection out of the old file until the new one has taken its name: a
+// process with the old file open would go on writing into the new one's journal. Any journal of
+// the old file is folded into it first, so none is left to be read into the new file.
+Status holdOldFile(const std::string& path, Database& hold) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         return success();
     }
-    Database::foldJournal(path);
-    if (holdsContent(path + "-wal") || holdsContent(path + "-journal")) {
-        return Error{path + " 正在使用中（其日志无法并回），不会被替换"};
+    if (auto held = hold.openExclusive(path); !held) {
+        return held;
     }
+    if (holdsContent(path + "-wal")) {
+        return Error{path + " 的日志无法并回，不会被替换"};
+    }
+    // The connection holding the file alone keeps its spent rollback journal (a hot one was
+    // rolled back when it first read): nothing needs it, and it must not sit beside the new file.
+    std::filesystem::remove(path + "-journal", ec);
     return success();
+}
+
+// Whether the process that built `partial` (named target.partial-PID-N) has ended.
+bool leftByEndedProcess(const std::string& partial, const std::string& prefix) {
+    const std::string rest = partial.substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos) {
+        return false;
+    }
+    long pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) {
+            return false;
+        }
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the half-built files that an interrupted build beside `target` left behind.
+void removeAbandonedBuilds(const std::string& target) {
+    std::error_code ec;
+    const std::filesystem::path targetPath(target);
+    const std::filesystem::path folder =
+        targetPath.has_parent_path() ? targetPath.parent_path() : std::filesystem::path(".");
+    const std::string prefix = targetPath.filename().string() + ".partial-";
+    std::vector<std::string> abandoned;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) {
+            continue;
+        }
+        bool companion = false;
+        for (const char* suffix : kCompanionSuffixes) {
+            const std::string_view tail(suffix);
+            companion =
+                companion || (name.size() > tail.size() &&
+                              name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
+        }
+        if (!companion && leftByEndedProcess(name, prefix)) {
+            abandoned.push_back((folder / name).string());
+        }
+    }
+    for (const std::string& partial : abandoned) {
+        removeBuildFiles(partial);
+    }
 }
 
 // Writes the file's data to the disk; for a folder, its list of names.
@@ -198,6 +256,14 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
             return Error{"无法建立文件夹 " + folder.string() + "：" + ec.message()};
         }
     }
+    {
+        // Refused at once rather than after the build, when the file is in use now.
+        Database probe;
+        if (auto free = holdOldFile(path, probe); !free) {
+            return Error{"无法建立 " + path + "：" + free.error()};
+        }
+    }
+    removeAbandonedBuilds(path);
     // Built beside the target and renamed over it only when whole, so a failure leaves the old
     // file as it was and nothing else behind.
     const std::string partial = partialPath(path);
@@ -205,8 +271,9 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (done) {
         done = checkReplaceable(path);
     }
+    Database hold;
     if (done) {
-        done = settleOldJournal(path);
+        done = holdOldFile(path, hold);
     }
     if (done) {
         std::filesystem::rename(partial, path, ec);
@@ -214,6 +281,7 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
             done = Error{ec.message()};
         }
     }
+    hold.close();
     if (!done) {
         removeBuildFiles(partial);
         return Error{"无法建立 " + path + "：" + done.error()};

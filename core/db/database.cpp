@@ -1,5 +1,6 @@
 #include "core/db/database.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -195,6 +196,32 @@ Status Database::openReadOnly(const std::string& path) {
         return Error{schemaVersionMismatch(current)};
     }
     return success();
+}
+
+Status Database::openExclusive(const std::string& path) {
+    if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE); !opened) {
+        return opened;
+    }
+    // In exclusive locking mode the first read takes the file's lock for good; it cannot while
+    // another connection holds the file open (a connection to a write-ahead file keeps a shared
+    // lock as long as it is open). Leaving write-ahead mode folds the journal into the file.
+    // A file in use stays in use: waiting long for it gains nothing.
+    sqlite3_busy_timeout(handle_, std::min(busyTimeoutMs(), 1000));
+    Status held = execute("PRAGMA locking_mode=EXCLUSIVE");
+    if (held) {
+        held = execute("SELECT count(*) FROM sqlite_master");
+        if (!held && (sqlite3_errcode(handle_) == SQLITE_BUSY ||
+                      sqlite3_errcode(handle_) == SQLITE_LOCKED)) {
+            held = Error{path + "：数据库正被其他程序使用（如 strikeout 窗口），请先关闭它"};
+        }
+    }
+    if (held) {
+        held = execute("PRAGMA journal_mode=DELETE");
+    }
+    if (!held) {
+        close();
+    }
+    return held;
 }
 
 Status Database::create(const std::string& path) {

@@ -35,6 +35,11 @@ public:
     // file that is not a database, or one without the draw and formula tables. ReadOnly never
     // writes: it runs no schema step and fails clearly on a file of another schema version.
     Status open(const std::string& path, Access access = Access::ReadWrite);
+    // Opens an existing file for this connection alone, to replace it: fails with
+    // "数据库正被其他程序使用…" while another connection has it open (waiting busyTimeoutMs() at
+    // most), folds any journal into the file and keeps every other connection out until close.
+    // Checks no schema.
+    Status openExclusive(const std::string& path);
     // Creates a new file at path with both tables; fails if the file exists.
     Status create(const std::string& path);
     // Leaves the file whole in itself: the write-ahead journal is folded back and switched off,

@@ -8,14 +8,22 @@
 #include "core/db/transaction.h"
 
 namespace strikeout {
+namespace {
 
-std::vector<std::string> latestIssues(Database& db, int count) {
+std::string readFailure(const std::string& reason) {
+    return "读取开奖记录失败：" + reason;
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> latestIssues(Database& db, int count) {
     RecordSet records(db);
-    std::vector<std::string> issues;
-    if (!records.open("SELECT 期号 FROM openorder ORDER BY 期号 DESC LIMIT ?",
-                      {static_cast<std::int64_t>(count)})) {
-        return issues;
+    if (auto opened = records.open("SELECT 期号 FROM openorder ORDER BY 期号 DESC LIMIT ?",
+                                   {static_cast<std::int64_t>(count)});
+        !opened) {
+        return Error{readFailure(opened.error())};
     }
+    std::vector<std::string> issues;
     for (int i = 0; i < records.rowCount(); ++i) {
         std::string issue;
         records.readText("期号", issue);
@@ -25,14 +33,16 @@ std::vector<std::string> latestIssues(Database& db, int count) {
     return issues;
 }
 
-std::optional<std::string> greatestIssue(Database& db) {
+Result<std::optional<std::string>> greatestIssue(Database& db) {
     RecordSet records(db);
-    std::string issue;
-    if (!records.open("SELECT max(期号) AS 最大期号 FROM openorder") ||
-        !records.readText("最大期号", issue) || issue.empty()) {
-        return std::nullopt;
+    if (auto opened = records.open("SELECT max(期号) AS 最大期号 FROM openorder"); !opened) {
+        return Error{readFailure(opened.error())};
     }
-    return issue;
+    std::string issue;
+    if (!records.readText("最大期号", issue) || issue.empty()) {
+        return std::optional<std::string>();
+    }
+    return std::optional<std::string>(std::move(issue));
 }
 
 std::string proposedNextIssue(const std::optional<std::string>& greatest) {
@@ -81,7 +91,7 @@ bool readInteger(const Query& query, int column, int& out) {
 
 }  // namespace
 
-std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
+Result<std::vector<Draw>> readDraws(Database& db, std::optional<int> limit) {
     // Read row by row, each value by its position.
     std::string sql =
         "SELECT 期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝, 出1, 出2, 出3, 出4, 出5, 出6 "
@@ -96,7 +106,7 @@ std::vector<Draw> readDraws(Database& db, std::optional<int> limit) {
     while (true) {
         const Result<bool> row = query.next();
         if (!row) {
-            return {};  // no history rather than part of one
+            return Error{readFailure(row.error())};
         }
         if (!*row) {
             return draws;

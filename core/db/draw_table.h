@@ -12,15 +12,17 @@
 
 namespace strikeout {
 
-// The issue list: the latest `count` issues, newest first; empty when closed or empty.
-std::vector<std::string> latestIssues(Database& db, int count = 10);
-// The greatest 期号 in text order; nullopt for an empty table or no database.
-std::optional<std::string> greatestIssue(Database& db);
+// A read that fails is an error with SQLite's reason, never an empty table.
+
+// The issue list: the latest `count` issues, newest first.
+Result<std::vector<std::string>> latestIssues(Database& db, int count = 10);
+// The greatest 期号 in text order; nullopt for an empty table.
+Result<std::optional<std::string>> greatestIssue(Database& db);
 // The issue proposed for a new draw: the whole number the greatest issue begins with, plus 1
 // (1 when there is none).
 std::string proposedNextIssue(const std::optional<std::string>& greatestIssue);
 // The latest `limit` draws (all when nullopt), newest first.
-std::vector<Draw> readDraws(Database& db, std::optional<int> limit);
+Result<std::vector<Draw>> readDraws(Database& db, std::optional<int> limit);
 // Whether a draw of `issue` is stored; an error when the look-up fails.
 Result<bool> hasDraw(Database& db, const std::string& issue);
 // Stores one new draw; fails when its issue is stored already or the database rejects it.

@@ -119,15 +119,24 @@ std::optional<std::size_t> DrawHistory::indexOf(std::string_view issue) const {
     return at;
 }
 
-DrawHistoryPtr loadDrawHistory(Database& db) {
-    return std::make_shared<const DrawHistory>(readDraws(db, std::nullopt));
+Result<DrawHistoryPtr> loadDrawHistory(Database& db) {
+    auto draws = readDraws(db, std::nullopt);
+    if (!draws) {
+        return Error{draws.error()};
+    }
+    return DrawHistoryPtr(std::make_shared<const DrawHistory>(*draws));
 }
 
-DrawHistoryPtr DrawHistoryCache::get(Database& db) {
+Result<DrawHistoryPtr> DrawHistoryCache::get(Database& db) {
     std::lock_guard lock(mutex_);
     const std::uint64_t version = db.drawsVersion();
     if (!history_ || database_ != &db || version_ != version) {
-        history_ = loadDrawHistory(db);
+        auto loaded = loadDrawHistory(db);
+        if (!loaded) {
+            history_.reset();
+            return loaded;
+        }
+        history_ = std::move(*loaded);
         version_ = version;
         database_ = &db;
     }

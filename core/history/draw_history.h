@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/result.h"
 #include "core/db/database.h"
 #include "core/db/draw.h"
 
@@ -109,14 +110,15 @@ private:
 
 using DrawHistoryPtr = std::shared_ptr<const DrawHistory>;
 
-// Reads openorder into a DrawHistory.
-DrawHistoryPtr loadDrawHistory(Database& db);
+// Reads openorder into a DrawHistory; a read that fails is an error, never an empty history.
+Result<DrawHistoryPtr> loadDrawHistory(Database& db);
 
 // Keeps the last DrawHistory and reads it again only when openorder has changed
 // (Database::drawsVersion). Thread-safe.
 class DrawHistoryCache {
 public:
-    DrawHistoryPtr get(Database& db);
+    // The history as stored now; an error (and nothing kept) when the read fails.
+    Result<DrawHistoryPtr> get(Database& db);
 
 private:
     std::mutex mutex_;

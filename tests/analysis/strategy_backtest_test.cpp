@@ -59,7 +59,7 @@ std::vector<ReferenceTarget> referenceStrategy(const std::vector<std::string>& f
         }
         testing::TempDatabase temp(older);
         EXPECT_TRUE(insertNewFormulas(temp.db(), formulas));
-        const auto history = loadDrawHistory(temp.db());
+        const auto history = loadDrawHistory(temp.db()).value();
         const auto verified = verifyAll(temp.db(), formulas, *history);
         EXPECT_TRUE(verified);
         for (std::size_t i = 0; i < formulas.size(); ++i) {

@@ -192,7 +192,7 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.changed->count(), 1);
-    QCOMPARE(readDraws(f.temp.db(), 1).front(), (Draw{"2026097",
+    QCOMPARE(readDraws(f.temp.db(), 1).value().front(), (Draw{"2026097",
                                                       "2026-08-22",
                                                       {33, 1, 17, 5, 30, 9},
                                                       16,
@@ -204,9 +204,9 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QTRY_VERIFY(f.idle());
     QCOMPARE(f.messages.texts(), (QStringList{"添加成功", "修改成功"}));
     QCOMPARE(f.changed->count(), 2);
-    QCOMPARE(readDraws(f.temp.db(), std::nullopt).size(), std::size_t{4});
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt).value().size(), std::size_t{4});
     QCOMPARE(
-        readDraws(f.temp.db(), 1).front(),
+        readDraws(f.temp.db(), 1).value().front(),
         (Draw{
             "2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7, std::array<int, 6>{1, 2, 3, 4, 5, 6}}));
     QCOMPARE(f.find<QLineEdit>("编辑框_红1")->text(), QString("1"));  // boxes keep their texts
@@ -230,7 +230,7 @@ void DrawsPageTest::badEntriesAreToldAndStoreNothing() {
         QCOMPARE(message.icon, MessageIcon::Error);
     }
     QCOMPARE(f.changed->count(), 0);
-    QCOMPARE(readDraws(f.temp.db(), std::nullopt), testing::sampleDraws(1, 2026096));
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt).value(), testing::sampleDraws(1, 2026096));
 }
 
 void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
@@ -253,7 +253,7 @@ void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
     QCOMPARE(f.messages.texts(), QStringList{"删除后只能手动添加,确定要删除吗?"});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::None);
     QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
-    QCOMPARE(readDraws(f.temp.db(), std::nullopt).size(), std::size_t{5});
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt).value().size(), std::size_t{5});
 
     f.messages.answerOk = true;
     menu->actions()[0]->trigger();
@@ -262,7 +262,7 @@ void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
     QCOMPARE(f.messages.shown.back().icon, MessageIcon::Information);
     QCOMPARE(list->rowCount(), 4);
     QCOMPARE(f.cell(1, 1), QString("2026003"));
-    QCOMPARE(latestIssues(f.temp.db()),
+    QCOMPARE(latestIssues(f.temp.db()).value(),
              (std::vector<std::string>{"2026005", "2026003", "2026002", "2026001"}));
     // The issue lists are filled again and the next issue proposed again.
     QCOMPARE(f.changed->count(), 1);
@@ -311,7 +311,7 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     QCOMPARE(f.cell(10, 8), QString("09"));
     QCOMPARE(f.cell(0, 2).size(), 2);  // and the stored draws' two digits
     QCOMPARE(f.changed->count(), 1);
-    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2017018"));
+    QCOMPARE(latestIssues(f.temp.db(), 1).value().front(), std::string("2017018"));
     QVERIFY(f.messages.shown.empty());
     // "添加" must not overwrite what the update stored.
     QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("2017019"));
@@ -365,7 +365,7 @@ void DrawsPageTest::otherWorkGoesOnDuringAnUpdateAndStopEndsIt() {
     answer = true;
     site.stop();
     serving.join();
-    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026004"));
+    QCOMPARE(latestIssues(f.temp.db(), 1).value().front(), std::string("2026004"));
 }
 
 void DrawsPageTest::theListReachesThePagesBottom() {
@@ -394,7 +394,7 @@ void DrawsPageTest::importAddsTheFilesDrawsAndSaysSo() {
     QCOMPARE(f.find<QLabel>("标签1")->text(),
              QString("导入完成：读取 115 条，新增 19 条（来源：file:17500）；补全出球顺序 96 条"));
     QCOMPARE(f.changed->count(), 1);
-    QCOMPARE(latestIssues(f.temp.db(), 1).front(), std::string("2026115"));
+    QCOMPARE(latestIssues(f.temp.db(), 1).value().front(), std::string("2026115"));
     QVERIFY(f.find<QPushButton>("按钮_导入")->isEnabled());
 }
 
@@ -413,7 +413,7 @@ void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {
     QCOMPARE(f.messages.texts(), QStringList{failed});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
     QVERIFY(f.temp.db().execute("ROLLBACK"));
-    QVERIFY(readDraws(f.temp.db(), std::nullopt).empty());
+    QVERIFY(readDraws(f.temp.db(), std::nullopt).value().empty());
 }
 
 QTEST_MAIN(DrawsPageTest)

@@ -115,7 +115,7 @@ StoredStatistics storedStatistics(Database& db, const std::string& formula) {
 }
 
 BacktestResult expectedResult(Database& db, const std::string& formula) {
-    auto result = backtestFormula(formula, *loadDrawHistory(db));
+    auto result = backtestFormula(formula, *loadDrawHistory(db).value());
     return result ? *result : BacktestResult{};
 }
 

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
@@ -30,7 +31,7 @@ TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
 
     Database db;
     ASSERT_TRUE(db.open(path("x.db")));
-    EXPECT_EQ(readDraws(db, std::nullopt).size(), 3493u);
+    EXPECT_EQ(readDraws(db, std::nullopt).value().size(), 3493u);
     EXPECT_EQ(formulaTexts(db).size(), 38u);
 
     auto draws = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "draws", "--last", "3"});
@@ -46,7 +47,7 @@ TEST_F(InitCommandTest, LoadsTheRealHistoryAndListsTheNewestDraws) {
     EXPECT_EQ(sourced.out.find(",,"), std::string::npos) << "every bundled draw says so";
 
     // The drawn order comes from the drawn-order file, for every draw.
-    const auto all = readDraws(db, std::nullopt);
+    const auto all = readDraws(db, std::nullopt).value();
     EXPECT_EQ(all.front().drawnOrder, (std::array<int, 6>{4, 22, 16, 31, 26, 1}));
     EXPECT_EQ(all.front().reds, (std::array<int, 6>{1, 4, 16, 22, 26, 31}));
     EXPECT_EQ(all.back().drawnOrder, (std::array<int, 6>{26, 28, 11, 13, 10, 12}));
@@ -89,7 +90,7 @@ TEST_F(InitCommandTest, ADrawnOrderOfAnotherDrawIsRefusedAndNoneMayBeGiven) {
     ASSERT_EQ(none.exitCode, 0) << none.err;
     Database db;
     ASSERT_TRUE(db.open(path("n.db")));
-    EXPECT_EQ(readDraws(db, 1).front().drawnOrder, std::nullopt);
+    EXPECT_EQ(readDraws(db, 1).value().front().drawnOrder, std::nullopt);
 }
 
 TEST_F(InitCommandTest, AHistoryWithoutDrawsIsRefusedAndAByteOrderMarkIsNot) {
@@ -148,7 +149,57 @@ TEST_F(InitCommandTest, ForceReplacesOnlyADatabaseFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "notes.txt", "x.db"}));
     Database db;
     ASSERT_TRUE(db.open(path("x.db"), Access::ReadOnly));
-    EXPECT_EQ(readDraws(db, std::nullopt).size(), 3493u);
+    EXPECT_EQ(readDraws(db, std::nullopt).value().size(), 3493u);
+}
+
+TEST_F(InitCommandTest, ForceRefusesAFileInUseAndClearsWhatAKilledInitLeft) {
+    const std::string history = STRIKEOUT_DATA "/ssq_history.csv";
+    const std::string formulas = STRIKEOUT_DATA "/starter_formulas.txt";
+    {
+        testing::TempDatabase old(testing::sampleDraws(2));
+        old.db().close();
+        std::filesystem::copy_file(old.path(), path("x.db"));
+    }
+    // A build that a killed init left (no such process) is cleared; a running one's is not.
+    const std::string abandoned = path("x.db.partial-99999999-0");
+    const std::string running =
+        (folder_ / ("x.db.partial-" + std::to_string(::getpid()) + "-0")).string();
+    for (const std::string& file : {abandoned, abandoned + "-wal", running}) {
+        std::ofstream(file) << "half";
+    }
+
+    // Another program (the window left open) holds the file: it is not replaced under it.
+    Database window;
+    ASSERT_TRUE(window.open(path("x.db")));
+    ASSERT_TRUE(window.execute("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(window.execute("INSERT INTO gs(公式) VALUES('红1+1000')"));
+    auto refused = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--force", "--history",
+                               history, "--formulas", formulas});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("数据库正被其他程序使用"), std::string::npos) << refused.err;
+    ASSERT_TRUE(window.execute("COMMIT"));
+    auto idle = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--force", "--history",
+                            history, "--formulas", formulas});
+    EXPECT_EQ(idle.exitCode, 1) << "an idle connection holds the file too";
+    ASSERT_TRUE(window.execute("INSERT INTO gs(公式) VALUES('红2+1000')"));
+    window.close();
+    {
+        Database reopened;
+        ASSERT_TRUE(reopened.open(path("x.db"), Access::ReadOnly));
+        EXPECT_EQ(readDraws(reopened, std::nullopt).value().size(), 2u);
+    }
+
+    auto replaced = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--force", "--history",
+                                history, "--formulas", formulas});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_FALSE(std::filesystem::exists(abandoned + "-wal"));
+    EXPECT_TRUE(std::filesystem::exists(running));
+    Database db;
+    ASSERT_TRUE(db.open(path("x.db")));
+    EXPECT_TRUE(db.execute("PRAGMA integrity_check"));
+    EXPECT_EQ(readDraws(db, std::nullopt).value().size(), 3493u);
+    EXPECT_EQ(formulaTexts(db).size(), 38u);
 }
 
 TEST_F(InitCommandTest, UsageErrorsExitWithTwo) {

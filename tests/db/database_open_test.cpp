@@ -38,7 +38,7 @@ TEST(DatabaseOpen, ReadOnlyReadsButNeverWrites) {
     temp.db().close();
     Database db;
     ASSERT_TRUE(db.open(temp.path(), Access::ReadOnly));
-    EXPECT_EQ(readDraws(db, std::nullopt), testing::sampleDraws(3));
+    EXPECT_EQ(readDraws(db, std::nullopt).value(), testing::sampleDraws(3));
     EXPECT_FALSE(insertDraws(db, testing::sampleDraws(1, 2020010)));
     db.close();
 

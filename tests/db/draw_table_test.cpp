@@ -11,14 +11,14 @@ using testing::TempDatabase;
 
 TEST(IssueList, EmptyTableGivesNoIssues) {
     TempDatabase temp;
-    EXPECT_TRUE(latestIssues(temp.db()).empty());
-    EXPECT_EQ(greatestIssue(temp.db()), std::nullopt);
-    EXPECT_EQ(proposedNextIssue(greatestIssue(temp.db())), "1");
+    EXPECT_TRUE(latestIssues(temp.db()).value().empty());
+    EXPECT_EQ(greatestIssue(temp.db()).value(), std::nullopt);
+    EXPECT_EQ(proposedNextIssue(greatestIssue(temp.db()).value()), "1");
 }
 
 TEST(IssueList, HoldsTheTenGreatestIssuesNewestFirst) {
     TempDatabase temp(testing::sampleDraws(14, 2019150));
-    auto issues = latestIssues(temp.db());
+    auto issues = latestIssues(temp.db()).value();
     ASSERT_EQ(issues.size(), 10u);
     EXPECT_EQ(issues.front(), "2019163");
     EXPECT_EQ(issues.back(), "2019154");
@@ -34,8 +34,8 @@ TEST(IssueList, NextIssueIsTheGreatestPlusOne) {
 TEST(DrawTable, ReadsBackWhatWasInsertedNewestFirst) {
     auto draws = testing::sampleDraws(5);
     TempDatabase temp(draws);
-    EXPECT_EQ(readDraws(temp.db(), std::nullopt), draws);
-    auto latest = readDraws(temp.db(), 2);
+    EXPECT_EQ(readDraws(temp.db(), std::nullopt).value(), draws);
+    auto latest = readDraws(temp.db(), 2).value();
     ASSERT_EQ(latest.size(), 2u);
     EXPECT_EQ(latest[0], draws[0]);
 }
@@ -45,7 +45,7 @@ TEST(DrawTable, ADuplicateIssueStoresNothingOfTheBatch) {
     auto batch = testing::sampleDraws(3, 2021001);
     batch.push_back(testing::sampleDraws(1, 2020001).front());
     EXPECT_FALSE(insertDraws(temp.db(), batch));
-    EXPECT_EQ(readDraws(temp.db(), std::nullopt).size(), 2u);
+    EXPECT_EQ(readDraws(temp.db(), std::nullopt).value().size(), 2u);
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ TEST(SchemaVersion, AFileOfVersionZeroGainsTheDrawnOrderColumns) {
     Database db;
     ASSERT_TRUE(db.open(path));
     EXPECT_EQ(*schemaVersion(db), latestSchemaVersion());
-    auto draws = readDraws(db, std::nullopt);
+    auto draws = readDraws(db, std::nullopt).value();
     ASSERT_EQ(draws.size(), 1U);
     EXPECT_EQ(draws[0].drawnOrder, std::nullopt) << "an old draw has no drawn order";
     Draw ordered = testing::sampleDraws(1, 2026002)[0];
     ordered.drawnOrder = std::array<int, 6>{9, 8, 7, 6, 5, 4};
     ASSERT_TRUE(insertDraws(db, {ordered}));
-    EXPECT_EQ(readDraws(db, 1).front(), ordered);
+    EXPECT_EQ(readDraws(db, 1).value().front(), ordered);
     db.close();
     std::filesystem::remove_all(folder);
 }

@@ -61,14 +61,14 @@ TEST(DrawHistory, WholeColumnsAndTheirRanges) {
 TEST(DrawHistory, CacheRebuildsOnlyWhenTheDrawsChange) {
     testing::TempDatabase temp(testing::sampleDraws(3));
     DrawHistoryCache cache;
-    const DrawHistoryPtr first = cache.get(temp.db());
+    const DrawHistoryPtr first = cache.get(temp.db()).value();
     EXPECT_EQ(first->size(), 3U);
-    EXPECT_EQ(cache.get(temp.db()), first);
+    EXPECT_EQ(cache.get(temp.db()).value(), first);
     ASSERT_TRUE(temp.db().execute("INSERT INTO gs (公式) VALUES ('红1')"));
-    EXPECT_EQ(cache.get(temp.db()), first);
+    EXPECT_EQ(cache.get(temp.db()).value(), first);
     Draw draw = testing::sampleDraws(1, 2030001)[0];
     ASSERT_TRUE(insertDraws(temp.db(), {draw}));
-    const DrawHistoryPtr second = cache.get(temp.db());
+    const DrawHistoryPtr second = cache.get(temp.db()).value();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->size(), 4U);
     EXPECT_EQ(second->issue(0), "2030001");

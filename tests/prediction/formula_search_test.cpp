@@ -29,7 +29,7 @@ protected:
     SearchRun search(SearchSettings settings, CancelFlag* stopAfterFirstPass = nullptr) {
         SearchRun run;
         CancelFlag none;
-        const auto history = loadDrawHistory(temp_.db());
+        const auto history = loadDrawHistory(temp_.db()).value();
         SearchEvents events;
         events.checkingStarted = [&](long long n) { run.readCandidates = n; };
         events.passed = [&](const SearchPass& pass, long long count) {
@@ -155,7 +155,7 @@ TEST_F(FormulaSearchTest, ManyCandidatesAreReportedInLibraryOrder) {
     // A stop seen after the 600th pass, in the second block of candidates.
     CancelFlag stop;
     long long passes = 0;
-    const auto history = loadDrawHistory(temp_.db());
+    const auto history = loadDrawHistory(temp_.db()).value();
     SearchEvents events;
     events.passed = [&](const SearchPass&, long long count) {
         passes = count;
@@ -234,7 +234,7 @@ TEST(SearchCount, ReadsTheLeadingNumberAndTreatsNegativeAsZero) {
 
 TEST(ResultComputation, TokensForTheDrawOfTheIssue) {
     testing::TempDatabase temp(testing::plainDraws(3));
-    const auto history = loadDrawHistory(temp.db());
+    const auto history = loadDrawHistory(temp.db()).value();
     const struct {
         Ball ball;
         const char* formula;

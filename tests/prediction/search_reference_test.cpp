@@ -157,7 +157,7 @@ TEST(FormulaSearchReference, RandomLibrariesAndCriteriaGiveTheSamePasses) {
         ASSERT_TRUE(temp.db().execute("BEGIN"));
         ASSERT_TRUE(testing::insertLibrary(temp.db(), library));
         ASSERT_TRUE(temp.db().execute("COMMIT"));
-        const auto history = loadDrawHistory(temp.db());
+        const auto history = loadDrawHistory(temp.db()).value();
         static const char* const kSigns[] = {">", "<", "="};
         SearchSettings settings;
         const auto criteria =

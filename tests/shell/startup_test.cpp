@@ -184,7 +184,7 @@ void StartupTest::aFirstStartMakesTheDatabaseInOneClick() {
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
     Database made;
     QVERIFY(made.open(path.toStdString()));
-    const auto newest = readDraws(made, 1);
+    const auto newest = readDraws(made, 1).value();
     QCOMPARE(newest.size(), std::size_t{1});
     QVERIFY2(newest[0].drawnOrder.has_value(), "the bundled drawn order is loaded");
     made.close();
