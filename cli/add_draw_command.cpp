@@ -25,7 +25,8 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
         return kUserError;
     }
     DrawEntry entry{arguments.issue, arguments.date, arguments.reds, arguments.blue};
-    const auto stored = addOrChangeDraw(db, entry);
+    std::string why;
+    const auto stored = addOrChangeDraw(db, entry, &why);
     if (!stored) {
         return userError("the draw was not stored: " + stored.error());
     }
@@ -46,7 +47,7 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
             return kSuccess;
         }
         case EntryOutcome::Invalid:
-            return userError(message);
+            return userError(why.empty() ? message : message + "：" + why);
         case EntryOutcome::NotStored:
             break;
     }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <ctime>
 
+#include "core/db/record_set.h"
+
 namespace strikeout {
 namespace {
 
@@ -60,6 +62,40 @@ std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_d
         return "期号 " + draw.issue + " 的蓝球不是 1–16 号";
     }
     return std::nullopt;
+}
+
+Result<std::optional<std::string>> drawDateOrderFault(Database& db, const Draw& draw) {
+    struct Neighbour {
+        const char* sql;
+        bool before;
+    };
+    // Issues are seven digits, so their text order is their number order; dates are
+    // YYYY-MM-DD, so theirs is the calendar's.
+    constexpr Neighbour kNeighbours[] = {
+        {"SELECT 期号, 开奖日期 FROM openorder WHERE 期号 < ? ORDER BY 期号 DESC LIMIT 1", true},
+        {"SELECT 期号, 开奖日期 FROM openorder WHERE 期号 > ? ORDER BY 期号 ASC LIMIT 1", false},
+    };
+    for (const Neighbour& neighbour : kNeighbours) {
+        RecordSet records(db);
+        if (auto opened = records.open(neighbour.sql, {draw.issue}); !opened) {
+            return Error{opened.error()};
+        }
+        std::string issue;
+        std::string date;
+        if (records.rowCount() == 0 || !records.readText(0, issue) || !records.readText(1, date) ||
+            !parseDate(date) || issue.size() != draw.issue.size()) {
+            continue;
+        }
+        if (neighbour.before && draw.date < date) {
+            return std::optional<std::string>("期号 " + draw.issue + " 的开奖日期 " + draw.date +
+                                              " 早于上一期 " + issue + " 的开奖日期 " + date);
+        }
+        if (!neighbour.before && draw.date > date) {
+            return std::optional<std::string>("期号 " + draw.issue + " 的开奖日期 " + draw.date +
+                                              " 晚于下一期 " + issue + " 的开奖日期 " + date);
+        }
+    }
+    return std::optional<std::string>();
 }
 
 std::chrono::year_month_day localToday() {

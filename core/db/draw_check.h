@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "core/common/result.h"
+#include "core/db/database.h"
 #include "core/db/draw.h"
 
 namespace strikeout {
@@ -21,6 +23,13 @@ std::optional<std::string> drawFault(const Draw& draw);
 inline bool isPossibleDraw(const Draw& draw) {
     return !drawFault(draw).has_value();
 }
+
+// Whether the draw's date keeps the order of the stored draws: a draw is never dated before the
+// stored draw of the issue before it, nor after the stored draw of the issue after it (a draw
+// typed with a wrong issue or date, such as an issue far past the newest dated in January).
+// What is wrong, in a short Chinese sentence; nullopt when the order holds. Stored draws of
+// the same issue are not compared (the draw replaces it). An error when the look-up fails.
+Result<std::optional<std::string>> drawDateOrderFault(Database& db, const Draw& draw);
 
 // The local calendar day of this machine.
 std::chrono::year_month_day localToday();

@@ -73,7 +73,7 @@ std::optional<std::string> canonicalDate(const std::string& text) {
 
 }  // namespace
 
-Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry) {
+Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry, std::string* why) {
     auto issue = parseInteger(entry.issue);
     auto date = canonicalDate(entry.date);
     if (!issue || *issue < 0 || !date) {
@@ -93,7 +93,10 @@ Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry) {
     }
     draw.blue = static_cast<int>(*blue);
     draw.drawnOrder = draw.reds;  // the order typed is the order drawn
-    if (!isPossibleDraw(draw)) {
+    if (auto fault = drawFault(draw)) {
+        if (why) {
+            *why = *fault;
+        }
         return EntryOutcome::Invalid;
     }
 
@@ -105,6 +108,16 @@ Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry) {
     auto stored = hasDraw(db, draw.issue);
     if (!stored) {
         return Error{stored.error()};
+    }
+    auto outOfOrder = drawDateOrderFault(db, draw);
+    if (!outOfOrder) {
+        return Error{outOfOrder.error()};
+    }
+    if (*outOfOrder) {
+        if (why) {
+            *why = **outOfOrder;
+        }
+        return EntryOutcome::Invalid;
     }
     if (auto written = *stored ? updateDraw(db, draw) : insertDraw(db, draw); !written) {
         return Error{written.error()};

@@ -30,10 +30,13 @@ enum class EntryOutcome {
 
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
 // number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed,
-// which is also the draw's drawn order (出1..出6). Only a possible draw is stored: one impossible
-// draw would corrupt every back-test after it. An error (the database's reason) when the
-// database rejects the write; the outcome is then NotStored.
-Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry);
+// which is also the draw's drawn order (出1..出6). Only a possible draw is stored, and only when
+// its date keeps the order of the stored draws around its issue: one impossible draw would
+// corrupt every back-test after it. For a draw refused so (Invalid), `why` receives the reason
+// when given. An error (the database's reason) when the database rejects the write; the outcome
+// is then NotStored.
+Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry,
+                                     std::string* why = nullptr);
 
 // The message for an outcome; empty for NotStored.
 std::string_view entryMessage(EntryOutcome outcome);

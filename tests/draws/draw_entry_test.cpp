@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/draw_table.h"
+#include "tests/draws/source_fixtures.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
@@ -26,7 +27,7 @@ EntryOutcome store(Database& db, const DrawEntry& e) {
 TEST(DrawEntry, AddsThenChangesTheSameIssue) {
     TempDatabase temp(testing::sampleDraws(2, 2026095));
     EXPECT_EQ(store(temp.db(), entry("02026097")), EntryOutcome::Added);
-    auto newest = readDraws(temp.db(), 1).front();
+    auto newest = readDraws(temp.db(), 1).value().front();
     EXPECT_EQ(newest, (Draw{"2026097",
                             "2026-08-22",
                             {3, 1, 33, 7, 5, 9},
@@ -39,7 +40,7 @@ TEST(DrawEntry, AddsThenChangesTheSameIssue) {
         EntryOutcome::Changed);
     EXPECT_EQ(store(temp.db(), entry("002026096")), EntryOutcome::Changed)
         << "a typed issue finds the stored draw it reads as";
-    auto draws = readDraws(temp.db(), std::nullopt);
+    auto draws = readDraws(temp.db(), std::nullopt).value();
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[0], (Draw{"2026097",
                               "2026-08-23",
@@ -88,8 +89,51 @@ TEST(DrawEntry, BadTextsAndImpossibleDrawsStoreNothing) {
         EXPECT_EQ(store(temp.db(), e), EntryOutcome::Invalid)
             << e.issue << " " << e.date << " " << e.reds[5] << " " << e.blue;
     }
-    EXPECT_EQ(readDraws(temp.db(), std::nullopt), testing::sampleDraws(1, 2026096));
+    EXPECT_EQ(readDraws(temp.db(), std::nullopt).value(), testing::sampleDraws(1, 2026096));
     EXPECT_EQ(entryMessage(EntryOutcome::Invalid), "请输入正确信息");
+}
+
+// A draw is never dated before the stored draw of an earlier issue, nor after that of a later one:
+// an issue typed far past the newest with a January date is a typing error.
+TEST(DrawEntry, ADateOutOfOrderWithTheStoredDrawsIsRefusedWithItsReason) {
+    TempDatabase temp(testing::bundledDraws("2026090", "2026096"));
+    struct Case {
+        DrawEntry entry;
+        EntryOutcome outcome;
+        std::string why;
+    };
+    const Case cases[] = {
+        {entry("2026999", "2026-01-01"), EntryOutcome::Invalid,
+         "期号 2026999 的开奖日期 2026-01-01 早于上一期 2026096 的开奖日期 2026-08-20"},
+        {entry("2026095", "2026-08-21"), EntryOutcome::Invalid,
+         "期号 2026095 的开奖日期 2026-08-21 晚于下一期 2026096 的开奖日期 2026-08-20"},
+        {entry("2026095", "2026-8-16"), EntryOutcome::Changed,
+         ""},  // the day of 2026094: not before
+        {entry("2026097", "2026-08-22"), EntryOutcome::Added, ""},
+        {entry("2026096", "2026-08-22"), EntryOutcome::Changed, ""},
+        {entry("2026096", "2026-08-23"), EntryOutcome::Invalid,
+         "期号 2026096 的开奖日期 2026-08-23 晚于下一期 2026097 的开奖日期 2026-08-22"},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.entry.issue + " " + sample.entry.date);
+        std::string why;
+        const auto stored = addOrChangeDraw(temp.db(), sample.entry, &why);
+        ASSERT_TRUE(stored) << stored.error();
+        EXPECT_EQ(*stored, sample.outcome);
+        EXPECT_EQ(why, sample.why);
+    }
+    const std::vector<Draw> draws = readDraws(temp.db(), std::nullopt).value();
+    ASSERT_EQ(draws.size(), 8u);
+    EXPECT_EQ(draws[0].issue, "2026097");
+    EXPECT_EQ(draws[1].date, "2026-08-22");
+    EXPECT_EQ(draws[2].date, "2026-08-16");
+    // The reason of an impossible draw is given too.
+    std::string why;
+    EXPECT_EQ(addOrChangeDraw(temp.db(),
+                              entry("2026098", "2026-08-25", {"1", "2", "3", "4", "5", "34"}), &why)
+                  .value(),
+              EntryOutcome::Invalid);
+    EXPECT_EQ(why, "期号 2026098 的红球不是 6 个不同的 1–33 号");
 }
 
 TEST(DrawEntry, DeleteRunsEvenWhenTheIssueIsGone) {
@@ -97,7 +141,7 @@ TEST(DrawEntry, DeleteRunsEvenWhenTheIssueIsGone) {
     EXPECT_TRUE(deleteDraw(temp.db(), "2026095"));
     EXPECT_TRUE(deleteDraw(temp.db(), "2026095"));
     EXPECT_TRUE(deleteDraw(temp.db(), "x' or '1'='1"));
-    EXPECT_EQ(latestIssues(temp.db()), (std::vector<std::string>{"2026096", "2026094"}));
+    EXPECT_EQ(latestIssues(temp.db()).value(), (std::vector<std::string>{"2026096", "2026094"}));
 }
 
 TEST(DrawEntry, WithoutADatabaseNothingIsStoredOrSaid) {

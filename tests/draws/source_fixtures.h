@@ -32,6 +32,32 @@ inline std::string zhcwAnswer(const std::string& resCode = "000000") {
            sourceFixture(kZhcwData) + "}";
 }
 
+// The line of `issue` in a 17500 file (not its first line).
+inline std::string lineOf(const std::string& file, const std::string& issue) {
+    std::size_t start = file.find("\n" + issue + " ") + 1;
+    return file.substr(start, file.find('\n', start) - start);
+}
+
+// The line of `issue` with its blue (the ninth field) changed to another number.
+inline std::string otherBlue(const std::string& file, const std::string& issue) {
+    std::string line = lineOf(file, issue);
+    std::size_t blue = 0;
+    for (int field = 0; field < 8; ++field) {
+        blue = line.find(' ', blue) + 1;
+    }
+    int number = std::stoi(line.substr(blue, 2)) % 16 + 1;
+    line.replace(blue, 2, (number < 10 ? "0" : "") + std::to_string(number));
+    return line;
+}
+
+// The file with `line` inserted after the line of `issue`.
+inline std::string withLineAfter(std::string file, const std::string& issue,
+                                 const std::string& line) {
+    std::size_t end = file.find('\n', file.find("\n" + issue + " ") + 1);
+    file.insert(end + 1, line + "\n");
+    return file;
+}
+
 // The fields every source gives (issue, date, reds, blue), to compare draws by.
 inline auto numbersOf(const Draw& draw) {
     return std::tuple(draw.issue, draw.date, draw.reds, draw.blue);
