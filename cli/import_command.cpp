@@ -40,8 +40,9 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
     if (refresh.verified > 0) {
         std::cerr << refresh.line << '\n';
     }
-    // A stored draw that the file contradicts needs the player's eye.
-    return result->disagreements.empty() ? kSuccess : kUserError;
+    // A stored draw that the file contradicts, or a file that contradicts itself, needs the
+    // player's eye.
+    return result->disagreements.empty() && result->conflicts.empty() ? kSuccess : kUserError;
 }
 
 }  // namespace

@@ -51,8 +51,9 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     if (refresh.verified > 0) {
         std::cerr << refresh.line << '\n';
     }
-    // Stopping short of the newest stored draw leaves a gap in the history: scripts must see it.
-    return result.end == UpdateEnd::ReachedNewest ? kSuccess : kUserError;
+    // Stopping short of the newest stored draw, or at an issue in doubt, leaves the history
+    // incomplete: scripts must see it.
+    return updateComplete(result) ? kSuccess : kUserError;
 }
 
 }  // namespace

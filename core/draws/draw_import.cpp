@@ -67,6 +67,12 @@ std::string summary(const ImportResult& result, std::string_view source) {
     for (const std::string& issue : result.disagreements) {
         label += "；" + disagreementNote(issue);
     }
+    for (const std::string& issue : result.conflicts) {
+        label += "；" + conflictNote(issue);
+    }
+    if (result.heldBack > 0) {
+        label += "；" + heldBackNote(result.firstDisputed, result.heldBack);
+    }
     if (result.skipped > 0) {
         label += "；" + skippedNote(result.skipped);
     }
@@ -125,11 +131,18 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
     }
     result.read = static_cast<int>(answer->draws.size());
     result.skipped = answer->unreadable;
+    // A line repeated alike counts once; an issue the file gives as two different draws is not
+    // taken at all.
+    const DrawConflicts conflicts = takeConflicts(answer->draws);
     const std::string source = "file:" + std::string(importFormatName(result.format));
     const std::string readAt = readTimeNow();
 
+    auto storedDraws = readDraws(db, std::nullopt);
+    if (!storedDraws) {
+        return Error{storedDraws.error()};
+    }
     std::map<std::string, Draw> stored;
-    for (Draw& draw : readDraws(db, std::nullopt)) {
+    for (Draw& draw : *storedDraws) {
         stored.emplace(draw.issue, std::move(draw));
     }
     const std::set<std::string> withoutOrder = issuesWithoutDrawnOrder(db);
@@ -139,15 +152,29 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
         return Error{transaction.begun().error()};
     }
     const auto today = localToday();
-    std::set<std::string> seen;
+    // A new issue in doubt is a gap: no new draw after it is added either.
+    std::optional<std::string> firstGap;
+    for (const auto& [issue, variants] : conflicts) {
+        result.conflicts.push_back(issue);
+        if (!firstGap && !stored.contains(issue)) {
+            firstGap = issue;
+        }
+    }
+    if (firstGap) {
+        result.firstDisputed = *firstGap;
+    }
     for (const SourceDraw& read : answer->draws) {
-        if (drawFault(read.draw, today) || !seen.insert(read.draw.issue).second) {
+        if (drawFault(read.draw, today)) {
             ++result.skipped;
             continue;
         }
         Draw draw = read.draw;
         draw.drawnOrder = read.drawnOrder;
         auto old = stored.find(draw.issue);
+        if (old == stored.end() && firstGap && draw.issue > *firstGap) {
+            ++result.heldBack;
+            continue;
+        }
         if (old == stored.end()) {
             if (auto added = insertDraw(db, draw); !added) {
                 return Error{added.error()};

@@ -2,7 +2,9 @@
 // Importing draws from a file the player saved from a results source in a browser (or the
 // program's own history CSV): the source parsers read it, every draw is checked, and each is
 // compared with the stored draw of its issue. New draws are added; a stored draw that differs
-// is reported and kept, unless the import is told to replace it. All in one transaction.
+// is reported and kept, unless the import is told to replace it. An issue the file gives as two
+// different draws is reported and neither is taken; when that issue is not stored, no new draw
+// after it is added either (the history would have a gap). All in one transaction.
 
 #include <optional>
 #include <string>
@@ -36,7 +38,10 @@ struct ImportResult {
     int skipped = 0;    // records that are no possible draw
     int ordersFilled = 0;
     std::vector<std::string> disagreements;  // stored draws that differ and were kept
-    std::string label;                       // the summary shown to the player
+    std::vector<std::string> conflicts;      // issues the file gives as different draws
+    std::string firstDisputed;  // the oldest of them that is not stored, when there is one
+    int heldBack = 0;           // new draws after it, not added
+    std::string label;          // the summary shown to the player
 };
 
 // Fails when the bytes are none of the formats, when the stated format does not read them, or

@@ -1,5 +1,7 @@
 #include "core/draws/web_update.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -61,7 +63,31 @@ bool hasNewDraw(const SourceRead& read, const std::string& newestIssue) {
             return true;
         }
     }
-    return false;
+    return !read.conflicts.empty() && read.conflicts.rbegin()->first > newestIssue;
+}
+
+// Whether the update's time is up: no source is begun in its last second.
+bool pastDeadline(const WebUpdateOptions& options) {
+    return options.http.deadline &&
+           std::chrono::steady_clock::now() + std::chrono::seconds(1) >= *options.http.deadline;
+}
+
+// The draws the checking source gives, by issue: one, or more when it gives the issue twice.
+std::map<std::string, std::vector<Draw>> drawsByIssue(const SourceRead& read) {
+    std::map<std::string, std::vector<Draw>> byIssue;
+    for (const SourceDraw& draw : read.draws) {
+        byIssue[draw.draw.issue].push_back(draw.draw);
+    }
+    for (const auto& [issue, variants] : read.conflicts) {
+        for (const SourceDraw& draw : variants) {
+            byIssue[issue].push_back(draw.draw);
+        }
+    }
+    return byIssue;
+}
+
+bool confirms(const std::vector<Draw>& checked, const Draw& draw) {
+    return checked.size() == 1 && sameNumbers(checked.front(), draw);
 }
 
 std::string finalLabel(const WebUpdateResult& result) {
@@ -77,6 +103,17 @@ std::string finalLabel(const WebUpdateResult& result) {
     for (const std::string& issue : result.disagreements) {
         label += "；" + disagreementNote(issue);
     }
+    for (const SourceConflict& conflict : result.conflicts) {
+        label += "；" + sourceFailure(sourceName(conflict.source), conflictNote(conflict.issue));
+    }
+    for (const std::string& issue : result.settled) {
+        label +=
+            "；" + conflictSettledNote(issue, result.checkedWith ? sourceName(*result.checkedWith)
+                                                                 : std::string_view());
+    }
+    if (result.heldBack > 0) {
+        label += "；" + heldBackNote(result.firstDisputed, result.heldBack);
+    }
     if (result.ordersFilled > 0) {
         label += "；" + ordersFilledNote(result.ordersFilled);
     }
@@ -85,12 +122,33 @@ std::string finalLabel(const WebUpdateResult& result) {
 
 }  // namespace
 
-WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
+bool updateComplete(const WebUpdateResult& result) {
+    return result.stored && result.end == UpdateEnd::ReachedNewest &&
+           result.disagreements.empty() && result.conflicts.empty();
+}
+
+WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
                              const WebUpdateEvents& events) {
+    WebUpdateOptions options = givenOptions;
+    if (options.timeLimitSeconds > 0 && !options.http.deadline) {
+        options.http.deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(options.timeLimitSeconds);
+    }
     WebUpdateResult result;
     tell(events.label, readingStartedLabel());
-    auto latest = latestIssues(db, 1);
-    const std::string newestIssue = latest.empty() ? std::string() : latest.front();
+    // A history that cannot be read is no empty history: nothing is fetched or stored.
+    auto notRead = [&](const std::string& failure) {
+        result.stored = false;
+        result.failure = failure;
+        result.label = notStoredLabel(failure);
+        return result;
+    };
+    // Without a database the draws are still read and listed; storing them fails.
+    auto latest = db.isOpen() ? latestIssues(db, 1) : std::vector<std::string>();
+    if (!latest) {
+        return notRead(latest.error());
+    }
+    const std::string newestIssue = latest->empty() ? std::string() : latest->front();
 
     // The first source that answers with draws.
     std::optional<SourceRead> primary;
@@ -100,6 +158,12 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
         SourceId source = options.sources[next];
         SourceRead read =
             readSource(source, newestIssue, readOptions(options, events, source, true));
+        if (!read.draws.empty() && !read.reachesStored && source != SourceId::Pages) {
+            // New draws that do not join the stored history would leave a gap. (The list pages
+            // keep their own end: they say where the reading stopped.)
+            read.failure = notReachedNote(newestIssue);
+            read.draws.clear();
+        }
         if (!read.draws.empty()) {
             primary = std::move(read);
             ++next;
@@ -108,6 +172,15 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
         result.failures.push_back(sourceFailure(sourceName(source), read.failure));
         lastFailed = std::move(read);
         if (stopped(options)) {
+            break;
+        }
+        if (pastDeadline(options) && next + 1 < options.sources.size()) {
+            std::string untried;
+            for (std::size_t later = next + 1; later < options.sources.size(); ++later) {
+                untried +=
+                    (untried.empty() ? "" : "、") + std::string(sourceName(options.sources[later]));
+            }
+            result.failures.push_back(timeLimitNote(options.timeLimitSeconds, untried));
             break;
         }
     }
@@ -136,16 +209,15 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
 
     // The next source in the order, to check the new draws against when it answers too. Only
     // one is asked: a chain of sources that time out would hold the update for minutes.
-    std::map<std::string, Draw> second;
-    if (hasNewDraw(*primary, newestIssue) && next < options.sources.size() && !stopped(options)) {
+    std::map<std::string, std::vector<Draw>> second;
+    if (hasNewDraw(*primary, newestIssue) && next < options.sources.size() && !stopped(options) &&
+        !pastDeadline(options)) {
         SourceId source = options.sources[next];
         SourceRead read =
             readSource(source, newestIssue, readOptions(options, events, source, false));
         if (!read.draws.empty()) {
             result.checkedWith = source;
-            for (const SourceDraw& draw : read.draws) {
-                second.emplace(draw.draw.issue, draw.draw);
-            }
+            second = drawsByIssue(read);
         }
     }
 
@@ -155,7 +227,11 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     const std::set<std::string> withoutOrder = issuesWithoutDrawnOrder(db);
     std::map<std::string, Draw> stored;
     if (!withoutOrder.empty()) {
-        for (Draw& draw : readDraws(db, std::nullopt)) {
+        auto draws = readDraws(db, std::nullopt);
+        if (!draws) {
+            return notRead(draws.error());
+        }
+        for (Draw& draw : *draws) {
             stored.emplace(draw.issue, std::move(draw));
         }
     }
@@ -169,28 +245,89 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
     int inserted = 0;
     int ordersFilled = 0;
     const auto today = localToday();
+    // Whether each issue is stored, asked once (inside the transaction).
+    std::map<std::string, bool> storedIssues;
+    auto isStored = [&](const std::string& issue) {
+        auto known = storedIssues.find(issue);
+        if (known != storedIssues.end()) {
+            return known->second;
+        }
+        bool answer = true;  // a failed look-up stores nothing: the failure ends the update
+        if (!failure) {
+            if (auto looked = hasDraw(db, issue); looked) {
+                answer = *looked;
+            } else {
+                failure = looked.error();
+            }
+        }
+        storedIssues.emplace(issue, answer);
+        return answer;
+    };
+
+    // The draws that may be stored: the first source's possible ones and, of an issue it gives
+    // twice, the one the checking source confirms.
+    std::vector<SourceDraw> candidates;
+    candidates.reserve(primary->draws.size());
     for (const SourceDraw& read : primary->draws) {
         if (drawFault(read.draw, today)) {
             ++result.skipped;
+        } else {
+            candidates.push_back(read);
+        }
+    }
+    // A new issue that the sources leave in doubt is not stored, and no new draw after it is:
+    // a gap in the history would shift every back-test over it without a word.
+    std::set<std::string> disputed;
+    for (const auto& [issue, variants] : primary->conflicts) {
+        if (isStored(issue)) {
             continue;
         }
+        auto checked = second.find(issue);
+        auto settled = std::find_if(variants.begin(), variants.end(), [&](const SourceDraw& read) {
+            return checked != second.end() && confirms(checked->second, read.draw);
+        });
+        if (settled != variants.end() && !drawFault(settled->draw, today)) {
+            candidates.push_back(*settled);
+            result.settled.push_back(issue);
+        } else {
+            disputed.insert(issue);
+            result.conflicts.push_back(SourceConflict{primary->source, issue});
+        }
+    }
+    for (const SourceDraw& read : candidates) {
+        auto checked = second.find(read.draw.issue);
+        if (checked == second.end() || confirms(checked->second, read.draw) ||
+            isStored(read.draw.issue)) {
+            continue;
+        }
+        disputed.insert(read.draw.issue);
+        if (checked->second.size() == 1) {
+            result.disagreements.push_back(read.draw.issue);
+        } else {
+            result.conflicts.push_back(SourceConflict{*result.checkedWith, read.draw.issue});
+        }
+    }
+    std::sort(result.disagreements.begin(), result.disagreements.end());
+    std::sort(result.conflicts.begin(), result.conflicts.end(),
+              [](const SourceConflict& a, const SourceConflict& b) { return a.issue < b.issue; });
+    if (!disputed.empty()) {
+        result.firstDisputed = *disputed.begin();
+    }
+
+    for (const SourceDraw& read : candidates) {
         if (failure) {
+            break;
+        }
+        const std::string& issue = read.draw.issue;
+        if (disputed.contains(issue)) {
             continue;
         }
-        auto isStored = hasDraw(db, read.draw.issue);
-        if (!isStored) {
-            failure = isStored.error();
-            continue;
-        }
-        auto other = second.find(read.draw.issue);
-        if (other != second.end() && !sameNumbers(other->second, read.draw)) {
-            // Neither source is taken at its word: a new draw waits, a stored one stays as it is.
-            if (!*isStored) {
-                result.disagreements.push_back(read.draw.issue);
+        auto checked = second.find(issue);
+        if (!isStored(issue)) {
+            if (!disputed.empty() && issue > *disputed.begin()) {
+                ++result.heldBack;
+                continue;
             }
-            continue;
-        }
-        if (!*isStored) {
             Draw draw = read.draw;
             draw.drawnOrder = read.drawnOrder;
             if (auto added = insertDraw(db, draw); !added) {
@@ -202,11 +339,13 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
             }
             continue;
         }
-        // A stored draw takes the drawn order only from a source that agrees with it.
-        if (auto old = stored.find(read.draw.issue);
-            read.drawnOrder && withoutOrder.contains(read.draw.issue) && old != stored.end() &&
-            sameNumbers(old->second, read.draw)) {
-            if (auto filled = fillDrawnOrder(db, read.draw.issue, *read.drawnOrder); !filled) {
+        // A stored draw stays as it is; it takes the drawn order only from a source that agrees
+        // with it (and with the checking source, when that gives the issue).
+        if (auto old = stored.find(issue);
+            read.drawnOrder && withoutOrder.contains(issue) && old != stored.end() &&
+            sameNumbers(old->second, read.draw) &&
+            (checked == second.end() || confirms(checked->second, read.draw))) {
+            if (auto filled = fillDrawnOrder(db, issue, *read.drawnOrder); !filled) {
                 failure = filled.error();
             } else {
                 ++ordersFilled;

@@ -1,12 +1,15 @@
 #pragma once
 // The web update: tries the results sources in order until one answers with draws, reads it
 // down to the newest stored issue and inserts the draws not stored yet, in one transaction: all
-// of them or, when any write fails, none. When the next source in the order also answers, every
-// new draw the two both give is compared; a draw they disagree on is not stored. A draw that
-// cannot be a real one (see draw_check.h) is passed over and counted, and the drawn order of
-// stored draws that lack it is filled in from a source that gives it. Runs on the caller's
-// thread (a worker thread in the desktop program) and reports through the events, on that same
-// thread.
+// of them or, when any write fails, none. An answer cut short or that cannot be decoded is no
+// answer: the next source is tried. When the next source in the order also answers, every new
+// draw the two both give is compared. An issue in doubt — the two sources disagree, or one
+// answer gives it as two different draws that the other source does not settle — is not
+// stored, and neither is any new draw after it, so that the history never has a gap. A draw
+// that cannot be a real one (see draw_check.h) is passed over and counted, and the drawn order
+// of stored draws that lack it is filled in from a source that gives it. The whole update ends
+// within its time limit. Runs on the caller's thread (a worker thread in the desktop program)
+// and reports through the events, on that same thread.
 
 #include <functional>
 #include <optional>
@@ -33,6 +36,18 @@ struct WebUpdateOptions {
     int maxPages = 200;
     HttpLimits http;
     const CancelFlag* cancel = nullptr;  // tested before each page and during each fetch
+    // Every fetch of the update, all sources together, ends within this many seconds (a server
+    // that never answers must not hold the update for minutes); 0 for no limit beyond each
+    // fetch's own. A deadline given in `http` is kept as it is.
+    int timeLimitSeconds = 60;
+};
+
+// An issue that one source's answer gives as two different draws.
+struct SourceConflict {
+    SourceId source;
+    std::string issue;
+
+    bool operator==(const SourceConflict&) const = default;
 };
 
 struct WebUpdateEvents {
@@ -53,10 +68,19 @@ struct WebUpdateResult {
     std::optional<SourceId> source;       // the source the draws came from
     std::optional<SourceId> checkedWith;  // the next source, when it answered too
     std::vector<std::string> failures;  // "17500：无法连接", for each source that gave nothing
-    std::vector<std::string> disagreements;  // issues the two sources disagree on
-    int ordersFilled = 0;                    // stored draws whose drawn order was filled in
-    std::string label;                       // the final label
+    std::vector<std::string> disagreements;  // new issues the two sources disagree on
+    std::vector<SourceConflict> conflicts;   // new issues an answer gives twice, not settled
+    // New issues the first source gives twice and the checking source settled: stored.
+    std::vector<std::string> settled;
+    std::string firstDisputed;  // the oldest issue in doubt, when there is one
+    int heldBack = 0;           // new draws after it, not stored so that no gap opens
+    int ordersFilled = 0;       // stored draws whose drawn order was filled in
+    std::string label;          // the final label
 };
+
+// Whether the update left the history complete: stored, up to the newest draw the source has,
+// and no issue in doubt.
+bool updateComplete(const WebUpdateResult& result);
 
 WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,
                              const WebUpdateEvents& events = {});

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(UpdateCommand, PrintsProgressOnStderrAndTheCountOnStdout) {
     EXPECT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, "开奖记录更新完成！共更新 20 条（来源：pages）\n");
     EXPECT_EQ(first.err, "开始读取最新开奖结果....\n开始更新数据库....\n");
-    EXPECT_EQ(latestIssues(temp.db(), 1), std::vector<std::string>{"2017018"});
+    EXPECT_EQ(latestIssues(temp.db(), 1).value(), std::vector<std::string>{"2017018"});
 
     // Page 1 no longer holds 2017018 and page 2 is missing: the history cannot be completed.
     server.serve(1, testing::fixturePage("list_3.html"));
@@ -82,7 +83,7 @@ TEST(ImportCommand, AddsNewDrawsAndReportsAStoredDrawThatDiffersUntilReplaced) {
     auto replaced = runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--replace"});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
     EXPECT_EQ(replaced.out, "导入完成：读取 115 条，新增 0 条，替换 1 条（来源：file:17500）\n");
-    EXPECT_EQ(readDraws(temp.db(), std::nullopt).size(), 115u);
+    EXPECT_EQ(readDraws(temp.db(), std::nullopt).value().size(), 115u);
 
     auto wrongFormat = runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--format", "cwl"});
     EXPECT_EQ(wrongFormat.exitCode, 1);
@@ -106,7 +107,7 @@ TEST(UpdateCommand, AReadOnlyFileStoresNothingAndFails) {
         << update.err;
     EXPECT_EQ(update.out, "");
     ASSERT_TRUE(temp.db().open(temp.path(), Access::ReadOnly));
-    EXPECT_TRUE(readDraws(temp.db(), std::nullopt).empty());
+    EXPECT_TRUE(readDraws(temp.db(), std::nullopt).value().empty());
 }
 
 TEST(UpdateCommand, ImpossibleDrawsAreCountedOnStandardError) {
@@ -122,6 +123,35 @@ TEST(UpdateCommand, ImpossibleDrawsAreCountedOnStandardError) {
     EXPECT_NE(update.err.find("\n跳过 1 条无效记录\n"), std::string::npos) << update.err;
 }
 
+TEST(UpdateCommand, AnIssueInDoubtStopsTheNewDrawsAndFails) {
+    const std::string file = testing::sourceFixture(testing::k17500Tail);
+    testing::ResultsServer server;
+    server.serveAt("/ssq_asc.txt",
+                   testing::withLineAfter(file, "2026110", testing::otherBlue(file, "2026110")));
+    testing::TempDatabase temp(testing::bundledDraws("2026001", "2026096"));
+    auto update = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "update", "--source", "17500",
+                              "--site", server.site()});
+    EXPECT_EQ(update.exitCode, 1) << update.err;
+    EXPECT_EQ(update.out,
+              "开奖记录更新完成！共更新 13 条（来源：17500）；17500：期号 2026110 "
+              "有两条不同的记录；期号 2026110 之后的 5 条新记录暂未存入；补全出球顺序 96 条\n");
+    EXPECT_EQ(latestIssues(temp.db(), 1).value(), std::vector<std::string>{"2026109"});
+
+    // An import of the same file says the same and fails too.
+    testing::TempDatabase imported(testing::bundledDraws("2026001", "2026096"));
+    const std::string path = imported.folder().string() + "/ssq_asc.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << testing::withLineAfter(file, "2026110", testing::otherBlue(file, "2026110"));
+    }
+    auto import = runCommand({STRIKEOUT_CLI, "--db", imported.path(), "import", path});
+    EXPECT_EQ(import.exitCode, 1) << import.err;
+    EXPECT_NE(import.out.find("；期号 2026110 有两条不同的记录；期号 2026110 之后的 5 "
+                              "条新记录暂未存入"),
+              std::string::npos)
+        << import.out;
+}
+
 TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
     testing::TempDatabase temp(testing::sampleDraws(1, 2026096));
     const std::string db = temp.path();
@@ -133,7 +163,7 @@ TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
                               "2", "3", "4", "5", "6", "7"});
     EXPECT_EQ(change.out, "修改成功\n");
     EXPECT_EQ(
-        readDraws(temp.db(), 1).front(),
+        readDraws(temp.db(), 1).value().front(),
         (Draw{
             "2026097", "2026-08-23", {1, 2, 3, 4, 5, 6}, 7, std::array<int, 6>{1, 2, 3, 4, 5, 6}}));
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-source", "--last", "1"})
@@ -151,7 +181,15 @@ TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
     EXPECT_EQ(
         runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026098", "2026-08-25", "1"}).exitCode,
         2);
-    EXPECT_EQ(readDraws(temp.db(), std::nullopt).size(), 2u);
+    // An issue far past the newest, dated before it.
+    auto early = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026999", "2026-01-01", "1",
+                             "2", "3", "4", "5", "6", "7"});
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_NE(early.err.find("请输入正确信息：期号 2026999 的开奖日期 2026-01-01 早于上一期 "
+                             "2026097 的开奖日期 2026-08-23"),
+              std::string::npos)
+        << early.err;
+    EXPECT_EQ(readDraws(temp.db(), std::nullopt).value().size(), 2u);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(DrawImport, EachFormatIsRecognisedAndAddsItsDraws) {
         EXPECT_EQ(result->label, "导入完成：读取 " + std::to_string(sample.added) + " 条，新增 " +
                                      std::to_string(sample.added) + " 条（来源：" + sample.source +
                                      "）");
-        auto stored = readDraws(temp.db(), std::nullopt);
+        auto stored = readDraws(temp.db(), std::nullopt).value();
         ASSERT_EQ(stored.size(), static_cast<std::size_t>(sample.added));
         for (const Draw& draw : stored) {
             EXPECT_EQ(numbersOf(draw), numbersOf(bundledByIssue().at(draw.issue)));
@@ -62,7 +62,7 @@ TEST(DrawImport, AStoredDrawThatDiffersIsReportedAndKeptUnlessReplaced) {
     EXPECT_EQ(kept->label,
               "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 "
               "2026050；补全出球顺序 95 条");
-    auto stored = readDraws(temp.db(), std::nullopt);
+    auto stored = readDraws(temp.db(), std::nullopt).value();
     EXPECT_EQ(stored.size(), 115u);
     EXPECT_EQ(numbersOf(stored[65]), numbersOf(history[46]));
 
@@ -71,9 +71,44 @@ TEST(DrawImport, AStoredDrawThatDiffersIsReportedAndKeptUnlessReplaced) {
     EXPECT_EQ(replaced->replaced, 1);
     EXPECT_EQ(replaced->added, 0);
     EXPECT_TRUE(replaced->disagreements.empty());
-    EXPECT_EQ(numbersOf(readDraws(temp.db(), std::nullopt)[65]),
+    EXPECT_EQ(numbersOf(readDraws(temp.db(), std::nullopt).value()[65]),
               numbersOf(bundledByIssue().at("2026050")));
     EXPECT_EQ(readDrawSources(temp.db()).at("2026050").source, "file:17500");
+}
+
+TEST(DrawImport, AnIssueTheFileGivesTwiceIsNotTakenNorAnyNewDrawAfterIt) {
+    const std::string file = sourceFixture(k17500Tail);
+    // Two different lines for a stored issue and for a new one; one line repeated alike.
+    const std::string twice =
+        withLineAfter(withLineAfter(withLineAfter(file, "2026010", otherBlue(file, "2026010")),
+                                    "2026050", otherBlue(file, "2026050")),
+                      "2026060", lineOf(file, "2026060"));
+    TempDatabase temp(bundledDraws("2026001", "2026046"));
+    auto result = importDraws(temp.db(), twice, {});
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->conflicts, (std::vector<std::string>{"2026010", "2026050"}));
+    EXPECT_EQ(result->added, 3);  // 2026047 to 2026049
+    EXPECT_EQ(result->heldBack, 65);
+    EXPECT_EQ(result->skipped, 0);
+    EXPECT_EQ(result->label,
+              "导入完成：读取 118 条，新增 3 条（来源：file:17500）；期号 2026010 "
+              "有两条不同的记录；期号 2026050 有两条不同的记录；期号 2026050 之后的 65 "
+              "条新记录暂未存入；补全出球顺序 45 条");
+    const std::vector<Draw> stored = readDraws(temp.db(), std::nullopt).value();
+    ASSERT_EQ(stored.size(), 49u);
+    EXPECT_EQ(stored.front().issue, "2026049");
+    for (const Draw& draw : stored) {
+        EXPECT_EQ(numbersOf(draw), numbersOf(bundledByIssue().at(draw.issue)));
+    }
+
+    // A line repeated alike is harmless.
+    TempDatabase empty;
+    auto repeated =
+        importDraws(empty.db(), withLineAfter(file, "2026060", lineOf(file, "2026060")), {});
+    ASSERT_TRUE(repeated) << repeated.error();
+    EXPECT_EQ(repeated->added, 115);
+    EXPECT_EQ(repeated->skipped, 0);
+    EXPECT_TRUE(repeated->conflicts.empty());
 }
 
 TEST(DrawImport, AFileOfNoKnownFormatOrTheWrongOneStoresNothing) {
@@ -88,7 +123,7 @@ TEST(DrawImport, AFileOfNoKnownFormatOrTheWrongOneStoresNothing) {
     ASSERT_FALSE(blocked);
     EXPECT_EQ(blocked.error(), "被网站拦截");
     EXPECT_FALSE(importDrawFile(temp.db(), temp.folder().string() + "/none.txt", {}));
-    EXPECT_TRUE(readDraws(temp.db(), std::nullopt).empty());
+    EXPECT_TRUE(readDraws(temp.db(), std::nullopt).value().empty());
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ public:
             if (!page->second.cookie.empty()) {
                 response.set_header("Set-Cookie", page->second.cookie);
             }
+            if (!page->second.encoding.empty()) {
+                response.set_header("Content-Encoding", page->second.encoding);
+            }
             response.set_content(page->second.body, "text/html; charset=utf-8");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -80,16 +83,21 @@ public:
     // `path` may carry a query: such an entry answers that exact request first.
     void serveAt(const std::string& path, std::string body, int status = 200) {
         std::lock_guard lock(mutex_);
-        pages_[path] = Page{std::move(body), status, {}, {}};
+        pages_[path] = Page{std::move(body), status, {}, {}, {}};
+    }
+    // Answers `path` with bytes said to be compressed in `encoding` ("gzip"), as they are.
+    void serveEncoded(const std::string& path, std::string bytes, std::string encoding) {
+        std::lock_guard lock(mutex_);
+        pages_[path] = Page{std::move(bytes), 200, {}, {}, std::move(encoding)};
     }
     void redirect(const std::string& from, const std::string& to) {
         std::lock_guard lock(mutex_);
-        pages_[from] = Page{"moved", 302, site() + to, {}};
+        pages_[from] = Page{"moved", 302, site() + to, {}, {}};
     }
     // Answers `path` and hands out a cookie ("name=value; Path=/").
     void serveWithCookie(const std::string& path, std::string body, std::string cookie) {
         std::lock_guard lock(mutex_);
-        pages_[path] = Page{std::move(body), 200, {}, std::move(cookie)};
+        pages_[path] = Page{std::move(body), 200, {}, std::move(cookie), {}};
     }
 
     std::vector<SeenRequest> seen() const {
@@ -110,6 +118,7 @@ private:
         int status = 200;
         std::string location;
         std::string cookie;
+        std::string encoding;
     };
     httplib::Server server_;
     int port_ = 0;

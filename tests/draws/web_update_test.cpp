@@ -62,7 +62,7 @@ UpdateRun update(Database& db, const std::string& site, int maxPages = 200) {
 
 // Every stored draw is the real one: nothing wrong was ever stored.
 void expectOnlyRealDraws(Database& db, std::size_t count) {
-    auto stored = readDraws(db, std::nullopt);
+    auto stored = readDraws(db, std::nullopt).value();
     EXPECT_EQ(stored.size(), count);
     for (const Draw& draw : stored) {
         auto real = historyByIssue().find(draw.issue);
@@ -94,7 +94,7 @@ TEST_F(WebUpdateTest, AnEmptyTableTakesPageOneOnly) {
     EXPECT_EQ(run.listed.size(), 20u);
     EXPECT_EQ(run.listed.front().reds[0], "01") << "the list shows the page's two digits";
     expectOnlyRealDraws(temp.db(), 20);
-    EXPECT_EQ(readDraws(temp.db(), 1).front().issue, "2017018");
+    EXPECT_EQ(readDraws(temp.db(), 1).value().front().issue, "2017018");
 }
 
 TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
