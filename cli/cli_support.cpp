@@ -33,7 +33,9 @@ bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
         userError("no database at " + path + "; create it with: strikeout-cli init");
         return false;
     }
-    if (auto opened = db.open(path, access); !opened) {
+    // A command that only reads brings an older file up to date first, as the window does.
+    const Access mode = access == Access::ReadOnly ? Access::ReadAfterUpgrade : access;
+    if (auto opened = db.open(path, mode); !opened) {
         userError(opened.error());
         return false;
     }

@@ -35,8 +35,8 @@ int storageError(const std::string& message);
 // there, otherwise the one in the per-user data folder.
 std::string databasePath(const GlobalOptions& options);
 
-// Opens the database file (read-only for a command that only reads); on failure prints why and
-// returns false.
+// Opens the database file (read-only for a command that only reads, once an older file is
+// brought up to date); on failure prints why and returns false.
 bool openDatabase(const GlobalOptions& options, Database& db, Access access = Access::ReadWrite);
 
 // True when standard error is a terminal (progress is shown only then).

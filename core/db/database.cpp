@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "core/db/failure_text.h"
 #include "core/db/migrations.h"
@@ -39,10 +41,38 @@ std::string fileUri(const std::string& path) {
     return uri;
 }
 
-bool holdsWalContent(const std::string& path) {
+bool holdsContent(const std::string& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path + "-wal", ec);
+    const auto size = std::filesystem::file_size(path, ec);
     return !ec && size > 0;
+}
+
+// Why a file that exists is no database file to open, or "" when it is a regular file.
+std::string notAFileReason(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        return "找不到数据库文件：" + path;
+    }
+    if (std::filesystem::is_directory(status)) {
+        return path + " 是文件夹，不是数据库文件";
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return path + " 不是普通文件，不是数据库文件";
+    }
+    return {};
+}
+
+// Why the file or its folder cannot be written (a read-only file system, no permission), or "".
+std::string notWritableReason(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    for (const std::string& place : {path, folder.string()}) {
+        if (::access(place.c_str(), W_OK) != 0) {
+            return place + " 不能写入（" + std::strerror(errno) + "）";
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -121,14 +151,23 @@ Status Database::openHandle(const std::string& path, int flags) {
 Status Database::open(const std::string& path, Access access) {
     close();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        return Error{"找不到数据库文件：" + path};
+    if (const std::string reason = notAFileReason(path); !reason.empty()) {
+        return Error{reason};
     }
     // SQLite takes an empty file for an empty database and would write a header into it.
     if (std::filesystem::file_size(path, ec) == 0 && !ec) {
         return Error{path + " 是空文件，不是数据库"};
     }
-    if (access == Access::ReadOnly) {
+    if (access != Access::ReadWrite) {
+        Status read = openReadOnly(path);
+        if (read || access == Access::ReadOnly || olderVersionRefused_ == 0) {
+            return read;
+        }
+        // An older file is brought up to date once, as any write would, then read as it is.
+        if (Status upgraded = open(path, Access::ReadWrite); !upgraded) {
+            return Error{read.error() + "；升级失败：" + upgraded.error()};
+        }
+        close();
         return openReadOnly(path);
     }
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE); !opened) {
@@ -146,9 +185,15 @@ Status Database::open(const std::string& path, Access access) {
         close();
         return checked;
     }
-    if (auto journal = execute("PRAGMA journal_mode=WAL"); !journal) {
+    // A newer file is refused before the switch to write-ahead mode rewrites its header.
+    if (auto version = schemaVersion(*this); !version || *version > latestSchemaVersion()) {
         close();
-        return Error{path + ": " + journal.error()};
+        return Error{version ? schemaVersionMismatch(*version) : version.error()};
+    }
+    if (auto journal = execute("PRAGMA journal_mode=WAL"); !journal) {
+        const std::string reason = notWritableReason(path);
+        close();
+        return Error{path + "：" + (reason.empty() ? journal.error() : reason)};
     }
     if (auto migrated = migrate(*this); !migrated) {
         close();
@@ -158,6 +203,15 @@ Status Database::open(const std::string& path, Access access) {
 }
 
 Status Database::openReadOnly(const std::string& path) {
+    olderVersionRefused_ = 0;
+    // A rollback journal left by an interrupted writer holds the pages as they were: SQLite
+    // must put them back before the file can be read, which needs a connection that may write.
+    if (holdsContent(path + "-journal")) {
+        if (openHandle(path, SQLITE_OPEN_READWRITE)) {
+            (void)execute("SELECT count(*) FROM sqlite_master");
+        }
+        close();
+    }
     if (auto opened = openHandle(path, SQLITE_OPEN_READONLY); !opened) {
         return opened;
     }
@@ -166,11 +220,17 @@ Status Database::openReadOnly(const std::string& path) {
         std::string message = counted.error();
         // A write-ahead file needs its shared-memory index, which cannot be made in a read-only
         // folder or on a full disk. With no journal content to read the file alone is the whole
-        // database: read it as unchanging.
+        // database: read it as unchanging. Never with a journal beside it: the file alone may
+        // then hold pages that were never committed.
         const bool noIndex = code == SQLITE_CANTOPEN || code == SQLITE_IOERR ||
                              code == SQLITE_READONLY || code == SQLITE_FULL;
+        if (noIndex && holdsContent(path + "-journal")) {
+            close();
+            return Error{path + "：上次写入没有完成，须先在可写入的位置打开一次才能读取（" +
+                         message + "）"};
+        }
         bool read = false;
-        if (noIndex && !holdsWalContent(path) &&
+        if (noIndex && !holdsContent(path + "-wal") &&
             openHandle(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
             auto counted = execute("SELECT count(*) FROM sqlite_master");
             read = counted.ok();
@@ -193,6 +253,7 @@ Status Database::openReadOnly(const std::string& path) {
     if (*version != latestSchemaVersion()) {
         const int current = *version;
         close();
+        olderVersionRefused_ = current < latestSchemaVersion() ? current : 0;
         return Error{schemaVersionMismatch(current)};
     }
     return success();

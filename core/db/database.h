@@ -22,7 +22,9 @@ struct sqlite3;
 
 namespace strikeout {
 
-enum class Access { ReadWrite, ReadOnly };
+// ReadOnly never writes. ReadAfterUpgrade reads as ReadOnly does, but first brings a file of an
+// older schema version up to date (a write, in one transaction) when the file may be written.
+enum class Access { ReadWrite, ReadOnly, ReadAfterUpgrade };
 
 class Database {
 public:
@@ -32,8 +34,10 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens an existing database file (write-ahead journal). Fails on a missing or empty file, a
-    // file that is not a database, or one without the draw and formula tables. ReadOnly never
-    // writes: it runs no schema step and fails clearly on a file of another schema version.
+    // file that is not a database, or one without the draw and formula tables; a file of a newer
+    // schema version is refused before anything is written. ReadOnly never writes: it runs no
+    // schema step and fails clearly on a file of another schema version, and on a file that an
+    // interrupted writer left half written that it cannot roll back.
     Status open(const std::string& path, Access access = Access::ReadWrite);
     // Opens an existing file for this connection alone, to replace it: fails with
     // "数据库正被其他程序使用…" while another connection has it open (waiting busyTimeoutMs() at
@@ -83,6 +87,8 @@ private:
 
     Status openHandle(const std::string& path, int flags);
     Status openReadOnly(const std::string& path);
+    // The file's schema version when the last openReadOnly refused it as older; 0 otherwise.
+    int olderVersionRefused_ = 0;
     static void onRowChanged(void* self, int op, const char* dbName, const char* table,
                              long long rowid);
 
