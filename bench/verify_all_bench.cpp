@@ -114,7 +114,7 @@ bool verifyLibraryWithNewNames(const std::vector<Draw>& history,
     }
     const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const DrawHistoryPtr draws = loadDrawHistory(db);
+    const DrawHistoryPtr draws = loadDrawHistory(db).value();
     auto summary = verifyLibrary(db, *draws, true);
     const double wall = seconds(std::chrono::steady_clock::now() - start);
     const double cpu = cpuSeconds() - cpuStart;
@@ -335,7 +335,7 @@ int run(std::size_t librarySize) {
     };
     const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    const DrawHistoryPtr draws = loadDrawHistory(db);
+    const DrawHistoryPtr draws = loadDrawHistory(db).value();
     auto summary = verifyLibrary(db, *draws, true, options);
     const double ours = seconds(std::chrono::steady_clock::now() - start);
     const double oursCpu = cpuSeconds() - cpuStart;
@@ -369,12 +369,12 @@ int run(std::size_t librarySize) {
     std::size_t computed = 0;
     double computeWall = 0;
     {
-        const DrawHistoryPtr newer = loadDrawHistory(db);
+        const DrawHistoryPtr newer = loadDrawHistory(db).value();
         computeWall = bringForwardCompute(db, *newer, computeCpu, computed);
     }
     const double forwardCpuStart = cpuSeconds();
     const auto forwardStart = std::chrono::steady_clock::now();
-    const DrawHistoryPtr newer = loadDrawHistory(db);
+    const DrawHistoryPtr newer = loadDrawHistory(db).value();
     auto forward = verifyLibrary(db, *newer, false);
     const double forwardTime = seconds(std::chrono::steady_clock::now() - forwardStart);
     const double forwardCpu = cpuSeconds() - forwardCpuStart;

@@ -48,7 +48,11 @@ int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
         return kUserError;
     }
     const Ball ball = options.page == "red" ? Ball::Red : Ball::Blue;
-    const DrawHistoryPtr history = loadDrawHistory(db);
+    const auto loaded = loadDrawHistory(db);
+    if (!loaded) {
+        return userError(loaded.error());
+    }
+    const DrawHistoryPtr history = *loaded;
     // An issue with no draw gives nothing at all: the same usage error as search.
     if (!history->indexOf(options.issue)) {
         return issueNotInHistory(options.issue, *history);

@@ -52,7 +52,11 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
     if (!openDatabase(global, db, options.add ? Access::ReadWrite : Access::ReadOnly)) {
         return kUserError;
     }
-    const DrawHistoryPtr history = loadDrawHistory(db);
+    const auto loaded = loadDrawHistory(db);
+    if (!loaded) {
+        return userError(loaded.error());
+    }
+    const DrawHistoryPtr history = *loaded;
     MiningOptions run;
     run.threads = options.threads;
     if (stderrIsTerminal()) {

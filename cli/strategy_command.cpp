@@ -44,7 +44,11 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
         return kUserError;
     }
     const std::vector<std::string> formulas = formulaTexts(db);
-    const DrawHistoryPtr history = loadDrawHistory(db);
+    const auto loaded = loadDrawHistory(db);
+    if (!loaded) {
+        return userError(loaded.error());
+    }
+    const DrawHistoryPtr history = *loaded;
     StrategyOptions run;
     run.threads = options.threads > 0 ? options.threads - 1 : 0;
     if (stderrIsTerminal()) {

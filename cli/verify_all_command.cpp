@@ -28,7 +28,11 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
     if (!openDatabase(global, db)) {
         return kUserError;
     }
-    const DrawHistoryPtr history = loadDrawHistory(db);
+    const auto loaded = loadDrawHistory(db);
+    if (!loaded) {
+        return userError(loaded.error());
+    }
+    const DrawHistoryPtr history = *loaded;
     VerifyAllOptions verify;
     verify.threads = options.threads;
     if (stderrIsTerminal()) {

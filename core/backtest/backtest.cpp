@@ -501,12 +501,16 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
 
 LibraryRefresh refreshLibrary(Database& db, const VerifyAllOptions& options) {
     LibraryRefresh refresh;
-    const DrawHistoryPtr history = loadDrawHistory(db);
-    if (history->size() == 0) {
+    const auto history = loadDrawHistory(db);
+    if (!history) {
+        refresh.line = std::string(backtest_messages::kLibraryNotUpdated) + history.error();
+        return refresh;
+    }
+    if ((*history)->size() == 0) {
         refresh.ok = true;
         return refresh;
     }
-    auto summary = verifyLibrary(db, *history, false, options);
+    auto summary = verifyLibrary(db, **history, false, options);
     if (!summary) {
         refresh.line = std::string(backtest_messages::kLibraryNotUpdated) + summary.error();
         return refresh;
