@@ -26,26 +26,28 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
     }
     DrawEntry entry{arguments.issue, arguments.date, arguments.reds, arguments.blue};
     std::string why;
-    const auto stored = addOrChangeDraw(db, entry, &why);
-    if (!stored) {
-        return userError("the draw was not stored: " + stored.error());
+    EntryOutcome outcome = EntryOutcome::NotStored;
+    // The library's statistics follow the draw in the same transaction.
+    const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
+        const auto stored = addOrChangeDraw(db, entry, &why);
+        if (!stored) {
+            return Error{stored.error()};
+        }
+        outcome = *stored;
+        return outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed;
+    });
+    if (!refresh) {
+        return userError("the draw was not stored: " + refresh.error());
     }
-    const EntryOutcome outcome = *stored;
     const std::string message(entryMessage(outcome));
     switch (outcome) {
         case EntryOutcome::Added:
-        case EntryOutcome::Changed: {
+        case EntryOutcome::Changed:
             std::cout << message << '\n';
-            // The library's statistics follow the draws at once.
-            const LibraryRefresh refresh = refreshLibrary(db);
-            if (!refresh.ok) {
-                return userError(refresh.line);
-            }
-            if (refresh.verified > 0) {
-                std::cerr << refresh.line << '\n';
+            if (refresh->verified > 0) {
+                std::cerr << refresh->line << '\n';
             }
             return kSuccess;
-        }
         case EntryOutcome::Invalid:
             return userError(why.empty() ? message : message + "：" + why);
         case EntryOutcome::NotStored:

@@ -2,6 +2,7 @@
 // as the draw-record page's "导入" does. The summary goes to standard output.
 
 #include <iostream>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
@@ -27,22 +28,27 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
     if (!openDatabase(global, db)) {
         return kUserError;
     }
-    auto result = importDrawFile(db, options.file, ImportOptions{*format, options.replace});
-    if (!result) {
-        return userError(options.file + ": " + result.error());
+    // The library's statistics follow the draws in the same transaction.
+    std::optional<Result<ImportResult>> imported;
+    const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
+        imported = importDrawFile(db, options.file, ImportOptions{*format, options.replace});
+        if (!*imported) {
+            return Error{options.file + ": " + imported->error()};
+        }
+        const ImportResult& read = **imported;
+        return read.added > 0 || read.replaced > 0 || read.ordersFilled > 0;
+    });
+    if (!refresh) {
+        return userError(refresh.error());
     }
-    std::cout << result->label << '\n';
-    // The library's statistics follow the draws at once, over the new draws only.
-    const LibraryRefresh refresh = refreshLibrary(db);
-    if (!refresh.ok) {
-        return userError(refresh.line);
-    }
-    if (refresh.verified > 0) {
-        std::cerr << refresh.line << '\n';
+    const ImportResult& result = **imported;
+    std::cout << result.label << '\n';
+    if (refresh->verified > 0) {
+        std::cerr << refresh->line << '\n';
     }
     // A stored draw that the file contradicts, or a file that contradicts itself, needs the
     // player's eye.
-    return result->disagreements.empty() && result->conflicts.empty() ? kSuccess : kUserError;
+    return result.disagreements.empty() && result.conflicts.empty() ? kSuccess : kUserError;
 }
 
 }  // namespace

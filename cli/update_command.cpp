@@ -35,6 +35,12 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     }
     WebUpdateEvents events;
     events.label = [](const std::string& label) { std::cerr << label << '\n'; };
+    // The library's statistics follow the draws in the same transaction, over the new draws only.
+    LibraryRefresh refresh;
+    options.web.beforeCommit = [&db, &refresh]() -> Status {
+        refresh = refreshLibrary(db);
+        return refresh.ok ? success() : Status(Error{refresh.line});
+    };
     WebUpdateResult result = runWebUpdate(db, options.web, events);
     if (!result.stored) {
         return userError(result.label);
@@ -43,11 +49,6 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
         std::cerr << skippedNote(result.skipped) << '\n';
     }
     std::cout << result.label << '\n';
-    // The library's statistics follow the draws at once, over the new draws only.
-    const LibraryRefresh refresh = refreshLibrary(db);
-    if (!refresh.ok) {
-        return userError(refresh.line);
-    }
     if (refresh.verified > 0) {
         std::cerr << refresh.line << '\n';
     }

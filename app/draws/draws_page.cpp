@@ -25,6 +25,7 @@ namespace strikeout {
 namespace {
 
 const QString kAll = QStringLiteral("全部");
+const QString kDatabaseError = QStringLiteral("数据库错误：");
 // A long view reaches the list in slices, so the window keeps drawing in between.
 constexpr std::size_t kSlice = 500;
 
@@ -221,37 +222,33 @@ void DrawsPage::runUpdate() {
             [&context, self](const std::vector<PageDraw>& draws) {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
             }};
+        // The library's statistics follow the draws in the same transaction, over the new draws
+        // only: a failed refresh stores neither.
+        options.beforeCommit = [&db]() -> Status {
+            const LibraryRefresh refresh = refreshLibrary(db);
+            return refresh.ok ? success() : Status(Error{refresh.line});
+        };
         WebUpdateResult result = runWebUpdate(db, options, events);
         if (!result.stored && !opened) {
             result.label = notStoredLabel(opened.error());
         }
-        // The library's statistics follow the draws at once, over the new draws only.
-        LibraryRefresh refresh;
-        refresh.ok = true;
         const bool drawsChanged = result.inserted > 0 || result.ordersFilled > 0;
-        if (db.isOpen() && drawsChanged) {
-            refresh = refreshLibrary(db);
-        }
         db.close();
-        context.toUi(
-            [self, text = fromStd(result.label), drawsChanged, stored = result.stored, refresh] {
-                self->progressLabel_->setText(text);
-                self->services_.messages.status(text);
-                self->updateButton_->setEnabled(true);
-                self->stopButton_->setEnabled(false);
-                self->stop_->clear();
-                if (!refresh.ok) {
-                    self->services_.messages.error(fromStd(refresh.line));
-                }
-                if (drawsChanged) {
-                    // The shared connection's cached draws must be read again.
-                    self->services_.database.noteDrawsChangedElsewhere();
-                }
-                if (!stored) {
-                    self->services_.messages.error(text);
-                }
-                emit self->drawsChanged();
-            });
+        context.toUi([self, text = fromStd(result.label), drawsChanged, stored = result.stored] {
+            self->progressLabel_->setText(text);
+            self->services_.messages.status(text);
+            self->updateButton_->setEnabled(true);
+            self->stopButton_->setEnabled(false);
+            self->stop_->clear();
+            if (drawsChanged) {
+                // The shared connection's cached draws must be read again.
+                self->services_.database.noteDrawsChangedElsewhere();
+            }
+            if (!stored) {
+                self->services_.messages.error(text);
+            }
+            emit self->drawsChanged();
+        });
     });
 }
 
@@ -261,14 +258,17 @@ void DrawsPage::importFile(const QString& path) {
     services_.jobs.run<std::string>(
         this,
         [&db, file = path.toStdString()] {
-            auto result = importDrawFile(db, file, ImportOptions{});
-            if (!result) {
-                return importFailedLabel(result.error());
-            }
-            if (result->added > 0 || result->replaced > 0 || result->ordersFilled > 0) {
-                refreshLibrary(db);  // the library's statistics follow the draws at once
-            }
-            return result->label;
+            // The library's statistics follow the draws in the same transaction.
+            std::string label;
+            const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
+                auto result = importDrawFile(db, file, ImportOptions{});
+                if (!result) {
+                    return Error{result.error()};
+                }
+                label = result->label;
+                return result->added > 0 || result->replaced > 0 || result->ordersFilled > 0;
+            });
+            return refresh ? label : importFailedLabel(refresh.error());
         },
         [this](std::string label) {
             progressLabel_->setText(fromStd(label));
@@ -286,17 +286,36 @@ void DrawsPage::addOrChange() {
         entry.reds[k] = redEdits_[k]->text().toStdString();
     }
     Database& db = services_.database;
-    services_.jobs.run<EntryOutcome>(
+    struct Stored {
+        EntryOutcome outcome = EntryOutcome::NotStored;
+        std::string failure;  // why nothing was stored, when the database refused
+    };
+    services_.jobs.run<Stored>(
         this,
         [&db, entry] {
-            const auto stored = addOrChangeDraw(db, entry);
-            const EntryOutcome outcome = stored ? *stored : EntryOutcome::NotStored;
-            if (outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed) {
-                refreshLibrary(db);
+            // The library's statistics follow the draw in the same transaction.
+            Stored stored;
+            const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
+                const auto added = addOrChangeDraw(db, entry);
+                if (!added) {
+                    return Error{added.error()};
+                }
+                stored.outcome = *added;
+                return stored.outcome == EntryOutcome::Added ||
+                       stored.outcome == EntryOutcome::Changed;
+            });
+            if (!refresh) {
+                // Without a database the page says nothing, as for any draw not stored.
+                stored = {EntryOutcome::NotStored, db.isOpen() ? refresh.error() : std::string()};
             }
-            return outcome;
+            return stored;
         },
-        [this](EntryOutcome outcome) {
+        [this](Stored stored) {
+            const EntryOutcome outcome = stored.outcome;
+            if (!stored.failure.empty()) {
+                services_.messages.error(kDatabaseError + fromStd(stored.failure));
+                return;
+            }
             const QString text = fromStd(entryMessage(outcome));
             if (outcome == EntryOutcome::Invalid) {
                 services_.messages.error(text);
@@ -330,11 +349,16 @@ void DrawsPage::deleteCurrent() {
         self->services_.jobs.run<bool>(
             self,
             [&db, issue = issue.toStdString()] {
-                const bool deleted = deleteDraw(db, issue).ok();
-                if (deleted) {
-                    refreshLibrary(db);
-                }
-                return deleted;
+                // The library's statistics follow the draws in the same transaction.
+                return changeDrawsWithLibrary(db,
+                                              [&]() -> Result<bool> {
+                                                  if (auto deleted = deleteDraw(db, issue);
+                                                      !deleted) {
+                                                      return Error{deleted.error()};
+                                                  }
+                                                  return true;
+                                              })
+                    .ok();
             },
             [self](bool deleted) {
                 if (deleted) {

@@ -522,4 +522,29 @@ LibraryRefresh refreshLibrary(Database& db, const VerifyAllOptions& options) {
     return refresh;
 }
 
+Result<LibraryRefresh> changeDrawsWithLibrary(Database& db,
+                                              const std::function<Result<bool>()>& write,
+                                              const VerifyAllOptions& options) {
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{transaction.begun().error()};
+    }
+    const Result<bool> changed = write();
+    if (!changed) {
+        return Error{changed.error()};
+    }
+    LibraryRefresh refresh;
+    refresh.ok = true;
+    if (*changed) {
+        refresh = refreshLibrary(db, options);
+        if (!refresh.ok) {
+            return Error{refresh.line};
+        }
+    }
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{committed.error()};
+    }
+    return refresh;
+}
+
 }  // namespace strikeout

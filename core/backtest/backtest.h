@@ -114,4 +114,12 @@ struct LibraryRefresh {
 };
 LibraryRefresh refreshLibrary(Database& db, const VerifyAllOptions& options = {});
 
+// A change of the draws and the library brought up to date with it, in one transaction: both
+// are stored or neither, so statistics never lag the draws they count. `write` makes the change
+// (in a transaction of its own or not) and says whether it changed any draw; its error, a failed
+// refresh or a failed commit rolls everything back and is the error returned.
+Result<LibraryRefresh> changeDrawsWithLibrary(Database& db,
+                                              const std::function<Result<bool>()>& write,
+                                              const VerifyAllOptions& options = {});
+
 }  // namespace strikeout

@@ -1,8 +1,17 @@
 #include "core/db/transaction.h"
 
 namespace strikeout {
+namespace {
 
-Transaction::Transaction(Database& db) : db_(db), begun_(db_.execute("BEGIN IMMEDIATE")) {
+// Savepoint names are scoped by nesting, so one name serves every level.
+constexpr const char* kSavepoint = "SAVEPOINT strikeout_step";
+
+}  // namespace
+
+Transaction::Transaction(Database& db)
+    : db_(db),
+      nested_(db.inTransaction()),
+      begun_(db_.execute(nested_ ? kSavepoint : "BEGIN IMMEDIATE")) {
     active_ = begun_.ok();
 }
 
@@ -15,7 +24,13 @@ void Transaction::rollback() {
         return;
     }
     active_ = false;
-    if (db_.inTransaction()) {
+    if (!db_.inTransaction()) {
+        return;
+    }
+    if (nested_) {
+        db_.execute("ROLLBACK TO strikeout_step");
+        db_.execute("RELEASE strikeout_step");
+    } else {
         db_.execute("ROLLBACK");
     }
 }
@@ -24,7 +39,7 @@ Status Transaction::commit() {
     if (!active_) {
         return begun_.ok() ? Status(Error{"事务已经结束"}) : begun_;
     }
-    Status committed = db_.execute("COMMIT");
+    Status committed = db_.execute(nested_ ? "RELEASE strikeout_step" : "COMMIT");
     if (committed) {
         active_ = false;
         return committed;

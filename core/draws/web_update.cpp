@@ -352,6 +352,11 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
             }
         }
     }
+    if (!failure && options.beforeCommit && (inserted > 0 || ordersFilled > 0)) {
+        if (auto done = options.beforeCommit(); !done) {
+            failure = done.error();
+        }
+    }
     if (!failure) {
         if (auto committed = transaction.commit(); !committed) {
             failure = committed.error();

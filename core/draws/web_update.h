@@ -40,6 +40,10 @@ struct WebUpdateOptions {
     // that never answers must not hold the update for minutes); 0 for no limit beyond each
     // fetch's own. A deadline given in `http` is kept as it is.
     int timeLimitSeconds = 60;
+    // More work in the update's transaction once draws were written and before they are
+    // committed (the library's statistics, say): its error stores nothing and is the update's
+    // failure. Not called when the update changed no draw.
+    std::function<Status()> beforeCommit;
 };
 
 // An issue that one source's answer gives as two different draws.

@@ -58,13 +58,6 @@ CliRun runInProcess(std::vector<std::string> arguments) {
 // when its integrity check fails.
 constexpr const char* kFormulasFollow = "-- gs --\n";
 
-// The draws part and the formulas part of contents().
-std::pair<std::string, std::string> tablesOf(const std::string& text) {
-    const auto at = text.find(kFormulasFollow);
-    return at == std::string::npos ? std::pair{text, std::string()}
-                                   : std::pair{text.substr(0, at), text.substr(at)};
-}
-
 std::string contents(const std::string& path) {
     if (!std::filesystem::exists(path)) {
         return "";
@@ -164,15 +157,15 @@ protected:
                 ++tally.completed;
                 continue;
             }
-            // The library follows new draws in a step of its own: when that step failed, the
-            // draws are new, the formulas' statistics old (and still marked as verified through
-            // the older draws, so the next verification carries them forward). A sync that fails
-            // after the commit record reached the journal leaves the draws new as well: whether
-            // they last is unknown, so the failure is reported.
-            const bool onlyLibraryOld = tablesOf(now).first == tablesOf(after).first &&
-                                        tablesOf(now).second == tablesOf(before).second;
-            EXPECT_TRUE(now == before || now == after || onlyLibraryOld)
+            // The library follows new draws in the same transaction: never new draws with old
+            // statistics. A sync that fails after the commit record reached the journal leaves
+            // the new state: whether it lasts is unknown, so the failure is reported.
+            EXPECT_TRUE(now == before || now == after)
                 << "neither the old nor the new state: " << run.err;
+            if (now == before) {
+                EXPECT_EQ(run.out.find("成功"), std::string::npos) << run.out;
+                EXPECT_EQ(run.out.find("更新完成"), std::string::npos) << run.out;
+            }
             EXPECT_NE(run.err.find("strikeout-cli: "), std::string::npos) << run.err;
             if (fault == Fault::Full) {
                 EXPECT_NE(run.err.find("磁盘已满"), std::string::npos) << run.err;
@@ -247,6 +240,8 @@ void realDrawsDatabase(const std::filesystem::path& folder) {
     Database db;
     ASSERT_TRUE(db.create((folder / "x.db").string()));
     ASSERT_TRUE(insertDraws(db, std::vector<Draw>(draws.rbegin(), draws.rend())));
+    // Formulas whose statistics the new draws change.
+    ASSERT_TRUE(insertNewFormulas(db, {"红1+红2", "蓝*3+1"}));
 }
 
 const Fault kFaults[] = {Fault::Full, Fault::IoError, Fault::Busy};
