@@ -1,6 +1,8 @@
 #include "app/draws/draws_page.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileDialog>
@@ -65,7 +67,9 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     resize(798, 489);
     buildControls();
     proposeNewDraw();
+    // After every change the list starts again at the newest stored draw.
     connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::proposeNextIssue);
+    connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::view);
     showJobFailures(updateJobs_, services_.messages);
     // The program waits for the running job before it ends: an update must not keep it alive.
     if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -148,6 +152,15 @@ void DrawsPage::buildControls() {
     connect(addButton_, &QPushButton::clicked, this, &DrawsPage::addOrChange);
     connect(importButton_, &QPushButton::clicked, importDialog_, qOverload<>(&QFileDialog::open));
     connect(importDialog_, &QFileDialog::fileSelected, this, &DrawsPage::importFile);
+    // The file name box's completion list is a window of its own: it closes with the dialog
+    // instead of staying over the page.
+    connect(importDialog_, &QDialog::finished, this, [this] {
+        for (QCompleter* completer : importDialog_->findChildren<QCompleter*>()) {
+            if (QAbstractItemView* popup = completer->popup(); popup && popup->isVisible()) {
+                popup->hide();
+            }
+        }
+    });
     connect(list_, &QWidget::customContextMenuRequested, this, &DrawsPage::showMenu);
     connect(remove, &QAction::triggered, this, &DrawsPage::deleteCurrent);
 }
@@ -277,6 +290,37 @@ void DrawsPage::importFile(const QString& path) {
         });
 }
 
+namespace {
+
+// What a write of the boxes came to.
+struct Stored {
+    EntryOutcome outcome = EntryOutcome::NotStored;
+    std::string why;      // what is wrong with the boxes (Invalid)
+    std::string failure;  // why nothing was stored, when the database refused
+    // Set instead when the issue is stored already: nothing was written, the user is asked.
+    std::optional<std::string> question;
+};
+
+Stored storeEntry(Database& db, const DrawEntry& entry) {
+    // The library's statistics follow the draw in the same transaction.
+    Stored stored;
+    const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
+        const auto added = addOrChangeDraw(db, entry, &stored.why);
+        if (!added) {
+            return Error{added.error()};
+        }
+        stored.outcome = *added;
+        return stored.outcome == EntryOutcome::Added || stored.outcome == EntryOutcome::Changed;
+    });
+    if (!refresh) {
+        // Without a database the page says nothing, as for any draw not stored.
+        stored = {EntryOutcome::NotStored, {}, db.isOpen() ? refresh.error() : std::string(), {}};
+    }
+    return stored;
+}
+
+}  // namespace
+
 void DrawsPage::addOrChange() {
     DrawEntry entry{issueEdit_->text().toStdString(),
                     dateEdit_->text().toStdString(),
@@ -286,45 +330,55 @@ void DrawsPage::addOrChange() {
         entry.reds[k] = redEdits_[k]->text().toStdString();
     }
     Database& db = services_.database;
-    struct Stored {
-        EntryOutcome outcome = EntryOutcome::NotStored;
-        std::string failure;  // why nothing was stored, when the database refused
+    QPointer<DrawsPage> self(this);
+    const auto report = [self](const Stored& stored) {
+        if (!self) {
+            return;
+        }
+        MessageSink& messages = self->services_.messages;
+        if (!stored.failure.empty()) {
+            messages.error(kDatabaseError + fromStd(stored.failure));
+            return;
+        }
+        const QString text = fromStd(entryMessage(stored.outcome));
+        if (stored.outcome == EntryOutcome::Invalid) {
+            // The box keeps its short word; the status line names what is wrong.
+            messages.status(fromStd(stored.why));
+            messages.error(text);
+            return;
+        }
+        if (!text.isEmpty()) {
+            messages.notice(text);
+        }
+        emit self->drawsChanged();
     };
     services_.jobs.run<Stored>(
         this,
         [&db, entry] {
-            // The library's statistics follow the draw in the same transaction.
-            Stored stored;
-            const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
-                const auto added = addOrChangeDraw(db, entry);
-                if (!added) {
-                    return Error{added.error()};
-                }
-                stored.outcome = *added;
-                return stored.outcome == EntryOutcome::Added ||
-                       stored.outcome == EntryOutcome::Changed;
-            });
-            if (!refresh) {
-                // Without a database the page says nothing, as for any draw not stored.
-                stored = {EntryOutcome::NotStored, db.isOpen() ? refresh.error() : std::string()};
+            // A stored issue is replaced only once the user has seen both draws.
+            if (const auto check = checkDrawEntry(db, entry);
+                check && check->outcome == EntryOutcome::Changed && check->stored) {
+                Stored ask;
+                ask.question = overwriteQuestion(*check->stored, check->typed);
+                return ask;
             }
-            return stored;
+            return storeEntry(db, entry);
         },
-        [this](Stored stored) {
-            const EntryOutcome outcome = stored.outcome;
-            if (!stored.failure.empty()) {
-                services_.messages.error(kDatabaseError + fromStd(stored.failure));
+        [self, entry, report](Stored stored) {
+            if (!stored.question) {
+                report(stored);
                 return;
             }
-            const QString text = fromStd(entryMessage(outcome));
-            if (outcome == EntryOutcome::Invalid) {
-                services_.messages.error(text);
-                return;
-            }
-            if (!text.isEmpty()) {
-                services_.messages.notice(text);
-            }
-            emit drawsChanged();
+            Message question{fromStd(*stored.question), MessageIcon::None,
+                             MessageButtons::OkCancel};
+            self->services_.messages.show(question, [self, entry, report](bool accepted) {
+                if (!accepted || !self) {
+                    return;
+                }
+                Database& db = self->services_.database;
+                self->services_.jobs.run<Stored>(
+                    self, [&db, entry] { return storeEntry(db, entry); }, report);
+            });
         });
 }
 
@@ -363,11 +417,7 @@ void DrawsPage::deleteCurrent() {
             [self](bool deleted) {
                 if (deleted) {
                     emit self->drawsChanged();
-                    self->services_.messages.notice(fromStd(kDeletedMessage), [self](bool) {
-                        if (self) {
-                            self->view();
-                        }
-                    });
+                    self->services_.messages.notice(fromStd(kDeletedMessage));
                 }
             });
     });

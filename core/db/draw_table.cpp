@@ -91,16 +91,16 @@ bool readInteger(const Query& query, int column, int& out) {
 
 }  // namespace
 
-Result<std::vector<Draw>> readDraws(Database& db, std::optional<int> limit) {
+namespace {
+
+// The draws a SELECT of the draw columns finds, in its order; `tail` follows FROM openorder.
+Result<std::vector<Draw>> readDrawRows(Database& db, const std::string& tail,
+                                       const SqlParams& params) {
     // Read row by row, each value by its position.
-    std::string sql =
+    const std::string sql =
         "SELECT 期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝, 出1, 出2, 出3, 出4, 出5, 出6 "
-        "FROM openorder ORDER BY 期号 DESC";
-    SqlParams params;
-    if (limit) {
-        sql += " LIMIT ?";
-        params.emplace_back(static_cast<std::int64_t>(*limit));
-    }
+        "FROM openorder " +
+        tail;
     Query query(db, sql, params);
     std::vector<Draw> draws;
     while (true) {
@@ -128,6 +128,29 @@ Result<std::vector<Draw>> readDraws(Database& db, std::optional<int> limit) {
             draw.drawnOrder = order;
         }
     }
+}
+
+}  // namespace
+
+Result<std::vector<Draw>> readDraws(Database& db, std::optional<int> limit) {
+    std::string tail = "ORDER BY 期号 DESC";
+    SqlParams params;
+    if (limit) {
+        tail += " LIMIT ?";
+        params.emplace_back(static_cast<std::int64_t>(*limit));
+    }
+    return readDrawRows(db, tail, params);
+}
+
+Result<std::optional<Draw>> readDraw(Database& db, const std::string& issue) {
+    auto draws = readDrawRows(db, "WHERE 期号 = ?", {issue});
+    if (!draws) {
+        return Error{draws.error()};
+    }
+    if (draws->empty()) {
+        return std::optional<Draw>();
+    }
+    return std::optional<Draw>(std::move(draws->front()));
 }
 
 namespace {

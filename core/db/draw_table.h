@@ -23,6 +23,8 @@ Result<std::optional<std::string>> greatestIssue(Database& db);
 std::string proposedNextIssue(const std::optional<std::string>& greatestIssue);
 // The latest `limit` draws (all when nullopt), newest first.
 Result<std::vector<Draw>> readDraws(Database& db, std::optional<int> limit);
+// The stored draw of `issue`; nullopt when there is none.
+Result<std::optional<Draw>> readDraw(Database& db, const std::string& issue);
 // Whether a draw of `issue` is stored; an error when the look-up fails.
 Result<bool> hasDraw(Database& db, const std::string& issue);
 // Stores one new draw; fails when its issue is stored already or the database rejects it.

@@ -71,55 +71,147 @@ std::optional<std::string> canonicalDate(const std::string& text) {
     return std::string(buffer);
 }
 
-}  // namespace
+constexpr const char* kRedNames[] = {"红1", "红2", "红3", "红4", "红5", "红6"};
 
-Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry, std::string* why) {
+// The draw the boxes describe, or what is wrong with the first wrong box, naming that box.
+struct ParsedEntry {
+    std::optional<Draw> draw;
+    std::string why;
+};
+
+ParsedEntry parseEntry(const DrawEntry& entry) {
+    const auto missing = [](std::string_view box) {
+        return ParsedEntry{std::nullopt, "请填写" + std::string(box)};
+    };
+    const auto notWhole = [](std::string_view box, const std::string& text) {
+        return ParsedEntry{std::nullopt, std::string(box) + " 应为整数，不是“" + text + "”"};
+    };
+    if (entry.issue.empty()) {
+        return missing("期号");
+    }
     auto issue = parseInteger(entry.issue);
+    if (!issue || *issue < 0) {
+        return ParsedEntry{std::nullopt, "期号应为 7 位数字，不是“" + entry.issue + "”"};
+    }
+    if (entry.date.empty()) {
+        return missing("开奖日期");
+    }
     auto date = canonicalDate(entry.date);
-    if (!issue || *issue < 0 || !date) {
-        return EntryOutcome::Invalid;
+    if (!date) {
+        return ParsedEntry{std::nullopt, "开奖日期 " + entry.date +
+                                             " 不是真实日期（应为 年-月-日，如 2026-08-20）"};
     }
     Draw draw{integerText(*issue), *date, {}, 0};
     for (std::size_t k = 0; k < entry.reds.size(); ++k) {
+        if (entry.reds[k].empty()) {
+            return missing(kRedNames[k]);
+        }
         auto red = columnNumber(entry.reds[k]);
         if (!red) {
-            return EntryOutcome::Invalid;
+            return notWhole(kRedNames[k], entry.reds[k]);
         }
         draw.reds[k] = static_cast<int>(*red);
+        if (draw.reds[k] < 1 || draw.reds[k] > 33) {
+            return ParsedEntry{std::nullopt, std::string(kRedNames[k]) + " 是 " +
+                                                 integerText(draw.reds[k]) + "，红球应为 1–33 号"};
+        }
+        for (std::size_t before = 0; before < k; ++before) {
+            if (draw.reds[before] == draw.reds[k]) {
+                return ParsedEntry{std::nullopt, std::string(kRedNames[k]) + " 与" +
+                                                     kRedNames[before] + " 都是 " +
+                                                     integerText(draw.reds[k]) + "，红球不能重复"};
+            }
+        }
+    }
+    if (entry.blue.empty()) {
+        return missing("蓝球");
     }
     auto blue = columnNumber(entry.blue);
     if (!blue) {
-        return EntryOutcome::Invalid;
+        return notWhole("蓝球", entry.blue);
     }
     draw.blue = static_cast<int>(*blue);
+    if (draw.blue < 1 || draw.blue > 16) {
+        return ParsedEntry{std::nullopt, "蓝球是 " + integerText(draw.blue) + "，应为 1–16 号"};
+    }
     draw.drawnOrder = draw.reds;  // the order typed is the order drawn
     if (auto fault = drawFault(draw)) {
-        if (why) {
-            *why = *fault;
-        }
-        return EntryOutcome::Invalid;
+        return ParsedEntry{std::nullopt, *fault};
     }
+    return ParsedEntry{std::move(draw), {}};
+}
 
-    // The draw and its source are written together or not at all.
-    Transaction transaction(db);
-    if (!transaction.active()) {
-        return Error{transaction.begun().error()};
+std::string drawLine(const Draw& draw) {
+    std::string line = draw.date + "  红";
+    char number[8];
+    for (int red : draw.reds) {
+        std::snprintf(number, sizeof number, " %02d", red);
+        line += number;
     }
-    auto stored = hasDraw(db, draw.issue);
-    if (!stored) {
-        return Error{stored.error()};
+    std::snprintf(number, sizeof number, " %02d", draw.blue);
+    return line + "  蓝" + number;
+}
+
+}  // namespace
+
+Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry) {
+    ParsedEntry parsed = parseEntry(entry);
+    if (!parsed.draw) {
+        return EntryCheck{EntryOutcome::Invalid, std::move(parsed.why), {}, std::nullopt};
     }
-    auto outOfOrder = drawDateOrderFault(db, draw);
+    EntryCheck check{EntryOutcome::Added, {}, std::move(*parsed.draw), std::nullopt};
+    auto outOfOrder = drawDateOrderFault(db, check.typed);
     if (!outOfOrder) {
         return Error{outOfOrder.error()};
     }
     if (*outOfOrder) {
+        check.outcome = EntryOutcome::Invalid;
+        check.why = **outOfOrder;
+        return check;
+    }
+    auto stored = readDraw(db, check.typed.issue);
+    if (!stored) {
+        return Error{stored.error()};
+    }
+    if (*stored) {
+        check.outcome = EntryOutcome::Changed;
+        check.stored = std::move(*stored);
+    }
+    return check;
+}
+
+std::string overwriteQuestion(const Draw& stored, const Draw& typed) {
+    return "期号 " + typed.issue + " 已存在，确定要改成新的号码吗?\n原来：" + drawLine(stored) +
+           "\n改为：" + drawLine(typed);
+}
+
+Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry, std::string* why) {
+    // The draw and its source are written together or not at all.
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        // A draw refused by its boxes alone is refused without a database too.
+        ParsedEntry parsed = parseEntry(entry);
+        if (!parsed.draw) {
+            if (why) {
+                *why = parsed.why;
+            }
+            return EntryOutcome::Invalid;
+        }
+        return Error{transaction.begun().error()};
+    }
+    auto check = checkDrawEntry(db, entry);
+    if (!check) {
+        return Error{check.error()};
+    }
+    if (check->outcome == EntryOutcome::Invalid) {
         if (why) {
-            *why = **outOfOrder;
+            *why = check->why;
         }
         return EntryOutcome::Invalid;
     }
-    if (auto written = *stored ? updateDraw(db, draw) : insertDraw(db, draw); !written) {
+    const Draw& draw = check->typed;
+    const bool stored = check->stored.has_value();
+    if (auto written = stored ? updateDraw(db, draw) : insertDraw(db, draw); !written) {
         return Error{written.error()};
     }
     if (auto marked = setDrawSource(db, draw.issue, kManualSource, readTimeNow()); !marked) {
@@ -128,7 +220,7 @@ Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry, std::
     if (auto committed = transaction.commit(); !committed) {
         return Error{committed.error()};
     }
-    return *stored ? EntryOutcome::Changed : EntryOutcome::Added;
+    return stored ? EntryOutcome::Changed : EntryOutcome::Added;
 }
 
 std::string_view entryMessage(EntryOutcome outcome) {

@@ -4,11 +4,13 @@
 // say the same words. Every value reaches the database as a bound parameter.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/common/result.h"
 #include "core/db/database.h"
+#include "core/db/draw.h"
 
 namespace strikeout {
 
@@ -28,13 +30,27 @@ enum class EntryOutcome {
     NotStored,  // the database rejected the statement (or there is none): the page says nothing
 };
 
+// What storing the boxes would do, without storing: Invalid with the reason (naming the wrong box:
+// "红3 是 34，红球应为 1–33 号"), Added for a new issue, or Changed with the stored draw that
+// would be replaced, so the user can be asked first. An error when a look-up fails.
+struct EntryCheck {
+    EntryOutcome outcome = EntryOutcome::Invalid;
+    std::string why;
+    Draw typed;
+    std::optional<Draw> stored;
+};
+Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry);
+
+// The question asked before a stored draw is replaced, with the old and the new draw.
+std::string overwriteQuestion(const Draw& stored, const Draw& typed);
+
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
 // number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed,
 // which is also the draw's drawn order (出1..出6). Only a possible draw is stored, and only when
 // its date keeps the order of the stored draws around its issue: one impossible draw would
 // corrupt every back-test after it. For a draw refused so (Invalid), `why` receives the reason
-// when given. An error (the database's reason) when the database rejects the write; the outcome
-// is then NotStored.
+// (as checkDrawEntry gives it) when given. An error (the database's reason) when the database
+// rejects the write; the outcome is then NotStored.
 Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry,
                                      std::string* why = nullptr);
 

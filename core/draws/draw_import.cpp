@@ -19,13 +19,30 @@ namespace {
 
 struct FormatInfo {
     ImportFormat format;
-    std::string_view name;
+    std::string_view name;   // the stored source after "file:", and the CLI's --format
+    std::string_view shown;  // what the user reads
 };
 
 constexpr FormatInfo kFormats[] = {
-    {ImportFormat::Auto, "auto"}, {ImportFormat::Csv, "csv"},   {ImportFormat::File17500, "17500"},
-    {ImportFormat::Cwl, "cwl"},   {ImportFormat::Zhcw, "zhcw"},
+    {ImportFormat::Auto, "auto", ""},
+    {ImportFormat::Csv, "csv", "CSV"},
+    {ImportFormat::File17500, "17500", "17500 文本"},
+    {ImportFormat::Cwl, "cwl", "福彩网 JSON"},
+    {ImportFormat::Zhcw, "zhcw", "中彩网 JSON"},
 };
+
+// The formats a file of unknown kind is read as, named for the user.
+constexpr std::string_view kKnownFormats =
+    "17500 文本、CSV（issue,date,r1,…,r6,blue）、福彩网 JSON、中彩网 JSON";
+
+std::string_view shownFormatName(ImportFormat format) {
+    for (const FormatInfo& info : kFormats) {
+        if (info.format == format) {
+            return info.shown;
+        }
+    }
+    return {};
+}
 
 constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
@@ -54,7 +71,7 @@ Result<SourceAnswer> parse(ImportFormat format, std::string_view bytes) {
         case ImportFormat::Auto:
             break;
     }
-    return Error{"无法识别的文件格式"};
+    return Error{"无法识别的文件格式（可导入：" + std::string(kKnownFormats) + "）"};
 }
 
 std::string summary(const ImportResult& result, std::string_view source) {
@@ -127,6 +144,11 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
         options.format == ImportFormat::Auto ? detectImportFormat(bytes) : options.format;
     auto answer = parse(result.format, bytes);
     if (!answer) {
+        if (options.format == ImportFormat::Auto && result.format != ImportFormat::Auto) {
+            // The format was guessed from the first bytes: say which, and what else is read.
+            return Error{"按 " + std::string(shownFormatName(result.format)) + " 读取失败：" +
+                         answer.error() + "（可导入：" + std::string(kKnownFormats) + "）"};
+        }
         return Error{answer.error()};
     }
     result.read = static_cast<int>(answer->draws.size());
@@ -206,7 +228,7 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
     if (auto committed = transaction.commit(); !committed) {
         return Error{committed.error()};
     }
-    result.label = summary(result, source);
+    result.label = summary(result, "文件（" + std::string(shownFormatName(result.format)) + "）");
     return result;
 }
 

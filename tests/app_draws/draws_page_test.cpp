@@ -1,6 +1,8 @@
 #include "app/draws/draws_page.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +32,7 @@ private slots:
     void viewListsTheLatestDrawsNewestFirst();
     void addThenChangeTellsTheUserAndRefillsTheIssueLists();
     void badEntriesAreToldAndStoreNothing();
+    void eachMistakeIsNamedInTheStatusLine();
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
@@ -192,18 +195,36 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.changed->count(), 1);
-    QCOMPARE(readDraws(f.temp.db(), 1).value().front(), (Draw{"2026097",
-                                                      "2026-08-22",
-                                                      {33, 1, 17, 5, 30, 9},
-                                                      16,
-                                                      std::array<int, 6>{33, 1, 17, 5, 30, 9}}));
-    QCOMPARE(f.list()->rowCount(), 0);  // the list is not refreshed by an add
+    QCOMPARE(readDraws(f.temp.db(), 1).value().front(),
+             (Draw{"2026097",
+                   "2026-08-22",
+                   {33, 1, 17, 5, 30, 9},
+                   16,
+                   std::array<int, 6>{33, 1, 17, 5, 30, 9}}));
+    // The list starts again at the new draw.
+    QCOMPARE(f.list()->rowCount(), 4);
+    QCOMPARE(f.cell(0, 1), QString("2026097"));
 
+    // A stored issue is replaced only after the user has seen the old and the new draw.
     f.type({"2026097", "2026-08-23", "1", "2", "3", "4", "5", "6", "7"});
+    f.messages.answerOk = false;
     f.click("按钮3");
     QTRY_VERIFY(f.idle());
-    QCOMPARE(f.messages.texts(), (QStringList{"添加成功", "修改成功"}));
+    const QString question(
+        "期号 2026097 已存在，确定要改成新的号码吗?\n"
+        "原来：2026-08-22  红 33 01 17 05 30 09  蓝 16\n"
+        "改为：2026-08-23  红 01 02 03 04 05 06  蓝 07");
+    QCOMPARE(f.messages.texts(), (QStringList{"添加成功", question}));
+    QCOMPARE(f.messages.shown[1].buttons, MessageButtons::OkCancel);
+    QCOMPARE(f.changed->count(), 1);
+    QCOMPARE(readDraws(f.temp.db(), 1).value().front().date, std::string("2026-08-22"));
+
+    f.messages.answerOk = true;
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), (QStringList{"添加成功", question, question, "修改成功"}));
     QCOMPARE(f.changed->count(), 2);
+    QCOMPARE(f.cell(0, 2), QString("01"));
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).value().size(), std::size_t{4});
     QCOMPARE(
         readDraws(f.temp.db(), 1).value().front(),
@@ -231,6 +252,43 @@ void DrawsPageTest::badEntriesAreToldAndStoreNothing() {
     }
     QCOMPARE(f.changed->count(), 0);
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).value(), testing::sampleDraws(1, 2026096));
+}
+
+void DrawsPageTest::eachMistakeIsNamedInTheStatusLine() {
+    std::vector<Draw> stored = testing::sampleDraws(1, 2026096);
+    stored[0].date = "2026-08-20";
+    Fixture f(stored);
+    const QStringList good{"2026097", "2026-08-22", "1", "2", "3", "4", "5", "6", "7"};
+    struct Case {
+        int box;
+        const char* text;
+        const char* status;
+    };
+    const Case cases[] = {
+        {3, "1", "红2 与红1 都是 1，红球不能重复"},
+        {4, "34", "红3 是 34，红球应为 1–33 号"},
+        {8, "17", "蓝球是 17，应为 1–16 号"},
+        {1, "2026-13-40", "开奖日期 2026-13-40 不是真实日期（应为 年-月-日，如 2026-08-20）"},
+        {0, "20261", "期号 20261 不是 7 位数字"},
+        {5, "", "请填写红4"},
+        {0, "", "请填写期号"},
+        {7, "x", "红6 应为整数，不是“x”"},
+        {1, "2026-08-19",
+         "期号 2026097 的开奖日期 2026-08-19 早于上一期 2026096 的开奖日期 "
+         "2026-08-20"},
+    };
+    for (const Case& sample : cases) {
+        QStringList texts = good;
+        texts[sample.box] = QString::fromUtf8(sample.text);
+        f.type(texts);
+        f.messages.shown.clear();
+        f.click("按钮3");
+        QTRY_VERIFY(f.idle());
+        QCOMPARE(f.messages.texts(), QStringList{"请输入正确信息"});
+        QCOMPARE(f.messages.lastStatus(), QString::fromUtf8(sample.status));
+    }
+    QCOMPARE(f.changed->count(), 0);
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt).value(), stored);
 }
 
 void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
@@ -304,12 +362,12 @@ void DrawsPageTest::updateAddsTheSitesDrawsAfterTheListedOnes() {
     QVERIFY(f.database.drawsVersion() > versionBefore);
     QTRY_VERIFY(f.idle());
     QCOMPARE(label->text(), QString("开奖记录更新完成！共更新 10 条（来源：pages）"));
-    QCOMPARE(f.list()->rowCount(), 30);
-    QCOMPARE(f.cell(9, 1), QString("2017001"));
-    QCOMPARE(f.cell(10, 1), QString("2017018"));
-    QCOMPARE(f.cell(10, 2), QString("01"));  // the page's two digits
-    QCOMPARE(f.cell(10, 8), QString("09"));
-    QCOMPARE(f.cell(0, 2).size(), 2);  // and the stored draws' two digits
+    // Once stored, the list starts again at the newest stored draw.
+    QCOMPARE(f.list()->rowCount(), 20);
+    QCOMPARE(f.cell(0, 1), QString("2017018"));
+    QCOMPARE(f.cell(0, 2), QString("01"));
+    QCOMPARE(f.cell(0, 8), QString("09"));
+    QCOMPARE(f.cell(19, 1), QString("2016152"));  // the newest 20 stored draws
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(latestIssues(f.temp.db(), 1).value().front(), std::string("2017018"));
     QVERIFY(f.messages.shown.empty());
@@ -354,7 +412,7 @@ void DrawsPageTest::otherWorkGoesOnDuringAnUpdateAndStopEndsIt() {
     f.click("按钮3");
     // The view and the add are done while the update still waits for the site.
     QTRY_COMPARE(f.messages.texts(), QStringList{"添加成功"});
-    QTRY_COMPARE(f.list()->rowCount(), 3);
+    QTRY_COMPARE(f.list()->rowCount(), 4);
     QVERIFY(!update->isEnabled());
 
     stop->click();
@@ -391,11 +449,30 @@ void DrawsPageTest::importAddsTheFilesDrawsAndSaysSo() {
                                                             "ssq_asc_2026_31_fields_tail.txt"));
     static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its 打开 button does
     QTRY_VERIFY(f.idle());
-    QCOMPARE(f.find<QLabel>("标签1")->text(),
-             QString("导入完成：读取 115 条，新增 19 条（来源：file:17500）；补全出球顺序 96 条"));
+    QCOMPARE(
+        f.find<QLabel>("标签1")->text(),
+        QString(
+            "导入完成：读取 115 条，新增 19 条（来源：文件（17500 文本））；补全出球顺序 96 条"));
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(latestIssues(f.temp.db(), 1).value().front(), std::string("2026115"));
     QVERIFY(f.find<QPushButton>("按钮_导入")->isEnabled());
+    QCOMPARE(f.list()->rowCount(), 50);
+    QCOMPARE(f.cell(0, 1), QString("2026115"));
+
+    // A completion list left open by the file name box closes with the dialog.
+    f.page->show();
+    f.click("按钮_导入");
+    QVERIFY(dialog->isVisible());
+    auto* completer = dialog->findChild<QCompleter*>();
+    QVERIFY(completer);
+    completer->setCompletionPrefix(QString::fromUtf8(STRIKEOUT_FIXTURES "/sources/17500/ss"));
+    completer->complete();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    dialog->selectFile(QString::fromUtf8(STRIKEOUT_FIXTURES "/sources/17500/"
+                                                            "ssq_asc_2026_31_fields_tail.txt"));
+    static_cast<QDialog*>(dialog)->accept();
+    QVERIFY(!completer->popup()->isVisible());
+    QTRY_VERIFY(f.idle());
 }
 
 void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {

@@ -78,11 +78,12 @@ TEST(ImportCommand, AddsNewDrawsAndReportsAStoredDrawThatDiffersUntilReplaced) {
     auto kept = runCommand({STRIKEOUT_CLI, "--db", db, "import", file});
     EXPECT_EQ(kept.exitCode, 1);
     EXPECT_EQ(kept.out,
-              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 "
+              "导入完成：读取 115 条，新增 19 条（来源：文件（17500 文本））；来源不一致：期号 "
               "2026050；补全出球顺序 95 条\n");
     auto replaced = runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--replace"});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
-    EXPECT_EQ(replaced.out, "导入完成：读取 115 条，新增 0 条，替换 1 条（来源：file:17500）\n");
+    EXPECT_EQ(replaced.out,
+              "导入完成：读取 115 条，新增 0 条，替换 1 条（来源：文件（17500 文本））\n");
     EXPECT_EQ(readDraws(temp.db(), std::nullopt).value().size(), 115u);
 
     auto wrongFormat = runCommand({STRIKEOUT_CLI, "--db", db, "import", file, "--format", "cwl"});

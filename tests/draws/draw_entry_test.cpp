@@ -133,7 +133,7 @@ TEST(DrawEntry, ADateOutOfOrderWithTheStoredDrawsIsRefusedWithItsReason) {
                               entry("2026098", "2026-08-25", {"1", "2", "3", "4", "5", "34"}), &why)
                   .value(),
               EntryOutcome::Invalid);
-    EXPECT_EQ(why, "期号 2026098 的红球不是 6 个不同的 1–33 号");
+    EXPECT_EQ(why, "红6 是 34，红球应为 1–33 号");
 }
 
 TEST(DrawEntry, DeleteRunsEvenWhenTheIssueIsGone) {

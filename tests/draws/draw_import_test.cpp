@@ -17,15 +17,18 @@ struct ImportCase {
     ImportFormat detected;
     int added;
     std::string source;
+    std::string shown;  // the source as the label names it
 };
 
 TEST(DrawImport, EachFormatIsRecognisedAndAddsItsDraws) {
     const ImportCase cases[] = {
         {"history csv", fixtureFile("../../data/ssq_history.csv"), ImportFormat::Csv, 3493,
-         "file:csv"},
-        {"17500", sourceFixture(k17500Dash), ImportFormat::File17500, 2982, "file:17500"},
-        {"cwl with byte-order mark", sourceFixture(kCwlBom), ImportFormat::Cwl, 100, "file:cwl"},
-        {"zhcw", zhcwAnswer(), ImportFormat::Zhcw, 30, "file:zhcw"},
+         "file:csv", "文件（CSV）"},
+        {"17500", sourceFixture(k17500Dash), ImportFormat::File17500, 2982, "file:17500",
+         "文件（17500 文本）"},
+        {"cwl with byte-order mark", sourceFixture(kCwlBom), ImportFormat::Cwl, 100, "file:cwl",
+         "文件（福彩网 JSON）"},
+        {"zhcw", zhcwAnswer(), ImportFormat::Zhcw, 30, "file:zhcw", "文件（中彩网 JSON）"},
     };
     for (const ImportCase& sample : cases) {
         SCOPED_TRACE(sample.name);
@@ -36,7 +39,7 @@ TEST(DrawImport, EachFormatIsRecognisedAndAddsItsDraws) {
         EXPECT_EQ(result->format, sample.detected);
         EXPECT_EQ(result->added, sample.added);
         EXPECT_EQ(result->label, "导入完成：读取 " + std::to_string(sample.added) + " 条，新增 " +
-                                     std::to_string(sample.added) + " 条（来源：" + sample.source +
+                                     std::to_string(sample.added) + " 条（来源：" + sample.shown +
                                      "）");
         auto stored = readDraws(temp.db(), std::nullopt).value();
         ASSERT_EQ(stored.size(), static_cast<std::size_t>(sample.added));
@@ -60,7 +63,7 @@ TEST(DrawImport, AStoredDrawThatDiffersIsReportedAndKeptUnlessReplaced) {
     EXPECT_EQ(kept->unchanged, 95);
     EXPECT_EQ(kept->disagreements, std::vector<std::string>{"2026050"});
     EXPECT_EQ(kept->label,
-              "导入完成：读取 115 条，新增 19 条（来源：file:17500）；来源不一致：期号 "
+              "导入完成：读取 115 条，新增 19 条（来源：文件（17500 文本））；来源不一致：期号 "
               "2026050；补全出球顺序 95 条");
     auto stored = readDraws(temp.db(), std::nullopt).value();
     EXPECT_EQ(stored.size(), 115u);
@@ -91,7 +94,7 @@ TEST(DrawImport, AnIssueTheFileGivesTwiceIsNotTakenNorAnyNewDrawAfterIt) {
     EXPECT_EQ(result->heldBack, 65);
     EXPECT_EQ(result->skipped, 0);
     EXPECT_EQ(result->label,
-              "导入完成：读取 118 条，新增 3 条（来源：file:17500）；期号 2026010 "
+              "导入完成：读取 118 条，新增 3 条（来源：文件（17500 文本））；期号 2026010 "
               "有两条不同的记录；期号 2026050 有两条不同的记录；期号 2026050 之后的 65 "
               "条新记录暂未存入；补全出球顺序 45 条");
     const std::vector<Draw> stored = readDraws(temp.db(), std::nullopt).value();
@@ -115,7 +118,13 @@ TEST(DrawImport, AFileOfNoKnownFormatOrTheWrongOneStoresNothing) {
     TempDatabase temp;
     auto table = importDraws(temp.db(), sourceFixture(k500Table), {});
     ASSERT_FALSE(table);
-    EXPECT_EQ(table.error(), "无法识别的文件格式");
+    const std::string known =
+        "（可导入：17500 文本、CSV（issue,date,r1,…,r6,blue）、福彩网 JSON、中彩网 JSON）";
+    EXPECT_EQ(table.error(), "无法识别的文件格式" + known);
+    // A file taken for one format by its first bytes names that format and the others.
+    auto guessed = importDraws(temp.db(), "2026096;2026-08-20;1;4;16;22;26;31;4\n", {});
+    ASSERT_FALSE(guessed);
+    EXPECT_EQ(guessed.error(), "按 17500 文本 读取失败：不是 17500 开奖数据" + known);
     auto wrong = importDraws(temp.db(), sourceFixture(kCwlPlain), {ImportFormat::File17500, false});
     EXPECT_FALSE(wrong);
     // A block page saved as the welfare site's answer says what it is.
