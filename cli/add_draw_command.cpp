@@ -37,7 +37,7 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
         return outcome == EntryOutcome::Added || outcome == EntryOutcome::Changed;
     });
     if (!refresh) {
-        return userError("the draw was not stored: " + refresh.error());
+        return storageError("the draw was not stored: " + refresh.error());
     }
     const std::string message(entryMessage(outcome));
     switch (outcome) {
@@ -53,7 +53,7 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
         case EntryOutcome::NotStored:
             break;
     }
-    return userError("the draw was not stored");
+    return userError("开奖记录没有存入数据库");
 }
 
 }  // namespace

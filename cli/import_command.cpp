@@ -22,7 +22,7 @@ struct ImportCommandOptions {
 int runImport(const GlobalOptions& global, const ImportCommandOptions& options) {
     auto format = importFormatNamed(options.format);
     if (!format) {
-        return userError("unknown --format " + options.format);
+        return userError("不认识的 --format：" + options.format);
     }
     Database db;
     if (!openDatabase(global, db)) {
@@ -33,13 +33,15 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
     const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
         imported = importDrawFile(db, options.file, ImportOptions{*format, options.replace});
         if (!*imported) {
-            return Error{options.file + ": " + imported->error()};
+            return Error{options.file + "：" + imported->error()};
         }
         const ImportResult& read = **imported;
         return read.added > 0 || read.replaced > 0 || read.ordersFilled > 0;
     });
     if (!refresh) {
-        return userError(refresh.error());
+        // A file that cannot be read is the user's; a write that fails stored nothing.
+        const bool fileRead = imported && *imported;
+        return fileRead ? storageError(refresh.error()) : userError(refresh.error());
     }
     const ImportResult& result = **imported;
     std::cout << result.label << '\n';

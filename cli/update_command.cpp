@@ -20,12 +20,12 @@ struct UpdateOptions {
 
 int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     if (options.web.maxPages < 1) {
-        return userError("--max-pages must be at least 1");
+        return userError("--max-pages 至少是 1");
     }
     if (options.source != "auto") {
         auto source = sourceNamed(options.source);
         if (!source) {
-            return userError("unknown --source " + options.source);
+            return userError("不认识的 --source：" + options.source);
         }
         options.web.sources = {*source};
     }
@@ -43,7 +43,7 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     };
     WebUpdateResult result = runWebUpdate(db, options.web, events);
     if (!result.stored) {
-        return userError(result.label);
+        return storageError(result.label);
     }
     if (result.skipped > 0) {
         std::cerr << skippedNote(result.skipped) << '\n';

@@ -103,7 +103,7 @@ TEST(UpdateCommand, AReadOnlyFileStoresNothingAndFails) {
     fs::permissions(temp.folder(), fs::perms::all);
     auto update =
         runCommand({STRIKEOUT_CLI, "--db", temp.path(), "update", "--site", server.site()}, true);
-    EXPECT_EQ(update.exitCode, 1);
+    EXPECT_EQ(update.exitCode, 3) << "nothing was stored";
     EXPECT_NE(update.err.find("strikeout-cli: 更新失败，开奖记录未存入数据库："), std::string::npos)
         << update.err;
     EXPECT_EQ(update.out, "");
