@@ -76,7 +76,7 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
     for (const MinedFormulaResult& mined : result->top) {
         formulas.push_back(mined.formula);
     }
-    const auto added = addMinedFormulas(db, *history, formulas);
+    const auto added = addMinedFormulas(db, *history, formulas, result->trainedThrough);
     if (!added) {
         return storageError("the mined formulas were not stored: " + added.error());
     }

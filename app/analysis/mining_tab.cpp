@@ -202,6 +202,7 @@ void MiningTab::start() {
 }
 
 void MiningTab::showResult(const MiningResult& result) {
+    trainedThrough_ = result.trainedThrough;
     counts_->setText(fromStd(miningCountsText(result)));
     verdict_->setText(fromStd(result.summary.verdict));
     list_->clear();
@@ -245,9 +246,9 @@ void MiningTab::addTicked() {
     Database& db = services_.database;
     services_.jobs.run<Result<MinedAddition>>(
         this,
-        [&db, formulas = std::move(formulas), history = history_] {
+        [&db, formulas = std::move(formulas), history = history_, trained = trainedThrough_] {
             const auto draws = history->get(db);
-            return draws ? addMinedFormulas(db, **draws, formulas)
+            return draws ? addMinedFormulas(db, **draws, formulas, trained)
                          : Result<MinedAddition>(Error{draws.error()});
         },
         [this](Result<MinedAddition> added) {

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "app/jobs/page_services.h"
 #include "core/common/cancellation.h"
@@ -64,6 +65,7 @@ private:
     PageServices& services_;
     std::shared_ptr<DrawHistoryCache> history_;
     std::shared_ptr<CancelFlag> stop_ = std::make_shared<CancelFlag>();
+    std::string trainedThrough_;  // the newest training draw of the result shown
 
     QComboBox* ball_ = nullptr;
     QComboBox* blueMode_ = nullptr;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "core/backtest/backtest_messages.h"
 #include "core/backtest/call_judge.h"
@@ -76,10 +78,23 @@ CallColumns& callColumns() {
     return columns;
 }
 
+// How many of the first m bits of `words` are set.
+std::size_t setBits(const std::uint64_t* words, std::size_t m) {
+    std::size_t count = 0;
+    for (std::size_t w = 0; w < m / 64; ++w) {
+        count += static_cast<std::size_t>(std::popcount(words[w]));
+    }
+    if (m % 64 != 0) {
+        count += static_cast<std::size_t>(
+            std::popcount(words[m / 64] & ((std::uint64_t{1} << (m % 64)) - 1)));
+    }
+    return count;
+}
+
 // The statistics of the calls already folded into `calls`, one for each of the n newest draws
 // (the older ones make no call).
 BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history,
-                          std::size_t n) {
+                          std::size_t n, std::string_view addedAt) {
     // The call of draw j is judged against draw j - 1, the one that follows it; the newest
     // draw's call is the call for the coming draw and is not judged.
     const std::size_t judged = n - 1;
@@ -101,11 +116,21 @@ BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHis
     result.redCalls = {static_cast<int>(judged), static_cast<int>(judged - redWrong)};
     result.blueCalls = {static_cast<int>(judged), static_cast<int>(judged - blueWrong)};
     result.verifiedThrough = history.issue(0);
+    if (!addedAt.empty()) {
+        // Bit i is the call judged against draw i: the forward calls are the first ones.
+        const std::size_t forward = std::min(drawsNewerThan(history, addedAt), judged);
+        const auto redWrongSince = setBits(calls.wrongRed.data(), forward);
+        const auto blueWrongSince = setBits(calls.wrongBlue.data(), forward);
+        result.forward.since = std::string(addedAt);
+        result.forward.red = {static_cast<int>(forward), static_cast<int>(forward - redWrongSince)};
+        result.forward.blue = {static_cast<int>(forward),
+                               static_cast<int>(forward - blueWrongSince)};
+    }
     return result;
 }
 
 Result<BacktestResult> backtestProgram(std::string formula, const Program& program,
-                                       const DrawHistory& history) {
+                                       const DrawHistory& history, std::string_view addedAt) {
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
     }
@@ -120,10 +145,11 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
     if (!ran) {
         return Error{ran.error()};
     }
-    return judgeCalls(std::move(formula), calls, history, n);
+    return judgeCalls(std::move(formula), calls, history, n, addedAt);
 }
 
-Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory& history) {
+Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory& history,
+                                    std::string_view addedAt = {}) {
     std::string rewritten = modRewrite(formula);
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
@@ -132,13 +158,18 @@ Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory&
     if (!program) {
         return Error{errorInTypedText(formula, program.error())};
     }
-    return backtestProgram(std::move(rewritten), **program, history);
+    return backtestProgram(std::move(rewritten), **program, history, addedAt);
 }
 
 }  // namespace
 
-Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history) {
-    return backtestText(formula, history);
+std::size_t drawsNewerThan(const DrawHistory& history, std::string_view since) {
+    return history.indexAtOrBefore(since).value_or(history.size());
+}
+
+Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history,
+                                       std::string_view addedAt) {
+    return backtestText(formula, history, addedAt);
 }
 
 Result<BacktestResult> backtestValues(std::string formula, const std::vector<double>& values,
@@ -154,10 +185,25 @@ Result<BacktestResult> backtestValues(std::string formula, const std::vector<dou
     calls.red.resize(n);
     calls.blue.resize(n);
     foldCalls(values.data(), n, calls.red.data(), calls.blue.data());
-    return judgeCalls(std::move(formula), calls, history, n);
+    return judgeCalls(std::move(formula), calls, history, n, {});
 }
 
 Status writeStatistics(Database& db, const BacktestResult& result) {
+    return StatisticsWriter(db).write(result);
+}
+
+Status writeStatistics(Database& db, BacktestResult& result, const DrawHistory& history) {
+    auto addedAt = formulaAddedAt(db, result.formula);
+    if (!addedAt) {
+        return Error{addedAt.error()};
+    }
+    if (!addedAt->empty()) {
+        auto again = backtestText(result.formula, history, *addedAt);
+        if (!again) {
+            return Error{again.error()};
+        }
+        result.forward = std::move(again->forward);
+    }
     return StatisticsWriter(db).write(result);
 }
 
@@ -303,6 +349,10 @@ BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& histo
     result.blue = before.blue;
     result.redCalls = before.redCalls;
     result.blueCalls = before.blueCalls;
+    result.forward = before.forward;
+    // The draws 0..newer-1 are newer than the issue the formula was added at.
+    const std::size_t newer =
+        result.forward.known() ? drawsNewerThan(history, result.forward.since) : 0;
     // Oldest first: the call of draw j, judged against draw j - 1, is newer than every call
     // judged so far.
     for (std::size_t j = p; j >= 1; --j) {
@@ -312,6 +362,12 @@ BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& histo
         extendRuns(result.blue, result.blueCalls.judged++, blueWrong);
         result.redCalls.right += redWrong ? 0 : 1;
         result.blueCalls.right += blueWrong ? 0 : 1;
+        if (j - 1 < newer) {
+            ++result.forward.red.judged;
+            ++result.forward.blue.judged;
+            result.forward.red.right += redWrong ? 0 : 1;
+            result.forward.blue.right += blueWrong ? 0 : 1;
+        }
     }
     result.red.accuracy = accuracyOf(
         static_cast<std::size_t>(result.redCalls.judged - result.redCalls.right), drawsRead, false);
@@ -376,7 +432,7 @@ Result<BacktestResult> verifyStoredFrom(const BacktestResult& stored, const Draw
     auto program = compileFormula(rewritten);
     if (!program || !canCarry(stored, p, (*program)->drawsWithValue(history))) {
         carried = false;
-        return backtestText(stored.formula, history);
+        return backtestText(stored.formula, history, stored.forward.since);
     }
     auto result = bringForwardFrom(**program, stored, history, p);
     if (result) {
@@ -398,11 +454,26 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
     if (!transaction.active()) {
         return Error{transaction.begun().error()};
     }
+    // The issue each stored formula was added at, for its forward record.
+    auto addedAtRows = formulasAddedAt(db);
+    if (!addedAtRows) {
+        return Error{addedAtRows.error()};
+    }
+    const std::unordered_map<std::string, std::string> addedAt(addedAtRows->begin(),
+                                                               addedAtRows->end());
+    addedAtRows->clear();
+    auto addedAtOf = [&addedAt](std::string_view formula) -> std::string_view {
+        if (addedAt.empty()) {
+            return {};
+        }
+        const auto found = addedAt.find(modRewrite(formula));
+        return found == addedAt.end() ? std::string_view{} : std::string_view(found->second);
+    };
     StatisticsWriter writer(db);
     PageRunner runner(options, total);
     const Status written = runner.run(
         total, [&](std::size_t i) -> const std::string& { return formulas[i]; },
-        [&](std::size_t i) { return backtestText(formulas[i], history); },
+        [&](std::size_t i) { return backtestText(formulas[i], history, addedAtOf(formulas[i])); },
         [&](std::size_t i, const Result<BacktestResult>& result) {
             if (result) {
                 return writer.write(*result);
@@ -425,7 +496,7 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
 Result<BacktestResult> verifyStored(const BacktestResult& stored, const DrawHistory& history,
                                     std::optional<std::size_t> p) {
     if (!p) {
-        return backtestText(stored.formula, history);
+        return backtestText(stored.formula, history, stored.forward.since);
     }
     bool carried = false;
     return verifyStoredFrom(stored, history, *p, carried);
@@ -467,7 +538,7 @@ Result<LibraryVerifySummary> verifyLibrary(Database& db, const DrawHistory& hist
             page->size(), [&](std::size_t i) -> const std::string& { return (*page)[i].formula; },
             [&](std::size_t i) -> Result<BacktestResult> {
                 if (full || !points[i]) {
-                    return backtestText((*page)[i].formula, history);
+                    return backtestText((*page)[i].formula, history, (*page)[i].forward.since);
                 }
                 bool wasCarried = false;
                 auto result = verifyStoredFrom((*page)[i], history, *points[i], wasCarried);

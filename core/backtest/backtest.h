@@ -27,6 +27,23 @@ struct CallCounts {
     bool operator==(const CallCounts&) const = default;
 };
 
+// The percentage of right calls, exactly (not rounded as the stored accuracy is); 0 without calls.
+inline double exactAccuracy(const CallCounts& calls) {
+    return calls.judged > 0 ? 100.0 * calls.right / calls.judged : 0;
+}
+
+// What a formula's calls did after it was added to the library: the calls judged against the
+// draws newer than `since`, the issue it was added at, and the right ones. No one chose the
+// formula by looking at these calls.
+struct ForwardRecord {
+    std::string since;  // empty: unknown (no record)
+    CallCounts red;
+    CallCounts blue;
+
+    bool known() const { return !since.empty(); }
+    bool operator==(const ForwardRecord&) const = default;
+};
+
 struct BacktestResult {
     std::string formula;  // after the mod rewrite: the text shown, stored and updated by
     RunStatistics red;
@@ -34,25 +51,35 @@ struct BacktestResult {
     CallCounts redCalls;
     CallCounts blueCalls;
     std::string verifiedThrough;  // the newest issue of the history judged
+    ForwardRecord forward{};
 };
+
+// How many draws of the history are newer than `since` (the newest ones, 0..k-1).
+std::size_t drawsNewerThan(const DrawHistory& history, std::string_view since);
 
 // Rewrites "%" to " mod ", then back-tests. Fails (with a message for the player) when the
 // formula is rejected, or when the history holds no draw. A formula that reads k draws before
 // (蓝[k]) makes no call on the oldest k draws: the accuracy is over the draws that make one.
-Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history);
+// With `addedAt` (the issue the formula was added at) the result holds its forward record too.
+Result<BacktestResult> backtestFormula(std::string_view formula, const DrawHistory& history,
+                                       std::string_view addedAt = {});
 
 // The same statistics from values already worked out elsewhere: |formula| for every draw of
 // the history, newest first (finite, not negative). No rewrite is applied to `formula`.
 Result<BacktestResult> backtestValues(std::string formula, const std::vector<double>& values,
                                       const DrawHistory& history);
 
-// Writes all ten statistics to the gs row whose 公式 equals result.formula (one bound UPDATE);
-// no row matches when the stored text differs.
+// Writes all ten statistics and result.forward to the gs row whose 公式 equals result.formula
+// (one bound UPDATE); no row matches when the stored text differs.
 Status writeStatistics(Database& db, const BacktestResult& result);
+// The same for a result back-tested over `history` without its forward record: the record is
+// worked out from the issue the stored formula was added at, set in `result` and stored with it.
+Status writeStatistics(Database& db, BacktestResult& result, const DrawHistory& history);
 
 // Library verification of many formulas on `threads` threads of the shared worker pool (0: all
 // of them, one per core) while the calling thread writes, results in the order given; writes the
-// statistics of every accepted formula in one transaction. `progress` is called with (done, total)
+// statistics of every accepted formula in one transaction, each with its forward record from the
+// issue its stored row was added at. `progress` is called with (done, total)
 // as results complete, from the calling thread; `cancel` may stop the work between formulas
 // (nothing is written then).
 struct VerifyAllOptions {

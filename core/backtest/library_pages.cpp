@@ -32,6 +32,9 @@ Result<std::vector<BacktestResult>> LibraryPages::next(std::size_t limit,
             calls->right = from->right;
         }
         row.verifiedThrough = std::move(stored.verifiedThrough);
+        row.forward.since = std::move(stored.addedAt);
+        row.forward.red = {stored.forward.redJudged, stored.forward.redRight};
+        row.forward.blue = {stored.forward.blueJudged, stored.forward.blueRight};
         rows.push_back(std::move(row));
     });
     if (!read) {

@@ -9,8 +9,11 @@ StoredRuns storedRuns(const RunStatistics& runs, const CallCounts& calls) {
 }
 
 StatisticsColumns stored(const BacktestResult& result) {
+    const ForwardRecord& forward = result.forward;
     return {storedRuns(result.red, result.redCalls), storedRuns(result.blue, result.blueCalls),
-            result.verifiedThrough};
+            result.verifiedThrough,
+            StoredForward{forward.known(), forward.red.judged, forward.red.right,
+                          forward.blue.judged, forward.blue.right}};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/db/formula_table.h"
 
+#include <algorithm>
+
 #include "core/db/record_set.h"
 #include "core/db/statement.h"
 #include "core/db/transaction.h"
@@ -28,7 +30,9 @@ Result<int> insertNewFormulas(Database& db, const std::vector<std::string>& form
     }
     int added = 0;
     for (const std::string& formula : formulas) {
-        if (auto inserted = db.execute("INSERT OR IGNORE INTO gs (公式) VALUES (?)", {formula});
+        if (auto inserted = db.execute("INSERT OR IGNORE INTO gs (公式, added_at)"
+                                       " VALUES (?, (SELECT max(期号) FROM openorder))",
+                                       {formula});
             !inserted) {
             return Error{inserted.error()};
         }
@@ -48,20 +52,22 @@ long long formulaCount(Database& db) {
 
 namespace {
 
-constexpr int kKeyParameter = 16;  // the row's key, after the fifteen values
+constexpr int kKeyParameter = 20;  // the row's key, after the nineteen values
 
-// All ten statistics and the state that brings them forward, for the row found by the last
-// parameter.
+// All ten statistics, the state that brings them forward and the forward record, for the row
+// found by the last parameter.
 std::string updateStatement(const char* where) {
     return std::string(
                "UPDATE gs SET 准确率 = ?, 最高连错 = ?, 最高连对 = ?, 当前连错 = ?, "
                "当前连对 = ?, zql = ?, zglc = ?, zgld = ?, dqlc = ?, dqld = ?, "
                "red_judged = ?, red_right = ?, blue_judged = ?, blue_right = ?, "
-               "verified_through = ? WHERE ") +
+               "verified_through = ?, forward_red_judged = ?, forward_red_right = ?, "
+               "forward_blue_judged = ?, forward_blue_right = ? WHERE ") +
            where;
 }
 
-// Binds the statistics and the state (parameters 1 to 15); the caller binds the row's key.
+// Binds the statistics, the state and the forward record (parameters 1 to 19); the caller
+// binds the row's key.
 void bindStatistics(sqlite3_stmt* statement, const StatisticsColumns& statistics) {
     int i = 0;
     for (const StoredRuns* runs : {&statistics.red, &statistics.blue}) {
@@ -80,6 +86,15 @@ void bindStatistics(sqlite3_stmt* statement, const StatisticsColumns& statistics
     } else {
         sqlite3_bind_text(statement, ++i, statistics.verifiedThrough.data(),
                           static_cast<int>(statistics.verifiedThrough.size()), SQLITE_STATIC);
+    }
+    const StoredForward& forward = statistics.forward;
+    for (const int count :
+         {forward.redJudged, forward.redRight, forward.blueJudged, forward.blueRight}) {
+        if (forward.known) {
+            sqlite3_bind_int(statement, ++i, count);
+        } else {
+            sqlite3_bind_null(statement, ++i);
+        }
     }
 }
 
@@ -156,6 +171,45 @@ Status StatisticsStatements::markRejected(std::int64_t id, std::string_view newe
     return step(rejectedById_);
 }
 
+Result<std::vector<std::pair<std::string, std::string>>> formulasAddedAt(Database& db) {
+    Query query(db, "SELECT 公式, added_at FROM gs WHERE added_at IS NOT NULL ORDER BY id");
+    std::vector<std::pair<std::string, std::string>> rows;
+    while (true) {
+        auto row = query.next();
+        if (!row) {
+            return Error{row.error()};
+        }
+        if (!*row) {
+            return rows;
+        }
+        rows.emplace_back(query.text(0), query.text(1));
+    }
+}
+
+Result<std::string> formulaAddedAt(Database& db, std::string_view formula) {
+    Query query(db, "SELECT added_at FROM gs WHERE 公式 = ?", {std::string(formula)});
+    auto row = query.next();
+    if (!row) {
+        return Error{row.error()};
+    }
+    return *row && query.type(0) == ColumnType::Text ? std::string(query.text(0)) : std::string();
+}
+
+Result<FormulasByOrigin> formulasByOrigin(Database& db) {
+    Query query(db, "SELECT 公式, origin IS 'mined' FROM gs ORDER BY id");
+    FormulasByOrigin formulas;
+    while (true) {
+        auto row = query.next();
+        if (!row) {
+            return Error{row.error()};
+        }
+        if (!*row) {
+            return formulas;
+        }
+        (query.integer(1) != 0 ? formulas.mined : formulas.chosen).emplace_back(query.text(0));
+    }
+}
+
 namespace {
 
 // Rows to verify: all, or those not verified through the newest issue, except the rejected
@@ -201,10 +255,11 @@ Result<std::size_t> FormulaPages::next(std::size_t limit,
     // A full verification back-tests every formula afresh: it reads no stored state.
     Query query(
         db_,
-        std::string(full_ ? "SELECT id, 公式 FROM gs"
-                          : "SELECT id, 公式, 最高连错, 最高连对, 当前连错, 当前连对, zglc, zgld, "
-                            "dqlc, dqld, red_judged, red_right, blue_judged, blue_right, "
-                            "verified_through FROM gs") +
+        std::string(full_ ? "SELECT id, 公式, added_at FROM gs"
+                          : "SELECT id, 公式, added_at, 最高连错, 最高连对, 当前连错, 当前连对, "
+                            "zglc, zgld, dqlc, dqld, red_judged, red_right, blue_judged, "
+                            "blue_right, verified_through, forward_red_judged, forward_red_right, "
+                            "forward_blue_judged, forward_blue_right FROM gs") +
             kPagesWhere + " AND id > ?3 ORDER BY id LIMIT ?4",
         {std::int64_t{full_ ? 1 : 0}, newestIssue_, lastId_, static_cast<std::int64_t>(limit)});
     std::size_t rows = 0;
@@ -220,13 +275,16 @@ Result<std::size_t> FormulaPages::next(std::size_t limit,
         stored = StoredFormula{};
         stored.id = lastId_ = query.integer(0);
         stored.formula = query.text(1);
+        if (query.type(2) == ColumnType::Text) {
+            stored.addedAt = query.text(2);
+        }
         if (full_) {
             take(stored);
             ++rows;
             continue;
         }
         bool complete = true;
-        int column = 2;
+        int column = 3;
         for (StoredRuns* runs : {&stored.red, &stored.blue}) {
             runs->longestWrong = integerAt(query, column++, complete);
             runs->longestRight = integerAt(query, column++, complete);
@@ -237,8 +295,17 @@ Result<std::size_t> FormulaPages::next(std::size_t limit,
             runs->judged = integerAt(query, column++, complete);
             runs->right = integerAt(query, column++, complete);
         }
-        if (complete && query.type(column) == ColumnType::Text) {
-            stored.verifiedThrough = query.text(column);
+        const int verifiedColumn = column++;
+        if (!stored.addedAt.empty()) {
+            StoredForward& forward = stored.forward;
+            forward.known = true;
+            forward.redJudged = integerAt(query, column++, complete);
+            forward.redRight = integerAt(query, column++, complete);
+            forward.blueJudged = integerAt(query, column++, complete);
+            forward.blueRight = integerAt(query, column++, complete);
+        }
+        if (complete && query.type(verifiedColumn) == ColumnType::Text) {
+            stored.verifiedThrough = query.text(verifiedColumn);
         }
         take(stored);
         ++rows;
@@ -260,21 +327,51 @@ const char* comparisonText(Comparison comparison) {
     return " = ?";
 }
 
+bool hasForwardCriterion(const CandidateFilter& filter) {
+    return filter.forwardMinCalls.has_value() || filter.forwardAccuracy.has_value();
+}
+
 std::string candidateStatement(const CandidateFilter& filter) {
     const char* accuracy = filter.blue ? "zql" : "准确率";
     const char* longestRight = filter.blue ? "zgld" : "最高连对";
     const char* longestWrong = filter.blue ? "zglc" : "最高连错";
+    const std::string judged = filter.blue ? "forward_blue_judged" : "forward_red_judged";
+    const std::string right = filter.blue ? "forward_blue_right" : "forward_red_right";
+    std::string forward;
+    if (hasForwardCriterion(filter)) {
+        // A formula without a record (NULL) meets no forward criterion.
+        forward = " AND " + judged + " >= ?";
+        if (filter.forwardAccuracy) {
+            forward +=
+                " AND " + right + " * 100.0 / " + judged + comparisonText(filter.forwardSign);
+        }
+    }
     return std::string("SELECT 公式, ") + accuracy + ", " + longestRight + ", " + longestWrong +
-           " FROM gs WHERE " + accuracy + comparisonText(filter.accuracySign) + " AND " +
+           ", added_at IS NOT NULL, " + judged + ", " + right + " FROM gs WHERE " + accuracy +
+           comparisonText(filter.accuracySign) + " AND " +
            (filter.longestRight ? longestRight : longestWrong) +
-           comparisonText(filter.longestSign) +
+           comparisonText(filter.longestSign) + forward +
            (filter.blue ? " ORDER BY dqld DESC, id" : " ORDER BY id");
+}
+
+SqlParams candidateParameters(const CandidateFilter& filter) {
+    SqlParams parameters{filter.accuracy, filter.longest};
+    if (hasForwardCriterion(filter)) {
+        // An accuracy of no calls means nothing: a criterion on it asks for one call at least.
+        const long long least =
+            std::max<long long>(filter.forwardMinCalls.value_or(0), filter.forwardAccuracy ? 1 : 0);
+        parameters.emplace_back(static_cast<std::int64_t>(least));
+        if (filter.forwardAccuracy) {
+            parameters.emplace_back(*filter.forwardAccuracy);
+        }
+    }
+    return parameters;
 }
 
 }  // namespace
 
 CandidateCursor::CandidateCursor(Database& db, const CandidateFilter& filter)
-    : query_(db, candidateStatement(filter), {filter.accuracy, filter.longest}) {}
+    : query_(db, candidateStatement(filter), candidateParameters(filter)) {}
 
 Result<bool> CandidateCursor::next() {
     return query_.next();
@@ -288,6 +385,12 @@ CandidateRow CandidateCursor::row() const {
     row.accuracy = query_.real(1);
     row.longestRight = static_cast<int>(query_.integer(2));
     row.longestWrong = static_cast<int>(query_.integer(3));
+    row.forwardKnown = query_.integer(4) != 0 && query_.type(5) == ColumnType::Integer &&
+                       query_.type(6) == ColumnType::Integer;
+    if (row.forwardKnown) {
+        row.forwardJudged = static_cast<int>(query_.integer(5));
+        row.forwardRight = static_cast<int>(query_.integer(6));
+    }
     return row;
 }
 

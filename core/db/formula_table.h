@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/common/result.h"
@@ -20,7 +22,8 @@ namespace strikeout {
 
 // Every 公式 in table order (by id).
 std::vector<std::string> formulaTexts(Database& db);
-// Inserts formulas that are not stored yet, in one transaction; returns how many were new.
+// Inserts formulas that are not stored yet, in one transaction; returns how many were new. Each
+// is added at the newest stored draw (added_at).
 Result<int> insertNewFormulas(Database& db, const std::vector<std::string>& formulas);
 // How many rows gs holds; 0 when the count fails.
 long long formulaCount(Database& db);
@@ -37,11 +40,22 @@ struct StoredRuns {
     int right = 0;
 };
 
+// A formula's forward record as gs stores it: the calls judged against draws newer than the
+// issue it was added at, and the right ones, per colour.
+struct StoredForward {
+    bool known = false;  // false: no record (added_at unknown); stored as NULL
+    int redJudged = 0;
+    int redRight = 0;
+    int blueJudged = 0;
+    int blueRight = 0;
+};
+
 // What writeStatistics stores for one formula.
 struct StatisticsColumns {
     StoredRuns red;
     StoredRuns blue;
     std::string_view verifiedThrough;  // the newest issue judged; empty: none (NULL)
+    StoredForward forward{};
 };
 
 // The statements that store statistics, prepared once and bound per row. Used on the thread
@@ -74,14 +88,30 @@ private:
 };
 
 // A row of gs as verify-all reads it: the runs and call counts of both colours (accuracy is not
-// read) and the issue it was verified through, empty when any of that state is missing.
+// read) and the issue it was verified through, empty when any of that state is missing (the
+// forward record included, when the issue it was added at is known).
 struct StoredFormula {
     std::int64_t id = 0;
     std::string formula;
     StoredRuns red;
     StoredRuns blue;
     std::string verifiedThrough;
+    std::string addedAt;  // empty: unknown
+    StoredForward forward{};
 };
+
+// The issue each formula was added at, by its stored text, for the formulas where it is known.
+Result<std::vector<std::pair<std::string, std::string>>> formulasAddedAt(Database& db);
+
+// The issue the stored formula `formula` was added at; empty when unknown or not stored.
+Result<std::string> formulaAddedAt(Database& db, std::string_view formula);
+
+// The formulas stored by mining ('mined' origin) and the others, each in table order.
+struct FormulasByOrigin {
+    std::vector<std::string> chosen;  // added by hand, from a list or at init
+    std::vector<std::string> mined;
+};
+Result<FormulasByOrigin> formulasByOrigin(Database& db);
 
 // The rows of gs a page at a time in table order: every row when `full` (its id and formula
 // only: a full verification needs no stored state); otherwise those not verified through
@@ -119,6 +149,12 @@ struct CandidateFilter {
     bool longestRight = true;  // the longest right run is compared; otherwise the wrong one
     Comparison longestSign = Comparison::Greater;
     double longest = 0;
+    // The forward record of the colour: at least this many calls judged since the formula was
+    // added (a formula without a record has none), and, when given, their exact accuracy in
+    // percent (right * 100 / calls) compared with a number.
+    std::optional<long long> forwardMinCalls{};
+    Comparison forwardSign = Comparison::Greater;
+    std::optional<double> forwardAccuracy{};
 };
 
 // One candidate; the formula is a view valid until the cursor moves on.
@@ -127,6 +163,9 @@ struct CandidateRow {
     double accuracy = 0;
     int longestRight = 0;
     int longestWrong = 0;
+    bool forwardKnown = false;  // the colour's forward record
+    int forwardJudged = 0;
+    int forwardRight = 0;
 };
 
 // The candidates of a filter, row by row, without a copy of each.

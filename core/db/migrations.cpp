@@ -57,6 +57,21 @@ const std::vector<Migration>& migrations() {
          "记录开奖来源",
          {"ALTER TABLE openorder ADD COLUMN 来源 TEXT",
           "ALTER TABLE openorder ADD COLUMN 读取时间 TEXT"}},
+        {4,
+         "公式加入后的记录",
+         {
+             // The issue a formula was added at (the newest stored draw then, or the last
+             // training draw of a mined formula; NULL: unknown), how it was stored ('mined':
+             // picked by mining on the draws up to added_at; NULL: by hand or from a list), and
+             // its forward record: the calls judged against draws newer than added_at and the
+             // right ones, per colour (NULL while not worked out).
+             "ALTER TABLE gs ADD COLUMN added_at TEXT",
+             "ALTER TABLE gs ADD COLUMN origin TEXT",
+             "ALTER TABLE gs ADD COLUMN forward_red_judged INTEGER",
+             "ALTER TABLE gs ADD COLUMN forward_red_right INTEGER",
+             "ALTER TABLE gs ADD COLUMN forward_blue_judged INTEGER",
+             "ALTER TABLE gs ADD COLUMN forward_blue_right INTEGER",
+         }},
     };
     return steps;
 }

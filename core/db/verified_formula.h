@@ -14,9 +14,13 @@ namespace strikeout {
 struct VerifiedFormula {
     std::string formula;  // as shown: after the mod rewrite
     RunStatistics red;
+    // The issue it is added at; empty: the newest stored draw.
+    std::string addedAt{};
+    bool mined = false;  // picked by mining on the draws up to addedAt
 };
 
-// Inserts each formula whose text is not stored yet with its red statistics; the blue ones keep
+// Inserts each formula whose text is not stored yet with its red statistics, the issue it is
+// added at and its origin; the blue ones keep
 // the column defaults until the formula is next verified from the library. A formula stored
 // already (or twice in the list) is passed over. One transaction: on failure nothing is stored.
 // Returns how many rows were inserted.

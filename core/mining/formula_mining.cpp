@@ -249,6 +249,7 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
     const std::size_t first = static_cast<std::size_t>(settings.holdout);
     const std::size_t window = history.size() - first;
     result.trainDraws = static_cast<int>(window);
+    result.trainedThrough = history.issue(first);
     result.exhaustive = space.size() <= static_cast<Rank>(settings.count);
     result.planned = result.exhaustive ? static_cast<long long>(space.size()) : settings.count;
     auto rankOf = [&](long long index) {

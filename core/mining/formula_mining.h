@@ -85,6 +85,7 @@ struct MiningResult {
     long long merged = 0;     // duplicates of an earlier behaviour
     int holdout = 0;
     int trainDraws = 0;
+    std::string trainedThrough;           // the issue of the newest training draw
     std::vector<MinedFormulaResult> top;  // best first
     MiningSummary summary;
     MiningTimes times;

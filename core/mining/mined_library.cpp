@@ -9,7 +9,8 @@
 namespace strikeout {
 
 Result<MinedAddition> addMinedFormulas(Database& db, const DrawHistory& history,
-                                       const std::vector<std::string>& formulas) {
+                                       const std::vector<std::string>& formulas,
+                                       const std::string& trainedThrough) {
     MinedAddition addition;
     std::vector<VerifiedFormula> verified;
     for (const std::string& formula : formulas) {
@@ -18,7 +19,7 @@ Result<MinedAddition> addMinedFormulas(Database& db, const DrawHistory& history,
             addition.rejected.emplace_back(formula, tested.error());
             continue;
         }
-        verified.push_back({tested->formula, tested->red});
+        verified.push_back({tested->formula, tested->red, trainedThrough, true});
     }
     auto added = addVerifiedFormulas(db, verified);
     if (!added) {

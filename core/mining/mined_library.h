@@ -1,6 +1,8 @@
 #pragma once
 // Mined formulas into the library, as the formula page adds them: each is back-tested over the
-// whole history and stored with its red statistics; a stored text is passed over.
+// whole history and stored with its red statistics; a stored text is passed over. Each is marked
+// as mined and added at `trainedThrough`, the newest draw it was picked on: its forward record
+// holds only calls judged against later draws.
 
 #include <string>
 #include <utility>
@@ -19,7 +21,8 @@ struct MinedAddition {
 };
 
 Result<MinedAddition> addMinedFormulas(Database& db, const DrawHistory& history,
-                                       const std::vector<std::string>& formulas);
+                                       const std::vector<std::string>& formulas,
+                                       const std::string& trainedThrough);
 
 // "已加入公式库 N 个（其余 M 个已在库中）", then a line for each formula not added.
 std::string minedAdditionText(const MinedAddition& addition);

@@ -39,6 +39,27 @@ std::optional<double> numberOf(std::string_view text) {
     return parseReal(text);
 }
 
+// The forward criterion's minimum of calls: a whole number from 0; nullopt also when not given.
+std::optional<long long> callsOf(std::string_view text) {
+    const auto number = numberOf(text);
+    if (!number || *number < 0 || *number > 1e15 ||
+        *number != static_cast<double>(static_cast<long long>(*number))) {
+        return std::nullopt;
+    }
+    return static_cast<long long>(*number);
+}
+
+// Texts of the forward criterion that cannot be compared; empty when both can (or are absent).
+std::string forwardFault(const SearchCriteria& criteria) {
+    if (!criteria.forwardMinCalls.empty() && !callsOf(criteria.forwardMinCalls)) {
+        return "加入后次数“" + criteria.forwardMinCalls + "”不是 0 或更大的整数，没有公式符合条件";
+    }
+    if (!criteria.forwardAccuracy.empty() && !numberOf(criteria.forwardAccuracy)) {
+        return "加入后准确率“" + criteria.forwardAccuracy + "”不是数字，没有公式符合条件";
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::string accuracy,
@@ -50,8 +71,14 @@ Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::
     if (!accuracySign || !longest || !longestSign) {
         return Error{std::string(kUnknownCriteriaText)};
     }
-    return SearchCriteria{ball,     *accuracySign, std::move(accuracy),
-                          *longest, *longestSign,  std::move(longestValue)};
+    SearchCriteria criteria;
+    criteria.ball = ball;
+    criteria.sign = *accuracySign;
+    criteria.accuracy = std::move(accuracy);
+    criteria.longestRun = *longest;
+    criteria.sign1 = *longestSign;
+    criteria.longestValue = std::move(longestValue);
+    return criteria;
 }
 
 std::string_view initialAccuracyText(Ball ball) {
@@ -60,19 +87,39 @@ std::string_view initialAccuracyText(Ball ball) {
 
 std::string criteriaStatement(const SearchCriteria& criteria) {
     const PageColumns& columns = columnsOf(criteria.ball);
+    std::string forward;
+    if (!criteria.forwardMinCalls.empty()) {
+        forward += " and 加入后>=" + criteria.forwardMinCalls;
+    }
+    if (!criteria.forwardAccuracy.empty()) {
+        forward += " and 加入后准确率" + signText(criteria.forwardSign) + criteria.forwardAccuracy;
+    }
     return std::string("select * from gs where ") + columns.accuracy + signText(criteria.sign) +
            criteria.accuracy + " and " + longestRunColumn(criteria) + signText(criteria.sign1) +
-           criteria.longestValue + columns.orderBy;
+           criteria.longestValue + forward + columns.orderBy;
 }
 
 std::optional<CandidateFilter> candidateFilter(const SearchCriteria& criteria) {
     const auto accuracy = numberOf(criteria.accuracy);
     const auto value = numberOf(criteria.longestValue);
-    if (!accuracy || !value) {
+    if (!accuracy || !value || !forwardFault(criteria).empty()) {
         return std::nullopt;
     }
-    return CandidateFilter{criteria.ball == Ball::Blue,           criteria.sign,  *accuracy,
-                           criteria.longestRun == RunKind::Right, criteria.sign1, *value};
+    CandidateFilter filter;
+    filter.blue = criteria.ball == Ball::Blue;
+    filter.accuracySign = criteria.sign;
+    filter.accuracy = *accuracy;
+    filter.longestRight = criteria.longestRun == RunKind::Right;
+    filter.longestSign = criteria.sign1;
+    filter.longest = *value;
+    if (!criteria.forwardMinCalls.empty()) {
+        filter.forwardMinCalls = callsOf(criteria.forwardMinCalls);
+    }
+    filter.forwardSign = criteria.forwardSign;
+    if (!criteria.forwardAccuracy.empty()) {
+        filter.forwardAccuracy = numberOf(criteria.forwardAccuracy);
+    }
+    return filter;
 }
 
 std::string criteriaFault(const SearchCriteria& criteria) {
@@ -83,7 +130,7 @@ std::string criteriaFault(const SearchCriteria& criteria) {
         return std::string(textOf(kLongestRunChoices, criteria.longestRun)) + "的值“" +
                criteria.longestValue + "”不是数字，没有公式符合条件";
     }
-    return {};
+    return forwardFault(criteria);
 }
 
 }  // namespace strikeout

@@ -22,6 +22,12 @@ struct SearchCriteria {
     RunKind longestRun = RunKind::Right;     // 组合框_最高对错
     Comparison sign1 = Comparison::Greater;  // 组合框_符号1
     std::string longestValue = "0";          // 编辑框_最高对错
+    // The forward record of the page's colour (the calls judged since the formula was added):
+    // at least this many calls (empty: no criterion on it), and their exact accuracy compared
+    // with a number (empty: none). A formula without a record meets neither.
+    std::string forwardMinCalls{};
+    Comparison forwardSign = Comparison::Greater;
+    std::string forwardAccuracy{};
 };
 
 // Shown when a list of the criteria has no item chosen: nothing can be searched for.
@@ -36,11 +42,12 @@ Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::
 // The page's initial accuracy text: 81.81 on the red page, 93.75 on the blue page.
 std::string_view initialAccuracyText(Ball ball);
 
-// The criterion as the player reads it, e.g. "select * from gs where 准确率>81.81 and 最高连对>0".
+// The criterion as the player reads it, e.g. "select * from gs where 准确率>81.81 and 最高连对>0"
+// (with " and 加入后>=20 and 加入后准确率>85" when the forward record is asked for).
 std::string criteriaStatement(const SearchCriteria& criteria);
 
 // The filter of the candidates; nullopt when the statement could not be run (an accuracy or a
-// value that is not a number).
+// value that is not a number, or a forward call count that is not a whole number from 0).
 std::optional<CandidateFilter> candidateFilter(const SearchCriteria& criteria);
 
 // Why candidateFilter gives nothing, in the player's words; empty when it gives a filter.
