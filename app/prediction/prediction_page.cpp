@@ -271,39 +271,28 @@ void PredictionPage::startSearch() {
                 outcome.candidates, chanceOfRight(settings.criteria.ball, settings.blueMode),
                 settings.runKind, settings.count)));
         // Criteria the database could not read keep their explanation on the status line.
-        const bool readable = criteriaFault(settings.criteria).empty();
-        context.toUi([this, outcome, status, readable] {
-            if (readable) {
+        const QString fault = QString::fromStdString(criteriaFault(settings.criteria));
+        context.toUi([this, outcome, status, fault] {
+            if (fault.isEmpty()) {
                 services_.messages.status(status);
             }
-            finishSearch(outcome);
+            finishSearch(outcome, fault);
         });
     });
 }
 
-void PredictionPage::finishSearch(const SearchOutcome& outcome) {
-    const auto messages = searchMessages(outcome.end);
-    if (messages.size() > 1) {
-        QPointer<PredictionPage> self(this);
-        const long long passes = outcome.passes;
-        services_.messages.notice(qText(messages.front()), [self, passes](bool) {
-            if (self) {
-                self->runEndSteps(passes);
-            }
-        });
-        return;
-    }
-    runEndSteps(outcome.passes);
-}
-
-void PredictionPage::runEndSteps(long long passes) {
+void PredictionPage::finishSearch(const SearchOutcome& outcome, const QString& criteriaFault) {
     ui_.progress->hide();
-    ui_.lastCount->setText(qText(kPassesPrefix) + QString::number(passes));
+    ui_.lastCount->setText(qText(kPassesPrefix) + QString::number(outcome.passes));
     stop_->clear();
     // Disabled again, so a stray click between searches cannot stop the next one at once.
     ui_.stop->setEnabled(false);
+    // One message: criteria that could not be read say why rather than that the search is done.
+    const auto messages = searchMessages(outcome.end);
+    const Message end = criteriaFault.isEmpty() ? Message{qText(messages.back())}
+                                                : Message{criteriaFault, MessageIcon::Error};
     QPointer<PredictionPage> self(this);
-    services_.messages.notice(qText(kSearchDoneText), [self](bool) {
+    services_.messages.show(end, [self](bool) {
         if (self) {
             self->ui_.search->setEnabled(true);
         }

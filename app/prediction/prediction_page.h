@@ -42,8 +42,8 @@ private:
 
     void connectControls();
     void startSearch();
-    void finishSearch(const SearchOutcome& outcome);
-    void runEndSteps(long long passes);
+    // Ends a search with one message: the search's own end, or why the criteria found nothing.
+    void finishSearch(const SearchOutcome& outcome, const QString& criteriaFault);
     // The chosen issue cannot be searched or computed for: say why and stand ready again.
     void refuseIssue(const QString& fault, bool searching);
     void setChecks(CheckCommand command);

@@ -96,11 +96,10 @@ void reportUnopenedDatabase(PageServices& services, const Status& opened, QObjec
         return;
     }
     // First start: there is no database yet, so one is offered, made from the bundled files.
-    const QString question =
-        QStringLiteral(
-            "数据库错误：还没有数据库文件。\n\n要用随程序附带的开奖记录和入门公式新建"
-            "一个吗？它将建在：\n%1")
-            .arg(QDir::toNativeSeparators(services.databasePath));
+    const QString question = QStringLiteral(
+                                 "还没有数据库文件。\n\n要用随程序附带的开奖记录和入门公式新建"
+                                 "一个吗？它将建在：\n%1")
+                                 .arg(QDir::toNativeSeparators(services.databasePath));
     QPointer<QObject> alive(receiver);
     services.messages.show(
         Message{question, MessageIcon::Information, MessageButtons::OkCancel},

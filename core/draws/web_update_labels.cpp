@@ -18,7 +18,6 @@ constexpr std::array kEndNotes{
     EndNote{UpdateEnd::EmptyPage, "（第 %d 页读取不到内容，已停止读取）"},
     EndNote{UpdateEnd::NoDrawRows, "（第 %d 页没有开奖记录，已停止读取）"},
     EndNote{UpdateEnd::PageLimit, "（已读取 %d 页仍未找到已存的最新一期，已停止读取）"},
-    EndNote{UpdateEnd::Stopped, "（读到第 %d 页时已中止）"},
     EndNote{UpdateEnd::NoSource, ""},
 };
 
@@ -48,6 +47,12 @@ std::string finishedLabel(int inserted, UpdateEnd end, int lastPage, int skipped
     // Not one page could be read: nothing was brought up to date, whatever the count says.
     if (end == UpdateEnd::EmptyPage && lastPage == 1) {
         return "无法读取开奖网站（网络不通？），开奖记录没有更新";
+    }
+    // Stopped by the user: the draws read before the stop are stored all the same.
+    if (end == UpdateEnd::Stopped) {
+        return inserted > 0 ? "已停止：共更新 " + std::to_string(inserted) + " 条（读到第 " +
+                                  std::to_string(lastPage) + " 页）"
+                            : std::string("已停止");
     }
     std::string label = "开奖记录更新完成！共更新 " + std::to_string(inserted) + " 条";
     if (skipped > 0) {

@@ -114,7 +114,7 @@ long long lookBackDepth(Ball ball, long long count) {
 
 std::vector<std::string_view> searchMessages(SearchEnd end) {
     if (end == SearchEnd::TooFewDraws) {
-        return {kTooFewDrawsText, kSearchDoneText};
+        return {kTooFewDrawsText};
     }
     return {kSearchDoneText};
 }

@@ -63,7 +63,7 @@ struct SearchOutcome {
     SearchEnd end = SearchEnd::Completed;
 };
 
-// The messages the page shows at the end, in order.
+// The message the page shows at the end (one: a search cut short is not also "done").
 std::vector<std::string_view> searchMessages(SearchEnd end);
 
 struct SearchEvents {

@@ -418,8 +418,7 @@ void DrawsPageTest::otherWorkGoesOnDuringAnUpdateAndStopEndsIt() {
     stop->click();
     QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), 10000);
     QVERIFY(!stop->isEnabled());
-    QVERIFY2(f.find<QLabel>("标签1")->text().contains("中止"),
-             qPrintable(f.find<QLabel>("标签1")->text()));
+    QCOMPARE(f.find<QLabel>("标签1")->text(), QString("已停止"));
     answer = true;
     site.stop();
     serving.join();

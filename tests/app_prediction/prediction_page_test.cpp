@@ -307,14 +307,18 @@ void PredictionPageTest::searchEndsAsTheDatabaseWouldHave() {
     f.search("1");
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:0"));
     QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:0"));
-    QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
+    // One message: why nothing was found, not also that the search is done.
+    QCOMPARE(f.messages.texts().size(), 1);
+    QCOMPARE(f.messages.texts().front(), f.messages.lastStatus());
+    QVERIFY(!f.messages.lastStatus().isEmpty());
+    QCOMPARE(f.messages.shown.front().icon, MessageIcon::Error);
 
     // 次数 2 looks back over twelve draws; the page holds twelve up to 2020012 only.
     f.messages.shown.clear();
     f.find<QLineEdit>("编辑框_准确率")->setText("0");
     f.find<QComboBox>("组合框_期号")->setCurrentIndex(1);
     f.search("2");
-    QCOMPARE(f.messages.texts(), (QStringList{"参考期数不足,搜索中断", "搜索完成"}));
+    QCOMPARE(f.messages.texts(), QStringList{"参考期数不足,搜索中断"});
     // Four candidates, each passing 单码 连对 2 by chance with (15/16)^2.
     QCOMPARE(f.messages.lastStatus(), QString("结果:0，随机约 3.5 条会通过"));
     QCOMPARE(f.messages.shown.front().icon, MessageIcon::Information);
@@ -347,11 +351,7 @@ void PredictionPageTest::theSearchButtonWaitsForTheLastMessage() {
     search->click();
     QTRY_COMPARE(sink.open.size(), std::size_t{1});
     QCOMPARE(sink.open[0].first, QString("参考期数不足,搜索中断"));
-    QVERIFY(last->text().isEmpty());  // the end steps wait for the message
-    sink.closeFirst();
     QCOMPARE(last->text(), QString("结果:0"));
-    QCOMPARE(sink.open.size(), std::size_t{1});
-    QCOMPARE(sink.open[0].first, QString("搜索完成"));
     QVERIFY(!search->isEnabled());
     QVERIFY(!page.findChild<QPushButton*>("按钮_停止")->isEnabled());
     sink.closeFirst();
@@ -598,7 +598,7 @@ void PredictionPageTest::searchInputsAreExplainedInTheStatusLine() {
     count->setText("1");
     QTest::keyClick(f.find<QLineEdit>("编辑框_准确率"), Qt::Key_Return);  // Enter searches
     QTRY_VERIFY(f.idle());
-    QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
+    QCOMPARE(f.messages.texts(), QStringList{"准确率“8l.5”不是数字，没有公式符合条件"});
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:0"));
     QCOMPARE(f.messages.lastStatus(), QString("准确率“8l.5”不是数字，没有公式符合条件"));
 

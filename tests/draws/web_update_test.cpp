@@ -192,7 +192,7 @@ TEST_F(WebUpdateTest, AStopRequestEndsTheReading) {
     WebUpdateResult result = runWebUpdate(temp.db(), options);
     EXPECT_EQ(result.end, UpdateEnd::Stopped);
     EXPECT_EQ(result.pagesRead, 1);
-    EXPECT_EQ(result.label, "开奖记录更新完成！共更新 0 条（读到第 1 页时已中止）");
+    EXPECT_EQ(result.label, "已停止");
     expectOnlyRealDraws(temp.db(), 26);
 }
 

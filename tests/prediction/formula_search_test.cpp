@@ -101,7 +101,7 @@ TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
     settings.issue = "";
     EXPECT_EQ(search(settings).outcome.end, SearchEnd::TooFewDraws);
     EXPECT_EQ(searchMessages(SearchEnd::TooFewDraws),
-              (std::vector<std::string_view>{"参考期数不足,搜索中断", "搜索完成"}));
+              (std::vector<std::string_view>{"参考期数不足,搜索中断"}));
 }
 
 TEST_F(FormulaSearchTest, ARejectedCriterionOrNoCandidateEndsQuietly) {

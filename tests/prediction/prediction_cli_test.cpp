@@ -45,13 +45,12 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
 
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错"});
-    EXPECT_EQ(result.out, "共:3\n结果:0\n参考期数不足,搜索中断\n搜索完成\n");
+    EXPECT_EQ(result.out, "共:3\n结果:0\n参考期数不足,搜索中断\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错", "--json"});
-    EXPECT_EQ(
-        result.out,
-        "{\"candidates\": 3, \"passed\": [], \"messages\": [\"参考期数不足,搜索中断\", "
-        "\"搜索完成\"], \"message\": \"搜索完成\", \"expected_by_chance\": 0.5454545454545}\n");
+    EXPECT_EQ(result.out,
+              "{\"candidates\": 3, \"passed\": [], \"messages\": [\"参考期数不足,搜索中断\"], "
+              "\"message\": \"参考期数不足,搜索中断\", \"expected_by_chance\": 0.5454545454545}\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--page", "blue", "--issue",
                          "2020012", "--count", "2", "--json"});
     // Blue looks back over twelve draws; 20 folds to 4, the blue of 2020004.

@@ -150,7 +150,8 @@ void StartupTest::withoutADatabaseTheMessageShowsOnceAndAllTabsStay() {
     Fixture f(QString::fromStdString((folder / "Database1.db").string()), false);
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
     // The offer of a new database, declined.
-    QVERIFY(f.messages.shown[0].text.startsWith("数据库错误"));
+    // The offer alone, not an error before it.
+    QVERIFY(f.messages.shown[0].text.startsWith("还没有数据库文件"));
     QVERIFY(f.messages.shown[0].text.contains(
         QString::fromStdString((folder / "Database1.db").string())));
     QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
