@@ -30,7 +30,7 @@ bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     const std::string path = databasePath(options);
     std::error_code ec;
     if (options.dbPath.empty() && !std::filesystem::exists(path, ec)) {
-        userError("no database at " + path + "; create it with: strikeout-cli init");
+        userError("找不到数据库文件：" + path + "（先用 strikeout-cli init 创建）");
         return false;
     }
     // A command that only reads brings an older file up to date first, as the window does.

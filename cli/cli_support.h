@@ -25,6 +25,9 @@ struct GlobalOptions {
 using Runner = std::function<int()>;
 using CommandRegistrar = void (*)(CLI::App& app, const GlobalOptions& options, Runner& run);
 
+// The line under a usage error of our own, as CLI11 adds one under its own.
+inline constexpr const char* kSeeHelp = "运行 strikeout-cli --help 查看用法";
+
 // Prints "strikeout-cli: <message>" on standard error and returns kUserError.
 int userError(const std::string& message);
 

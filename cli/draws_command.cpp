@@ -22,7 +22,7 @@ struct DrawsOptions {
 
 int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
     if (options.last < 0) {
-        return userError("--last must not be negative");
+        return userError("--last 不能是负数");
     }
     Database db;
     if (!openDatabase(global, db, Access::ReadOnly)) {
@@ -61,7 +61,7 @@ void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto* last = command->add_option("--last", draws->last, "how many draws")
                      ->check(wholeNumberFrom(0))
                      ->capture_default_str();
-    auto* all = command->add_flag("--all", draws->all, "every draw");
+    auto* all = command->add_flag("--all", draws->all, "every draw (instead of --last)");
     last->excludes(all);
     command->add_flag("--with-source", draws->withSource,
                       "add where each draw came from and when it was read");

@@ -32,7 +32,7 @@ int runHotCold(const GlobalOptions& global, const HotColdOptions& options) {
     auto query = hotColdQueryFromTexts(options.position, options.kind, options.take);
     if (!query) {
         // CLI11 checks the choices already; this guards the tables drifting apart.
-        return userError("unknown --position, --kind or --take");
+        return userError("--position、--kind 或 --take 的值不认识");
     }
     Database db;
     if (!openDatabase(global, db, Access::ReadOnly)) {

@@ -30,15 +30,15 @@ Result<std::string> inputFile(const std::string& given, std::string_view bundled
     if (auto found = findBundledFile(programFolder(), bundledName)) {
         return found->string();
     }
-    return Error{"cannot find the bundled " + std::string(bundledName) + "; give " + option +
-                 " FILE"};
+    return Error{"找不到随程序附带的 " + std::string(bundledName) + "，请用 " + option +
+                 " FILE 指定"};
 }
 
 int runInit(const GlobalOptions& global, const InitOptions& options) {
     const std::string target = databasePath(global);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !options.force) {
-        return userError(target + " exists already; add --force to replace it");
+        return userError(target + " 已经存在；加 --force 才会替换");
     }
     auto historyFile = inputFile(options.history, kHistoryFileName, "--history");
     if (!historyFile) {
@@ -51,7 +51,7 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (const auto folder = std::filesystem::path(target).parent_path(); !folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            return userError("cannot create " + folder.string() + ": " + ec.message());
+            return userError("无法创建文件夹 " + folder.string() + "：" + ec.message());
         }
     }
     // The bundled drawn order belongs to the bundled history; another history brings its own.
@@ -68,8 +68,8 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (!made) {
         return userError(made.error());
     }
-    std::cout << "created " << target << " with " << made->draws << " draws and " << made->formulas
-              << " verified formulas\n";
+    std::cout << "已创建 " << target << "：开奖记录 " << made->draws << " 期，已验证公式 "
+              << made->formulas << " 个\n";
     return kSuccess;
 }
 

@@ -78,7 +78,7 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
     }
     const auto added = addMinedFormulas(db, *history, formulas, result->trainedThrough);
     if (!added) {
-        return storageError("the mined formulas were not stored: " + added.error());
+        return storageError("挖掘出的公式没有存入公式库：" + added.error());
     }
     // The JSON on standard output stays one object; the note goes beside it.
     (options.json ? std::cerr : std::cout) << minedAdditionText(*added) << '\n';

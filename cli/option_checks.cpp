@@ -11,7 +11,7 @@ namespace strikeout::cli {
 CLI::Validator oneOfTexts(std::span<const std::string_view> texts) {
     std::string list;
     for (std::string_view text : texts) {
-        list += (list.empty() ? "" : ", ") + std::string(text);
+        list += (list.empty() ? "" : "、") + std::string(text);
     }
     return CLI::Validator(
         [texts, list](std::string& value) -> std::string {
@@ -20,13 +20,13 @@ CLI::Validator oneOfTexts(std::span<const std::string_view> texts) {
                     return {};
                 }
             }
-            return "'" + quotedInput(value) + "' is not one of " + list;
+            return "'" + quotedInput(value) + "' 不是 " + list + " 之一";
         },
         "{" + list + "}");
 }
 
 CLI::Validator wholeNumberFrom(long long least, long long most) {
-    const std::string range = std::to_string(least) + " to " + std::to_string(most);
+    const std::string range = std::to_string(least) + " 到 " + std::to_string(most);
     return CLI::Validator(
         [least, most, range](std::string& value) -> std::string {
             long long number = 0;
@@ -34,7 +34,7 @@ CLI::Validator wholeNumberFrom(long long least, long long most) {
             const auto [stop, error] = std::from_chars(value.data(), end, number);
             if (value.empty() || error != std::errc() || stop != end || number < least ||
                 number > most) {
-                return "'" + quotedInput(value) + "' is not a whole number from " + range;
+                return "'" + quotedInput(value) + "' 不是 " + range + " 的整数";
             }
             return {};
         },
@@ -48,7 +48,7 @@ CLI::Validator issueNumber() {
             for (char c : value) {
                 digits = digits && c >= '0' && c <= '9';
             }
-            return digits ? std::string() : "'" + quotedInput(value) + "' is not a 7-digit issue";
+            return digits ? std::string() : "'" + quotedInput(value) + "' 不是 7 位期号";
         },
         "ISSUE");
 }
@@ -85,10 +85,11 @@ bool reportUnknownSubcommand(CLI::App& app) {
         if (!word.empty() && word.front() != '-') {
             std::string known;
             for (const CLI::App* command : app.get_subcommands({})) {
-                known += (known.empty() ? "" : ", ") + command->get_name();
+                known += (known.empty() ? "" : "、") + command->get_name();
             }
-            std::cerr << "strikeout-cli: unknown subcommand '" << quotedInput(word) << "' (one of "
-                      << known << ")\nRun with --help for more information.\n";
+            std::cerr << "strikeout-cli: 没有子命令 '" << quotedInput(word) << "'（可用：" << known
+                      << "）\n"
+                      << kSeeHelp << '\n';
             return true;
         }
     }
@@ -96,11 +97,12 @@ bool reportUnknownSubcommand(CLI::App& app) {
 }
 
 int issueNotInHistory(std::string_view issue, const DrawHistory& history) {
-    std::cerr << "strikeout-cli: --issue: " << issue << " is not a draw of the history";
+    std::cerr << "strikeout-cli: --issue：" << issue << " 不是开奖记录中的一期";
     if (history.size() > 0) {
-        std::cerr << " (" << history.issue(history.size() - 1) << " to " << history.issue(0) << ")";
+        std::cerr << "（" << history.issue(history.size() - 1) << " 到 " << history.issue(0)
+                  << "）";
     }
-    std::cerr << "\nRun with --help for more information.\n";
+    std::cerr << '\n' << kSeeHelp << '\n';
     return kUsageError;
 }
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/help_format.h"
 #include "cli/option_checks.h"
 #include "core/common/version.h"
 
@@ -11,19 +12,26 @@ namespace strikeout::cli {
 int runCli(int argc, char** argv) {
     CLI::App app{"Strikeout command line: draw history, formula back-tests and predictions"};
     app.require_subcommand(1);
+    app.formatter(std::make_shared<HelpFormatter>());
     app.footer(
         "Exit codes: 0 success; 1 a user error (a formula rejected, an issue in doubt, a database "
         "that cannot be read); 2 bad usage (an option or value not allowed); 3 nothing was "
         "stored: writing to the database failed, a full disk say (verify-all, mine --add).");
     GlobalOptions options;
-    app.add_option("--db", options.dbPath,
-                   "the database file (default: Database1.db beside the program when it is "
-                   "there, otherwise $XDG_DATA_HOME/strikeout/Database1.db)");
+    const std::string dbHelp =
+        "the database file (default: Database1.db beside the program when it is there, "
+        "otherwise $XDG_DATA_HOME/strikeout/Database1.db)";
+    app.add_option("--db", options.dbPath, dbHelp)->type_name("FILE");
     app.set_version_flag("--version", std::string("strikeout-cli ") + strikeout::programVersion());
     Runner run;
     for (CommandRegistrar add : allCommands()) {
         add(app, options, run);
     }
+    // The global options are taken after the subcommand too: "draws --db x.db".
+    for (CLI::App* command : app.get_subcommands({})) {
+        command->add_option("--db", options.dbPath, dbHelp)->type_name("FILE");
+    }
+    addExamples(app, app.get_footer());
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -8,6 +8,7 @@
 #include "cli/option_checks.h"
 #include "cli/search_criteria_options.h"
 #include "core/analysis/chance_model.h"
+#include "core/common/run_statistics.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/formula_search.h"
 #include "core/prediction/search_report.h"
@@ -25,7 +26,7 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     const Ball ball = options.ball();
     settings.count = searchCount(options.count);
     if (settings.count == 0) {
-        return userError("--count must be a whole number of at least 1");
+        return userError("--count 必须是不小于 1 的整数");
     }
     if (const int refused = refuseCriteriaNumbers(options); refused != kSuccess) {
         return refused;
@@ -63,8 +64,16 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     const double expected =
         expectedPassesByChance(outcome.candidates, chanceOfRight(ball, settings.blueMode),
                                settings.runKind, settings.count);
-    std::cout << (options.json ? searchJson(outcome, passed, expected)
-                               : searchLines(outcome, passed));
+    if (options.json) {
+        std::cout << searchJson(outcome, passed, expected);
+    } else {
+        // The list's header, as the pages head it, then its rows and the totals.
+        std::cout << "公式";
+        for (std::string_view name : kStatisticsNames) {
+            std::cout << '\t' << name;
+        }
+        std::cout << '\n' << searchLines(outcome, passed);
+    }
     return kSuccess;
 }
 

@@ -27,8 +27,7 @@ int refuseCriteriaNumbers(const SearchCriteriaOptions& options) {
     if (candidateFilter(options.criteria())) {
         return kSuccess;
     }
-    std::cerr << "strikeout-cli: --accuracy and --longest-value must be numbers\n"
-                 "Run with --help for more information.\n";
+    std::cerr << "strikeout-cli: --accuracy 和 --longest-value 必须是数\n" << kSeeHelp << '\n';
     return kUsageError;
 }
 

@@ -28,7 +28,9 @@ void addStatsCommand(CLI::App& app, const GlobalOptions& /*options*/, Runner& ru
     command->callback([&run, stats] {
         run = [stats] {
             const Ball ball = stats->page == "red" ? Ball::Red : Ball::Blue;
-            std::cout << statisticsText(ball, stats->resultText);
+            // The text keeps its "\r\n" line ends; the output ends with a line end.
+            const std::string text = statisticsText(ball, stats->resultText);
+            std::cout << text << (text.ends_with('\n') ? "" : "\r\n");
             return static_cast<int>(kSuccess);
         };
     });

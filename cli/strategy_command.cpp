@@ -28,7 +28,7 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     StrategySettings settings;
     settings.count = searchCount(options.count);
     if (settings.count == 0) {
-        return userError("--count must be a whole number of at least 1");
+        return userError("--count 必须是不小于 1 的整数");
     }
     if (const int refused = refuseCriteriaNumbers(options); refused != kSuccess) {
         return refused;

@@ -56,7 +56,7 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
     std::size_t printed = 0;
     if (options.json) {
         if (spooled = spool.open(); !spooled) {
-            return storageError("the statistics were not stored: " + spooled.error());
+            return storageError("统计结果没有存入数据库：" + spooled.error());
         }
         verify.cancel = &spoolFailed;
         verify.appendText = [](std::string& texts, const std::string& formula,
@@ -90,10 +90,17 @@ int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& opt
     if (!summary) {
         // The history was read: what failed is storing the statistics (all or none are).
         const std::string why = spooled ? summary.error() : spooled.error();
-        return storageError("the statistics were not stored: " + why +
-                            (printed > 0 ? "; none of the " + std::to_string(printed) +
-                                               " results printed above was stored"
-                                         : ""));
+        return storageError(
+            "统计结果没有存入数据库：" + why +
+            (printed > 0 ? "；上面列出的 " + std::to_string(printed) + " 条结果都没有存入" : ""));
+    }
+    if (summary->verified == 0) {
+        // Nothing to print: say why, beside the (empty) report.
+        std::cerr << (summary->current == 0 ? std::string("公式库中没有公式")
+                                            : "公式库中的 " + std::to_string(summary->current) +
+                                                  " 个公式都已是最新，没有需要验证的（--full "
+                                                  "重新验证全部）")
+                  << '\n';
     }
     if (options.json) {
         if (auto reported = spool.report(std::cout); !reported) {

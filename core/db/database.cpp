@@ -67,10 +67,11 @@ std::string notAFileReason(const std::string& path) {
 std::string notWritableReason(const std::string& path) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    for (const std::string& place : {path, folder.string()}) {
-        if (::access(place.c_str(), W_OK) != 0) {
-            return place + " 不能写入（" + std::strerror(errno) + "）";
-        }
+    if (::access(path.c_str(), W_OK) != 0) {
+        return std::string("文件不能写入（") + std::strerror(errno) + "）";
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        return "文件夹 " + folder.string() + " 不能写入（" + std::strerror(errno) + "）";
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "core/draws/draw_import.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -121,7 +122,12 @@ std::optional<ImportFormat> importFormatNamed(std::string_view name) {
 
 ImportFormat detectImportFormat(std::string_view bytes) {
     std::string_view text = trimAnswer(bytes);
-    if (text.starts_with("issue,")) {
+    // The history CSV, with its header or without one (as `draws` prints it): a 7-digit issue
+    // and a comma; the 17500 text parts its fields with spaces.
+    const bool csvLine = text.size() > 8 && text[7] == ',' &&
+                         std::all_of(text.begin(), text.begin() + 7,
+                                     [](char c) { return c >= '0' && c <= '9'; });
+    if (text.starts_with("issue,") || csvLine) {
         return ImportFormat::Csv;
     }
     if (!text.empty() && text.front() >= '0' && text.front() <= '9') {

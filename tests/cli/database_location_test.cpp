@@ -63,7 +63,7 @@ TEST_F(DatabaseLocationTest, WithoutDbInitCreatesTheUserDatabaseAndEveryCommandU
     auto init = cli({"init"});  // the bundled files are found in ../share/strikeout
     ASSERT_EQ(init.exitCode, 0) << init.err;
     EXPECT_TRUE(fs::is_regular_file(userDb));
-    EXPECT_NE(init.out.find("3 draws and 2 verified formulas"), std::string::npos) << init.out;
+    EXPECT_NE(init.out.find("开奖记录 3 期，已验证公式 2 个"), std::string::npos) << init.out;
 
     auto draws = cli({"draws", "--last", "2"});
     EXPECT_EQ(draws.exitCode, 0) << draws.err;
@@ -101,7 +101,7 @@ TEST_F(DatabaseLocationTest, WithoutBundledFilesInitAsksForThem) {
     fs::remove_all(root_ / "share");
     auto init = cli({"--db", (root_ / "x.db").string(), "init", "--formulas", "/dev/null"});
     EXPECT_EQ(init.exitCode, 1);
-    EXPECT_NE(init.err.find("give --history FILE"), std::string::npos) << init.err;
+    EXPECT_NE(init.err.find("请用 --history FILE 指定"), std::string::npos) << init.err;
     EXPECT_FALSE(fs::exists(root_ / "x.db"));
 }
 

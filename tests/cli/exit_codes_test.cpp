@@ -20,28 +20,26 @@ TEST(ExitCodes, OptionsOutOfBoundsAreUsageErrorsThatNameTheBounds) {
     } cases[] = {
         // Each of these once ran out of memory or printed a 300-digit bound.
         {{"mine", "--leaves", "2", "--count", "10", "--top", "500000000"},
-         "--top: '500000000' is not a whole number from 1 to 100000"},
+         "--top: '500000000' 不是 1 到 100000 的整数"},
         {{"mine", "--leaves", "2", "--count", "10", "--threads", "2000000000"},
-         "--threads: '2000000000' is not a whole number from 0 to 1024"},
+         "--threads: '2000000000' 不是 0 到 1024 的整数"},
         {{"mine", "--leaves", "2", "--count", "10", "--threads", "-1"},
-         "--threads: '-1' is not a whole number from 0 to 1024"},
-        {{"mine", "--leaves", "2", "--count", "0"},
-         "--count: '0' is not a whole number from 1 to 1000000000000"},
-        {{"mine", "--leaves", "13", "--count", "10"},
-         "--leaves: '13' is not a whole number from 1 to 12"},
+         "--threads: '-1' 不是 0 到 1024 的整数"},
+        {{"mine", "--leaves", "2", "--count", "0"}, "--count: '0' 不是 1 到 1000000000000 的整数"},
+        {{"mine", "--leaves", "13", "--count", "10"}, "--leaves: '13' 不是 1 到 12 的整数"},
         {{"strategy", "--count", "2", "--targets", "0"},
-         "--targets: '0' is not a whole number from 1 to 1000000000"},
+         "--targets: '0' 不是 1 到 1000000000 的整数"},
         {{"strategy", "--count", "2", "--kill-at", "1.5"},
-         "--kill-at: '1.5' is not a whole number from 1 to 1000000000"},
+         "--kill-at: '1.5' 不是 1 到 1000000000 的整数"},
         {{"strategy", "--count", "2", "--threads", "5000"},
-         "--threads: '5000' is not a whole number from 0 to 1024"},
+         "--threads: '5000' 不是 0 到 1024 的整数"},
         // The search refuses what is no number; so does the strategy, which runs it.
         {{"strategy", "--count", "2", "--accuracy", "nan"},
-         "--accuracy and --longest-value must be numbers"},
+         "--accuracy 和 --longest-value 必须是数"},
         {{"strategy", "--count", "2", "--longest-value", "x"},
-         "--accuracy and --longest-value must be numbers"},
+         "--accuracy 和 --longest-value 必须是数"},
         {{"search", "--issue", "2020012", "--count", "2", "--accuracy", "nan"},
-         "--accuracy and --longest-value must be numbers"},
+         "--accuracy 和 --longest-value 必须是数"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {STRIKEOUT_CLI, "--db", temp.path()};
@@ -61,7 +59,7 @@ TEST(ExitCodes, ComputeSaysWhyAFormulaMakesNoCall) {
     auto result = runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--issue", "2099001", "20"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("--issue: 2099001 is not a draw of the history (2020001 to 2020012)"),
+    EXPECT_NE(result.err.find("--issue：2099001 不是开奖记录中的一期（2020001 到 2020012）"),
               std::string::npos)
         << result.err;
 

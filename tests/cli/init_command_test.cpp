@@ -207,8 +207,7 @@ TEST_F(InitCommandTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(runCommand({STRIKEOUT_CLI}).exitCode, 2);
     auto unknown = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "bogus"});
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_NE(unknown.err.find("unknown subcommand 'bogus' (one of init, draws,"),
-              std::string::npos)
+    EXPECT_NE(unknown.err.find("没有子命令 'bogus'（可用：init、draws、"), std::string::npos)
         << unknown.err;
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "draws", "--help"}).exitCode, 0);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", path("none.db"), "draws"}).exitCode, 1);

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 TEST(ReadOnlyDatabase, ReadingCommandsWorkAndWritingOnesSayTheyCannot) {
     testing::TempDatabase temp(testing::sampleDraws(30, 2020001));
     ASSERT_TRUE(insertNewFormulas(temp.db(), {"红1+红2", "蓝*3"}));
+    ASSERT_TRUE(temp.db().makeSingleFile());  // as init leaves it
     temp.db().close();
     const std::string db = temp.path();
     const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -45,6 +46,7 @@ TEST(ReadOnlyDatabase, ReadingCommandsWorkAndWritingOnesSayTheyCannot) {
                           true);
     EXPECT_EQ(add.exitCode, 1);
     EXPECT_NE(add.err.find("strikeout-cli: "), std::string::npos) << add.err;
+    EXPECT_NE(add.err.find("不能写入（Permission denied）"), std::string::npos) << add.err;
     auto verify = runCommand({STRIKEOUT_CLI, "--db", db, "verify-all"}, true);
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_EQ(verify.err.find("no transaction is active"), std::string::npos) << verify.err;

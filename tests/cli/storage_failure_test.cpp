@@ -130,16 +130,16 @@ TEST_F(StorageFailureTest, VerifyAllOnAFullDiskStoresNothingAndSaysSo) {
             ++failures;
             EXPECT_EQ(run.exitCode, 3) << run.err;
             EXPECT_EQ(now, before);
-            EXPECT_NE(run.err.find("strikeout-cli: the statistics were not stored: 磁盘已满"),
+            EXPECT_NE(run.err.find("strikeout-cli: 统计结果没有存入数据库：磁盘已满"),
                       std::string::npos)
                 << run.err;
             const auto lines = std::count(run.out.begin(), run.out.end(), '\n');
             if (json) {
                 EXPECT_EQ(run.out, "") << "a report of statistics that were not stored";
             } else if (lines > 0) {
-                EXPECT_NE(run.err.find("; none of the " + std::to_string(lines) +
-                                       " results printed above was stored"),
-                          std::string::npos)
+                EXPECT_NE(
+                    run.err.find("；上面列出的 " + std::to_string(lines) + " 条结果都没有存入"),
+                    std::string::npos)
                     << run.err;
             }
         }

@@ -45,7 +45,10 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
 
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错"});
-    EXPECT_EQ(result.out, "共:3\n结果:0\n参考期数不足,搜索中断\n");
+    // The list's header, then the totals and messages.
+    EXPECT_EQ(result.out,
+              "公式\t准确率\t最高连错\t最高连对\t当前连错\t当前连对\n共:3\n结果:0\n参考期数不足,"
+              "搜索中断\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
                          "--run", "连错", "--json"});
     EXPECT_EQ(result.out,
@@ -73,27 +76,27 @@ TEST(PredictionCli, OptionsOutsideThePageTextsAreUsageErrors) {
         const char* error;
     } cases[] = {
         {{"search", "--issue", "2020012", "--count", "1", "--mode", "bogus"},
-         "--mode: 'bogus' is not one of 单码, 单双, 大小"},
+         "--mode: 'bogus' 不是 单码、单双、大小 之一"},
         {{"search", "--issue", "2020012", "--count", "1", "--run", "bogus"},
-         "--run: 'bogus' is not one of 连对, 连错"},
+         "--run: 'bogus' 不是 连对、连错 之一"},
         {{"search", "--issue", "2020012", "--count", "1", "--longest", "连对"},
-         "--longest: '连对' is not one of 最高连对, 最高连错"},
+         "--longest: '连对' 不是 最高连对、最高连错 之一"},
         {{"search", "--issue", "2020012", "--count", "1", "--sign", ">="},
-         "--sign: '>=' is not one of >, <, ="},
+         "--sign: '>=' 不是 >、<、= 之一"},
         {{"search", "--issue", "2020012", "--count", "0"},
-         "--count: '0' is not a whole number from 1 to 1000000000"},
-        {{"search", "--issue", "abc", "--count", "1"}, "--issue: 'abc' is not a 7-digit issue"},
+         "--count: '0' 不是 1 到 1000000000 的整数"},
+        {{"search", "--issue", "abc", "--count", "1"}, "--issue: 'abc' 不是 7 位期号"},
         {{"search", "--issue", "2099001", "--count", "1"},
-         "--issue: 2099001 is not a draw of the history (2020001 to 2020012)"},
+         "--issue：2099001 不是开奖记录中的一期（2020001 到 2020012）"},
         {{"search", "--issue", "2020012", "--count", "1", "--accuracy", "x"},
-         "--accuracy and --longest-value must be numbers"},
-        {{"compute", "--issue", "20200", "1"}, "--issue: '20200' is not a 7-digit issue"},
+         "--accuracy 和 --longest-value 必须是数"},
+        {{"compute", "--issue", "20200", "1"}, "--issue: '20200' 不是 7 位期号"},
         {{"compute", "--issue", "2020012", "--mode", "单"},
-         "--mode: '单' is not one of 单码, 单双, 大小"},
+         "--mode: '单' 不是 单码、单双、大小 之一"},
         {{"compute", "--issue", "2020012"}, "FORMULA is required"},
         {{"compute", "--issue", "2020012", "1", "--jsno"}, "not expected: --jsno"},
-        {{"verify-all", "--threads", "-1"}, "--threads: '-1' is not a whole number from 0 to 1024"},
-        {{"draws", "--last", "-1"}, "--last: '-1' is not a whole number from 0 to 1000000000"},
+        {{"verify-all", "--threads", "-1"}, "--threads: '-1' 不是 0 到 1024 的整数"},
+        {{"draws", "--last", "-1"}, "--last: '-1' 不是 0 到 1000000000 的整数"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {STRIKEOUT_CLI, "--db", db};
