@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <memory>
+#include <set>
 
 #include "app/prediction/result_list.h"
 #include "core/prediction/formula_list_file.h"
@@ -36,28 +37,37 @@ void 导入公式文件(QWidget* window, QTableWidget* list, const QString& file
                   PageServices& services) {
     QPointer<QTableWidget> target(list);
     MessageSink& messages = services.messages;
-    services.jobs.post(
-        window, [path = fileName.toStdString(), target, &messages](JobContext& context) {
-            auto read = readFormulaListFile(path);
-            if (!read) {
-                const QString text =
-                    QString::fromUtf8(kListFileNotReadText.data(),
-                                      static_cast<qsizetype>(kListFileNotReadText.size())) +
-                    QString::fromStdString(path) + QStringLiteral("\n") +
-                    QString::fromStdString(read.error());
-                context.toUi([&messages, text] { messages.error(text); });
+    std::set<std::string> listed;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        listed.insert(cellText(list, row, 0).toStdString());
+    }
+    services.jobs.post(window, [path = fileName.toStdString(), target, &messages,
+                                listed = std::move(listed)](JobContext& context) {
+        auto read = readFormulaListFile(path);
+        if (!read) {
+            const QString text =
+                QString::fromUtf8(kListFileNotReadText.data(),
+                                  static_cast<qsizetype>(kListFileNotReadText.size())) +
+                QString::fromStdString(path) + QStringLiteral("\n") +
+                QString::fromStdString(read.error());
+            context.toUi([&messages, text] { messages.error(text); });
+            return;
+        }
+        auto import = std::make_shared<ListImport>(importableRows(std::move(*read), listed));
+        context.toUi([import, target, &messages] {
+            if (!target) {
                 return;
             }
-            auto rows = std::make_shared<std::vector<ListRow>>(std::move(*read));
-            context.toUi([rows, target] {
-                if (!target) {
-                    return;
-                }
-                for (const ListRow& row : *rows) {
-                    appendResultRow(target, row);
-                }
-            });
+            for (const ListRow& row : import->rows) {
+                appendResultRow(target, row);
+            }
+            const QString note = QString::fromStdString(listImportNote(*import));
+            messages.status(note);
+            if (import->notFormulas > 0) {
+                messages.notice(note);
+            }
         });
+    });
 }
 
 }  // namespace strikeout

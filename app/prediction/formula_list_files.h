@@ -16,7 +16,9 @@ namespace strikeout {
 void 导出公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
                   PageServices& services);
 
-// Appends the rows of the file to the list, unchecked; a file that cannot be read adds nothing.
+// Appends the rows of the file to the list, unchecked, leaving out formulas the list holds
+// already and lines that are no formula (the status line counts them; lines that are no formula
+// are also told in a message); a file that cannot be read adds nothing.
 void 导入公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
                   PageServices& services);
 

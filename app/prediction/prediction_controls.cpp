@@ -130,7 +130,7 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.sign = build.dropDown("组合框_符号", kSignTexts);
     c.accuracy = build.edit("编辑框_准确率", initialAccuracyText(ball));
     c.runKind = build.dropDown("组合框_对错", kRunKindTexts);
-    c.count = build.edit("编辑框_次数", "0");
+    c.count = build.edit("编辑框_次数", "1");
     c.longestRun = build.dropDown("组合框_最高对错", kLongestRunTexts);
     c.sign1 = build.dropDown("组合框_符号1", kSignTexts);
     c.longestValue = build.edit("编辑框_最高对错", "0");

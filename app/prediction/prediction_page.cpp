@@ -27,6 +27,7 @@
 #include "core/common/run_statistics.h"
 #include "core/db/draw_table.h"
 #include "core/history/draw_history.h"
+#include "core/prediction/formula_list_file.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 #include "core/prediction/result_statistics.h"
@@ -128,9 +129,16 @@ void PredictionPage::connectControls() {
     connect(ui_.compute, &QPushButton::clicked, this, &PredictionPage::computeResults);
     connect(ui_.statistics, &QPushButton::clicked, this, &PredictionPage::showStatistics);
     connect(ui_.exportList, &QPushButton::clicked, this, [this] {
-        if (ui_.results->rowCount() > 0) {
-            askForFile(FileDirection::Export);
+        if (ui_.results->rowCount() == 0) {
+            return;
         }
+        for (int row = 0; row < ui_.results->rowCount(); ++row) {
+            if (isRowChecked(ui_.results, row)) {
+                askForFile(FileDirection::Export);
+                return;
+            }
+        }
+        services_.messages.notice(qText(kNothingToExportText));
     });
     connect(ui_.importList, &QPushButton::clicked, this,
             [this] { askForFile(FileDirection::Import); });
@@ -139,6 +147,22 @@ void PredictionPage::connectControls() {
             &PredictionPage::onHeaderClicked);
     connect(ui_.issueList, &QComboBox::currentTextChanged, this,
             [this](const QString& issue) { choice_->setIssue(issue.toStdString()); });
+    // The list's current runs were counted up to the issue searched at: when the player picks
+    // another issue they no longer hold, so the list is emptied for a new search.
+    connect(ui_.issueList, &QComboBox::activated, this, [this] {
+        if (searchedIssue_.empty() || text(ui_.issueList) == searchedIssue_ ||
+            !ui_.search->isEnabled() || ui_.results->rowCount() == 0) {
+            return;
+        }
+        searchedIssue_.clear();
+        ui_.results->setRowCount(0);
+        ui_.lastCount->setText(QString());
+        ui_.total->setText(QString());
+        ui_.computeResult->setText(QString());
+        ui_.statisticsResult->setText(QString());
+        services_.messages.status(
+            QStringLiteral("期号已改变：列表的当前连对、连错属于原来的期号，已清空，请重新搜索"));
+    });
     if (ui_.blueMode != nullptr) {
         connect(ui_.blueMode, &QComboBox::currentTextChanged, this, [this](const QString& mode) {
             choice_->setBlueMode(choiceOf(kBlueModeChoices, mode.toStdString()));
@@ -189,6 +213,7 @@ void PredictionPage::startSearch() {
     SearchSettings settings;
     settings.criteria = std::move(*criteria);
     settings.issue = text(ui_.issueList);
+    searchedIssue_ = settings.issue;
     settings.count = count;
     settings.runKind = *runKind;
     settings.blueMode = blueModeOf(ui_.blueMode);
@@ -320,6 +345,8 @@ void PredictionPage::setChecks(CheckCommand command) {
 
 void PredictionPage::computeResults() {
     ui_.computeResult->setText(QString());
+    // The totals of 统计 belong to the results they counted.
+    ui_.statisticsResult->setText(QString());
     const int rows = ui_.results->rowCount();
     // One entry per row: the formula of a checked row, nothing for an unchecked one.
     std::vector<std::optional<std::string>> formulas;

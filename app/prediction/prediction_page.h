@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/jobs/page_services.h"
 #include "app/prediction/prediction_controls.h"
@@ -62,6 +63,8 @@ private:
     std::shared_ptr<std::function<void(long long)>> candidateHook_;
     FileDirection fileDirection_ = FileDirection::Import;
     QString lastFileName_;
+    // The issue the list's rows were searched at; empty when no search filled it.
+    std::string searchedIssue_;
 };
 
 }  // namespace strikeout

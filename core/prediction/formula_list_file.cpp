@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/common/gbk.h"
+#include "core/formula/formula.h"
 
 namespace strikeout {
 namespace {
@@ -133,6 +134,32 @@ Status writeFormulaListFile(const std::string& path, const std::vector<ListRow>&
         return Error{std::strerror(errno)};
     }
     return success();
+}
+
+ListImport importableRows(std::vector<ListRow> rows, const std::set<std::string>& listed) {
+    ListImport import;
+    std::set<std::string> seen = listed;
+    for (ListRow& row : rows) {
+        if (row.empty() || !compileFormula(modRewrite(row.front()))) {
+            ++import.notFormulas;
+        } else if (!seen.insert(row.front()).second) {
+            ++import.duplicates;
+        } else {
+            import.rows.push_back(std::move(row));
+        }
+    }
+    return import;
+}
+
+std::string listImportNote(const ListImport& import) {
+    std::string note = "导入 " + std::to_string(import.rows.size()) + " 条公式";
+    if (import.duplicates > 0) {
+        note += "；跳过已在列表中的 " + std::to_string(import.duplicates) + " 条";
+    }
+    if (import.notFormulas > 0) {
+        note += "；" + std::to_string(import.notFormulas) + " 行不是公式，未导入";
+    }
+    return note;
 }
 
 Result<std::vector<ListRow>> readFormulaListFile(const std::string& path) {

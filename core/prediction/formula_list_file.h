@@ -3,6 +3,7 @@
 // bytes, every cell followed by "|", every line by "\r\n"; no header, no quoting. Inside the
 // program the cells are UTF-8. Reading accepts "\r\n", "\n" and "\r" as line ends.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,22 @@ inline constexpr std::string_view kListFileNotWrittenText = "公式文件无法�
 // What the page says when an import could not be read (followed by the path and the reason).
 inline constexpr std::string_view kListFileNotReadText = "公式文件无法读取：";
 
+// What the page says when 导出公式 is clicked with no row ticked (nothing is written).
+inline constexpr std::string_view kNothingToExportText = "没有勾选任何公式，没有导出";
+
 using ListRow = std::vector<std::string>;  // cell texts in column order
+
+// The rows of a list file that an import appends: those whose first cell is a formula (it
+// compiles, after the mod rewrite) that is neither in the list already (`listed`) nor earlier in
+// the file. The others are counted.
+struct ListImport {
+    std::vector<ListRow> rows;
+    int duplicates = 0;
+    int notFormulas = 0;
+};
+ListImport importableRows(std::vector<ListRow> rows, const std::set<std::string>& listed);
+// "导入 3 条公式；跳过已在列表中的 2 条；1 行不是公式，未导入".
+std::string listImportNote(const ListImport& import);
 
 // ".txt" is appended unless the name already ends in it, in any case ("list.TXT" stays).
 std::string exportFileName(std::string_view chosenName);

@@ -51,6 +51,9 @@ private slots:
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
     void anImportThatCannotBeReadNamesTheLine();
+    void anImportSaysWhatItLeftOut();
+    void anExportOfNothingTickedSaysSo();
+    void resultsBelongToTheirIssueAndTheirComputation();
     void headerClickSortsRowsWithTheirCheckMarks();
     void aDeletedIssueIsToldUntilTheListIsFilledAgain();
     void searchInputsAreExplainedInTheStatusLine();
@@ -148,7 +151,7 @@ void PredictionPageTest::controlsStandWhereTheyBelong_data() {
         {"组合框_符号", true, {142, 13, 40, 20}, {134, 13, 40, 20}, ">|<|="},
         {"编辑框_准确率", true, {187, 13, 39, 20}, {179, 13, 39, 20}, ""},
         {"组合框_对错", true, {231, 13, 56, 20}, {223, 13, 56, 20}, "连对|连错"},
-        {"编辑框_次数", true, {292, 13, 30, 20}, {284, 13, 30, 20}, "0"},
+        {"编辑框_次数", true, {292, 13, 30, 20}, {284, 13, 30, 20}, "1"},
         {"组合框_最高对错", true, {327, 13, 80, 20}, {319, 13, 80, 20}, "最高连对|最高连错"},
         {"组合框_符号1", true, {412, 13, 40, 20}, {404, 13, 40, 20}, ">|<|="},
         {"编辑框_最高对错", true, {457, 13, 39, 20}, {449, 13, 39, 20}, "0"},
@@ -454,12 +457,16 @@ void PredictionPageTest::exportThenImportOnBothPagesKeepsGbkRows() {
     QVERIFY(dialog->selectedFiles().value(0).endsWith("公式列表"));
     dialog->reject();
 
+    // Formulas the list holds already are not appended again.
     red.chooseFile("按钮_导入公式", QString::fromStdString(written.string()));
-    QCOMPARE(red.column(0), (QStringList{"20", "红1 mod 7+19", "21", "红1 mod 7+19", "21"}));
-    QVERIFY(!red.checked(3) && !red.checked(4) && red.checked(1));
+    QCOMPARE(red.column(0), (QStringList{"20", "红1 mod 7+19", "21"}));
+    QCOMPARE(red.messages.lastStatus(), QString("导入 0 条公式；跳过已在列表中的 2 条"));
+    QVERIFY(red.checked(1));
 
     blue.chooseFile("按钮_导入公式", QString::fromStdString(written.string()));
     QCOMPARE(blue.list()->rowCount(), 2);
+    QCOMPARE(blue.messages.lastStatus(), QString("导入 2 条公式"));
+    QVERIFY(blue.messages.shown.empty());
     for (int c = 0; c < 6; ++c) {
         QCOMPARE(blue.cell(0, c), red.cell(1, c));
         QCOMPARE(blue.cell(1, c), red.cell(2, c));
@@ -492,6 +499,74 @@ void PredictionPageTest::anExportThatCannotBeWrittenIsTold() {
     QVERIFY(fs::is_directory(folder / "list.txt"));
     dialog->reject();
     fs::remove_all(folder);
+}
+
+void PredictionPageTest::anImportSaysWhatItLeftOut() {
+    const fs::path folder = testing::makeTempFolder();
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_VERIFY(f.idle());
+    f.search("1");
+    QCOMPARE(f.column(0), (QStringList{"20", "红1 mod 7+19", "21"}));
+    f.messages.shown.clear();
+    {
+        std::ofstream out(folder / "mixed.txt", std::ios::binary);
+        out << "hello world|\r\n20|90|1|5|0|5|\r\n\xBA\xEC"
+               "2+1|50|1|1|0|1|\r\n"
+               "\xBA\xEC"
+               "2+1|50|1|1|0|1|\r\n3 +|1|\r\n";
+    }
+    f.chooseFile("按钮_导入公式", QString::fromStdString((folder / "mixed.txt").string()));
+    QCOMPARE(f.column(0), (QStringList{"20", "红1 mod 7+19", "21", "红2+1"}));
+    const QString note("导入 1 条公式；跳过已在列表中的 2 条；2 行不是公式，未导入");
+    QCOMPARE(f.messages.lastStatus(), note);
+    QCOMPARE(f.messages.texts(), QStringList{note});
+    fs::remove_all(folder);
+}
+
+void PredictionPageTest::anExportOfNothingTickedSaysSo() {
+    const fs::path folder = testing::makeTempFolder();
+    Fixture f(Ball::Red, kLibrary);
+    QTRY_VERIFY(f.idle());
+    f.search("1");
+    f.messages.shown.clear();
+    f.click("按钮_导出公式");
+    QVERIFY(!f.find<QFileDialog>("通用对话框1")->isVisible());
+    QCOMPARE(f.messages.texts(), QStringList{"没有勾选任何公式，没有导出"});
+    QVERIFY(fs::is_empty(folder));
+    fs::remove_all(folder);
+}
+
+void PredictionPageTest::resultsBelongToTheirIssueAndTheirComputation() {
+    Fixture f(Ball::Red, {{"红6+1"}, {"20"}, {"33"}});
+    QTRY_VERIFY(f.idle());
+    f.search("1");
+    f.check(0);
+    f.click("按钮_计算结果");
+    QTRY_VERIFY(f.idle());
+    f.click("按钮_统计");
+    auto* totals = f.find<QPlainTextEdit>("编辑框_统计结果");
+    QVERIFY(!resultText(totals).isEmpty());
+    // A new computation leaves no totals of the one before.
+    f.check(1);
+    f.click("按钮_计算结果");
+    QVERIFY(resultText(totals).isEmpty());
+    QTRY_VERIFY(f.idle());
+    f.click("按钮_统计");
+    QVERIFY(resultText(totals).startsWith("本期计算共计：2"));
+
+    // Picking the issue searched at keeps the list; another issue empties it.
+    auto* issues = f.find<QComboBox>("组合框_期号");
+    emit issues->activated(0);
+    QCOMPARE(f.list()->rowCount(), 3);
+    issues->setCurrentIndex(1);
+    emit issues->activated(1);
+    QCOMPARE(f.list()->rowCount(), 0);
+    QVERIFY(resultText(totals).isEmpty());
+    QVERIFY(resultText(f.find<QPlainTextEdit>("编辑框_计算结果")).isEmpty());
+    QCOMPARE(f.messages.lastStatus(),
+             QString("期号已改变：列表的当前连对、连错属于原来的期号，已清空，请重新搜索"));
+    f.search("1");
+    QCOMPARE(f.list()->rowCount(), 3);
 }
 
 void PredictionPageTest::anImportThatCannotBeReadNamesTheLine() {
