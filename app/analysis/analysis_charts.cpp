@@ -92,13 +92,18 @@ QChart* libraryChart(const LibraryChance& chance) {
 }
 
 QString librarySummaryText(const LibraryChance& chance) {
-    return QStringLiteral(
-               "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；q<0.05（显著好于随机）的 %5 条")
-        .arg(chance.formulas)
-        .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"))
-        .arg(chance.rejected)
-        .arg(chance.chance, 0, 'f', 2)
-        .arg(chance.significant);
+    QString text =
+        QStringLiteral(
+            "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；q<0.05（显著好于随机）的 %5 条")
+            .arg(chance.formulas)
+            .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"))
+            .arg(chance.rejected)
+            .arg(chance.chance, 0, 'f', 2)
+            .arg(chance.significant);
+    if (const std::string leftOut = minedLeftOutText(chance); !leftOut.empty()) {
+        text += QStringLiteral("\n") + QString::fromStdString(leftOut);
+    }
+    return text;
 }
 
 QChart* formulaChart(const FormulaOverTime& over, int window) {

@@ -252,19 +252,18 @@ void AnalysisPage::drawLibrary() {
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, ball, history = history_](JobContext& context) {
         const auto draws = history->get(db);
-        const auto formulas = formulaTexts(db);
         ProgressThrottle throttle;
-        auto result =
-            !draws ? Result<LibraryChance>(Error{draws.error()})
-                   : libraryAgainstChance(
-                         formulas, **draws, ball, kBins, [&](long long done, long long total) {
-                             if (throttle.due()) {
-                                 context.toUi([this, done, total] {
-                                     libraryProgress_->setRange(0, static_cast<int>(total));
-                                     libraryProgress_->setValue(static_cast<int>(done));
-                                 });
-                             }
-                         });
+        auto result = !draws
+                          ? Result<LibraryChance>(Error{draws.error()})
+                          : storedLibraryAgainstChance(
+                                db, **draws, ball, kBins, [&](long long done, long long total) {
+                                    if (throttle.due()) {
+                                        context.toUi([this, done, total] {
+                                            libraryProgress_->setRange(0, static_cast<int>(total));
+                                            libraryProgress_->setValue(static_cast<int>(done));
+                                        });
+                                    }
+                                });
         context.toUi([this, result = std::move(result)] {
             libraryButton_->setEnabled(true);
             libraryProgress_->hide();

@@ -31,6 +31,10 @@ inline constexpr const char* kBetterThanChance = "（好于随机）";
 inline constexpr const char* kLikeChance = "（与随机无显著差别）";
 inline constexpr const char* kChanceRight = "；随机猜对 ";
 
+// The library against chance leaves out the formulas that mining picked on the same draws.
+inline constexpr const char* kMinedLeftOut =
+    "另有 %lld 条由挖掘选出的公式未计入：它们是在这些开奖上选出的，只看加入后的记录";
+
 // The red and blue pages' status line after a search: "随机约 E 条会通过".
 inline constexpr const char* kExpectedPassesPrefix = "随机约 ";
 inline constexpr const char* kExpectedPassesSuffix = " 条会通过";

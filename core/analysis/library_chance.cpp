@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
@@ -9,6 +10,7 @@
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/call_judge.h"
+#include "core/db/formula_table.h"
 #include "core/formula/formula.h"
 
 namespace strikeout {
@@ -59,9 +61,6 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
     chance.calls = static_cast<long long>(history.size()) - 1;
     const double p0 = chanceOfRight(ball);
     chance.chance = p0 * 100;
-    const std::size_t drawsRead = history.size();
-    const bool whole = ball == Ball::Blue;
-
     std::vector<double> accuracies;
     std::vector<double> pValues;
     for (std::size_t i = 0; i < formulas.size(); ++i) {
@@ -76,9 +75,9 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
             ++chance.rejected;
             continue;
         }
-        const RunStatistics& s = ball == Ball::Red ? result->red : result->blue;
+        // The exact share of right calls, not the stored accuracy (whole for blue).
         const CallCounts& calls = ball == Ball::Red ? result->redCalls : result->blueCalls;
-        accuracies.push_back(s.accuracy);
+        accuracies.push_back(exactAccuracy(calls));
         pValues.push_back(binomialUpperTail(calls.judged, calls.right, p0));
     }
     chance.formulas = static_cast<long long>(accuracies.size());
@@ -92,7 +91,7 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
         const double mass = binomialMass(chance.calls, right, p0);
         if (mass > 1e-15) {
             chanceAccuracy.emplace_back(
-                accuracyOf(static_cast<std::size_t>(chance.calls - right), drawsRead, whole), mass);
+                exactAccuracy({static_cast<int>(chance.calls), static_cast<int>(right)}), mass);
         }
     }
     // The span: every formula of the library and the accuracies chance gives more than a
@@ -130,6 +129,29 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
             mass * static_cast<double>(chance.formulas);
     }
     return chance;
+}
+
+Result<LibraryChance> storedLibraryAgainstChance(Database& db, const DrawHistory& history,
+                                                 Ball ball, int bins, const ProgressFn& progress,
+                                                 const CancelFlag* cancel) {
+    auto formulas = formulasByOrigin(db);
+    if (!formulas) {
+        return Error{formulas.error()};
+    }
+    auto chance = libraryAgainstChance(formulas->chosen, history, ball, bins, progress, cancel);
+    if (chance) {
+        chance->minedLeftOut = static_cast<long long>(formulas->mined.size());
+    }
+    return chance;
+}
+
+std::string minedLeftOutText(const LibraryChance& chance) {
+    if (chance.minedLeftOut <= 0) {
+        return {};
+    }
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, analysis_messages::kMinedLeftOut, chance.minedLeftOut);
+    return buffer;
 }
 
 Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHistory& history,

@@ -8,13 +8,14 @@
 
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
+#include "core/db/database.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
 
 namespace strikeout {
 
 struct AccuracyBin {
-    double low = 0;  // accuracy in percent, low <= a < high
+    double low = 0;  // exact accuracy (right calls of the judged ones) in percent, low <= a < high
     double high = 0;
     long long count = 0;  // formulas of the library
     double expected = 0;  // formulas expected by chance
@@ -28,6 +29,7 @@ struct LibraryChance {
     double chance = 0;          // p0 in percent
     long long significant = 0;  // formulas with q < 0.05 (more right calls than chance)
     std::vector<AccuracyBin> bins;
+    long long minedLeftOut = 0;  // mined formulas not counted (see storedLibraryAgainstChance)
 };
 
 // Back-tests every formula (nothing is written) and bins the accuracies of `ball` into `bins`
@@ -37,6 +39,17 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
                                            const DrawHistory& history, Ball ball, int bins,
                                            const ProgressFn& progress = {},
                                            const CancelFlag* cancel = nullptr);
+
+// The same for the library stored in db, less the formulas stored by mining: they were picked
+// for their calls on these very draws, so those calls are no evidence (their forward record is).
+// minedLeftOut counts them.
+Result<LibraryChance> storedLibraryAgainstChance(Database& db, const DrawHistory& history,
+                                                 Ball ball, int bins,
+                                                 const ProgressFn& progress = {},
+                                                 const CancelFlag* cancel = nullptr);
+
+// "另有 N 条由挖掘选出的公式未计入：…"; empty when none was left out.
+std::string minedLeftOutText(const LibraryChance& chance);
 
 // One formula's accuracy (percent right) over a moving window of `window` judged calls, oldest
 // window first, each labelled with the issue of the draw the window's newest call was judged

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
 #include "core/backtest/backtest_report.h"
+#include "core/common/json_text.h"
 #include "core/common/number_text.h"
 
 namespace strikeout {
@@ -67,6 +69,11 @@ public:
         return fields;
     }
 
+    // The q-value member of a pair primed with one.
+    const std::string& qText(long long calls, long long right) const {
+        return qValues_.at(key(calls, right));
+    }
+
     // How many texts are kept.
     std::size_t size() const {
         return pValues_.size() + rightRuns_.size() + wrongRuns_.size() + qValues_.size();
@@ -112,6 +119,34 @@ std::string percentText(double percent) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f%%", percent);
     return buffer;
+}
+
+// The member "forward" of a colour's object: the calls judged since the formula was added, the
+// right ones, their exact accuracy (percent, two decimals) and the p-value of so many right calls
+// under chance; every field null when the issue it was added at is unknown.
+void appendForwardJson(std::string& out, const ForwardRecord& forward, const CallCounts& calls,
+                       double p0) {
+    if (!forward.known()) {
+        out +=
+            ", \"forward\": {\"since\": null, \"calls\": null, \"right\": null, "
+            "\"accuracy\": null, \"p_value\": null}";
+        return;
+    }
+    out += ", \"forward\": {\"since\": ";
+    out += jsonString(forward.since);
+    out += ", \"calls\": ";
+    out += integerText(calls.judged);
+    out += ", \"right\": ";
+    out += integerText(calls.right);
+    out += ", \"accuracy\": ";
+    if (calls.judged > 0) {
+        out += realText(std::round(exactAccuracy(calls) * 100) / 100);
+    } else {
+        out += "null";
+    }
+    out += ", \"p_value\": ";
+    out += realText(binomialUpperTail(calls.judged, calls.right, p0));
+    out += '}';
 }
 
 // Whether so many right calls would be rare under chance.
@@ -182,11 +217,25 @@ std::string significanceReport(const std::vector<std::string>& formulas,
                 continue;
             }
             const BacktestResult& r = *results[i];
-            objects[i] = backtestJson(formulas[i], results[i],
-                                      red.text(r.redCalls.judged, r.redCalls.right,
-                                               r.red.longestRight, r.red.longestWrong, qValues),
-                                      blue.text(r.blueCalls.judged, r.blueCalls.right,
-                                                r.blue.longestRight, r.blue.longestWrong, qValues));
+            if (!qValues) {
+                objects[i] =
+                    backtestJson(formulas[i], results[i],
+                                 red.text(r.redCalls.judged, r.redCalls.right, r.red.longestRight,
+                                          r.red.longestWrong, false),
+                                 blue.text(r.blueCalls.judged, r.blueCalls.right,
+                                           r.blue.longestRight, r.blue.longestWrong, false));
+                continue;
+            }
+            // A library's report: each colour's forward record, then its q-value.
+            std::string redFields = red.text(r.redCalls.judged, r.redCalls.right,
+                                             r.red.longestRight, r.red.longestWrong, false);
+            appendForwardJson(redFields, r.forward, r.forward.red, chanceOfRight(Ball::Red));
+            redFields += red.qText(r.redCalls.judged, r.redCalls.right);
+            std::string blueFields = blue.text(r.blueCalls.judged, r.blueCalls.right,
+                                               r.blue.longestRight, r.blue.longestWrong, false);
+            appendForwardJson(blueFields, r.forward, r.forward.blue, chanceOfRight(Ball::Blue));
+            blueFields += blue.qText(r.blueCalls.judged, r.blueCalls.right);
+            objects[i] = backtestJson(formulas[i], results[i], redFields, blueFields);
         }
     });
     return backtestJsonArray(objects);
@@ -238,13 +287,13 @@ void LibraryJsonSpool::appendSpooled(std::string& out, std::string_view formula,
                std::nullopt);
     // JSON text holds no line break of its own (strings escape it): each q-value goes where a
     // colour's object is broken, so the object is three lines here.
-    out += backtestJson(formula, result,
-                        red.text(r.redCalls.judged, r.redCalls.right, r.red.longestRight,
-                                 r.red.longestWrong, false) +
-                            '\n',
-                        blue.text(r.blueCalls.judged, r.blueCalls.right, r.blue.longestRight,
-                                  r.blue.longestWrong, false) +
-                            '\n');
+    std::string redFields = red.text(r.redCalls.judged, r.redCalls.right, r.red.longestRight,
+                                     r.red.longestWrong, false);
+    appendForwardJson(redFields, r.forward, r.forward.red, chanceOfRight(Ball::Red));
+    std::string blueFields = blue.text(r.blueCalls.judged, r.blueCalls.right, r.blue.longestRight,
+                                       r.blue.longestWrong, false);
+    appendForwardJson(blueFields, r.forward, r.forward.blue, chanceOfRight(Ball::Blue));
+    out += backtestJson(formula, result, redFields + '\n', blueFields + '\n');
     out += '\n';
 }
 

@@ -21,7 +21,9 @@ namespace strikeout {
 std::string probabilityText(double p);
 
 // The report of many formulas (formulas[i] gave results[i]): the JSON array, or one line each.
-// With `qValues` the red and blue q-values are worked out over the accepted formulas.
+// With `qValues` (a library's report, as verify-all gives it) the red and blue q-values are
+// worked out over the accepted formulas, and each colour holds its forward record ("forward":
+// since, calls, right, accuracy, p_value; all null when the issue it was added at is unknown).
 std::string significanceReport(const std::vector<std::string>& formulas,
                                const std::vector<Result<BacktestResult>>& results, bool json,
                                bool qValues);

@@ -15,6 +15,9 @@ using testing::runCommand;
 TEST(AnalysisCli, BacktestAndVerifyAllStateTheirChanceCounterparts) {
     testing::TempDatabase temp(testing::plainDraws(12));
     ASSERT_TRUE(testing::insertLibrary(temp.db(), {{"20"}, {"1"}, {"蓝 mod 0"}}));
+    // 20 was added three draws before the newest; 1 at an unknown issue.
+    const std::string since = testing::plainDraws(12)[3].issue;
+    ASSERT_TRUE(temp.db().execute("UPDATE gs SET added_at = ? WHERE 公式 = '20'", {since}));
     const std::string db = temp.path();
 
     // 20 is never among the reds 1..6: eleven right calls of eleven.
@@ -43,6 +46,16 @@ TEST(AnalysisCli, BacktestAndVerifyAllStateTheirChanceCounterparts) {
     EXPECT_NEAR(all[0]["red"]["q_value"].get<double>(), 2 * p20, 1e-12);
     EXPECT_EQ(all[1]["red"]["q_value"], 1);
     EXPECT_TRUE(all[0]["blue"].contains("q_value"));
+    // The forward record: the calls judged on the three draws after the one it was added at.
+    const auto forward = all[0]["red"]["forward"];
+    EXPECT_EQ(forward["since"], since);
+    EXPECT_EQ(forward["calls"], 3);
+    EXPECT_EQ(forward["right"], 3);
+    EXPECT_EQ(forward["accuracy"], 100);
+    EXPECT_NEAR(forward["p_value"].get<double>(), std::pow(27.0 / 33, 3), 1e-12);
+    EXPECT_EQ(all[0]["blue"]["forward"]["calls"], 3);
+    EXPECT_TRUE(all[1]["red"]["forward"]["since"].is_null());
+    EXPECT_TRUE(all[1]["blue"]["forward"]["calls"].is_null());
 }
 
 TEST(AnalysisCli, SearchExpectsPassesByChanceAndStrategyReportsItsTargets) {

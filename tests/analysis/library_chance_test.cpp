@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/backtest/backtest.h"
+#include "core/db/formula_table.h"
+#include "core/db/verified_formula.h"
 #include "tests/prediction/prediction_fixture.h"
+#include "tests/support/temp_database.h"
 
 namespace strikeout {
 namespace {
@@ -71,6 +75,43 @@ TEST(LibraryChanceTest, LibraryHistogramHoldsEveryFormulaAndTheChanceOfEach) {
     EXPECT_NEAR(expected, 3, 1e-9);
     EXPECT_EQ(chance->significant, 1);  // 20: right 149 times of 149
     EXPECT_FALSE(libraryAgainstChance({"20"}, DrawHistory(testing::plainDraws(1)), Ball::Red, 10));
+}
+
+TEST(LibraryChanceTest, BinsHoldTheExactShareOfRightCallsNotTheWholeBlueAccuracy) {
+    // abs(19-蓝) over the real history: its stored blue accuracy is a whole number, above the
+    // exact share of its right calls.
+    const DrawHistory history(testing::realHistory());
+    const auto result = backtestFormula("abs(19-蓝)", history);
+    ASSERT_TRUE(result);
+    const double exact = exactAccuracy(result->blueCalls);
+    ASSERT_GT(result->blue.accuracy, exact + 0.2);
+    const auto chance = libraryAgainstChance({"abs(19-蓝)"}, history, Ball::Blue, 2000);
+    ASSERT_TRUE(chance);
+    for (const AccuracyBin& bin : chance->bins) {
+        if (bin.count > 0) {
+            EXPECT_LE(bin.low, exact);
+            EXPECT_GT(bin.high, exact);
+            EXPECT_LE(bin.high, result->blue.accuracy);
+        }
+    }
+}
+
+TEST(LibraryChanceTest, MinedFormulasAreLeftOutOfTheStoredLibraryAndSaidSo) {
+    std::vector<Draw> draws = testing::realHistory();
+    draws.resize(300);
+    testing::TempDatabase temp(draws);
+    ASSERT_TRUE(insertNewFormulas(temp.db(), {"红1+红2", "abs(19-蓝)"}));
+    ASSERT_TRUE(addVerifiedFormulas(temp.db(), {{"红3*2", {}, draws[100].issue, true},
+                                                {"红4+7", {}, draws[100].issue, true},
+                                                {"蓝*3", {}, draws[100].issue, true}}));
+    const auto chance = storedLibraryAgainstChance(temp.db(), DrawHistory(draws), Ball::Red, 10);
+    ASSERT_TRUE(chance) << chance.error();
+    EXPECT_EQ(chance->formulas, 2);
+    EXPECT_EQ(chance->minedLeftOut, 3);
+    EXPECT_EQ(minedLeftOutText(*chance),
+              "另有 3 条由挖掘选出的公式未计入：它们是在这些开奖上选出的，只看加入后的记录");
+    LibraryChance none;
+    EXPECT_EQ(minedLeftOutText(none), "");
 }
 
 }  // namespace
