@@ -1,5 +1,6 @@
 #include "app/shell/forum_page.h"
 
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -12,7 +13,7 @@ namespace strikeout {
 ForumPage::ForumPage(PageServices& services, QWidget* parent)
     : QWidget(parent), services_(services), box_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("窗口_球友论坛"));
-    resize(993, 552);
+    resize(798, 541);
     box_->setObjectName(QStringLiteral("彗星网页框1"));
     box_->setOpenExternalLinks(true);
     box_->setFrameShape(QFrame::NoFrame);
@@ -41,7 +42,16 @@ void ForumPage::refresh() {
             }
             return facts;
         },
-        [this](HomeFacts facts) { box_->setHtml(homeHtml(facts)); });
+        [this](HomeFacts facts) {
+            // Filled again, the page keeps the place the reader had scrolled to.
+            const int at = box_->verticalScrollBar()->value();
+            box_->setHtml(homeHtml(facts));
+            box_->verticalScrollBar()->setValue(at);
+        });
+}
+
+void ForumPage::showGuide() {
+    box_->scrollToAnchor(QString::fromLatin1(kGuideAnchor));
 }
 
 }  // namespace strikeout

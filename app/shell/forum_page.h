@@ -1,7 +1,8 @@
 #pragma once
 // 窗口_球友论坛: the program's home page. 彗星网页框1 is a text browser showing local HTML: a
-// short guide to the pages, the formula language and the update, the newest stored draw, the
-// database's state, and the project's address. refresh() reads the database again (a job).
+// short guide to the pages (the guide shown by ≡ 帮助 and ?), the formula language and the
+// update, the newest stored draw, the database's state, and the project's address. refresh() reads
+// the database again (a job).
 
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
 
 public slots:
     void refresh();
+    // Scrolls to the guide to the pages.
+    void showGuide();
 
 private:
     PageServices& services_;

@@ -18,4 +18,7 @@ struct HomeFacts {
 
 QString homeHtml(const HomeFacts& facts);
 
+// The name of the place in the home page where the guide to the pages begins.
+inline constexpr char kGuideAnchor[] = "guide";
+
 }  // namespace strikeout

@@ -1,5 +1,8 @@
 #include "app/shell/main_window.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QToolButton>
 
 #include "app/analysis/analysis_icon.h"
@@ -11,6 +14,7 @@
 #include "app/shell/forum_address.h"
 #include "app/shell/forum_page.h"
 #include "app/shell/tab_icons.h"
+#include "core/common/version.h"
 
 namespace strikeout {
 namespace {
@@ -24,7 +28,7 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     setObjectName(QStringLiteral("窗口_主界面"));
     setWindowTitle(QStringLiteral("Strikeout 双色球杀号公式"));
     setWindowIcon(programIcon());
-    resize(kForumWidth, kHeight);
+    resize(kWidth, kHeight);
 
     SkinOptions skin;
     skin.minimiseButton = true;
@@ -46,27 +50,50 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     drawsPage_ = new DrawsPage(services);
     analysisPage_ = new AnalysisPage(services);
 
-    setMainMenuRoutine([openUrl] { openUrl(QUrl(forumTopic(56))); });
-    setHelpRoutine([openUrl] { openUrl(QUrl(forumTopic(57))); });
+    mainMenu_ = new QMenu(this);
+    mainMenu_->setObjectName(QStringLiteral("菜单_主菜单"));
+    MessageSink& messages = services.messages;
+    connect(mainMenu_->addAction(QStringLiteral("关于")), &QAction::triggered, this, [&messages] {
+        messages.show(Message{
+            QStringLiteral("Strikeout 双色球杀号公式 %1\n\n"
+                           "用公式杀号：回测公式、搜索公式库、计算下一期要杀的号码，"
+                           "并与随机比较。\n\n许可证：GPL-3.0-or-later\n项目主页：%2")
+                .arg(QString::fromUtf8(programVersion()), kProjectHome),
+            MessageIcon::Information, MessageButtons::Ok, QStringLiteral("关于 Strikeout")});
+    });
+    connect(mainMenu_->addAction(QStringLiteral("帮助")), &QAction::triggered, this,
+            &MainWindow::showGuide);
+    connect(
+        mainMenu_->addAction(QStringLiteral("数据库位置")), &QAction::triggered, this,
+        [&messages, openUrl, path = services.databasePath] {
+            const QString shown = QDir::toNativeSeparators(path);
+            const QString folder = QFileInfo(path).absolutePath();
+            messages.show(
+                Message{QStringLiteral("数据库文件：\n%1\n\n要打开它所在的文件夹吗？").arg(shown),
+                        MessageIcon::Information, MessageButtons::OkCancel,
+                        QStringLiteral("数据库位置")},
+                [openUrl, folder](bool accepted) {
+                    if (accepted) {
+                        openUrl(QUrl::fromLocalFile(folder));
+                    }
+                });
+        });
+    setMainMenuRoutine([this] {
+        const QToolButton* button = findChild<QToolButton*>(QStringLiteral("按钮_主菜单"));
+        mainMenu_->popup(button ? button->mapToGlobal(QPoint(0, button->height()))
+                                : mapToGlobal(QPoint(width() - 100, 26)));
+    });
+    setHelpRoutine([this] { showGuide(); });
 
-    // A tab click sets the width and clears what the page before it left in the status line.
-    auto widthTo = [this](int width) {
-        return [this, width] {
-            setFixedWidth(width);
-            setStatusText(kStatusLineText);
-        };
-    };
-    addTabPage(QStringLiteral("球友论坛"), tabIcon(TabPicture::Forum), forumPage_,
-               widthTo(kForumWidth));
+    // A tab click clears what the page before it left in the status line.
+    auto clearStatus = [this] { setStatusText(kStatusLineText); };
+    addTabPage(QStringLiteral("球友论坛"), tabIcon(TabPicture::Forum), forumPage_, clearStatus);
     addTabPage(QStringLiteral("公式管理"), tabIcon(TabPicture::Formulas), formulaPage_,
-               widthTo(kPageWidth));
-    addTabPage(QStringLiteral("红球计算"), tabIcon(TabPicture::RedBall), redPage_,
-               widthTo(kPageWidth));
-    addTabPage(QStringLiteral("蓝球计算"), tabIcon(TabPicture::BlueBall), bluePage_,
-               widthTo(kPageWidth));
-    addTabPage(QStringLiteral("开奖记录"), tabIcon(TabPicture::Records), drawsPage_,
-               widthTo(kPageWidth));
-    addTabPage(QStringLiteral("分析"), analysisTabIcon(), analysisPage_, widthTo(kPageWidth));
+               clearStatus);
+    addTabPage(QStringLiteral("红球计算"), tabIcon(TabPicture::RedBall), redPage_, clearStatus);
+    addTabPage(QStringLiteral("蓝球计算"), tabIcon(TabPicture::BlueBall), bluePage_, clearStatus);
+    addTabPage(QStringLiteral("开奖记录"), tabIcon(TabPicture::Records), drawsPage_, clearStatus);
+    addTabPage(QStringLiteral("分析"), analysisTabIcon(), analysisPage_, clearStatus);
     selectTabPage(QStringLiteral("球友论坛"));
     const char* tips[] = {"首页：使用说明、最新一期和数据库状态",
                           "输入、验证和管理杀号公式",
@@ -81,6 +108,12 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
+}
+
+// The guide is the home page's: its tab comes to the front at the guide's first heading.
+void MainWindow::showGuide() {
+    tabButton(0)->click();
+    forumPage_->showGuide();
 }
 
 void MainWindow::rereadDatabase() {

@@ -1,9 +1,12 @@
 #pragma once
 // 窗口_主界面: the skinned main window. Creating it loads the pages in order and adds their
-// tabs; closing it ends the program. The database of `services` is opened before (see
+// tabs; closing it ends the program. ≡ opens the main menu (关于, 帮助, 数据库位置); ? shows the
+// guide on the home page. The database of `services` is opened before (see
 // database_start.h).
 
 #include <QUrl>
+
+class QMenu;
 #include <functional>
 
 #include "app/jobs/page_services.h"
@@ -30,17 +33,20 @@ public:
     // Every page reads the database afresh, as after an update: for a database made at start.
     void rereadDatabase();
 
-    static constexpr int kForumWidth = 996;
-    static constexpr int kPageWidth = 800;
+    // One size for every tab: the pages are laid out for this width.
+    static constexpr int kWidth = 800;
     static constexpr int kHeight = 647;
 
 private:
+    void showGuide();
+
     ForumPage* forumPage_;
     FormulaPage* formulaPage_;
     PredictionPage* redPage_;
     PredictionPage* bluePage_;
     DrawsPage* drawsPage_;
     AnalysisPage* analysisPage_;
+    QMenu* mainMenu_;
 };
 
 }  // namespace strikeout

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,8 +25,8 @@ class StartupTest : public QObject {
 
 private slots:
     void pagesAndTabsComeInOrder();
-    void tabClicksSetTheWidth();
-    void captionButtonsOpenTwoTopics();
+    void everyTabKeepsOneSize();
+    void theMainMenuAndTheHelpButtonLeadToTheGuide();
     void pagesRunTheirCreationWork();
     void theDrawPageOpensWithTheFocusOnTheFirstRedBox();
     void withoutADatabaseTheMessageShowsOnceAndAllTabsStay();
@@ -90,31 +91,61 @@ void StartupTest::pagesAndTabsComeInOrder() {
     QVERIFY(f.messages.shown.empty());
 }
 
-void StartupTest::tabClicksSetTheWidth() {
+void StartupTest::everyTabKeepsOneSize() {
     testing::TempDatabase temp;
     Fixture f(QString::fromStdString(temp.path()));
-    QCOMPARE(f.window.width(), 996);
-    QCOMPARE(f.window.height(), 647);
+    QCOMPARE(f.window.size(), QSize(800, 647));
     f.window.tabButton(2)->click();
-    QCOMPARE(f.window.width(), 800);
     QCOMPARE(f.window.selectedTab(), 2);
     QVERIFY(f.window.findChild<QWidget*>("窗口_红球计算")->isVisible());
     QVERIFY(!f.window.findChild<QWidget*>("窗口_球友论坛")->isVisible());
     f.window.tabButton(2)->click();
-    QCOMPARE(f.window.width(), 800);
     QVERIFY(f.window.tabButton(2)->isChecked());
-    f.window.tabButton(0)->click();
-    QCOMPARE(f.window.width(), 996);
-    QCOMPARE(f.window.height(), 647);
+    for (int tab : {5, 4, 3, 1, 0}) {
+        f.window.tabButton(tab)->click();
+        QCOMPARE(f.window.size(), QSize(800, 647));
+    }
 }
 
-void StartupTest::captionButtonsOpenTwoTopics() {
-    testing::TempDatabase temp;
+void StartupTest::theMainMenuAndTheHelpButtonLeadToTheGuide() {
+    testing::TempDatabase temp(testing::sampleDraws(3));
     Fixture f(QString::fromStdString(temp.path()));
+    QTRY_VERIFY(!f.jobs.isBusy());
+    auto* menu = f.window.findChild<QMenu*>("菜单_主菜单");
+    QVERIFY(menu);
     f.window.findChild<QToolButton*>("按钮_主菜单")->click();
+    QTRY_VERIFY(menu->isVisible());
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        items << action->text();
+    }
+    QCOMPARE(items, (QStringList{"关于", "帮助", "数据库位置"}));
+    menu->hide();
+
+    menu->actions()[0]->trigger();
+    QCOMPARE(f.messages.shown.back().title, QString("关于 Strikeout"));
+    QVERIFY(f.messages.shown.back().text.contains("GPL-3.0-or-later"));
+
+    // The location, and its folder opened when the user wants it.
+    f.messages.answerOk = true;
+    menu->actions()[2]->trigger();
+    QVERIFY(f.messages.shown.back().text.contains(
+        QDir::toNativeSeparators(QString::fromStdString(temp.path()))));
+    QCOMPARE(f.opened,
+             QStringList{
+                 QUrl::fromLocalFile(QString::fromStdString(temp.folder().string())).toString()});
+
+    // 帮助 and ? bring the home page to the front at its guide; nothing opens in a browser.
+    auto* box = f.window.findChild<QTextBrowser*>("彗星网页框1");
+    QVERIFY(box->toHtml().contains("分析"));
+    QVERIFY(box->toHtml().contains("公式挖掘"));
+    f.window.tabButton(3)->click();
     f.window.findChild<QToolButton*>("按钮_帮助")->click();
-    QCOMPARE(f.opened, (QStringList{forumTopic(56), forumTopic(57)}));
-    QVERIFY(f.opened[0].endsWith("/showtopic-56.html"));
+    QCOMPARE(f.window.selectedTab(), 0);
+    f.window.tabButton(4)->click();
+    menu->actions()[1]->trigger();
+    QCOMPARE(f.window.selectedTab(), 0);
+    QCOMPARE(f.opened.size(), 1);
 }
 
 void StartupTest::pagesRunTheirCreationWork() {
@@ -202,8 +233,8 @@ void StartupTest::theHomePageShowsTheNewestDrawAndFollowsChanges() {
     QVERIFY(home->toHtml().contains(kProjectHome));
     // The page fills the area between the banner and the status line.
     QCOMPARE(f.window.findChild<QWidget*>("窗口_球友论坛")->geometry(),
-             QRect(0, 80, 996, 647 - 80 - 26));
-    QCOMPARE(home->geometry().size(), QSize(996, 647 - 80 - 26));
+             QRect(0, 80, 800, 647 - 80 - 26));
+    QCOMPARE(home->geometry().size(), QSize(800, 647 - 80 - 26));
 }
 
 void StartupTest::aDeleteRefillsTheIssueListsAndTheProposedIssue() {
