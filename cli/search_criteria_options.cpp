@@ -9,10 +9,15 @@ namespace strikeout::cli {
 
 // Every text was checked against its list when the options were read, so each has a value.
 SearchCriteria SearchCriteriaOptions::criteria() const {
-    return criteriaFromTexts(ball(), sign,
-                             accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
-                             longestRun, sign1, longestValue)
-        .value();
+    SearchCriteria criteria =
+        criteriaFromTexts(ball(), sign,
+                          accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
+                          longestRun, sign1, longestValue)
+            .value();
+    criteria.forwardMinCalls = forwardMinCalls;
+    criteria.forwardSign = choiceOf(kSignChoices, forwardSign).value();
+    criteria.forwardAccuracy = forwardAccuracy;
+    return criteria;
 }
 
 RunKind SearchCriteriaOptions::currentRun() const {
@@ -24,8 +29,15 @@ std::optional<BlueMode> SearchCriteriaOptions::blueMode() const {
 }
 
 int refuseCriteriaNumbers(const SearchCriteriaOptions& options) {
-    if (candidateFilter(options.criteria())) {
+    SearchCriteria criteria = options.criteria();
+    if (candidateFilter(criteria)) {
         return kSuccess;
+    }
+    criteria.forwardMinCalls.clear();
+    criteria.forwardAccuracy.clear();
+    if (candidateFilter(criteria)) {
+        std::cerr << "strikeout-cli: --forward-accuracy 必须是数\n" << kSeeHelp << '\n';
+        return kUsageError;
     }
     std::cerr << "strikeout-cli: --accuracy 和 --longest-value 必须是数\n" << kSeeHelp << '\n';
     return kUsageError;
@@ -57,6 +69,17 @@ void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options)
     command->add_option("--mode", options.mode, "blue call mode: 单码, 单双 or 大小")
         ->check(oneOfTexts(kBlueModeTexts))
         ->capture_default_str();
+    command
+        ->add_option("--forward-min-calls", options.forwardMinCalls,
+                     "only formulas with at least this many calls judged since they were added "
+                     "(加入后)")
+        ->check(wholeNumberFrom(0));
+    command->add_option("--forward-sign", options.forwardSign, "forward accuracy sign: >, < or =")
+        ->check(oneOfTexts(kSignTexts))
+        ->capture_default_str();
+    command->add_option("--forward-accuracy", options.forwardAccuracy,
+                        "exact accuracy of the calls since the formula was added (加入后准确率), "
+                        "compared with --forward-sign");
 }
 
 }  // namespace strikeout::cli

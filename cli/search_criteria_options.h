@@ -25,6 +25,10 @@ struct SearchCriteriaOptions {
     std::string sign1{kSignTexts[0]};
     std::string longestValue = "0";
     std::string mode{kBlueModeTexts[0]};
+    // The forward record's criterion; empty texts ask nothing of it.
+    std::string forwardMinCalls;
+    std::string forwardSign{kSignTexts[0]};
+    std::string forwardAccuracy;
 
     Ball ball() const { return page == "red" ? Ball::Red : Ball::Blue; }
     SearchCriteria criteria() const;
@@ -37,7 +41,8 @@ struct SearchCriteriaOptions {
 // otherwise prints why and returns kUsageError.
 int refuseCriteriaNumbers(const SearchCriteriaOptions& options);
 
-// Adds --page --sign --accuracy --run --count --longest --sign1 --longest-value --mode.
+// Adds --page --sign --accuracy --run --count --longest --sign1 --longest-value --mode
+// --forward-min-calls --forward-sign --forward-accuracy.
 void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options);
 
 }  // namespace strikeout::cli

@@ -1,5 +1,7 @@
 #include "core/backtest/backtest_report.h"
 
+#include <cstdio>
+
 #include "core/backtest/backtest_messages.h"
 #include "core/common/json_text.h"
 #include "core/formula/formula.h"
@@ -59,6 +61,26 @@ std::string backtestJson(std::string_view formula, const Result<BacktestResult>&
     return "{\"formula\": " + jsonString(result->formula) +
            ", \"red\": " + runsJson(result->red, redFields) +
            ", \"blue\": " + runsJson(result->blue, blueFields) + "}";
+}
+
+std::string forwardCallsText(const std::optional<CallCounts>& forward) {
+    return forward ? std::to_string(forward->judged) : std::string("—");
+}
+
+std::string forwardAccuracyText(const std::optional<CallCounts>& forward) {
+    if (!forward || forward->judged <= 0) {
+        return "—";
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", exactAccuracy(*forward));
+    return buffer;
+}
+
+std::optional<CallCounts> forwardOf(const BacktestResult& result, bool blue) {
+    if (!result.forward.known()) {
+        return std::nullopt;
+    }
+    return blue ? result.forward.blue : result.forward.red;
 }
 
 std::string backtestJsonArray(const std::vector<std::string>& objects) {

@@ -2,6 +2,7 @@
 // Back-test results as text for the command line: one readable line, or a JSON object. The
 // wording lives here, beside the back-test, so every front end says the same.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,16 @@ void appendBacktestLine(std::string& out, std::string_view formula,
 // blue object.
 std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result,
                          std::string_view redFields = {}, std::string_view blueFields = {});
+
+// The cells "加入后" and "加入后准确率" of a forward record: the calls judged since the formula
+// was added, and their exact accuracy in percent with two decimals ("93.74"); "—" for a record
+// that is unknown (none), and for the accuracy of no calls.
+inline constexpr std::string_view kForwardCallsTitle = "加入后";
+inline constexpr std::string_view kForwardAccuracyTitle = "加入后准确率";
+std::string forwardCallsText(const std::optional<CallCounts>& forward);
+std::string forwardAccuracyText(const std::optional<CallCounts>& forward);
+// The forward record of one colour of a result; none when its issue is unknown.
+std::optional<CallCounts> forwardOf(const BacktestResult& result, bool blue);
 
 // The JSON array of many such objects, one a line.
 std::string backtestJsonArray(const std::vector<std::string>& objects);

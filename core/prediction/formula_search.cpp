@@ -33,6 +33,9 @@ public:
         double accuracy = 0;
         int longestRight = 0;
         int longestWrong = 0;
+        bool forwardKnown = false;
+        int forwardJudged = 0;
+        int forwardRight = 0;
     };
 
     void add(const CandidateRow& row) {
@@ -42,8 +45,8 @@ public:
         } else {
             texts_ += modRewrite(row.formula);
         }
-        rows_.push_back(
-            {begin, texts_.size() - begin, row.accuracy, row.longestRight, row.longestWrong});
+        rows_.push_back({begin, texts_.size() - begin, row.accuracy, row.longestRight,
+                         row.longestWrong, row.forwardKnown, row.forwardJudged, row.forwardRight});
     }
 
     std::size_t size() const { return rows_.size(); }
@@ -215,6 +218,9 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
                 SearchPass pass{std::string(block.formula(i)),
                                 {candidate.accuracy, candidate.longestWrong, candidate.longestRight,
                                  runsAsCorrect ? 0 : run, runsAsCorrect ? run : 0}};
+                if (candidate.forwardKnown) {
+                    pass.forward = CallCounts{candidate.forwardJudged, candidate.forwardRight};
+                }
                 if (events.passed) {
                     events.passed(pass, outcome.passes);
                 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/backtest/backtest.h"
 #include "core/common/cancellation.h"
 #include "core/common/run_statistics.h"
 #include "core/db/database.h"
@@ -49,10 +50,12 @@ long long searchCount(std::string_view text);
 long long lookBackDepth(Ball ball, long long count);
 
 // One row of the result list (statisticsRow gives its cells): the stored accuracy and longest
-// runs, and the recent run of the kind searched for as the current one (the other is 0).
+// runs, and the recent run of the kind searched for as the current one (the other is 0); and the
+// page colour's forward record, when the issue the formula was added at is known.
 struct SearchPass {
     std::string formula;  // after the mod rewrite
     RunStatistics statistics;
+    std::optional<CallCounts> forward{};
 };
 
 enum class SearchEnd { Completed, Stopped, TooFewDraws };

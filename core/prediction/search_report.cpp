@@ -1,5 +1,7 @@
 #include "core/prediction/search_report.h"
 
+#include <cmath>
+
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
 #include "core/common/run_statistics.h"
@@ -7,9 +9,22 @@
 namespace strikeout {
 namespace {
 
+// The forward record of the page's colour: {"calls", "right", "accuracy"} or null.
+std::string forwardJson(const std::optional<CallCounts>& forward) {
+    if (!forward) {
+        return "null";
+    }
+    return "{\"calls\": " + integerText(forward->judged) +
+           ", \"right\": " + integerText(forward->right) + ", \"accuracy\": " +
+           (forward->judged > 0 ? realText(std::round(exactAccuracy(*forward) * 100) / 100)
+                                : std::string("null")) +
+           "}";
+}
+
 std::string passJson(const SearchPass& pass) {
     return "{\"formula\": " + jsonString(pass.formula) + ", " +
-           statisticsJsonMembers(pass.statistics) + "}";
+           statisticsJsonMembers(pass.statistics) + ", \"forward\": " + forwardJson(pass.forward) +
+           "}";
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
-#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/db/formula_table.h"
 #include "tests/prediction/prediction_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_database.h"
@@ -38,9 +43,11 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
     EXPECT_EQ(result.out,
               "{\"candidates\": 3, \"passed\": [{\"formula\": \"20\", \"accuracy\": 90, "
               "\"longest_wrong\": 1, \"longest_right\": 5, \"current_wrong\": 0, "
-              "\"current_right\": 6}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 81.82, "
+              "\"current_right\": 6, \"forward\": null}, {\"formula\": \"红1 mod 7+19\", "
+              "\"accuracy\": 81.82, "
               "\"longest_wrong\": 3, \"longest_right\": 2, \"current_wrong\": 0, "
-              "\"current_right\": 6}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\", "
+              "\"current_right\": 6, \"forward\": null}], \"messages\": [\"搜索完成\"], "
+              "\"message\": \"搜索完成\", "
               "\"expected_by_chance\": 2.00826446281}\n");
 
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020003", "--count", "1",
@@ -60,12 +67,61 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
     EXPECT_EQ(result.out,
               "{\"candidates\": 3, \"passed\": [{\"formula\": \"20\", \"accuracy\": 95, "
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
-              "\"current_right\": 8}, {\"formula\": \"1\", \"accuracy\": 95, "
+              "\"current_right\": 8, \"forward\": null}, {\"formula\": \"1\", \"accuracy\": 95, "
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
-              "\"current_right\": 11}, {\"formula\": \"红1 mod 7+19\", \"accuracy\": 95, "
+              "\"current_right\": 11, \"forward\": null}, {\"formula\": \"红1 mod 7+19\", "
+              "\"accuracy\": 95, "
               "\"longest_wrong\": 2, \"longest_right\": 4, \"current_wrong\": 0, "
-              "\"current_right\": 8}], \"messages\": [\"搜索完成\"], \"message\": \"搜索完成\", "
+              "\"current_right\": 8, \"forward\": null}], \"messages\": [\"搜索完成\"], "
+              "\"message\": \"搜索完成\", "
               "\"expected_by_chance\": 2.63671875}\n");
+}
+
+TEST(PredictionCli, SearchKeepsTheFormulasWhoseForwardRecordMeetsTheCriterion) {
+    testing::TempDatabase temp(testing::plainDraws(12));
+    ASSERT_TRUE(insertNewFormulas(temp.db(), {"20", "1", "红1+红2"}));  // added at 2020012
+    // 20 (never among the reds 1..6) and 1 (always among them) were added five draws earlier.
+    // Every formula meets the stored criteria (accuracy > -1, longest right run > -1).
+    ASSERT_TRUE(temp.db().execute("UPDATE gs SET added_at = '2020007' WHERE 公式 IN ('20', '1')"));
+    const std::string db = temp.path();
+    ASSERT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "verify-all"}).exitCode, 0);
+    const auto candidates = [&](std::vector<std::string> extra) {
+        std::vector<std::string> arguments = {
+            STRIKEOUT_CLI, "--db",       db,   "search",          "--issue", "2020012", "--count",
+            "1",           "--accuracy", "-1", "--longest-value", "-1",      "--json"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const auto result = runCommand(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return nlohmann::json::parse(result.out)["candidates"].get<int>();
+    };
+    EXPECT_EQ(candidates({}), 3);
+    EXPECT_EQ(candidates({"--forward-min-calls", "5"}), 2);
+    EXPECT_EQ(candidates({"--forward-min-calls", "6"}), 0);
+    EXPECT_EQ(candidates({"--forward-min-calls", "0"}), 3);
+    EXPECT_EQ(candidates({"--forward-accuracy", "90"}), 1);  // 20: 5 right of 5
+    EXPECT_EQ(candidates({"--forward-sign", "<", "--forward-accuracy", "90"}), 1);
+    EXPECT_EQ(candidates({"--forward-sign", "=", "--forward-accuracy", "100"}), 1);
+
+    auto result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020012", "--count",
+                              "1", "--accuracy", "-1", "--run", "连对", "--json"});
+    const auto passed = nlohmann::json::parse(result.out)["passed"];
+    ASSERT_EQ(passed.size(), 1U);
+    EXPECT_EQ(passed[0]["formula"], "20");
+    EXPECT_EQ(passed[0]["forward"]["calls"], 5);
+    EXPECT_EQ(passed[0]["forward"]["right"], 5);
+    EXPECT_EQ(passed[0]["forward"]["accuracy"], 100);
+
+    for (const char* wrong : {"abc", "-1", "2.5"}) {
+        EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020012", "--count",
+                              "1", "--forward-min-calls", wrong})
+                      .exitCode,
+                  2)
+            << wrong;
+    }
+    result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2020012", "--count", "1",
+                         "--forward-accuracy", "x"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("--forward-accuracy"), std::string::npos) << result.err;
 }
 
 TEST(PredictionCli, OptionsOutsideThePageTextsAreUsageErrors) {

@@ -45,6 +45,44 @@ TEST(SearchCriteria, StatementsAndTheirFilters) {
     }
 }
 
+TEST(SearchCriteria, TheForwardRecordCriterionIsTypedAndCheckedLikeTheOthers) {
+    SearchCriteria asked = criteria(Ball::Blue, ">", "93.75", "最高连对", ">", "0");
+    asked.forwardMinCalls = "20";
+    asked.forwardSign = Comparison::Greater;
+    asked.forwardAccuracy = "93.75";
+    EXPECT_EQ(criteriaStatement(asked),
+              "select * from gs where zql>93.75 and zgld>0 and "
+              "加入后>=20 and 加入后准确率>93.75 order by dqld desc");
+    auto filter = candidateFilter(asked);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->forwardMinCalls, 20);
+    EXPECT_EQ(filter->forwardAccuracy, 93.75);
+    EXPECT_EQ(filter->forwardSign, Comparison::Greater);
+    // Not asked: no forward criterion at all.
+    filter = candidateFilter(criteria(Ball::Red, ">", "81.81", "最高连对", ">", "0"));
+    ASSERT_TRUE(filter);
+    EXPECT_FALSE(filter->forwardMinCalls);
+    EXPECT_FALSE(filter->forwardAccuracy);
+
+    const struct {
+        const char* calls;
+        const char* accuracy;
+        const char* fault;
+    } faults[] = {
+        {"x", "", "加入后次数“x”不是 0 或更大的整数，没有公式符合条件"},
+        {"-1", "", "加入后次数“-1”不是 0 或更大的整数，没有公式符合条件"},
+        {"2.5", "", "加入后次数“2.5”不是 0 或更大的整数，没有公式符合条件"},
+        {"", "90 or 1=1", "加入后准确率“90 or 1=1”不是数字，没有公式符合条件"},
+    };
+    for (const auto& c : faults) {
+        SearchCriteria wrong = asked;
+        wrong.forwardMinCalls = c.calls;
+        wrong.forwardAccuracy = c.accuracy;
+        EXPECT_FALSE(candidateFilter(wrong)) << c.fault;
+        EXPECT_EQ(criteriaFault(wrong), c.fault);
+    }
+}
+
 TEST(SearchCriteria, TextsTheDatabaseWouldRejectGiveNoFilter) {
     const SearchCriteria rejected[] = {
         criteria(Ball::Red, ">", "abc", "最高连对", ">", "0"),
