@@ -124,9 +124,9 @@ ImportFormat detectImportFormat(std::string_view bytes) {
     std::string_view text = trimAnswer(bytes);
     // The history CSV, with its header or without one (as `draws` prints it): a 7-digit issue
     // and a comma; the 17500 text parts its fields with spaces.
-    const bool csvLine = text.size() > 8 && text[7] == ',' &&
-                         std::all_of(text.begin(), text.begin() + 7,
-                                     [](char c) { return c >= '0' && c <= '9'; });
+    const bool csvLine =
+        text.size() > 8 && text[7] == ',' &&
+        std::all_of(text.begin(), text.begin() + 7, [](char c) { return c >= '0' && c <= '9'; });
     if (text.starts_with("issue,") || csvLine) {
         return ImportFormat::Csv;
     }
