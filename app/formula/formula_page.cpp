@@ -52,7 +52,7 @@ Result<DrawHistoryPtr> historyOf(DrawHistoryCache& cache, Database& db) {
 }
 
 QTreeWidgetItem* libraryRow(const BacktestResult& result) {
-    return new QTreeWidgetItem(statisticsRowTexts(result));
+    return new QTreeWidgetItem(libraryRowTexts(result));
 }
 
 struct VerifiedOne {
@@ -195,7 +195,7 @@ void FormulaPage::verifyOne(const QString& formula) {
             }
             VerifiedOne verified{backtestFormula(text, **draws), {}};
             if (verified.result) {
-                if (Status written = writeStatistics(db, *verified.result); !written) {
+                if (Status written = writeStatistics(db, *verified.result, **draws); !written) {
                     verified.writeError = written.error();
                 }
             }

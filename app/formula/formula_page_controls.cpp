@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/jobs/column_tips.h"
+#include "core/backtest/backtest_report.h"
 #include "core/common/run_statistics.h"
 #include "core/db/hot_cold.h"
 
@@ -30,6 +31,18 @@ constexpr Column kStatisticsColumns[] = {
     {kStatisticsNames[2], 70},
     {kStatisticsNames[3], 70},
     {kStatisticsNames[4], 70},
+};
+// The library list adds the forward record: the calls since the formula was added and their
+// accuracy.
+constexpr Column kLibraryColumns[] = {
+    {"公式", 200},
+    {kStatisticsNames[0], 70},
+    {kStatisticsNames[1], 70},
+    {kStatisticsNames[2], 70},
+    {kStatisticsNames[3], 70},
+    {kStatisticsNames[4], 70},
+    {kForwardCallsTitle, 50},
+    {kForwardAccuracyTitle, 84},
 };
 constexpr Column kHotColdColumns[] = {{"号码", 50}, {"次数", 60}};
 
@@ -126,7 +139,7 @@ FormulaPageControls buildFormulaPageControls(QWidget* page) {
                             "回测左边选中的公式，选“全部”则回测整个公式库并更新统计");
     c.loadStatus = label(library, "标签2", "", {302, 9, 168, 24});
     c.verifyProgress = label(library, "标签1", "", {496, 9, 80, 24});
-    c.libraryList = reportList(library, "超级列表框2", {0, 48, 590, 333}, kStatisticsColumns);
+    c.libraryList = reportList(library, "超级列表框2", {0, 48, 590, 333}, kLibraryColumns);
 
     QFrame* hotCold = frame(page, "外形框_冷热码", {622, 1, 140, 509});
     c.positionList = choiceList(hotCold, "组合框_球位", {5, 4, 60, 20}, kPositionChoices);

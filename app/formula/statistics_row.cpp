@@ -2,6 +2,7 @@
 
 #include <QTreeWidgetItem>
 
+#include "core/backtest/backtest_report.h"
 #include "core/common/run_statistics.h"
 
 namespace strikeout {
@@ -27,6 +28,14 @@ QStringList statisticsRowTexts(const BacktestResult& result) {
     for (const std::string& cell : statisticsRow(result.formula, result.red)) {
         texts << QString::fromStdString(cell);
     }
+    return texts;
+}
+
+QStringList libraryRowTexts(const BacktestResult& result) {
+    QStringList texts = statisticsRowTexts(result);
+    const auto forward = forwardOf(result, false);
+    texts << QString::fromStdString(forwardCallsText(forward))
+          << QString::fromStdString(forwardAccuracyText(forward));
     return texts;
 }
 

@@ -12,6 +12,11 @@ namespace strikeout {
 
 QStringList statisticsRowTexts(const BacktestResult& result);
 
+// A row of the library list 超级列表框2: statisticsRowTexts, then the red forward record's
+// "加入后" (calls judged since the formula was added) and "加入后准确率" (their exact accuracy,
+// two decimals), "—" where unknown.
+QStringList libraryRowTexts(const BacktestResult& result);
+
 // A row that keeps the result it shows, so the formula can be stored as it was verified.
 QTreeWidgetItem* verifiedRow(BacktestResult result);
 

@@ -24,6 +24,7 @@
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
 #include "core/analysis/chance_model.h"
+#include "core/backtest/backtest_report.h"
 #include "core/common/run_statistics.h"
 #include "core/db/draw_table.h"
 #include "core/history/draw_history.h"
@@ -271,6 +272,8 @@ void PredictionPage::startSearch() {
         events.passed = [&](const SearchPass& pass, long long passes) {
             const auto cells = statisticsRow(pass.formula, pass.statistics);
             pendingRows.emplace_back(cells.begin(), cells.end());
+            pendingRows.back().push_back(forwardCallsText(pass.forward));
+            pendingRows.back().push_back(forwardAccuracyText(pass.forward));
             passCount = passes;
             if (rowThrottle.due(0, 1)) {
                 flushRows();

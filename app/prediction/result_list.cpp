@@ -2,10 +2,12 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "app/jobs/column_tips.h"
+#include "core/backtest/backtest_report.h"
 #include "core/common/run_statistics.h"
 
 namespace strikeout {
@@ -15,14 +17,19 @@ struct Column {
     std::string_view title;
     int width;
 };
-constexpr std::array<Column, 6> kColumns = {{
+constexpr std::array<Column, 8> kColumns = {{
     {"公式", 280},
     {kStatisticsNames[0], 70},
     {kStatisticsNames[1], 70},
     {kStatisticsNames[2], 70},
     {kStatisticsNames[3], 70},
     {kStatisticsNames[4], 70},
+    {kForwardCallsTitle, 50},
+    {kForwardAccuracyTitle, 84},
 }};
+
+// The columns a formula list file holds: the formula and its five statistics.
+constexpr int kListFileColumns = 6;
 
 }  // namespace
 
@@ -86,7 +93,7 @@ QString cellText(const QTableWidget* list, int row, int column) {
 
 std::vector<std::string> rowCells(const QTableWidget* list, int row) {
     std::vector<std::string> cells;
-    for (int column = 0; column < list->columnCount(); ++column) {
+    for (int column = 0; column < std::min(list->columnCount(), kListFileColumns); ++column) {
         cells.push_back(cellText(list, row, column).toStdString());
     }
     return cells;

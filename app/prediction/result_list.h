@@ -12,8 +12,9 @@ class QTableWidget;
 
 namespace strikeout {
 
-// Six columns "公式", "准确率", "最高连错", "最高连对", "当前连错", "当前连对" (widths 280 and
-// 70), grid lines, full-row single selection, clickable headers, cells not editable.
+// Columns "公式", "准确率", "最高连错", "最高连对", "当前连错", "当前连对" (widths 280 and
+// 70), then the forward record's "加入后" and "加入后准确率"; grid lines, full-row single
+// selection, clickable headers, cells not editable.
 void setUpResultList(QTableWidget* list);
 
 // Appends an unchecked row; cells beyond the last column are dropped, missing ones stay empty.
@@ -22,7 +23,7 @@ void appendResultRow(QTableWidget* list, const std::vector<std::string>& cells);
 bool isRowChecked(const QTableWidget* list, int row);
 void setRowChecked(QTableWidget* list, int row, bool checked);
 
-// The cell texts of one row, every column.
+// The cell texts of one row that a formula list file holds: the first six columns.
 std::vector<std::string> rowCells(const QTableWidget* list, int row);
 QString cellText(const QTableWidget* list, int row, int column);
 

@@ -114,8 +114,10 @@ StoredStatistics storedStatistics(Database& db, const std::string& formula) {
     return s;
 }
 
+// The back-test of a stored formula, with its forward record from the issue it was added at.
 BacktestResult expectedResult(Database& db, const std::string& formula) {
-    auto result = backtestFormula(formula, *loadDrawHistory(db).value());
+    auto result =
+        backtestFormula(formula, *loadDrawHistory(db).value(), formulaAddedAt(db, formula).value());
     return result ? *result : BacktestResult{};
 }
 
@@ -193,7 +195,8 @@ void FormulaPageTest::captionsAndItemsBeforeTheFirstLoad() {
 
     for (const char* name : {"超级列表框_单条验证", "超级列表框2"}) {
         auto* list = f.find<QTreeWidget>(name);
-        QCOMPARE(list->columnCount(), 6);
+        // The library list adds the forward record.
+        QCOMPARE(list->columnCount(), QString(name) == "超级列表框2" ? 8 : 6);
         for (int c = 0; c < 6; ++c) {
             QCOMPARE(list->headerItem()->text(c), kStatisticsHeaders[c]);
             QCOMPARE(list->columnWidth(c), c == 0 ? 200 : 70);
@@ -236,6 +239,8 @@ void FormulaPageTest::verifyAllWritesTheStatisticsAndListsTheRowsInLibraryOrder(
     testing::TempDatabase temp(testing::sampleDraws(30));
     const std::vector<std::string> formulas{"红1+红2", "红3/(蓝-蓝)", "蓝*3", "红6 mod 5+红2"};
     QVERIFY(insertNewFormulas(temp.db(), formulas));
+    // 红1+红2 was added ten draws before the newest.
+    QVERIFY(temp.db().execute("UPDATE gs SET added_at = '2020020' WHERE 公式 = '红1+红2'"));
     Fixture f(temp);
     f.click("按钮_加载公式");
     QTRY_VERIFY(f.find<QPushButton>("按钮_验证公式")->isEnabled());
@@ -255,12 +260,20 @@ void FormulaPageTest::verifyAllWritesTheStatisticsAndListsTheRowsInLibraryOrder(
     QList<QStringList> expectedRows;
     for (const std::string& formula : {formulas[0], formulas[2], formulas[3]}) {
         BacktestResult expected = expectedResult(temp.db(), formula);
-        expectedRows << statisticsRowTexts(expected);
+        expectedRows << libraryRowTexts(expected);
         StoredStatistics stored = storedStatistics(temp.db(), formula);
         QCOMPARE(stored.red, expected.red);
         QCOMPARE(stored.blue, expected.blue);
     }
     QCOMPARE(f.rows("超级列表框2"), expectedRows);
+    // "加入后": the calls since the formula was added, and their exact accuracy.
+    const CallCounts forward = expectedResult(temp.db(), formulas[0]).forward.red;
+    QCOMPARE(forward.judged, 10);
+    QCOMPARE(f.rows("超级列表框2")[0][6], QString("10"));
+    QCOMPARE(f.rows("超级列表框2")[0][7],
+             QString::number(100.0 * forward.right / forward.judged, 'f', 2));
+    QCOMPARE(f.rows("超级列表框2")[1][6], QString("0"));  // added at the newest draw
+    QCOMPARE(f.rows("超级列表框2")[1][7], QString("—"));
     QCOMPARE(storedStatistics(temp.db(), formulas[1]).red, RunStatistics{});
 
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
@@ -287,6 +300,7 @@ void FormulaPageTest::verifyAllOfAnEmptyLibraryOnlyReportsDone() {
 void FormulaPageTest::verifyingTheChosenFormulaTouchesNoProgress() {
     testing::TempDatabase temp(testing::sampleDraws(12));
     QVERIFY(insertNewFormulas(temp.db(), {"红1+红2", "蓝*3"}));
+    QVERIFY(temp.db().execute("UPDATE gs SET added_at = '2020004'"));
     Fixture f(temp);
     f.click("按钮_加载公式");
     QTRY_VERIFY(!f.jobs.isBusy());
@@ -298,7 +312,13 @@ void FormulaPageTest::verifyingTheChosenFormulaTouchesNoProgress() {
     QTRY_VERIFY(!f.jobs.isBusy());
     BacktestResult expected = expectedResult(temp.db(), "蓝*3");
     QCOMPARE(f.rows("超级列表框2"),
-             (QList<QStringList>{statisticsRowTexts(expected), statisticsRowTexts(expected)}));
+             (QList<QStringList>{libraryRowTexts(expected), libraryRowTexts(expected)}));
+    QCOMPARE(f.rows("超级列表框2")[0][6], QString("8"));
+    RecordSet stored(temp.db());  // stored with the statistics
+    QVERIFY(stored.open("SELECT forward_red_judged FROM gs WHERE 公式 = '蓝*3'"));
+    int judged = 0;
+    QVERIFY(stored.readInteger(0, judged));
+    QCOMPARE(judged, 8);
     QCOMPARE(storedStatistics(temp.db(), "蓝*3").blue, expected.blue);
     QCOMPARE(storedStatistics(temp.db(), "红1+红2").red, RunStatistics{});
     QVERIFY(f.find<QLabel>("标签1")->text().isEmpty());

@@ -213,11 +213,12 @@ void PredictionPageTest::controlsStandWhereTheyBelong() {
             name == "编辑框_准确率" ? (ball == 0 ? "81.81" : "93.75") : caption;
         QCOMPARE(edit->text(), expected);
     } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
-        QCOMPARE(table->columnCount(), 6);
-        const QStringList titles{"公式", "准确率", "最高连错", "最高连对", "当前连错", "当前连对"};
-        for (int c = 0; c < 6; ++c) {
+        QCOMPARE(table->columnCount(), 8);
+        const QStringList titles{"公式",     "准确率",   "最高连错", "最高连对",
+                                 "当前连错", "当前连对", "加入后",   "加入后准确率"};
+        for (int c = 0; c < 8; ++c) {
             QCOMPARE(table->horizontalHeaderItem(c)->text(), titles[c]);
-            QCOMPARE(table->columnWidth(c), c == 0 ? 280 : 70);
+            QCOMPARE(table->columnWidth(c), c == 0 ? 280 : c == 6 ? 50 : c == 7 ? 84 : 70);
         }
         QVERIFY(table->showGrid());
         QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -447,6 +448,9 @@ void PredictionPageTest::exportThenImportOnBothPagesKeepsGbkRows() {
                                              "1 mod 7+19|81.82|3|2|0|5|\r\n"
                                              "21|99|2|7|0|5|\r\n"));
     QVERIFY(red.messages.shown.size() == 1);  // only the search's
+    // The forward record's columns (no issue it was added at is known here) stay out of the file.
+    QCOMPARE(red.cell(1, 6), QString("—"));
+    QCOMPARE(red.cell(1, 7), QString("—"));
 
     // The dialog remembers the name for either direction on its page.
     red.click("按钮_导入公式");
@@ -618,7 +622,7 @@ void PredictionPageTest::headerClickSortsRowsWithTheirCheckMarks() {
 
     QListWidget notAReport;
     QCOMPARE(超级列表框排序(f.page.get(), &notAReport, 1), QString("该超级列表框不是报表类型"));
-    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 6), QString("错误的列索引"));
+    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 8), QString("错误的列索引"));
     QCOMPARE(超级列表框排序(f.page.get(), f.list(), 1, true, false, 5), QString("排序类型不对"));
     QCOMPARE(f.column(0), (QStringList{"21", "20", "22"}));
     QCOMPARE(超级列表框排序(f.page.get(), f.list(), 0), QString("排序完成"));
