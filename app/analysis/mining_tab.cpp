@@ -211,7 +211,10 @@ void MiningTab::showResult(const MiningResult& result) {
         auto* row = new QTreeWidgetItem;
         row->setText(kFormula, fromStd(mined.formula));
         row->setCheckState(kFormula, Qt::Unchecked);
-        row->setText(kTrainAccuracy, fromStd(realText(mined.train.accuracy)));
+        // The exact share of right training calls, as the hold-out's and the chart's.
+        row->setText(
+            kTrainAccuracy,
+            percent(mined.trainCalls > 0 ? 100.0 * mined.trainRight / mined.trainCalls : 0));
         row->setText(kTrainLongestWrong, QString::number(mined.train.longestWrong));
         row->setText(kTrainLongestRight, QString::number(mined.train.longestRight));
         row->setText(kTrainP, fromStd(probabilityText(mined.trainPValue)));

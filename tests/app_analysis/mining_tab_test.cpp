@@ -20,6 +20,7 @@
 #include "app/analysis/analysis_page.h"
 #include "app/analysis/chart_view.h"
 #include "core/db/formula_table.h"
+#include "core/db/query.h"
 #include "core/history/draw_history.h"
 #include "core/mining/mining_messages.h"
 #include "tests/support/recording_message_sink.h"
@@ -96,6 +97,9 @@ void MiningTabTest::minesShowsAndAddsTickedRows() {
     QVERIFY(points != nullptr);
     QCOMPARE(points->count(), 5);
     QCOMPARE(chart->series().size(), 3);  // the points and the two chance lines
+    // The training accuracy is the exact share the chart plots, with two decimals.
+    QCOMPARE(list->topLevelItem(0)->text(MiningTab::kTrainAccuracy),
+             QString::number(points->at(0).x(), 'f', 2));
 
     list->topLevelItem(0)->setCheckState(MiningTab::kFormula, Qt::Checked);
     list->topLevelItem(2)->setCheckState(MiningTab::kFormula, Qt::Checked);
@@ -107,6 +111,15 @@ void MiningTabTest::minesShowsAndAddsTickedRows() {
     QCOMPARE(stored.size(), std::size_t{2});
     QCOMPARE(QString::fromStdString(stored[0]), list->topLevelItem(0)->text(MiningTab::kFormula));
     QVERIFY(f.messages.texts().last().startsWith(QStringLiteral("已加入公式库 2 个")));
+    // Stored as mined, added at the newest training draw: the hold-out is their forward record.
+    const std::string trainedThrough = loadDrawHistory(f.database).value()->issue(100);
+    Query rows(f.database, "SELECT origin, added_at FROM gs");
+    for (int i = 0; i < 2; ++i) {
+        auto row = rows.next();
+        QVERIFY(row && *row);
+        QCOMPARE(std::string(rows.text(0)), std::string("mined"));
+        QCOMPARE(std::string(rows.text(1)), trainedThrough);
+    }
 }
 
 void MiningTabTest::stopKeepsWhatWasRanked() {
