@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "core/db/draw_table.h"
+#include "core/db/query.h"
 #include "core/db/record_set.h"
 #include "tests/support/temp_database.h"
 
@@ -101,6 +102,16 @@ TEST(SchemaVersion, FileOfVersionZeroGainsTheVerificationState) {
     EXPECT_EQ(accuracy, 81.25);  // kept; not current until verified
     ASSERT_TRUE(row.readText(2, through));
     EXPECT_EQ(through, "");
+    {
+        // The issue it was added at is unknown, so it has no forward record; nor was it mined.
+        Query forward(
+            db, "SELECT added_at IS NULL, origin IS NULL, forward_red_judged IS NULL FROM gs");
+        auto read = forward.next();
+        ASSERT_TRUE(read && *read);
+        EXPECT_EQ(forward.integer(0), 1);
+        EXPECT_EQ(forward.integer(1), 1);
+        EXPECT_EQ(forward.integer(2), 1);
+    }
     db.close();
     std::filesystem::remove_all(folder);
 }
