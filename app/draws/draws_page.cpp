@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/draws/draw_list.h"
+#include "app/jobs/file_dialog.h"
+#include "app/jobs/fitted_text.h"
 #include "app/jobs/job_failures.h"
 #include "core/backtest/backtest.h"
 #include "core/db/draw_table.h"
@@ -141,7 +143,7 @@ void DrawsPage::buildControls() {
     importDialog_->setFileMode(QFileDialog::ExistingFile);
     importDialog_->setNameFilters(
         {QStringLiteral("开奖文件 (*.txt *.json *.csv)"), QStringLiteral("所有文件 (*)")});
-    importDialog_->setOption(QFileDialog::DontUseNativeDialog, true);
+    dressFileDialog(importDialog_);
     menu_ = new QMenu(QStringLiteral("操作"), this);
     menu_->setObjectName(QStringLiteral("菜单_操作"));
     QAction* remove = menu_->addAction(QStringLiteral("删除"));
@@ -216,7 +218,7 @@ void DrawsPage::view() {
 void DrawsPage::runUpdate() {
     updateButton_->setEnabled(false);
     stopButton_->setEnabled(true);
-    progressLabel_->setText(fromStd(readingStartedLabel()));
+    setFittedText(progressLabel_, fromStd(readingStartedLabel()));
     QPointer<DrawsPage> self(this);
     updateJobs_.post(this, [self, path = services_.databasePath.toStdString(), site = site_,
                             stop = stop_](JobContext& context) {
@@ -230,7 +232,7 @@ void DrawsPage::runUpdate() {
         WebUpdateEvents events{
             [&context, self](const std::string& label) {
                 context.toUi(
-                    [self, text = fromStd(label)] { self->progressLabel_->setText(text); });
+                    [self, text = fromStd(label)] { setFittedText(self->progressLabel_, text); });
             },
             [&context, self](const std::vector<PageDraw>& draws) {
                 context.toUi([self, draws] { self->list_->appendPageDraws(draws); });
@@ -248,7 +250,7 @@ void DrawsPage::runUpdate() {
         const bool drawsChanged = result.inserted > 0 || result.ordersFilled > 0;
         db.close();
         context.toUi([self, text = fromStd(result.label), drawsChanged, stored = result.stored] {
-            self->progressLabel_->setText(text);
+            setFittedText(self->progressLabel_, text);
             self->services_.messages.status(text);
             self->updateButton_->setEnabled(true);
             self->stopButton_->setEnabled(false);
@@ -284,7 +286,7 @@ void DrawsPage::importFile(const QString& path) {
             return refresh ? label : importFailedLabel(refresh.error());
         },
         [this](std::string label) {
-            progressLabel_->setText(fromStd(label));
+            setFittedText(progressLabel_, fromStd(label));
             importButton_->setEnabled(true);
             emit drawsChanged();
         });

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "app/jobs/file_dialog.h"
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
 #include "core/prediction/page_choices.h"
@@ -165,6 +166,7 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.fileDialog = new QFileDialog(page);
     c.fileDialog->setObjectName(QStringLiteral("通用对话框1"));
     c.fileDialog->setWindowModality(Qt::WindowModal);
+    dressFileDialog(c.fileDialog);
     c.menu = new QMenu(QStringLiteral("操作"), page);
     c.menu->setObjectName(QStringLiteral("菜单_操作"));
     c.menu->addAction(QStringLiteral("复制公式"));

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "app/jobs/fitted_text.h"
+
 namespace strikeout {
 namespace {
 
@@ -35,8 +37,8 @@ void SkinnedWindow::attachSkin(const SkinOptions& options) {
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("状态栏"));
-    status_->setStyleSheet(
-        QStringLiteral("background: #202020; color: #d0d0d0; padding-left: 6px;"));
+    status_->setStyleSheet(QStringLiteral("background: #202020; color: #d0d0d0;"));
+    status_->setContentsMargins(6, 0, 6, 0);
 
     // Right to left: close, then the optional buttons.
     auto* closeButton =
@@ -100,12 +102,14 @@ void SkinnedWindow::setBackgroundColour(const QColor& colour) {
 
 void SkinnedWindow::setStatusText(const QString& text) {
     if (status_ != nullptr) {
-        status_->setText(text);
+        // A text longer than the line ends in "…"; the whole text is its tooltip.
+        statusText_ = text;
+        setFittedText(status_, text);
     }
 }
 
 QString SkinnedWindow::statusText() const {
-    return status_ ? status_->text() : QString();
+    return status_ ? statusText_ : QString();
 }
 
 int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* page,
@@ -194,6 +198,7 @@ void SkinnedWindow::layoutFrame() {
     }
     status_->setGeometry(0, height() - options_.statusHeight, width(), options_.statusHeight);
     status_->raise();
+    setFittedText(status_, statusText_);
     // Every page fills the area between the banner and the status line.
     for (const Tab& tab : tabs_) {
         tab.page->setGeometry(0, options_.bannerHeight, width(),

@@ -49,6 +49,7 @@ public:
     QString tabTitle(int index) const;
     int selectedTab() const { return selected_; }
     QToolButton* tabButton(int index) const;
+    // The whole text of the status line, which shows as much of it as fits.
     QString statusText() const;
 
 protected:
@@ -73,6 +74,7 @@ private:
     SkinOptions options_;
     QColor background_ = Qt::black;
     QLabel* status_ = nullptr;
+    QString statusText_;  // the whole text; the line may show it cut short
     std::vector<QToolButton*> captionButtons_;
     std::vector<Tab> tabs_;
     int selected_ = -1;

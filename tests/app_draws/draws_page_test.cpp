@@ -381,9 +381,12 @@ void DrawsPageTest::anUnreachableSiteIsTold() {
     QTRY_VERIFY(f.idle());
     f.click("按钮_更新记录");
     QTRY_VERIFY_WITH_TIMEOUT(f.find<QPushButton>("按钮_更新记录")->isEnabled(), 20000);
-    const QString label = f.find<QLabel>("标签1")->text();
-    QVERIFY2(label.startsWith("无法读取开奖网站"), qPrintable(label));
-    QCOMPARE(f.messages.lastStatus(), label);
+    // Longer than the label's two lines: they end in "…" and the whole text is the tooltip.
+    auto* label = f.find<QLabel>("标签1");
+    QVERIFY2(label->text().startsWith("无法读取开奖网站"), qPrintable(label->text()));
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QCOMPARE(label->toolTip(), f.messages.lastStatus());
+    QVERIFY(f.messages.lastStatus().endsWith("）"));
     QCOMPARE(f.changed->count(), 1);
 }
 

@@ -3,19 +3,27 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 
 #include "app/jobs/dialog_message_sink.h"
+#include "app/jobs/file_dialog.h"
+#include "app/jobs/fitted_text.h"
 #include "app/shell/database_start.h"
 #include "app/shell/main_window.h"
 #include "app/shell/ui_setup.h"
@@ -31,7 +39,9 @@ class FitTest : public QObject {
 private slots:
     void initTestCase();
     void noControlClipsItsText();
+    void textsLongerThanTheirPlaceEndInAnEllipsisWithTheWholeTextAsTooltip();
     void messageBoxButtonsAreChinese();
+    void theFileDialogSpeaksChineseAndShowsItsColumnsWhole();
 };
 
 namespace {
@@ -96,8 +106,7 @@ TextRoom roomOf(QWidget* widget) {
         if (label->wordWrap()) {
             return {};  // checked by its height, in clipped()
         }
-        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()) ||
-            label->objectName() == "状态栏") {
+        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) {
             return {};
         }
         const int margins = 2 * label->margin() + std::max(0, label->indent());
@@ -194,6 +203,99 @@ void FitTest::noControlClipsItsText() {
     }
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void FitTest::textsLongerThanTheirPlaceEndInAnEllipsisWithTheWholeTextAsTooltip() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    QTRY_VERIFY(!f.jobs.isBusy());
+    // The status line after 验证公式 of a long formula.
+    const QString verified =
+        QStringLiteral("已验证：") + QString("(红1+红2*3-红4)%33+abs(红5-红6)*2").repeated(3) +
+        QStringLiteral(
+            "  红球准确率 84.21%，随机 81.82%，p = 0.0312（好于随机）；点“添加公式”存入公式库");
+    f.services.messages.status(verified);
+    auto* status = f.window.findChild<QLabel*>("状态栏");
+    QCOMPARE(f.window.statusText(), verified);
+    QVERIFY(status->text().endsWith(QChar(0x2026)));
+    QCOMPARE(status->toolTip(), verified);
+    // A short text shows whole, with no tooltip left from before.
+    f.services.messages.status(QStringLiteral("已复制公式：20"));
+    QCOMPARE(status->text(), QString("已复制公式：20"));
+    QVERIFY(status->toolTip().isEmpty());
+    f.services.messages.status(verified);
+
+    // An update that no source answered, beside 停止: as many whole lines as fit.
+    f.window.tabButton(4)->click();
+    auto* label = f.window.findChild<QWidget*>("窗口_开奖记录")->findChild<QLabel*>("标签1");
+    const QString failed = QString::fromStdString(noSourceLabel(
+        {sourceFailure("福彩网", "HTTP 403：被网站拦截（返回的是验证页面，不是开奖数据）"),
+         sourceFailure("中彩网", "连接超时（15 秒内没有回答）"),
+         sourceFailure("17500", "不是 17500 开奖数据"),
+         sourceFailure("500", "网页里没有开奖表格")}));
+    setFittedText(label, failed);
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QCOMPARE(label->toolTip(), failed);
+    QVERIFY(label->text().startsWith("无法读取开奖网站"));  // the first line is kept
+    const QStringList faults = clipped(&f.window);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void FitTest::theFileDialogSpeaksChineseAndShowsItsColumnsWhole() {
+    const std::filesystem::path folder = testing::makeTempFolder();
+    std::filesystem::create_directory(folder / "开奖文件夹");
+    {
+        std::ofstream out(folder / "ssq_asc_2026_31_fields_tail.txt");
+        out << std::string(639, 'x');
+    }
+    QWidget parent;
+    parent.show();
+    QFileDialog dialog(&parent, QStringLiteral("导入开奖文件"));
+    dressFileDialog(&dialog);
+    dialog.setDirectory(QString::fromStdString(folder.string()));
+    dialog.show();
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    QVERIFY(view);
+    QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    QTRY_COMPARE(model->rowCount(root), 2);
+    QMap<QString, QStringList> rows;
+    for (int row = 0; row < 2; ++row) {
+        QStringList cells;
+        for (int column = 0; column < 4; ++column) {
+            cells << model->index(row, column, root).data().toString();
+        }
+        rows.insert(cells.front(), cells);
+    }
+    const QStringList file = rows.value("ssq_asc_2026_31_fields_tail.txt");
+    QCOMPARE(file.value(1), QString("639 字节"));
+    QVERIFY2(
+        QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$").match(file.value(3)).hasMatch(),
+        qPrintable(file.value(3)));
+    QCOMPARE(rows.value("开奖文件夹").value(2), QString("文件夹"));
+    QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QString("修改日期"));
+    // Every cell shows whole: the columns are as wide as their longest text.
+    QTRY_VERIFY(view->header()->sectionSize(0) > 0);
+    for (int column = 1; column < 4; ++column) {
+        for (const QStringList& cells : rows) {
+            const int needed = view->fontMetrics().horizontalAdvance(cells.value(column));
+            QVERIFY2(needed < view->header()->sectionSize(column),
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(cells.value(column))
+                                    .arg(needed)
+                                    .arg(view->header()->sectionSize(column))));
+        }
+    }
+    const int nameNeeded =
+        view->fontMetrics().horizontalAdvance(QString("ssq_asc_2026_31_fields_tail.txt"));
+    QVERIFY(nameNeeded < view->header()->sectionSize(0));
+    // Qt's own buttons are translated.
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QString("取消"));
+    dialog.reject();
+    std::filesystem::remove_all(folder);
 }
 
 void FitTest::messageBoxButtonsAreChinese() {
