@@ -1,6 +1,7 @@
 #include "app/analysis/analysis_charts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -39,10 +40,34 @@ QLineSeries* chanceLine(const QString& name) {
     return line;
 }
 
+// A count axis from 0 to at least `top`, with ticks at whole numbers 1, 2 or 5 times a power of
+// ten apart, never at fractions of a count.
+void countAxis(QValueAxis* axis, double top) {
+    const double wanted = std::max(1.0, top * 1.1) / 5;
+    double magnitude = 1;
+    while (magnitude * 10 <= wanted) {
+        magnitude *= 10;
+    }
+    double step = magnitude;
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = magnitude * factor;
+        if (step >= wanted) {
+            break;
+        }
+    }
+    const double end = std::max(step, std::ceil(std::max(1.0, top * 1.1) / step) * step);
+    axis->setRange(0, end);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+}
+
 // Bars at x = 0, 1, … with a line drawn over the same x; a label under every `labelStep`-th
-// bar. A category axis would shorten labels to "…" once bars are narrow.
+// bar. A category axis would shorten labels to "…" once bars are narrow. The bars are counts.
 QChart* barsWithLine(const QString& title, const QStringList& labels, QBarSet* bars,
-                     QLineSeries* line, double top, int labelStep = 1) {
+                     QLineSeries* line, double top, const QString& xTitle, const QString& yTitle,
+                     int labelStep = 1) {
     QChart* chart = newChart(title);
     auto* barSeries = new QBarSeries;
     barSeries->append(bars);
@@ -56,10 +81,10 @@ QChart* barsWithLine(const QString& title, const QStringList& labels, QBarSet* b
     for (int i = 0; i < labels.size(); i += std::max(1, labelStep)) {
         x->append(labels[i], i);
     }
+    x->setTitleText(xTitle);
     auto* y = new QValueAxis;
-    y->setRange(0, std::max(1.0, top * 1.1));
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    countAxis(y, top);
+    y->setTitleText(yTitle);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series :
@@ -80,7 +105,7 @@ QChart* libraryChart(const LibraryChance& chance) {
     double top = 0;
     for (std::size_t b = 0; b < chance.bins.size(); ++b) {
         const AccuracyBin& bin = chance.bins[b];
-        categories << QString::number((bin.low + bin.high) / 2, 'f', 1);
+        categories << QString::number((bin.low + bin.high) / 2, 'f', 2);
         bars->append(static_cast<double>(bin.count));
         line->append(static_cast<double>(b), bin.expected);
         top = std::max({top, static_cast<double>(bin.count), bin.expected});
@@ -88,7 +113,8 @@ QChart* libraryChart(const LibraryChance& chance) {
     const QString title =
         QStringLiteral("%1准确率分布")
             .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"));
-    return barsWithLine(title, categories, bars, line, top, 2);
+    return barsWithLine(title, categories, bars, line, top,
+                        QStringLiteral("准确率 %（每组的中点）"), QStringLiteral("公式条数"), 2);
 }
 
 QString librarySummaryText(const LibraryChance& chance) {
@@ -146,6 +172,7 @@ QChart* formulaChart(const FormulaOverTime& over, int window) {
     auto* y = new QValueAxis;
     y->setRange(std::min(low, redP0) - 2, 100);
     y->setTitleText(QStringLiteral("准确率 %"));
+    y->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QLineSeries* series : {red, blue, redChance, blueChance}) {
@@ -171,6 +198,7 @@ QChart* strategyChart(const StrategyResult& result) {
         top = std::max({top, static_cast<double>(target.wrong.size()), target.expectedWrong});
     }
     return barsWithLine(QStringLiteral("每期错杀个数"), categories, bars, line, top,
+                        QStringLiteral("期号"), QStringLiteral("错杀个数"),
                         std::max<int>(1, static_cast<int>(count) / 6));
 }
 
@@ -193,7 +221,8 @@ QChart* frequencyChart(const NumberFrequency& frequency, Ball ball) {
     return barsWithLine(QStringLiteral("最近 %1 期%2出现次数")
                             .arg(frequency.draws)
                             .arg(red ? QStringLiteral("红球") : QStringLiteral("蓝球")),
-                        categories, bars, line, top, red ? 2 : 1);
+                        categories, bars, line, top, QStringLiteral("号码"),
+                        QStringLiteral("出现次数"), red ? 2 : 1);
 }
 
 }  // namespace strikeout

@@ -45,6 +45,10 @@ QProgressBar* progressBar(const char* name) {
     bar->setObjectName(QString::fromUtf8(name));
     bar->setTextVisible(false);
     bar->setMaximumHeight(14);
+    // Its place is kept while it is hidden, so the buttons before it stay where they are.
+    QSizePolicy keepPlace = bar->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    bar->setSizePolicy(keepPlace);
     bar->hide();
     return bar;
 }

@@ -68,6 +68,10 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(14);
     progress_->setFixedWidth(160);
+    // Its place is kept while it is hidden, so 开始挖掘 and 停止 stay where they are.
+    QSizePolicy keepPlace = progress_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    progress_->setSizePolicy(keepPlace);
     progress_->hide();
     counts_ = new QLabel;
     counts_->setObjectName(QStringLiteral("标签_挖掘统计"));
@@ -83,7 +87,14 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
                             QStringLiteral("留出准确率"), QStringLiteral("训练p"),
                             QStringLiteral("留出p"), QStringLiteral("留出对/期"),
                             QStringLiteral("训练最高连错"), QStringLiteral("训练最高连对")});
+    // The figures take the room they need; the formula column keeps its width (the player may
+    // drag it wider) and a longer formula ends in "…", its whole text being the row's tooltip,
+    // so the hold-out columns beside it stay in view.
+    list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(kFormula, QHeaderView::Interactive);
+    list_->header()->resizeSection(kFormula, kFormulaWidth);
+    list_->setTextElideMode(Qt::ElideRight);
     addButton_ = button("按钮_加入公式库", QStringLiteral("加入公式库"));
     addButton_->setEnabled(false);
     view_ = new ChartView(QStringLiteral("图表_挖掘"));
@@ -210,6 +221,7 @@ void MiningTab::showResult(const MiningResult& result) {
     for (const MinedFormulaResult& mined : result.top) {
         auto* row = new QTreeWidgetItem;
         row->setText(kFormula, fromStd(mined.formula));
+        row->setToolTip(kFormula, fromStd(mined.formula));
         row->setCheckState(kFormula, Qt::Unchecked);
         // The exact share of right training calls, as the hold-out's and the chart's.
         row->setText(

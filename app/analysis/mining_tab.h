@@ -47,6 +47,8 @@ public:
         kTrainLongestRight,
         kColumns
     };
+    // The formula column's width: a longer formula ends in "…".
+    static constexpr int kFormulaWidth = 150;
 
 public slots:
     void start();      // 按钮_开始挖掘

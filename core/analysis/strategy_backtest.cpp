@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kKeys = 34;  // vote keys: numbers 1..33, blue classes 0 and 1
 constexpr std::size_t kChunk = 64;
+// How many targets a formula's pass works through between looks at the stop flag.
+constexpr std::size_t kTargetsBetweenChecks = 64;
 
 // The criteria as numbers, or nullopt when the search would find no candidate at all.
 struct Thresholds {
@@ -69,8 +71,9 @@ struct Tally {
 class FormulaPass {
 public:
     FormulaPass(const DrawHistory& history, const StrategySettings& settings,
-                const Thresholds& thresholds, std::size_t targets)
-        : history_(history),
+                const Thresholds& thresholds, std::size_t targets, const CancelFlag* cancel)
+        : cancel_(cancel),
+          history_(history),
           settings_(settings),
           thresholds_(thresholds),
           targets_(targets),
@@ -83,6 +86,9 @@ public:
         red_.resize(n);
         blue_.resize(n);
     }
+
+    // True once a stop is asked for: the pass checks between targets and leaves the rest.
+    bool stopped() const { return cancel_ != nullptr && cancel_->isCancelled(); }
 
     void run(const std::string& text, Tally& tally) {
         const auto program = compileFormula(modRewrite(text));
@@ -123,6 +129,9 @@ private:
         }
         std::size_t firstValid = 0;
         for (std::size_t i = 0; i < std::min(targets_, n); ++i) {
+            if (i % kTargetsBetweenChecks == 0 && stopped()) {
+                return std::nullopt;
+            }
             if (!program.run(history_, i, 1, into(i))) {
                 values_[i] = 0;
                 firstValid = i;
@@ -179,6 +188,9 @@ private:
         }
         const bool wholeAccuracy = ball_ == Ball::Blue;
         for (std::size_t t = targets_; t-- > 0;) {
+            if (t % kTargetsBetweenChecks == 0 && stopped()) {
+                return;
+            }
             const std::size_t j = t + 2;  // the newest call the history of target t judges
             if (t + 1 < targets_ && j < n) {
                 const bool isWrong = wrongAt(j);
@@ -243,6 +255,7 @@ private:
         return number;
     }
 
+    const CancelFlag* cancel_;
     const DrawHistory& history_;
     const StrategySettings& settings_;
     const Thresholds& thresholds_;
@@ -429,7 +442,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
         const std::size_t chunks = (formulas.size() + kChunk - 1) / kChunk;
         auto work = [&](const ProgressFn* progress) {
             Tally tally(targets);
-            FormulaPass pass(history, settings, *thresholds, targets);
+            FormulaPass pass(history, settings, *thresholds, targets, options.cancel);
             for (std::size_t chunk = next.fetch_add(1); chunk < chunks; chunk = next.fetch_add(1)) {
                 if (stopped.load() ||
                     (options.cancel != nullptr && options.cancel->isCancelled())) {
@@ -437,8 +450,14 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
                     break;
                 }
                 const std::size_t end = std::min(formulas.size(), (chunk + 1) * kChunk);
-                for (std::size_t i = chunk * kChunk; i < end; ++i) {
+                for (std::size_t i = chunk * kChunk; i < end && !stopped.load(); ++i) {
                     pass.run(formulas[i], tally);
+                    if (pass.stopped()) {
+                        stopped.store(true);
+                    }
+                }
+                if (stopped.load()) {
+                    break;
                 }
                 if (progress != nullptr && *progress) {
                     (*progress)(

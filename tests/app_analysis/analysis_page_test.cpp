@@ -8,17 +8,21 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
+#include <cmath>
 #include <memory>
 
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 #include "app/analysis/chart_view.h"
 #include "core/db/formula_table.h"
@@ -80,6 +84,24 @@ QList<Series*> seriesOf(const QChart* chart) {
     return found;
 }
 
+// Every axis says what it measures; an axis of counts ticks at whole numbers only.
+void expectReadableAxes(const QChart* chart, bool counts) {
+    const QList<QAbstractAxis*> axes = chart->axes();
+    QVERIFY(!axes.isEmpty());
+    for (const QAbstractAxis* axis : axes) {
+        QVERIFY2(!axis->titleText().isEmpty(), qPrintable(chart->title()));
+    }
+    if (!counts) {
+        return;
+    }
+    const auto* y = qobject_cast<const QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    QVERIFY(y);
+    QCOMPARE(y->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(y->tickAnchor(), 0.0);
+    QVERIFY(y->tickInterval() >= 1 && y->tickInterval() == std::floor(y->tickInterval()));
+    QCOMPARE(y->min(), 0.0);
+}
+
 void expectSaved(ChartView* view) {
     QVERIFY(view->saveAction() != nullptr);
     QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
@@ -115,6 +137,7 @@ void AnalysisPageTest::drawsEveryChartAndSavesItAsPng() {
     }
     QVERIFY(qAbs(expected - 7.0) < 1e-6);
     QVERIFY(f.find<QLabel>("标签_公式库")->text().startsWith("7 条红球公式"));
+    expectReadableAxes(library, true);
     expectSaved(f.view("图表_公式库"));
 
     // One formula over time: a point per window of 100 judged calls, and the p-values in words.
@@ -126,13 +149,21 @@ void AnalysisPageTest::drawsEveryChartAndSavesItAsPng() {
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0]->count(), 399 - 100 + 1);
     QVERIFY(f.find<QLabel>("标签_显著性")->text().contains("p="));
+    expectReadableAxes(f.view("图表_单条公式")->chart(), false);
     expectSaved(f.view("图表_单条公式"));
 
     // Strategy back-test: a bar per target and the verdict.
     f.find<QLineEdit>("编辑框_准确率")->setText("0");
     f.find<QLineEdit>("编辑框_次数")->setText("1");
     f.find<QSpinBox>("数值框_回测期数")->setValue(30);
+    f.page->resize(798, 541);
+    f.page->show();
+    f.page->findChild<QTabWidget*>()->setCurrentIndex(2);
+    const QRect stopBefore = f.find<QPushButton>("按钮_停止回测")->geometry();
     f.find<QPushButton>("按钮_策略回测")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the bar is shown
+    QVERIFY(f.find<QProgressBar>("进度条_策略回测")->isVisible());
+    QCOMPARE(f.find<QPushButton>("按钮_停止回测")->geometry(), stopBefore);
     QVERIFY(!f.find<QPushButton>("按钮_策略回测")->isEnabled());
     QTRY_VERIFY(f.idle());
     QVERIFY(f.find<QPushButton>("按钮_策略回测")->isEnabled());
@@ -140,6 +171,7 @@ void AnalysisPageTest::drawsEveryChartAndSavesItAsPng() {
     QCOMPARE(seriesOf<QBarSeries>(strategy)[0]->barSets()[0]->count(), 30);
     QCOMPARE(seriesOf<QLineSeries>(strategy)[0]->count(), 30);
     QVERIFY(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀号 30 期"));
+    expectReadableAxes(strategy, true);
     expectSaved(f.view("图表_策略回测"));
 
     // Number frequency over the last 50 draws: 33 red bars adding up to 300, 16 blue to 50.
@@ -156,6 +188,8 @@ void AnalysisPageTest::drawsEveryChartAndSavesItAsPng() {
     QCOMPARE(total(f.view("图表_红球频率")->chart()), std::make_pair(33, 300.0));
     QCOMPARE(total(f.view("图表_蓝球频率")->chart()), std::make_pair(16, 50.0));
     QCOMPARE(seriesOf<QLineSeries>(f.view("图表_红球频率")->chart())[0]->at(0).y(), 50 * 6.0 / 33);
+    expectReadableAxes(f.view("图表_红球频率")->chart(), true);
+    expectReadableAxes(f.view("图表_蓝球频率")->chart(), true);
     expectSaved(f.view("图表_红球频率"));
     QVERIFY(f.messages.shown.empty());
 }

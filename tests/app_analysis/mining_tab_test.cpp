@@ -3,6 +3,7 @@
 
 #include "app/analysis/mining_tab.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -86,6 +87,18 @@ void MiningTabTest::minesShowsAndAddsTickedRows() {
     auto* list = f.find<QTreeWidget>("列表_挖掘结果");
     QCOMPARE(list->topLevelItemCount(), 5);
     QCOMPARE(list->topLevelItem(0)->text(MiningTab::kHoldoutRight).section('/', 1), "100");
+    QCOMPARE(list->topLevelItem(0)->toolTip(MiningTab::kFormula),
+             list->topLevelItem(0)->text(MiningTab::kFormula));
+    // A formula far longer than the list keeps the hold-out columns in view, up to the last.
+    auto* longRow = new QTreeWidgetItem(*list->topLevelItem(0));
+    longRow->setText(MiningTab::kFormula, QString("(红1+红2*3-abs(红4-红5))%33+").repeated(8));
+    list->addTopLevelItem(longRow);
+    QHeaderView* header = list->header();
+    QTRY_COMPARE(header->sectionSize(MiningTab::kFormula), MiningTab::kFormulaWidth);
+    QVERIFY(header->sectionViewportPosition(MiningTab::kHoldoutRight) +
+                header->sectionSize(MiningTab::kHoldoutRight) <=
+            list->viewport()->width());
+    delete longRow;
     QVERIFY(f.find<QLabel>("标签_挖掘结论")
                 ->text()
                 .contains(QStringLiteral("训练期最好的 5 个公式在最近 100 期")));
@@ -126,11 +139,14 @@ void MiningTabTest::stopKeepsWhatWasRanked() {
     Fixture f;
     f.set(7, "50000000", 100, 5);
     QSignalSpy done(f.tab.get(), &MiningTab::miningDone);
+    const QRect stopBefore = f.find<QPushButton>("按钮_停止挖掘")->geometry();
     QTest::mouseClick(f.find<QPushButton>("按钮_开始挖掘"), Qt::LeftButton);
     auto* stop = f.find<QPushButton>("按钮_停止挖掘");
     QVERIFY(stop->isEnabled());
     auto* progress = f.find<QProgressBar>("进度条_挖掘");
     QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 60000);  // a first block is ranked
+    QVERIFY(progress->isVisible());
+    QCOMPARE(stop->geometry(), stopBefore);  // the progress bar's place was kept for it
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(done.wait(60000));
     QVERIFY(f.find<QLabel>("标签_挖掘统计")

@@ -251,7 +251,7 @@ TEST(FormulaMining, HoldoutByHand) {
     EXPECT_NEAR(summary.chanceAccuracy, 100 * p, 1e-9);
     EXPECT_EQ(summary.beatChance, 1);  // 3 of 3 beats 2.45 expected right; 0 of 3 does not
     EXPECT_NEAR(summary.beatChanceExpected, 2 * p * p * p, 1e-12);
-    EXPECT_NE(summary.verdict.find("训练期最好的 2 个公式在最近 3 期平均准确率 50.0%"),
+    EXPECT_NE(summary.verdict.find("训练期最好的 2 个公式在最近 3 期平均准确率 50.00%"),
               std::string::npos)
         << summary.verdict;
 }
