@@ -27,9 +27,14 @@ std::vector<Draw> threeDraws() {
 
 // Each colour: one right call of two; under chance P(one or more right) and P(a wrong run of
 // one or more) are 1 - (1 - p0)^2 and 1 - p0^2.
+// With q-values (verify-all), each colour also holds its forward record: added at the newest of
+// the three draws, no call since.
 std::string fiveJson(bool qValues) {
-    const std::string redQ = qValues ? ", \"q_value\": 0.9669421487603" : "";
-    const std::string blueQ = qValues ? ", \"q_value\": 0.99609375" : "";
+    const std::string forward =
+        ", \"forward\": {\"since\": \"2024003\", \"calls\": 0, "
+        "\"right\": 0, \"accuracy\": null, \"p_value\": 1}";
+    const std::string redQ = qValues ? forward + ", \"q_value\": 0.9669421487603" : "";
+    const std::string blueQ = qValues ? forward + ", \"q_value\": 0.99609375" : "";
     return "\"red\": {\"accuracy\": 66.67, \"longest_wrong\": 1, \"longest_right\": 1, "
            "\"current_wrong\": 1, \"current_right\": 0, \"calls\": 2, \"right\": 1, "
            "\"chance\": 81.81818181818, \"p_value\": 0.9669421487603, "

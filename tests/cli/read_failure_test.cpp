@@ -151,10 +151,14 @@ TEST(ReadFailure, ANewerFileIsRefusedUntouchedAndAnOlderOneIsReadAfterItsUpgrade
     // A file of the version before the last is brought up to date by a command that reads.
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(temp.path().c_str(), &handle), SQLITE_OK);
-    sqlite3_exec(handle,
-                 "PRAGMA user_version = 2; ALTER TABLE openorder DROP COLUMN 读取时间;"
-                 " ALTER TABLE openorder DROP COLUMN 来源;",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        handle,
+        "PRAGMA user_version = 3; ALTER TABLE gs DROP COLUMN added_at;"
+        " ALTER TABLE gs DROP COLUMN origin; ALTER TABLE gs DROP COLUMN forward_red_judged;"
+        " ALTER TABLE gs DROP COLUMN forward_red_right;"
+        " ALTER TABLE gs DROP COLUMN forward_blue_judged;"
+        " ALTER TABLE gs DROP COLUMN forward_blue_right;",
+        nullptr, nullptr, nullptr);
     sqlite3_close(handle);
     const auto read = cli(temp.path(), {"draws", "--last", "1", "--with-source"});
     EXPECT_EQ(read.exitCode, 0) << read.err;
