@@ -66,9 +66,11 @@ QChart* miningChart(const MiningResult& result, double chanceAccuracy) {
     auto* x = new QValueAxis;
     x->setTitleText(QStringLiteral("训练期准确率 %"));
     x->setRange(low, high);
+    x->setLabelFormat(QStringLiteral("%.2f"));
     auto* y = new QValueAxis;
     y->setTitleText(QStringLiteral("留出期准确率 %"));
     y->setRange(low, high);
+    y->setLabelFormat(QStringLiteral("%.2f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {

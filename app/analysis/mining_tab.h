@@ -48,7 +48,7 @@ public:
         kColumns
     };
     // The formula column's width: a longer formula ends in "…".
-    static constexpr int kFormulaWidth = 150;
+    static constexpr int kFormulaWidth = 130;
 
 public slots:
     void start();      // 按钮_开始挖掘
