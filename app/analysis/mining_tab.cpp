@@ -77,6 +77,11 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     counts_->setObjectName(QStringLiteral("标签_挖掘统计"));
     verdict_ = new QLabel;
     verdict_->setObjectName(QStringLiteral("标签_挖掘结论"));
+    // Sentences wrap onto further lines rather than run past the window's edge.
+    for (QLabel* sentence : {counts_, verdict_}) {
+        sentence->setWordWrap(true);
+        sentence->setMinimumHeight(sentence->fontMetrics().lineSpacing() + 2);
+    }
 
     list_ = new QTreeWidget;
     list_->setObjectName(QStringLiteral("列表_挖掘结果"));

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -237,7 +238,36 @@ void FitTest::textsLongerThanTheirPlaceEndInAnEllipsisWithTheWholeTextAsTooltip(
     QVERIFY(label->text().endsWith(QChar(0x2026)));
     QCOMPARE(label->toolTip(), failed);
     QVERIFY(label->text().startsWith("无法读取开奖网站"));  // the first line is kept
-    const QStringList faults = clipped(&f.window);
+    QStringList faults = clipped(&f.window);
+
+    // The analysis page's sentences at their longest: they wrap onto further lines.
+    f.window.tabButton(5)->click();
+    auto* analysis = f.window.findChild<QWidget*>("窗口_分析");
+    auto* tabs = analysis->findChild<QTabWidget*>();
+    const struct {
+        int tab;
+        const char* label;
+        const char* text;
+    } sentences[] = {
+        {2, "标签_结论",
+         "按此条件杀号 3000 期：共杀 17999 个，错杀 3271 个；随机平均错杀 3272.73 个，与随机无显著"
+         "差别（p=0.4871）；所杀号码全部未开出的期数 81.82%，随机 81.80%"},
+        {4, "标签_挖掘统计",
+         "抽样 1000000000 个公式：训练期出错 999999999 个，结果相同合并 999999999 个，不同 "
+         "999999999 个；训练 3493 期，留出最近 5000 期\n已停止，列出的是停止前排好的公式"},
+        {4, "标签_挖掘结论",
+         "训练期最好的 10000 个公式在最近 5000 期平均准确率 81.82%，随机 81.82%：没有发现真正有效"
+         "的公式"},
+    };
+    for (const auto& sentence : sentences) {
+        tabs->setCurrentIndex(sentence.tab);
+        auto* label = analysis->findChild<QLabel*>(QString::fromUtf8(sentence.label));
+        QVERIFY2(label, sentence.label);
+        label->setText(QString::fromUtf8(sentence.text));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        faults << clipped(&f.window);
+    }
+    faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
