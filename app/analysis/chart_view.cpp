@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QPixmap>
 
+#include "app/jobs/file_dialog.h"
+
 namespace strikeout {
 
 ChartView::ChartView(const QString& name, QWidget* parent)
@@ -27,13 +29,20 @@ bool ChartView::savePng(const QString& fileName) {
     return grab().save(fileName, "PNG");
 }
 
+// Qt's own dialog, opened without waiting: the chart is written once a name is chosen.
 void ChartView::askAndSave() {
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, QStringLiteral("保存图表"), objectName() + ".png",
-                                     QStringLiteral("PNG 图片 (*.png)"));
-    if (!fileName.isEmpty()) {
-        savePng(fileName);
-    }
+    auto* dialog = new QFileDialog(this, QStringLiteral("保存图表"));
+    dialog->setObjectName(objectName() + QStringLiteral("_对话框"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("PNG 图片 (*.png)"));
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    dressFileDialog(dialog);
+    dialog->selectFile(objectName() + QStringLiteral(".png"));
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& fileName) { savePng(fileName); });
+    dialog->open();
 }
 
 }  // namespace strikeout

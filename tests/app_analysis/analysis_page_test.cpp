@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +108,14 @@ void expectSaved(ChartView* view) {
     QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
     const auto folder = testing::makeTempFolder();
     const QString file = QString::fromStdString((folder / "chart.png").string());
-    QVERIFY(view->savePng(file));
+    // The menu's action opens Qt's own dialog without waiting; the chosen name is written.
+    view->saveAction()->trigger();
+    auto* dialog = view->findChild<QFileDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    emit dialog->fileSelected(file);
+    dialog->close();
     QImage image(file);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), view->size() * view->devicePixelRatio());
