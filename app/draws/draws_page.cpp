@@ -69,9 +69,7 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     resize(798, 489);
     buildControls();
     proposeNewDraw();
-    // After every change the list starts again at the newest stored draw.
     connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::proposeNextIssue);
-    connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::view);
     showJobFailures(updateJobs_, services_.messages);
     // The program waits for the running job before it ends: an update must not keep it alive.
     if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -260,7 +258,11 @@ void DrawsPage::runUpdate() {
                 self->services_.database.noteDrawsChangedElsewhere();
             }
             if (!stored) {
+                // The draws read stay listed: the label says they were not stored.
                 self->services_.messages.error(text);
+            } else {
+                // Stored: the list starts again at the newest stored draw.
+                self->view();
             }
             emit self->drawsChanged();
         });
@@ -288,6 +290,7 @@ void DrawsPage::importFile(const QString& path) {
         [this](std::string label) {
             setFittedText(progressLabel_, fromStd(label));
             importButton_->setEnabled(true);
+            view();  // the list starts again at the newest stored draw
             emit drawsChanged();
         });
 }
@@ -352,6 +355,7 @@ void DrawsPage::addOrChange() {
         if (!text.isEmpty()) {
             messages.notice(text);
         }
+        self->view();  // the list starts again at the newest stored draw
         emit self->drawsChanged();
     };
     services_.jobs.run<Stored>(
@@ -418,6 +422,7 @@ void DrawsPage::deleteCurrent() {
             },
             [self](bool deleted) {
                 if (deleted) {
+                    self->view();
                     emit self->drawsChanged();
                     self->services_.messages.notice(fromStd(kDeletedMessage));
                 }

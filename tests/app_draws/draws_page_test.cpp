@@ -491,6 +491,9 @@ void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {
     QCOMPARE(f.find<QLabel>("标签1")->text(), failed);
     QCOMPARE(f.messages.texts(), QStringList{failed});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    // The draws read stay listed, though none was stored.
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.list()->rowCount(), 20);
     QVERIFY(f.temp.db().execute("ROLLBACK"));
     QVERIFY(readDraws(f.temp.db(), std::nullopt).value().empty());
 }
