@@ -16,7 +16,8 @@ int runCli(int argc, char** argv) {
     app.footer(
         "Exit codes: 0 success; 1 a user error (a formula rejected, an issue in doubt, a database "
         "that cannot be read); 2 bad usage (an option or value not allowed); 3 nothing was "
-        "stored: writing to the database failed, a full disk say (verify-all, mine --add).");
+        "stored: writing to the database failed, a full disk say (verify-all, mine --add, update, "
+        "import, add-draw).");
     GlobalOptions options;
     const std::string dbHelp =
         "the database file (default: Database1.db beside the program when it is there, "
