@@ -182,6 +182,13 @@ TEST(ForwardRecord, OneFormulaVerifiedAndStoredGetsItsRecordFromTheIssueItWasAdd
     EXPECT_EQ(result->forward, slowForward("abs(19-蓝)", history, older.front().issue));
     EXPECT_EQ(result->forward.red.judged, 10);
     EXPECT_EQ(forwardRows(temp.db()).front().record, result->forward);
+
+    // Added by the formula page: at the newest stored draw, not mined.
+    ASSERT_TRUE(addVerifiedFormulas(temp.db(), {{"红5+1", {}}}));
+    EXPECT_EQ(forwardRows(temp.db()).back().addedAt, all.front().issue);
+    auto origins = formulasByOrigin(temp.db());
+    ASSERT_TRUE(origins);
+    EXPECT_TRUE(origins->mined.empty());
 }
 
 }  // namespace
