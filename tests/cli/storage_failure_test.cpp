@@ -16,6 +16,7 @@
 #include "core/db/database.h"
 #include "tests/prediction/prediction_fixture.h"
 #include "tests/support/fault_vfs.h"
+#include "tests/support/run_in_process.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
@@ -24,31 +25,8 @@ namespace {
 using testing::Fault;
 using testing::FaultVfs;
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs strikeout-cli in this process, so its database goes through the fault VFS.
-CliRun runInProcess(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "strikeout-cli");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    auto* oldOut = std::cout.rdbuf(out.rdbuf());
-    auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-    CliRun run;
-    run.exitCode = cli::runCli(static_cast<int>(argv.size()), argv.data());
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using testing::CliRun;
+using testing::runInProcess;
 
 // The statistics stored in gs, one row a line.
 std::string storedStatistics(const std::string& path) {
