@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/cpu_versions.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -33,9 +35,9 @@ std::int64_t wrongHundredths(std::size_t wrong, std::size_t drawsRead) {
 }
 
 // The judging loops for any x86-64 CPU: a byte per flag, packed 64 at a time.
-__attribute__((target_clones("default", "avx2"))) void judgeRedBytes(
-    const std::uint8_t* calls, const std::uint8_t* const following[6], std::size_t m,
-    std::uint64_t* wrongBits) {
+STRIKEOUT_CLONES_AVX2 void judgeRedBytes(const std::uint8_t* calls,
+                                         const std::uint8_t* const following[6], std::size_t m,
+                                         std::uint64_t* wrongBits) {
     std::uint8_t wrong[64] = {};
     for (std::size_t start = 0; start < m; start += 64) {
         const std::size_t n = std::min<std::size_t>(64, m - start);
@@ -55,10 +57,8 @@ __attribute__((target_clones("default", "avx2"))) void judgeRedBytes(
     }
 }
 
-__attribute__((target_clones("default", "avx2"))) void judgeBlueBytes(const std::uint8_t* calls,
-                                                                      const std::uint8_t* following,
-                                                                      std::size_t m,
-                                                                      std::uint64_t* wrongBits) {
+STRIKEOUT_CLONES_AVX2 void judgeBlueBytes(const std::uint8_t* calls, const std::uint8_t* following,
+                                          std::size_t m, std::uint64_t* wrongBits) {
     std::uint8_t wrong[64] = {};
     for (std::size_t start = 0; start < m; start += 64) {
         const std::size_t n = std::min<std::size_t>(64, m - start);
@@ -266,9 +266,9 @@ int leadingRun(const std::uint64_t* bits, std::size_t m) {
 
 // Built also for CPUs with the popcnt and tzcnt instructions (the plain build calls a library
 // routine for each count), and with AVX-512 for the passes over the words.
-__attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) RunStatistics
-runStatistics(const std::uint64_t* wrongBits, std::size_t m, std::size_t drawsRead,
-              bool wholeAccuracy, std::size_t* wrongCalls) {
+STRIKEOUT_CLONES_V3_V4 RunStatistics runStatistics(const std::uint64_t* wrongBits, std::size_t m,
+                                                   std::size_t drawsRead, bool wholeAccuracy,
+                                                   std::size_t* wrongCalls) {
     RunStatistics statistics;
     const std::size_t words = (m + 63) / 64;
     std::size_t wrongCount = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/common/cpu_versions.h"
+
 namespace strikeout {
 namespace {
 
@@ -25,16 +27,15 @@ inline double carry(double x) {
 
 // Every kernel is built for plain x86-64 and for AVX2, where GCC vectorises the
 // compare-and-select code; the loader picks one for the running CPU.
-#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
 
-#define ELEMENTWISE(name, expression)                \
-    STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(name) { \
-        (void)a;                                     \
-        (void)b;                                     \
-        (void)c;                                     \
-        for (std::size_t i = 0; i < n; ++i) {        \
-            r[i] = (expression);                     \
-        }                                            \
+#define ELEMENTWISE(name, expression)                       \
+    STRIKEOUT_CLONES_AVX512 STRIKEOUT_COLUMN_KERNEL(name) { \
+        (void)a;                                            \
+        (void)b;                                            \
+        (void)c;                                            \
+        for (std::size_t i = 0; i < n; ++i) {               \
+            r[i] = (expression);                            \
+        }                                                   \
     }
 
 ELEMENTWISE(negateColumn, -a[i])
@@ -64,7 +65,7 @@ ELEMENTWISE(iifColumn, (a[i] != 0 ? b[i] : c[i]) + carry(a[i]))
 ELEMENTWISE(notColumn,
             std::fabs(std::nearbyint(a[i])) < kWholeLimit ? -std::nearbyint(a[i]) - 1 : kNaN)
 
-STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(powerColumn) {
+STRIKEOUT_CLONES_AVX512 STRIKEOUT_COLUMN_KERNEL(powerColumn) {
     (void)c;
     for (std::size_t i = 0; i < n; ++i) {
         r[i] = std::pow(a[i], b[i]) + (carry(a[i]) + carry(b[i]));
@@ -117,12 +118,12 @@ inline void wholeDivision(double* r, const double* a, const double* b, std::size
     }
 }
 
-STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(integerDivideColumn) {
+STRIKEOUT_CLONES_AVX512 STRIKEOUT_COLUMN_KERNEL(integerDivideColumn) {
     (void)c;
     wholeDivision<false>(r, a, b, n);
 }
 
-STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(moduloColumn) {
+STRIKEOUT_CLONES_AVX512 STRIKEOUT_COLUMN_KERNEL(moduloColumn) {
     (void)c;
     wholeDivision<true>(r, a, b, n);
 }
@@ -159,7 +160,7 @@ STRIKEOUT_COLUMN_KERNEL(roundDigitsColumn) {
     }
 }
 
-STRIKEOUT_CLONES bool absoluteValues(double* out, const double* v, std::size_t n) {
+STRIKEOUT_CLONES_AVX512 bool absoluteValues(double* out, const double* v, std::size_t n) {
     unsigned bad = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double x = std::fabs(v[i]);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/common/cpu_versions.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
 #include "core/formula/whole_kernels.h"
@@ -68,8 +69,8 @@ namespace {
 
 // whole part (with the allowance) modulo 528 for each value; true when some value was too
 // large for this quick form and must be folded again exactly.
-__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"), noinline)) bool wholeRemainders(
-    const double* values, std::size_t n, std::int32_t* remainders) {
+STRIKEOUT_CLONES_AVX512_NOINLINE bool wholeRemainders(const double* values, std::size_t n,
+                                                      std::int32_t* remainders) {
     unsigned large = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double whole = std::floor(values[i]);

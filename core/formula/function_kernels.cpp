@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/common/cpu_versions.h"
+
 namespace strikeout {
 namespace {
 
@@ -33,10 +35,8 @@ STRIKEOUT_COLUMN_KERNEL(digitSumColumn) {
     }
 }
 
-#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2")))
-
 // fmod of a whole number below 2^53 by 10 or 100 is exact.
-STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(lastDigitColumn) {
+STRIKEOUT_CLONES_AVX2 STRIKEOUT_COLUMN_KERNEL(lastDigitColumn) {
     (void)b;
     (void)c;
     for (std::size_t i = 0; i < n; ++i) {
@@ -45,7 +45,7 @@ STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(lastDigitColumn) {
     }
 }
 
-STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(tensDigitColumn) {
+STRIKEOUT_CLONES_AVX2 STRIKEOUT_COLUMN_KERNEL(tensDigitColumn) {
     (void)b;
     (void)c;
     for (std::size_t i = 0; i < n; ++i) {
@@ -54,14 +54,14 @@ STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(tensDigitColumn) {
     }
 }
 
-STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(maxColumn) {
+STRIKEOUT_CLONES_AVX2 STRIKEOUT_COLUMN_KERNEL(maxColumn) {
     (void)c;
     for (std::size_t i = 0; i < n; ++i) {
         r[i] = (a[i] > b[i] ? a[i] : b[i]) + (carry(a[i]) + carry(b[i]));
     }
 }
 
-STRIKEOUT_CLONES STRIKEOUT_COLUMN_KERNEL(minColumn) {
+STRIKEOUT_CLONES_AVX2 STRIKEOUT_COLUMN_KERNEL(minColumn) {
     (void)c;
     for (std::size_t i = 0; i < n; ++i) {
         r[i] = (a[i] < b[i] ? a[i] : b[i]) + (carry(a[i]) + carry(b[i]));

@@ -1,5 +1,7 @@
 #include "core/formula/whole_kernels.h"
 
+#include "core/common/cpu_versions.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -7,17 +9,16 @@
 namespace strikeout {
 
 // Built for plain x86-64, AVX2 and AVX-512; the loader picks one for the running CPU.
-#define STRIKEOUT_CLONES __attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
 
-#define WHOLE_ELEMENTWISE(name, expression)         \
-    STRIKEOUT_CLONES STRIKEOUT_WHOLE_KERNEL(name) { \
-        (void)a;                                    \
-        (void)b;                                    \
-        (void)c;                                    \
-        for (std::size_t i = 0; i < n; ++i) {       \
-            r[i] = (expression);                    \
-        }                                           \
-        return true;                                \
+#define WHOLE_ELEMENTWISE(name, expression)                \
+    STRIKEOUT_CLONES_AVX512 STRIKEOUT_WHOLE_KERNEL(name) { \
+        (void)a;                                           \
+        (void)b;                                           \
+        (void)c;                                           \
+        for (std::size_t i = 0; i < n; ++i) {              \
+            r[i] = (expression);                           \
+        }                                                  \
+        return true;                                       \
     }
 
 WHOLE_ELEMENTWISE(wholeCopy, a[i])
@@ -58,24 +59,24 @@ inline bool wholeDivision(std::int32_t* r, const std::int32_t* a, const std::int
 
 }  // namespace
 
-STRIKEOUT_CLONES STRIKEOUT_WHOLE_KERNEL(wholeIntegerDivide) {
+STRIKEOUT_CLONES_AVX512 STRIKEOUT_WHOLE_KERNEL(wholeIntegerDivide) {
     (void)c;
     return wholeDivision<false>(r, a, b, n);
 }
 
-STRIKEOUT_CLONES STRIKEOUT_WHOLE_KERNEL(wholeModulo) {
+STRIKEOUT_CLONES_AVX512 STRIKEOUT_WHOLE_KERNEL(wholeModulo) {
     (void)c;
     return wholeDivision<true>(r, a, b, n);
 }
 
-STRIKEOUT_CLONES void wholeFill(std::int32_t* r, std::int32_t value, std::size_t n) {
+STRIKEOUT_CLONES_AVX512 void wholeFill(std::int32_t* r, std::int32_t value, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         r[i] = value;
     }
 }
 
-STRIKEOUT_CLONES void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red,
-                                 std::uint8_t* blue) {
+STRIKEOUT_CLONES_AVX512 void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red,
+                                        std::uint8_t* blue) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto magnitude = static_cast<std::uint32_t>(v[i] < 0 ? -v[i] : v[i]);
         const std::uint32_t r = magnitude % 33U;
@@ -87,10 +88,8 @@ STRIKEOUT_CLONES void wholeCalls(const std::int32_t* v, std::size_t n, std::uint
 
 namespace {
 
-__attribute__((target_clones("default", "avx2"))) void wholeCallsSmallLoop(const std::int32_t* v,
-                                                                           std::size_t n,
-                                                                           std::uint8_t* red,
-                                                                           std::uint8_t* blue) {
+STRIKEOUT_CLONES_AVX2 void wholeCallsSmallLoop(const std::int32_t* v, std::size_t n,
+                                               std::uint8_t* red, std::uint8_t* blue) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto magnitude = static_cast<std::uint32_t>(v[i] < 0 ? -v[i] : v[i]);
         // magnitude / 33 for magnitude < 2^15: 1986 / 2^16 exceeds 1 / 33 by less than
