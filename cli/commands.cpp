@@ -3,6 +3,8 @@
 namespace strikeout::cli {
 
 std::span<const CommandRegistrar> allCommands() {
+    // One command a line, in the order --help lists them.
+    // clang-format off
     static const CommandRegistrar kCommands[] = {
         &addInitCommand,
         &addDrawsCommand,
@@ -18,6 +20,7 @@ std::span<const CommandRegistrar> allCommands() {
         &addStrategyCommand,
         &addMineCommand,
     };
+    // clang-format on
     return kCommands;
 }
 

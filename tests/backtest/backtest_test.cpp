@@ -4,8 +4,8 @@
 #include "core/backtest/backtest.h"
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
