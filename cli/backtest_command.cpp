@@ -52,7 +52,7 @@ void addBacktestCommand(CLI::App& app, const GlobalOptions& options, Runner& run
     takeFormulaWords(command);
     command->footer("FORMULA...: the formulas, \"%\" read as mod");
     command->callback([&run, &options, backtest, command] {
-        backtest->formulas = formulaWords(*command);
+        backtest->formulas = formulaWords(*command, options.afterOptionsEnd);
         run = [&options, backtest] { return runBacktest(options, *backtest); };
     });
 }

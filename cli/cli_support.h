@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/db/database.h"
 
@@ -19,6 +20,8 @@ enum ExitCode : int { kSuccess = 0, kUserError = 1, kUsageError = 2, kStorageErr
 
 struct GlobalOptions {
     std::string dbPath;  // --db; empty: the usual place (see databasePath)
+    // The words after the "--" that ends the options of a command taking formulas, in order.
+    std::vector<std::string> afterOptionsEnd;
 };
 
 // A subcommand registers itself on the app and, when chosen, sets `run` to its work.

@@ -94,7 +94,7 @@ void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
     takeFormulaWords(command);
     command->footer("FORMULA...: the formulas, taken as they stand");
     command->callback([&run, &options, compute, command] {
-        compute->formulas = formulaWords(*command);
+        compute->formulas = formulaWords(*command, options.afterOptionsEnd);
         run = [&options, compute] { return runCompute(options, *compute); };
     });
 }

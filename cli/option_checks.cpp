@@ -59,12 +59,16 @@ void takeFormulaWords(CLI::App* command) {
     command->allow_extras();
 }
 
-std::vector<std::string> formulaWords(const CLI::App& command) {
+std::vector<std::string> formulaWords(const CLI::App& command,
+                                      const std::vector<std::string>& afterOptionsEnd) {
     std::vector<std::string> formulas = command.remaining();
+    const std::size_t beforeEnd = formulas.size();
+    formulas.insert(formulas.end(), afterOptionsEnd.begin(), afterOptionsEnd.end());
     if (formulas.empty()) {
         throw CLI::RequiredError("FORMULA");
     }
-    for (const std::string& word : formulas) {
+    for (std::size_t k = 0; k < beforeEnd; ++k) {
+        const std::string& word = formulas[k];
         const bool optionLike =
             word.size() > 2 && word.compare(0, 2, "--") == 0 &&
             ((word[2] >= 'a' && word[2] <= 'z') || (word[2] >= 'A' && word[2] <= 'Z'));
@@ -73,6 +77,36 @@ std::vector<std::string> formulaWords(const CLI::App& command) {
         }
     }
     return formulas;
+}
+
+std::vector<std::string> splitAtOptionsEnd(const CLI::App& app, std::vector<std::string> args,
+                                           std::vector<std::string>& afterOptionsEnd) {
+    afterOptionsEnd.clear();
+    // The subcommand is the first word that is neither an option nor the value of --db.
+    std::size_t k = 0;
+    while (k < args.size() && !args[k].empty() && args[k].front() == '-' && args[k] != "--") {
+        k += args[k] == "--db" ? 2 : 1;
+    }
+    if (k >= args.size() || args[k] == "--") {
+        return args;
+    }
+    const CLI::App* command = nullptr;
+    for (const CLI::App* candidate : app.get_subcommands({})) {
+        if (candidate->check_name(args[k])) {
+            command = candidate;
+        }
+    }
+    if (command == nullptr || !command->get_allow_extras()) {
+        return args;
+    }
+    for (std::size_t end = k + 1; end < args.size(); ++end) {
+        if (args[end] == "--") {
+            afterOptionsEnd.assign(args.begin() + static_cast<std::ptrdiff_t>(end) + 1, args.end());
+            args.resize(end);
+            break;
+        }
+    }
+    return args;
 }
 
 // When no subcommand was recognised, the first word left over names an unknown one; prints

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -25,9 +26,16 @@ CLI::Validator issueNumber();
 // Lets `command` take every word that is not one of its options as a formula, word for word:
 // "[]", "[红6],1" and "-红1" are formulas too. Call formulaWords from its callback.
 void takeFormulaWords(CLI::App* command);
-// The formulas given, in order. Throws a usage error when there is none or a word looks like a
-// misspelt option ("--jsno").
-std::vector<std::string> formulaWords(const CLI::App& command);
+// The formulas given, in order: the words left over, then `afterOptionsEnd`, the words after a
+// "--" (see splitAtOptionsEnd), taken as formulas whatever they look like. Throws a usage error
+// when there is none or a word before "--" looks like a misspelt option ("--jsno").
+std::vector<std::string> formulaWords(const CLI::App& command,
+                                      const std::vector<std::string>& afterOptionsEnd);
+// The arguments (argv without the program's name) up to the "--" that ends the options of a
+// command taking formulas; the words after it go to `afterOptionsEnd`. Other commands keep
+// their "--": the parser hands the words after it to their positional arguments.
+std::vector<std::string> splitAtOptionsEnd(const CLI::App& app, std::vector<std::string> args,
+                                           std::vector<std::string>& afterOptionsEnd);
 
 // After a failed parse: when no subcommand was recognised and a word was left over, prints
 // "unknown subcommand 'WORD' (one of ...)" and returns true.

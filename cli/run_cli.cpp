@@ -1,5 +1,9 @@
 #include "cli/run_cli.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
@@ -34,7 +38,11 @@ int runCli(int argc, char** argv) {
     }
     addExamples(app, app.get_footer());
     try {
-        app.parse(argc, argv);
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+        args = splitAtOptionsEnd(app, std::move(args), options.afterOptionsEnd);
+        std::reverse(args.begin(), args.end());
+        app.parse(std::move(args));
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

@@ -24,6 +24,38 @@ TEST(CommandLine, TheDatabaseOptionIsTakenAfterTheSubcommandToo) {
     EXPECT_EQ(after.out.rfind("2020005,", 0), 0u) << after.out;
 }
 
+// "--" ends the options: every word after it is a formula or a positional value, even one that
+// looks like an option.
+TEST(CommandLine, TwoDashesEndTheOptionsOfEveryCommand) {
+    testing::TempDatabase temp(testing::plainDraws(12));
+    const std::string db = temp.path();
+    const auto plain = runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--json", "红1+3", "蓝"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const auto ended =
+        runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--json", "--", "红1+3", "蓝"});
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(ended.out, plain.out);
+    // Words before and after the mark are taken in order.
+    const auto split =
+        runCommand({STRIKEOUT_CLI, "backtest", "--db", db, "--json", "红1+3", "--", "蓝"});
+    EXPECT_EQ(split.out, plain.out) << split.err;
+
+    // After the mark a word like an option is a formula: rejected as one, not as an option.
+    const auto dashed = runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--", "--json"});
+    EXPECT_EQ(dashed.exitCode, 1) << dashed.err;
+    EXPECT_EQ(dashed.err.find("not expected"), std::string::npos) << dashed.err;
+    const auto leading = runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--", "-红1"});
+    EXPECT_EQ(leading.exitCode, 0) << leading.err;
+    EXPECT_EQ(leading.out, runCommand({STRIKEOUT_CLI, "--db", db, "compute", "-红1"}).out);
+
+    // Commands with positional values keep the mark too.
+    const auto stats = runCommand({STRIKEOUT_CLI, "stats", "--", "5,12,5,"});
+    EXPECT_EQ(stats.exitCode, 0) << stats.err;
+    EXPECT_EQ(stats.out, runCommand({STRIKEOUT_CLI, "stats", "5,12,5,"}).out);
+    // A mark with nothing after it leaves the formulas missing: a usage error.
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--"}).exitCode, 2);
+}
+
 TEST(CommandLine, WhatDrawsPrintsIsImportedWithoutNamingTheFormat) {
     testing::TempDatabase full(testing::sampleDraws(5));
     testing::TempDatabase older(testing::sampleDraws(3));
