@@ -1,5 +1,7 @@
-// strikeout-cli draws: the stored draws as CSV lines, newest first; with --with-source each line
-// ends with the draw's source and read time (both empty when unknown).
+// strikeout-cli draws: the stored draws as CSV lines, newest first; with --with-drawn-order the
+// blue is followed by 出1..出6 (six empty fields for a draw stored without its drawn order), and
+// with --with-source each line ends with the draw's source and read time (both empty when
+// unknown).
 
 #include <iostream>
 #include <map>
@@ -18,6 +20,7 @@ struct DrawsOptions {
     int last = 10;
     bool all = false;
     bool withSource = false;
+    bool withDrawnOrder = false;
 };
 
 int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
@@ -40,6 +43,14 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
             std::cout << ',' << red;
         }
         std::cout << ',' << draw.blue;
+        if (options.withDrawnOrder) {
+            for (std::size_t k = 0; k < 6; ++k) {
+                std::cout << ',';
+                if (draw.drawnOrder) {
+                    std::cout << (*draw.drawnOrder)[k];
+                }
+            }
+        }
         if (options.withSource) {
             auto source = sources.find(draw.issue);
             if (source != sources.end()) {
@@ -63,6 +74,8 @@ void addDrawsCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
                      ->capture_default_str();
     auto* all = command->add_flag("--all", draws->all, "every draw (instead of --last)");
     last->excludes(all);
+    command->add_flag("--with-drawn-order", draws->withDrawnOrder,
+                      "add 出1..出6, the reds in the order drawn (empty when not stored)");
     command->add_flag("--with-source", draws->withSource,
                       "add where each draw came from and when it was read");
     command->callback(

@@ -44,10 +44,9 @@ struct Caption {
 };
 
 constexpr Caption kCaptions[] = {
-    {"标签4", "期号", {590, 51, 56, 24}},
-    {"标签2", "开奖日期", {590, 83, 56, 24}},
-    {"标签3", "红球", {593, 116, 39, 24}},
-    {"标签5", "蓝球", {594, 143, 39, 24}},
+    {"标签4", "期号", {590, 51, 56, 24}},          {"标签2", "开奖日期", {590, 83, 56, 24}},
+    {"标签3", "红球", {593, 116, 39, 24}},         {"标签5", "蓝球", {594, 143, 39, 24}},
+    {"标签_出球顺序", "出球", {593, 170, 39, 24}},
 };
 
 // Each box is wide enough for two digits at the window's font.
@@ -129,10 +128,18 @@ void DrawsPage::buildControls() {
         redEdits_[k] = place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 117, kBallWidth, 20});
     }
     blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, kBallWidth, 20});
-    addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 184, 80, 32});
+    // The drawn order may stay empty: the order the reds are typed in is then the order drawn.
+    for (std::size_t k = 0; k < orderEdits_.size(); ++k) {
+        const std::string name = "编辑框_出" + std::to_string(k + 1);
+        orderEdits_[k] =
+            place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 171, kBallWidth, 20});
+        orderEdits_[k]->setToolTip(
+            QStringLiteral("出球顺序（可不填）：这一期红球摇出的先后；不填时按上面红球的顺序"));
+    }
+    addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 208, 80, 32});
     addButton_->setToolTip(QStringLiteral("存入上面这一期；期号已存在时改成上面的号码"));
     importButton_ =
-        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 226, 80, 32});
+        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 250, 80, 32});
     importButton_->setToolTip(
         QStringLiteral("从浏览器保存的开奖文件导入（17500、中彩网、福彩网或 CSV）"));
     importDialog_ = new QFileDialog(this, QStringLiteral("导入开奖文件"));
@@ -333,6 +340,7 @@ void DrawsPage::addOrChange() {
                     blueEdit_->text().toStdString()};
     for (std::size_t k = 0; k < redEdits_.size(); ++k) {
         entry.reds[k] = redEdits_[k]->text().toStdString();
+        entry.drawnOrder[k] = orderEdits_[k]->text().trimmed().toStdString();
     }
     Database& db = services_.database;
     QPointer<DrawsPage> self(this);

@@ -70,6 +70,7 @@ private:
     QLineEdit* dateEdit_;
     std::array<QLineEdit*, 6> redEdits_;
     QLineEdit* blueEdit_;
+    std::array<QLineEdit*, 6> orderEdits_;  // 出1..出6, may stay empty
     QPushButton* addButton_;
     QPushButton* importButton_;
     QFileDialog* importDialog_;

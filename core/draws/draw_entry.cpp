@@ -79,6 +79,48 @@ struct ParsedEntry {
     std::string why;
 };
 
+constexpr const char* kOrderNames[] = {"出1", "出2", "出3", "出4", "出5", "出6"};
+
+// The drawn order of the boxes 出1..出6: the reds as typed when all six are empty; otherwise
+// every box filled with one of the reds, each red once.
+Result<std::array<int, 6>> parseDrawnOrder(const std::array<std::string, 6>& boxes,
+                                           const std::array<int, 6>& reds) {
+    std::size_t filled = 0;
+    for (const std::string& box : boxes) {
+        filled += box.empty() ? 0 : 1;
+    }
+    if (filled == 0) {
+        return reds;  // the order typed is the order drawn
+    }
+    std::array<int, 6> order{};
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        if (boxes[k].empty()) {
+            return Error{"请填写" + std::string(kOrderNames[k]) +
+                         "（出球顺序可以全空，或填满六个）"};
+        }
+        auto red = columnNumber(boxes[k]);
+        if (!red) {
+            return Error{std::string(kOrderNames[k]) + " 应为整数，不是“" + boxes[k] + "”"};
+        }
+        order[k] = static_cast<int>(*red);
+        bool isRed = false;
+        for (int typed : reds) {
+            isRed = isRed || typed == order[k];
+        }
+        if (!isRed) {
+            return Error{std::string(kOrderNames[k]) + " 是 " + integerText(order[k]) +
+                         "，不是这一期的红球"};
+        }
+        for (std::size_t before = 0; before < k; ++before) {
+            if (order[before] == order[k]) {
+                return Error{std::string(kOrderNames[k]) + " 与" + kOrderNames[before] + " 都是 " +
+                             integerText(order[k]) + "，每个红球只出一次"};
+            }
+        }
+    }
+    return order;
+}
+
 ParsedEntry parseEntry(const DrawEntry& entry) {
     const auto missing = [](std::string_view box) {
         return ParsedEntry{std::nullopt, "请填写" + std::string(box)};
@@ -134,7 +176,11 @@ ParsedEntry parseEntry(const DrawEntry& entry) {
     if (draw.blue < 1 || draw.blue > 16) {
         return ParsedEntry{std::nullopt, "蓝球是 " + integerText(draw.blue) + "，应为 1–16 号"};
     }
-    draw.drawnOrder = draw.reds;  // the order typed is the order drawn
+    auto order = parseDrawnOrder(entry.drawnOrder, draw.reds);
+    if (!order) {
+        return ParsedEntry{std::nullopt, order.error()};
+    }
+    draw.drawnOrder = *order;
     if (auto fault = drawFault(draw)) {
         return ParsedEntry{std::nullopt, *fault};
     }
@@ -149,7 +195,19 @@ std::string drawLine(const Draw& draw) {
         line += number;
     }
     std::snprintf(number, sizeof number, " %02d", draw.blue);
-    return line + "  蓝" + number;
+    line += "  蓝";
+    line += number;
+    if (!draw.drawnOrder) {
+        return line + "  出球顺序未知";
+    }
+    if (*draw.drawnOrder != draw.reds) {
+        line += "  出";
+        for (int red : *draw.drawnOrder) {
+            std::snprintf(number, sizeof number, " %02d", red);
+            line += number;
+        }
+    }
+    return line;
 }
 
 }  // namespace

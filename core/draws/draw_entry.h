@@ -20,6 +20,8 @@ struct DrawEntry {
     std::string date;
     std::array<std::string, 6> reds;
     std::string blue;
+    // 出1..出6, the reds in the order drawn: all six empty for the order the reds are typed in.
+    std::array<std::string, 6> drawnOrder{};
 };
 
 enum class EntryOutcome {
@@ -45,12 +47,13 @@ Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry);
 std::string overwriteQuestion(const Draw& stored, const Draw& typed);
 
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
-// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed,
-// which is also the draw's drawn order (出1..出6). Only a possible draw is stored, and only when
-// its date keeps the order of the stored draws around its issue: one impossible draw would
-// corrupt every back-test after it. For a draw refused so (Invalid), `why` receives the reason
-// (as checkDrawEntry gives it) when given. An error (the database's reason) when the database
-// rejects the write; the outcome is then NotStored.
+// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed.
+// The drawn order (出1..出6) is the one typed in its boxes, the same six numbers as the reds in
+// any order, or, with those boxes empty, the order the reds are typed in. Only a possible draw is
+// stored, and only when its date keeps the order of the stored draws around its issue: one
+// impossible draw would corrupt every back-test after it. For a draw refused so (Invalid), `why`
+// receives the reason (as checkDrawEntry gives it) when given. An error (the database's reason)
+// when the database rejects the write; the outcome is then NotStored.
 Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry,
                                      std::string* why = nullptr);
 

@@ -33,6 +33,7 @@ private slots:
     void addThenChangeTellsTheUserAndRefillsTheIssueLists();
     void badEntriesAreToldAndStoreNothing();
     void eachMistakeIsNamedInTheStatusLine();
+    void theDrawnOrderIsTypedOrTakenFromTheReds();
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
@@ -70,6 +71,11 @@ struct Fixture {
             find<QLineEdit>(boxes[i])->setText(texts[i]);
         }
     }
+    void typeOrder(const QStringList& texts) {
+        for (int k = 0; k < 6; ++k) {
+            find<QLineEdit>(("编辑框_出" + std::to_string(k + 1)).c_str())->setText(texts[k]);
+        }
+    }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     bool idle() const { return !jobs.isBusy(); }
     void viewAll() {
@@ -98,17 +104,30 @@ void DrawsPageTest::controlsStandWhereTheyBelong() {
         const char* text;
     };
     const Control controls[] = {
-        {"组合框_几期", {13, 21, 56, 20}, "50"},         {"按钮_查看", {73, 16, 60, 25}, "查看"},
-        {"按钮_更新记录", {141, 16, 60, 25}, "更新"},    {"标签1", {242, 12, 340, 38}, ""},
-        {"超级列表框1", {4, 52, 576, 434}, ""},          {"标签4", {590, 51, 56, 24}, "期号"},
-        {"编辑框_期号", {648, 51, 80, 20}, "1"},         {"标签2", {590, 83, 56, 24}, "开奖日期"},
-        {"编辑框_开奖日期", {648, 83, 80, 20}, nullptr}, {"标签3", {593, 116, 39, 24}, "红球"},
-        {"编辑框_红1", {648, 117, 23, 20}, ""},          {"编辑框_红2", {673, 117, 23, 20}, ""},
-        {"编辑框_红3", {698, 117, 23, 20}, ""},          {"编辑框_红4", {723, 117, 23, 20}, ""},
-        {"编辑框_红5", {748, 117, 23, 20}, ""},          {"编辑框_红6", {773, 117, 23, 20}, ""},
-        {"标签5", {594, 143, 39, 24}, "蓝球"},           {"编辑框_蓝", {648, 144, 23, 20}, ""},
-        {"按钮_停止更新", {204, 16, 36, 25}, "停止"},    {"按钮3", {648, 184, 80, 32}, "添加"},
-        {"按钮_导入", {648, 226, 80, 32}, "导入"},
+        {"组合框_几期", {13, 21, 56, 20}, "50"},
+        {"按钮_查看", {73, 16, 60, 25}, "查看"},
+        {"按钮_更新记录", {141, 16, 60, 25}, "更新"},
+        {"标签1", {242, 12, 340, 38}, ""},
+        {"超级列表框1", {4, 52, 576, 434}, ""},
+        {"标签4", {590, 51, 56, 24}, "期号"},
+        {"编辑框_期号", {648, 51, 80, 20}, "1"},
+        {"标签2", {590, 83, 56, 24}, "开奖日期"},
+        {"编辑框_开奖日期", {648, 83, 80, 20}, nullptr},
+        {"标签3", {593, 116, 39, 24}, "红球"},
+        {"编辑框_红1", {648, 117, 23, 20}, ""},
+        {"编辑框_红2", {673, 117, 23, 20}, ""},
+        {"编辑框_红3", {698, 117, 23, 20}, ""},
+        {"编辑框_红4", {723, 117, 23, 20}, ""},
+        {"编辑框_红5", {748, 117, 23, 20}, ""},
+        {"编辑框_红6", {773, 117, 23, 20}, ""},
+        {"标签5", {594, 143, 39, 24}, "蓝球"},
+        {"编辑框_蓝", {648, 144, 23, 20}, ""},
+        {"按钮_停止更新", {204, 16, 36, 25}, "停止"},
+        {"按钮3", {648, 208, 80, 32}, "添加"},
+        {"按钮_导入", {648, 250, 80, 32}, "导入"},
+        {"标签_出球顺序", {593, 170, 39, 24}, "出球"},
+        {"编辑框_出1", {648, 171, 23, 20}, ""},
+        {"编辑框_出6", {773, 171, 23, 20}, ""},
     };
     QTRY_VERIFY(f.idle());
     for (const Control& control : controls) {
@@ -289,6 +308,72 @@ void DrawsPageTest::eachMistakeIsNamedInTheStatusLine() {
     }
     QCOMPARE(f.changed->count(), 0);
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).value(), stored);
+}
+
+// A draw read without its drawn order is completed by typing it again with the order: the
+// question shows what is missing, and a wrong order names its box.
+void DrawsPageTest::theDrawnOrderIsTypedOrTakenFromTheReds() {
+    std::vector<Draw> stored = testing::sampleDraws(1, 2026096);
+    stored[0].date = "2026-08-20";
+    stored[0].drawnOrder.reset();
+    Fixture f(stored);
+    QTRY_VERIFY(f.idle());  // the proposed next issue is in its box
+    const Draw& old = stored[0];
+    QStringList texts{QString::fromStdString(old.issue), QString::fromStdString(old.date)};
+    for (int red : old.reds) {
+        texts << QString::number(red);
+    }
+    texts << QString::number(old.blue);
+    f.type(texts);
+    const std::array<int, 6> order{old.reds[3], old.reds[1], old.reds[5],
+                                   old.reds[0], old.reds[2], old.reds[4]};
+    QStringList orderTexts;
+    for (int red : order) {
+        orderTexts << QString::number(red);
+    }
+
+    struct Case {
+        int box;
+        QString text;
+        QString status;
+    };
+    const Case mistakes[] = {
+        {1, QString(), "请填写出2（出球顺序可以全空，或填满六个）"},
+        {0, "34", "出1 是 34，不是这一期的红球"},
+        {5, orderTexts[0], "出6 与出1 都是 " + orderTexts[0] + "，每个红球只出一次"},
+    };
+    for (const Case& mistake : mistakes) {
+        QStringList wrong = orderTexts;
+        wrong[mistake.box] = mistake.text;
+        f.typeOrder(wrong);
+        f.messages.shown.clear();
+        f.click("按钮3");
+        QTRY_VERIFY(f.idle());
+        QCOMPARE(f.messages.texts(), QStringList{"请输入正确信息"});
+        QCOMPARE(f.messages.lastStatus(), mistake.status);
+    }
+
+    f.typeOrder(orderTexts);
+    f.messages.shown.clear();
+    f.messages.answerOk = true;
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QVERIFY2(f.messages.texts().size() == 2, qPrintable(f.messages.texts().join(" | ")));
+    const QString question = f.messages.texts()[0];
+    QString orderLine = "  出";
+    for (int red : order) {
+        orderLine += QStringLiteral(" %1").arg(red, 2, 10, QLatin1Char('0'));
+    }
+    QVERIFY2(question.contains("  出球顺序未知\n改为：") && question.endsWith(orderLine),
+             qPrintable(question));
+    QCOMPARE(f.messages.texts()[1], QString("修改成功"));
+    QCOMPARE(readDraws(f.temp.db(), 1).value().front().drawnOrder, std::optional(order));
+
+    // Empty boxes: the order the reds are typed in.
+    f.typeOrder({"", "", "", "", "", ""});
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(readDraws(f.temp.db(), 1).value().front().drawnOrder, std::optional(old.reds));
 }
 
 void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
