@@ -44,9 +44,11 @@ TEST(CommandLine, TwoDashesEndTheOptionsOfEveryCommand) {
     const auto dashed = runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--", "--json"});
     EXPECT_EQ(dashed.exitCode, 1) << dashed.err;
     EXPECT_EQ(dashed.err.find("not expected"), std::string::npos) << dashed.err;
-    const auto leading = runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--", "-红1"});
+    const auto leading =
+        runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--issue", "2020012", "--", "-红1"});
     EXPECT_EQ(leading.exitCode, 0) << leading.err;
-    EXPECT_EQ(leading.out, runCommand({STRIKEOUT_CLI, "--db", db, "compute", "-红1"}).out);
+    EXPECT_EQ(leading.out,
+              runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--issue", "2020012", "-红1"}).out);
 
     // Commands with positional values keep the mark too.
     const auto stats = runCommand({STRIKEOUT_CLI, "stats", "--", "5,12,5,"});
