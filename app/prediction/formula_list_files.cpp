@@ -10,8 +10,8 @@
 
 namespace strikeout {
 
-void 导出公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
-                  PageServices& services) {
+void exportFormulaList(QWidget* window, QTableWidget* list, const QString& fileName,
+                       PageServices& services) {
     std::vector<ListRow> rows;
     for (int row = 0; row < list->rowCount(); ++row) {
         if (isRowChecked(list, row)) {
@@ -33,8 +33,8 @@ void 导出公式文件(QWidget* window, QTableWidget* list, const QString& file
     });
 }
 
-void 导入公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
-                  PageServices& services) {
+void importFormulaList(QWidget* window, QTableWidget* list, const QString& fileName,
+                       PageServices& services) {
     QPointer<QTableWidget> target(list);
     MessageSink& messages = services.messages;
     std::set<std::string> listed;

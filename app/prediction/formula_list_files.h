@@ -1,5 +1,5 @@
 #pragma once
-// 导出公式文件 and 导入公式文件: the page side of formula list files. The list is read or filled
+// The page side of formula list files (导出公式, 导入公式). The list is read or filled
 // on the UI thread; the file is written or read by a job. UI thread only.
 
 #include <QString>
@@ -13,13 +13,13 @@ namespace strikeout {
 
 // Writes the checked rows of the list to the file (".txt" appended unless the name ends in
 // it). A file that cannot be written is left as it was, and the player is told.
-void 导出公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
-                  PageServices& services);
+void exportFormulaList(QWidget* window, QTableWidget* list, const QString& fileName,
+                       PageServices& services);
 
 // Appends the rows of the file to the list, unchecked, leaving out formulas the list holds
 // already and lines that are no formula (the status line counts them; lines that are no formula
 // are also told in a message); a file that cannot be read adds nothing.
-void 导入公式文件(QWidget* window, QTableWidget* list, const QString& fileName,
-                  PageServices& services);
+void importFormulaList(QWidget* window, QTableWidget* list, const QString& fileName,
+                       PageServices& services);
 
 }  // namespace strikeout

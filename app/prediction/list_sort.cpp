@@ -6,8 +6,8 @@
 
 namespace strikeout {
 
-QString 超级列表框排序(QWidget* /*window*/, QAbstractItemView* list, int column, bool ascending,
-                       bool caseSensitive, int keyType) {
+QString sortListByColumn(QAbstractItemView* list, int column, bool ascending, bool caseSensitive,
+                         int keyType) {
     auto* table = qobject_cast<QTableWidget*>(list);
     const int columnCount = table != nullptr ? table->columnCount() : 0;
     const std::optional<SortKey> key = sortKeyOfCode(keyType);

@@ -432,9 +432,9 @@ void PredictionPage::onFileChosen(const QString& fileName) {
         }
     }
     if (fileDirection_ == FileDirection::Export) {
-        导出公式文件(this, ui_.results, fileName, services_);
+        exportFormulaList(this, ui_.results, fileName, services_);
     } else {
-        导入公式文件(this, ui_.results, fileName, services_);
+        importFormulaList(this, ui_.results, fileName, services_);
     }
 }
 
@@ -442,7 +442,7 @@ void PredictionPage::onHeaderClicked(int column) {
     if (column == 0) {
         return;
     }
-    超级列表框排序(this, ui_.results, column, false, false, static_cast<int>(SortKey::Integer));
+    sortListByColumn(ui_.results, column, false, false, static_cast<int>(SortKey::Integer));
 }
 
 }  // namespace strikeout

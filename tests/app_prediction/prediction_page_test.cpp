@@ -621,11 +621,11 @@ void PredictionPageTest::headerClickSortsRowsWithTheirCheckMarks() {
     QCOMPARE(ticked(), (QStringList{"20", "22"}));
 
     QListWidget notAReport;
-    QCOMPARE(超级列表框排序(f.page.get(), &notAReport, 1), QString("该超级列表框不是报表类型"));
-    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 8), QString("错误的列索引"));
-    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 1, true, false, 5), QString("排序类型不对"));
+    QCOMPARE(sortListByColumn(&notAReport, 1), QString("该超级列表框不是报表类型"));
+    QCOMPARE(sortListByColumn(f.list(), 8), QString("错误的列索引"));
+    QCOMPARE(sortListByColumn(f.list(), 1, true, false, 5), QString("排序类型不对"));
     QCOMPARE(f.column(0), (QStringList{"21", "20", "22"}));
-    QCOMPARE(超级列表框排序(f.page.get(), f.list(), 0), QString("排序完成"));
+    QCOMPARE(sortListByColumn(f.list(), 0), QString("排序完成"));
     QCOMPARE(f.column(0), (QStringList{"20", "21", "22"}));
 }
 
