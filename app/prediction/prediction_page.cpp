@@ -16,8 +16,8 @@
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <chrono>
 
+#include "app/jobs/progress_throttle.h"
 #include "app/prediction/formula_list_files.h"
 #include "app/prediction/list_sort.h"
 #include "app/prediction/live_choice.h"
@@ -48,22 +48,6 @@ std::string text(const QComboBox* list) {
 std::optional<BlueMode> blueModeOf(const QComboBox* list) {
     return list != nullptr ? choiceOf(kBlueModeChoices, text(list)) : std::nullopt;
 }
-
-// Progress from the worker reaches the window at most every few frames, however many rows.
-class ProgressThrottle {
-public:
-    bool due(long long done, long long total) {
-        const auto now = std::chrono::steady_clock::now();
-        if (done < total && now - last_ < std::chrono::milliseconds(40)) {
-            return false;
-        }
-        last_ = now;
-        return true;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_{};
-};
 
 }  // namespace
 
@@ -275,7 +259,7 @@ void PredictionPage::startSearch() {
             pendingRows.back().push_back(forwardCallsText(pass.forward));
             pendingRows.back().push_back(forwardAccuracyText(pass.forward));
             passCount = passes;
-            if (rowThrottle.due(0, 1)) {
+            if (rowThrottle.due()) {
                 flushRows();
             }
         };

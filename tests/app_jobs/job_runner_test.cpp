@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/jobs/job_failures.h"
+#include "app/jobs/progress_throttle.h"
 #include "core/db/record_set.h"
 #include "core/db/transaction.h"
 #include "tests/support/recording_message_sink.h"
@@ -23,6 +24,7 @@ private slots:
     void aJobThatThrowsIsReportedAndTheNextOneRuns();
     void closingStopsAJobThatChecksAndRollsItsTransactionBack();
     void closingGivesUpOnAJobThatDoesNotCheck();
+    void progressGoesOutAtTheStartAtMostEvery50MsAndAtTheEnd();
 };
 
 namespace {
@@ -125,6 +127,26 @@ void JobRunnerTest::closingGivesUpOnAJobThatDoesNotCheck() {
     // The program would end here; the test lets the job go so the runner can be destroyed.
     release = true;
     runner.reset();
+}
+
+void JobRunnerTest::progressGoesOutAtTheStartAtMostEvery50MsAndAtTheEnd() {
+    ProgressThrottle throttle;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(throttle.due(1, 1000));
+    const bool second = throttle.due(2, 1000);
+    if (clock.elapsed() < 40) {
+        QVERIFY(!second);
+    }
+    // The last report goes out however soon it follows, so the window ends on the true count.
+    QVERIFY(throttle.due(1000, 1000));
+    clock.restart();
+    const bool after = throttle.due();
+    if (clock.elapsed() < 40) {
+        QVERIFY(!after);
+    }
+    QTest::qWait(60);
+    QVERIFY(throttle.due());
 }
 
 QTEST_MAIN(JobRunnerTest)
