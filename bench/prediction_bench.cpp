@@ -73,8 +73,9 @@ int benchSearch() {
     }
     const DrawHistoryPtr draws = loadDrawHistory(db).value();
     SearchSettings settings;
-    settings.criteria = SearchCriteria{Ball::Red,      Comparison::Greater, "81.81",
-                                       RunKind::Right, Comparison::Greater, "0"};
+    settings.ball = Ball::Red;
+    settings.criteria =
+        CandidateFilter{Comparison::Greater, 81.81, RunKind::Right, Comparison::Greater, 0};
     settings.issue = draws->issue(0);
     settings.count = 3;
     settings.runKind = RunKind::Right;

@@ -28,10 +28,11 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     if (settings.count == 0) {
         return userError("--count 必须是不小于 1 的整数");
     }
-    if (const int refused = refuseCriteriaNumbers(options); refused != kSuccess) {
-        return refused;
+    settings.ball = ball;
+    settings.criteria = options.filter();
+    if (!settings.criteria) {
+        return kUsageError;
     }
-    settings.criteria = options.criteria();
     settings.issue = options.issue;
     settings.runKind = options.currentRun();
     settings.blueMode = options.blueMode();

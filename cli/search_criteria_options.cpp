@@ -1,23 +1,43 @@
 #include "cli/search_criteria_options.h"
 
 #include <iostream>
+#include <variant>
 
 #include "cli/cli_support.h"
 #include "cli/option_checks.h"
 
 namespace strikeout::cli {
 
-// Every text was checked against its list when the options were read, so each has a value.
-SearchCriteria SearchCriteriaOptions::criteria() const {
-    SearchCriteria criteria =
-        criteriaFromTexts(ball(), sign,
-                          accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
-                          longestRun, sign1, longestValue)
-            .value();
-    criteria.forwardMinCalls = forwardMinCalls;
-    criteria.forwardSign = choiceOf(kSignChoices, forwardSign).value();
-    criteria.forwardAccuracy = forwardAccuracy;
-    return criteria;
+std::optional<CandidateFilter> SearchCriteriaOptions::filter() const {
+    CriteriaTexts texts;
+    texts.accuracySign = accuracySign;
+    texts.accuracy = accuracy.empty() ? initialAccuracyText(ball()) : std::string_view(accuracy);
+    texts.longestRun = longestRun;
+    texts.longestSign = longestSign;
+    texts.longest = longest;
+    texts.forwardMinCalls = forwardMinCalls;
+    texts.forwardSign = forwardSign;
+    texts.forwardAccuracy = forwardAccuracy;
+    auto read = readCriteria(texts);
+    if (const auto* fault = std::get_if<CriteriaFault>(&read)) {
+        std::cerr << "strikeout-cli: ";
+        switch (fault->field) {
+            case CriteriaField::List:  // the options were checked against their lists
+                std::cerr << fault->message;
+                break;
+            case CriteriaField::Accuracy:
+            case CriteriaField::Longest:
+                std::cerr << "--accuracy 和 --longest-value 必须是数";
+                break;
+            case CriteriaField::ForwardMinCalls:
+            case CriteriaField::ForwardAccuracy:
+                std::cerr << "--forward-accuracy 必须是数";
+                break;
+        }
+        std::cerr << '\n' << kSeeHelp << '\n';
+        return std::nullopt;
+    }
+    return std::get<CandidateFilter>(read);
 }
 
 RunKind SearchCriteriaOptions::currentRun() const {
@@ -28,26 +48,28 @@ std::optional<BlueMode> SearchCriteriaOptions::blueMode() const {
     return ball() == Ball::Blue ? choiceOf(kBlueModeChoices, mode) : std::nullopt;
 }
 
+// Every text was checked against its list when the options were read, so each has a value.
+SearchCriteria SearchCriteriaOptions::criteria() const {
+    SearchCriteria criteria =
+        criteriaFromTexts(ball(), accuracySign,
+                          accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
+                          longestRun, longestSign, longest)
+            .value();
+    criteria.forwardMinCalls = forwardMinCalls;
+    criteria.forwardSign = choiceOf(kSignChoices, forwardSign).value();
+    criteria.forwardAccuracy = forwardAccuracy;
+    return criteria;
+}
+
 int refuseCriteriaNumbers(const SearchCriteriaOptions& options) {
-    SearchCriteria criteria = options.criteria();
-    if (candidateFilter(criteria)) {
-        return kSuccess;
-    }
-    criteria.forwardMinCalls.clear();
-    criteria.forwardAccuracy.clear();
-    if (candidateFilter(criteria)) {
-        std::cerr << "strikeout-cli: --forward-accuracy 必须是数\n" << kSeeHelp << '\n';
-        return kUsageError;
-    }
-    std::cerr << "strikeout-cli: --accuracy 和 --longest-value 必须是数\n" << kSeeHelp << '\n';
-    return kUsageError;
+    return options.filter() ? kSuccess : kUsageError;
 }
 
 void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options) {
     command->add_option("--page", options.page, "red or blue")
         ->check(CLI::IsMember({"red", "blue"}))
         ->capture_default_str();
-    command->add_option("--sign", options.sign, "accuracy sign: >, < or =")
+    command->add_option("--sign", options.accuracySign, "accuracy sign: >, < or =")
         ->check(oneOfTexts(kSignTexts))
         ->capture_default_str();
     command->add_option("--accuracy", options.accuracy,
@@ -61,10 +83,10 @@ void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options)
     command->add_option("--longest", options.longestRun, "最高连对 or 最高连错")
         ->check(oneOfTexts(kLongestRunTexts))
         ->capture_default_str();
-    command->add_option("--sign1", options.sign1, "longest-run sign: >, < or =")
+    command->add_option("--sign1", options.longestSign, "longest-run sign: >, < or =")
         ->check(oneOfTexts(kSignTexts))
         ->capture_default_str();
-    command->add_option("--longest-value", options.longestValue, "longest-run threshold")
+    command->add_option("--longest-value", options.longest, "longest-run threshold")
         ->capture_default_str();
     command->add_option("--mode", options.mode, "blue call mode: 单码, 单双 or 大小")
         ->check(oneOfTexts(kBlueModeTexts))

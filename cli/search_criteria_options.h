@@ -17,13 +17,13 @@ namespace strikeout::cli {
 struct SearchCriteriaOptions {
     // The texts given, each one of the items its list offers (the first by default).
     std::string page = "red";
-    std::string sign{kSignTexts[0]};
+    std::string accuracySign{kSignTexts[0]};
     std::string accuracy;  // the page's initial text when not given
     std::string runKind{kRunKindTexts[0]};
     std::string count;
     std::string longestRun{kLongestRunTexts[0]};
-    std::string sign1{kSignTexts[0]};
-    std::string longestValue = "0";
+    std::string longestSign{kSignTexts[0]};
+    std::string longest = "0";
     std::string mode{kBlueModeTexts[0]};
     // The forward record's criterion; empty texts ask nothing of it.
     std::string forwardMinCalls;
@@ -31,14 +31,18 @@ struct SearchCriteriaOptions {
     std::string forwardAccuracy;
 
     Ball ball() const { return page == "red" ? Ball::Red : Ball::Blue; }
-    SearchCriteria criteria() const;
+    // The criteria read into their filter; nullopt after printing why they cannot be (a usage
+    // error).
+    std::optional<CandidateFilter> filter() const;
     RunKind currentRun() const;
     // The blue call mode on the blue page, none on the red one.
     std::optional<BlueMode> blueMode() const;
+
+    // The criteria as texts, as the strategy back-test still takes them.
+    SearchCriteria criteria() const;
 };
 
-// kSuccess when --accuracy and --longest-value are numbers the search can compare with;
-// otherwise prints why and returns kUsageError.
+// kSuccess when filter() reads the criteria; otherwise kUsageError, after printing why.
 int refuseCriteriaNumbers(const SearchCriteriaOptions& options);
 
 // Adds --page --sign --accuracy --run --count --longest --sign1 --longest-value --mode

@@ -128,13 +128,13 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.issueList = build.make<QComboBox>("组合框_期号");
     c.accuracyLabel = build.make<QLabel>("标签2");
     c.accuracyLabel->setText(QStringLiteral("准确率"));
-    c.sign = build.dropDown("组合框_符号", kSignTexts);
+    c.accuracySign = build.dropDown("组合框_符号", kSignTexts);
     c.accuracy = build.edit("编辑框_准确率", initialAccuracyText(ball));
     c.runKind = build.dropDown("组合框_对错", kRunKindTexts);
     c.count = build.edit("编辑框_次数", "1");
     c.longestRun = build.dropDown("组合框_最高对错", kLongestRunTexts);
-    c.sign1 = build.dropDown("组合框_符号1", kSignTexts);
-    c.longestValue = build.edit("编辑框_最高对错", "0");
+    c.longestSign = build.dropDown("组合框_符号1", kSignTexts);
+    c.longest = build.edit("编辑框_最高对错", "0");
     if (ball == Ball::Blue) {
         c.blueMode = build.dropDown("组合框_方式", kBlueModeTexts);
     }

@@ -23,15 +23,15 @@ class ResultTextBox;
 struct PredictionControls {
     QFrame* frame = nullptr;  // 外形框1
     QComboBox* issueList = nullptr;
-    QLabel* accuracyLabel = nullptr;  // 标签2
-    QComboBox* sign = nullptr;
+    QLabel* accuracyLabel = nullptr;    // 标签2
+    QComboBox* accuracySign = nullptr;  // 组合框_符号
     QLineEdit* accuracy = nullptr;
     QComboBox* runKind = nullptr;  // 组合框_对错
     QLineEdit* count = nullptr;    // 编辑框_次数
     QComboBox* longestRun = nullptr;
-    QComboBox* sign1 = nullptr;
-    QLineEdit* longestValue = nullptr;
-    QComboBox* blueMode = nullptr;  // 组合框_方式, blue page only
+    QComboBox* longestSign = nullptr;  // 组合框_符号1
+    QLineEdit* longest = nullptr;      // 编辑框_最高对错
+    QComboBox* blueMode = nullptr;     // 组合框_方式, blue page only
     QPushButton* search = nullptr;
     QPushButton* stop = nullptr;
     QPushButton* importList = nullptr;

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <variant>
 
 #include "app/jobs/progress_throttle.h"
 #include "app/prediction/formula_list_files.h"
@@ -32,6 +33,7 @@
 #include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 #include "core/prediction/result_statistics.h"
+#include "core/prediction/search_criteria.h"
 
 namespace strikeout {
 namespace {
@@ -85,7 +87,7 @@ void PredictionPage::setCandidateHook(std::function<void(long long)> hook) {
 void PredictionPage::connectControls() {
     connect(ui_.search, &QPushButton::clicked, this, &PredictionPage::startSearch);
     // Enter in a search box searches, unless a search is running.
-    for (QLineEdit* box : {ui_.accuracy, ui_.count, ui_.longestValue}) {
+    for (QLineEdit* box : {ui_.accuracy, ui_.count, ui_.longest}) {
         connect(box, &QLineEdit::returnPressed, this, [this] {
             if (ui_.search->isEnabled()) {
                 startSearch();
@@ -184,11 +186,21 @@ void PredictionPage::startSearch() {
         services_.messages.status(qText(kNoCountText));
         return;
     }
-    auto criteria = criteriaFromTexts(ball_, text(ui_.sign), ui_.accuracy->text().toStdString(),
-                                      text(ui_.longestRun), text(ui_.sign1),
-                                      ui_.longestValue->text().toStdString());
+    const std::string accuracySign = text(ui_.accuracySign);
+    const std::string accuracy = ui_.accuracy->text().toStdString();
+    const std::string longestRun = text(ui_.longestRun);
+    const std::string longestSign = text(ui_.longestSign);
+    const std::string longest = ui_.longest->text().toStdString();
+    CriteriaTexts texts;
+    texts.accuracySign = accuracySign;
+    texts.accuracy = accuracy;
+    texts.longestRun = longestRun;
+    texts.longestSign = longestSign;
+    texts.longest = longest;
+    const auto criteria = readCriteria(texts);
+    const auto* fault = std::get_if<CriteriaFault>(&criteria);
     const auto runKind = choiceOf(kRunKindChoices, text(ui_.runKind));
-    if (!criteria || !runKind) {
+    if ((fault != nullptr && fault->field == CriteriaField::List) || !runKind) {
         services_.messages.status(qText(kUnknownCriteriaText));
         return;
     }
@@ -196,17 +208,23 @@ void PredictionPage::startSearch() {
     ui_.stop->setEnabled(true);
 
     SearchSettings settings;
-    settings.criteria = std::move(*criteria);
+    settings.ball = ball_;
+    // Numbers that cannot be read find nothing, as ever: the search runs with no candidate, and
+    // the status line and its end say why.
+    const QString criteriaFault =
+        fault != nullptr ? QString::fromStdString(fault->message) : QString();
+    if (fault == nullptr) {
+        settings.criteria = std::get<CandidateFilter>(criteria);
+    }
     settings.issue = text(ui_.issueList);
     searchedIssue_ = settings.issue;
     settings.count = count;
     settings.runKind = *runKind;
     settings.blueMode = blueModeOf(ui_.blueMode);
-    // Criteria the database could not read find nothing, as ever; the status line says why.
-    services_.messages.status(QString::fromStdString(criteriaFault(settings.criteria)));
+    services_.messages.status(criteriaFault);
 
     Database& db = services_.database;
-    services_.jobs.post(this, [this, &db, settings, stop = stop_, history = history_,
+    services_.jobs.post(this, [this, &db, settings, criteriaFault, stop = stop_, history = history_,
                                hook = candidateHook_](JobContext& context) {
         // Only the toUi functions touch the page: they are dropped if it is gone by then.
         const auto loaded = history->get(db);
@@ -280,15 +298,14 @@ void PredictionPage::startSearch() {
         const QString status =
             qText(kPassesPrefix) + QString::number(outcome.passes) + QStringLiteral("，") +
             QString::fromStdString(expectedPassesText(expectedPassesByChance(
-                outcome.candidates, chanceOfRight(settings.criteria.ball, settings.blueMode),
+                outcome.candidates, chanceOfRight(settings.ball, settings.blueMode),
                 settings.runKind, settings.count)));
-        // Criteria the database could not read keep their explanation on the status line.
-        const QString fault = QString::fromStdString(criteriaFault(settings.criteria));
-        context.toUi([this, outcome, status, fault] {
-            if (fault.isEmpty()) {
+        // Criteria that could not be read keep their explanation on the status line.
+        context.toUi([this, outcome, status, criteriaFault] {
+            if (criteriaFault.isEmpty()) {
                 services_.messages.status(status);
             }
-            finishSearch(outcome, fault);
+            finishSearch(outcome, criteriaFault);
         });
     });
 }

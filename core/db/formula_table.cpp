@@ -327,18 +327,14 @@ const char* comparisonText(Comparison comparison) {
     return " = ?";
 }
 
-bool hasForwardCriterion(const CandidateFilter& filter) {
-    return filter.forwardMinCalls.has_value() || filter.forwardAccuracy.has_value();
-}
-
-std::string candidateStatement(const CandidateFilter& filter) {
-    const char* accuracy = filter.blue ? "zql" : "准确率";
-    const char* longestRight = filter.blue ? "zgld" : "最高连对";
-    const char* longestWrong = filter.blue ? "zglc" : "最高连错";
-    const std::string judged = filter.blue ? "forward_blue_judged" : "forward_red_judged";
-    const std::string right = filter.blue ? "forward_blue_right" : "forward_red_right";
+std::string candidateStatement(bool blue, const CandidateFilter& filter) {
+    const char* accuracy = blue ? "zql" : "准确率";
+    const char* longestRight = blue ? "zgld" : "最高连对";
+    const char* longestWrong = blue ? "zglc" : "最高连错";
+    const std::string judged = blue ? "forward_blue_judged" : "forward_red_judged";
+    const std::string right = blue ? "forward_blue_right" : "forward_red_right";
     std::string forward;
-    if (hasForwardCriterion(filter)) {
+    if (filter.asksForward()) {
         // A formula without a record (NULL) meets no forward criterion.
         forward = " AND " + judged + " >= ?";
         if (filter.forwardAccuracy) {
@@ -349,14 +345,14 @@ std::string candidateStatement(const CandidateFilter& filter) {
     return std::string("SELECT 公式, ") + accuracy + ", " + longestRight + ", " + longestWrong +
            ", added_at IS NOT NULL, " + judged + ", " + right + " FROM gs WHERE " + accuracy +
            comparisonText(filter.accuracySign) + " AND " +
-           (filter.longestRight ? longestRight : longestWrong) +
+           (filter.longestRun == RunKind::Right ? longestRight : longestWrong) +
            comparisonText(filter.longestSign) + forward +
-           (filter.blue ? " ORDER BY dqld DESC, id" : " ORDER BY id");
+           (blue ? " ORDER BY dqld DESC, id" : " ORDER BY id");
 }
 
 SqlParams candidateParameters(const CandidateFilter& filter) {
     SqlParams parameters{filter.accuracy, filter.longest};
-    if (hasForwardCriterion(filter)) {
+    if (filter.asksForward()) {
         // An accuracy of no calls means nothing: a criterion on it asks for one call at least.
         const long long least =
             std::max<long long>(filter.forwardMinCalls.value_or(0), filter.forwardAccuracy ? 1 : 0);
@@ -370,8 +366,8 @@ SqlParams candidateParameters(const CandidateFilter& filter) {
 
 }  // namespace
 
-CandidateCursor::CandidateCursor(Database& db, const CandidateFilter& filter)
-    : query_(db, candidateStatement(filter), candidateParameters(filter)) {}
+CandidateCursor::CandidateCursor(Database& db, bool blue, const CandidateFilter& filter)
+    : query_(db, candidateStatement(blue, filter), candidateParameters(filter)) {}
 
 Result<bool> CandidateCursor::next() {
     return query_.next();

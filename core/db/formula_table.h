@@ -5,14 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/common/result.h"
-#include "core/db/comparison.h"
+#include "core/db/candidate_filter.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 
@@ -137,26 +136,6 @@ private:
     std::int64_t lastId_ = 0;
 };
 
-// Which rows a search takes as candidates: a comparison of the stored accuracy and one of the
-// stored longest runs with two numbers.
-
-struct CandidateFilter {
-    // The blue statistics (zql, zgld, zglc; the longest current right run, dqld, first) instead
-    // of the red ones (准确率, 最高连对, 最高连错; table order).
-    bool blue = false;
-    Comparison accuracySign = Comparison::Greater;
-    double accuracy = 0;
-    bool longestRight = true;  // the longest right run is compared; otherwise the wrong one
-    Comparison longestSign = Comparison::Greater;
-    double longest = 0;
-    // The forward record of the colour: at least this many calls judged since the formula was
-    // added (a formula without a record has none), and, when given, their exact accuracy in
-    // percent (right * 100 / calls) compared with a number.
-    std::optional<long long> forwardMinCalls{};
-    Comparison forwardSign = Comparison::Greater;
-    std::optional<double> forwardAccuracy{};
-};
-
 // One candidate; the formula is a view valid until the cursor moves on.
 struct CandidateRow {
     std::string_view formula;  // as stored (no mod rewrite)
@@ -168,10 +147,12 @@ struct CandidateRow {
     int forwardRight = 0;
 };
 
-// The candidates of a filter, row by row, without a copy of each.
+// The candidates of a filter, row by row, without a copy of each: compared on the blue
+// statistics (zql, zgld, zglc) when `blue`, the longest current right run (dqld) first, then
+// table order; otherwise on the red ones (准确率, 最高连对, 最高连错) in table order.
 class CandidateCursor {
 public:
-    CandidateCursor(Database& db, const CandidateFilter& filter);
+    CandidateCursor(Database& db, bool blue, const CandidateFilter& filter);
 
     // Steps to the next candidate: true on one, false after the last; an error when the
     // database is closed or rejects the query.

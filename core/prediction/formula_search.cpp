@@ -75,7 +75,7 @@ class RecentRun {
 public:
     RecentRun(const DrawHistory& history, const SearchSettings& settings)
         : history_(history),
-          ball_(settings.criteria.ball),
+          ball_(settings.ball),
           mode_(settings.blueMode),
           wantRight_(settings.runKind == RunKind::Right) {}
 
@@ -129,7 +129,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     if (events.readingStarted) {
         events.readingStarted();
     }
-    const long long depth = lookBackDepth(settings.criteria.ball, settings.count);
+    const long long depth = lookBackDepth(settings.ball, settings.count);
     const auto first = history.indexAtOrBefore(settings.issue);
     const long long available = first ? static_cast<long long>(history.size() - *first) : 0;
     const bool enoughDraws = available >= depth;
@@ -173,8 +173,8 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
                                        },
                                        pool.size() + 1));
     };
-    if (const auto filter = candidateFilter(settings.criteria)) {
-        CandidateCursor cursor(db, *filter);
+    if (settings.criteria) {
+        CandidateCursor cursor(db, settings.ball == Ball::Blue, *settings.criteria);
         for (auto more = cursor.next(); more && *more; more = cursor.next()) {
             if (blocks.empty() || blocks.back().size() == kCandidateBlockSize) {
                 if (!blocks.empty()) {

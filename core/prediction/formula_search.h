@@ -17,11 +17,11 @@
 #include "core/backtest/backtest.h"
 #include "core/common/cancellation.h"
 #include "core/common/run_statistics.h"
+#include "core/db/candidate_filter.h"
 #include "core/db/database.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/blue_mode.h"
-#include "core/prediction/search_criteria.h"
 
 namespace strikeout {
 
@@ -31,19 +31,21 @@ inline constexpr std::string_view kCandidatesPrefix = "共:";
 inline constexpr std::string_view kPassesPrefix = "结果:";
 inline constexpr std::string_view kTooFewDrawsText = "参考期数不足,搜索中断";
 inline constexpr std::string_view kSearchDoneText = "搜索完成";
-// Shown instead of searching when 编辑框_次数 holds no count of at least 1.
+// Shown instead of searching when the count typed (次数) is no whole number of at least 1.
 inline constexpr std::string_view kNoCountText = "次数必须是大于 0 的整数，例如 3";
 
 struct SearchSettings {
-    SearchCriteria criteria;
-    std::string issue;                 // 组合框_期号: the newest draw the check looks at
+    Ball ball = Ball::Red;  // the page's colour: the statistics compared and the calls judged
+    // Which formulas are candidates; none when the criteria could not be read (no formula is).
+    std::optional<CandidateFilter> criteria;
+    std::string issue;                 // the newest draw the check looks at
     long long count = 0;               // 次数, at least 1
-    RunKind runKind = RunKind::Right;  // 组合框_对错: the recent run counted
-    std::optional<BlueMode> blueMode;  // 组合框_方式 (blue page only; none: every call wrong)
+    RunKind runKind = RunKind::Right;  // the recent run counted
+    std::optional<BlueMode> blueMode;  // blue only; none: every call wrong
 };
 
-// 次数 from the text of 编辑框_次数: the number it begins with; 0 (no search) when there is
-// none or it is negative.
+// 次数 from the text typed: the number it begins with; 0 (no search) when there is none or it
+// is negative.
 long long searchCount(std::string_view text);
 
 // How many draws a candidate is checked over: 次数 + 5 (red) or 次数 + 10 (blue).
@@ -76,8 +78,8 @@ struct SearchEvents {
     ProgressFn progress;  // (checked, candidates) after each candidate
 };
 
-// Candidates are read from db; their calls are evaluated over history. A criterion the database
-// would reject gives no candidate. A candidate whose formula the engine rejects is passed over.
+// Candidates are read from db; their calls are evaluated over history. No criteria give no
+// candidate. A candidate whose formula the engine rejects is passed over.
 // Too few draws at or before the issue stops the search before the first candidate is checked.
 SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
                                const SearchSettings& settings, const CancelFlag& stop,

@@ -9,17 +9,14 @@
 #include <optional>
 #include <string_view>
 
-#include "core/db/comparison.h"
+#include "core/db/candidate_filter.h"
 #include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 
-// How a statistic is compared with its threshold (组合框_符号, 组合框_符号1): Comparison of
-// core/db/comparison.h.
-
-// A run of right calls or of wrong calls: the current run (组合框_对错) or the longest one
-// (组合框_最高对错).
-enum class RunKind { Right, Wrong };
+// The lists' values: how a statistic is compared with its threshold (Comparison), which run is
+// counted, the current one or the longest (RunKind; both in core/db/candidate_filter.h), and
+// the blue call mode (BlueMode).
 
 template <class Value>
 struct Choice {
@@ -80,7 +77,7 @@ constexpr std::array<std::string_view, N> textsOf(const std::array<Choice<Value>
     return texts;
 }
 
-// The item texts of 组合框_符号 and 组合框_符号1, 组合框_对错, 组合框_最高对错 and 组合框_方式.
+// The item texts of the signs, the current runs, the longest runs and the blue modes.
 inline constexpr std::array<std::string_view, 3> kSignTexts = textsOf(kSignChoices);
 inline constexpr std::array<std::string_view, 2> kRunKindTexts = textsOf(kRunKindChoices);
 inline constexpr std::array<std::string_view, 2> kLongestRunTexts = textsOf(kLongestRunChoices);

@@ -68,7 +68,8 @@ std::vector<ReferenceTarget> referenceStrategy(const std::vector<std::string>& f
             }
         }
         SearchSettings search;
-        search.criteria = settings.criteria;
+        search.ball = settings.criteria.ball;
+        search.criteria = candidateFilter(settings.criteria);
         search.issue = older.front().issue;
         search.count = settings.count;
         search.runKind = settings.runKind;

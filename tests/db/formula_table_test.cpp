@@ -1,5 +1,7 @@
 #include "core/db/formula_table.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/db/record_set.h"
@@ -34,9 +36,28 @@ void insertRows(Database& db) {
     }
 }
 
-std::vector<std::string> candidates(Database& db, const CandidateFilter& filter) {
+// A candidate's formula and the statistics it was compared on.
+struct Candidate {
+    std::string formula;
+    double accuracy = 0;
+    int longestRight = 0;
+    int longestWrong = 0;
+};
+
+std::vector<Candidate> candidateRows(Database& db, bool blue, const CandidateFilter& filter) {
+    std::vector<Candidate> rows;
+    CandidateCursor cursor(db, blue, filter);
+    for (auto more = cursor.next(); more && *more; more = cursor.next()) {
+        const CandidateRow row = cursor.row();  // its formula is valid until the next step
+        rows.push_back(
+            {std::string(row.formula), row.accuracy, row.longestRight, row.longestWrong});
+    }
+    return rows;
+}
+
+std::vector<std::string> candidates(Database& db, bool blue, const CandidateFilter& filter) {
     std::vector<std::string> rows;
-    CandidateCursor cursor(db, filter);
+    CandidateCursor cursor(db, blue, filter);
     for (auto more = cursor.next(); more && *more; more = cursor.next()) {
         const CandidateRow row = cursor.row();
         rows.push_back(std::string(row.formula) + " " + std::to_string(row.accuracy).substr(0, 4) +
@@ -50,22 +71,60 @@ TEST(CandidateCursor, ComparesTheChosenColumnsInTheirPagesOrder) {
     TempDatabase temp;
     insertRows(temp.db());
     using Rows = std::vector<std::string>;
+    using enum Comparison;
     // Red: table order.
-    EXPECT_EQ(
-        candidates(temp.db(), {false, Comparison::Greater, 81.81, true, Comparison::Greater, 0}),
-        (Rows{"红1+1 90.0 5 1", "蓝*2 85.5 3 3", "红3\\2 85.5 7 0"}));
-    EXPECT_EQ(candidates(temp.db(), {false, Comparison::Equal, 85.5, false, Comparison::Less, 3}),
+    EXPECT_EQ(candidates(temp.db(), false, {Greater, 81.81, RunKind::Right, Greater, 0}),
+              (Rows{"红1+1 90.0 5 1", "蓝*2 85.5 3 3", "红3\\2 85.5 7 0"}));
+    EXPECT_EQ(candidates(temp.db(), false, {Equal, 85.5, RunKind::Wrong, Less, 3}),
               (Rows{"红3\\2 85.5 7 0"}));
     // Blue: the blue columns, the longest current right run first, then table order.
-    EXPECT_EQ(candidates(temp.db(), {true, Comparison::Greater, 94, false, Comparison::Less, 6}),
+    EXPECT_EQ(candidates(temp.db(), true, {Greater, 94, RunKind::Wrong, Less, 6}),
               (Rows{"红2%3 97.0 4 1", "红3\\2 99.0 1 2"}));
-    EXPECT_EQ(candidates(temp.db(), {true, Comparison::Less, 100, true, Comparison::Greater, 1}),
+    EXPECT_EQ(candidates(temp.db(), true, {Less, 100, RunKind::Right, Greater, 1}),
               (Rows{"红2%3 97.0 4 1", "蓝*2 93.0 3 3", "红1+1 95.0 2 6"}));
+}
+
+// A filter compares statistics held in memory (the strategy back-test's) as the query compares
+// the stored ones.
+TEST(CandidateFilter, MeetsWhatTheQueryFinds) {
+    TempDatabase temp;
+    insertRows(temp.db());
+    using enum Comparison;
+    for (const bool blue : {false, true}) {
+        const auto all = candidateRows(temp.db(), blue, {Greater, -1, RunKind::Right, Greater, -1});
+        ASSERT_EQ(all.size(), 4u);
+        for (const Comparison accuracySign : {Greater, Less, Equal}) {
+            for (const double accuracy : {85.5, 93.0, 97.0}) {
+                for (const RunKind run : {RunKind::Right, RunKind::Wrong}) {
+                    for (const Comparison longestSign : {Greater, Less, Equal}) {
+                        for (const double longest : {1.0, 3.0, 5.5}) {
+                            const CandidateFilter filter{accuracySign, accuracy, run, longestSign,
+                                                         longest};
+                            std::vector<std::string> met;
+                            for (const Candidate& row : all) {
+                                if (filter.meets(row.accuracy, row.longestRight,
+                                                 row.longestWrong)) {
+                                    met.emplace_back(row.formula);
+                                }
+                            }
+                            std::vector<std::string> found;
+                            for (const Candidate& row : candidateRows(temp.db(), blue, filter)) {
+                                found.emplace_back(row.formula);
+                            }
+                            std::sort(met.begin(), met.end());
+                            std::sort(found.begin(), found.end());
+                            EXPECT_EQ(met, found) << blue << " " << accuracy << " " << longest;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(CandidateCursor, AClosedDatabaseFailsAtTheFirstStep) {
     Database closed;
-    CandidateCursor cursor(closed, {});
+    CandidateCursor cursor(closed, false, {});
     EXPECT_FALSE(cursor.next());
 }
 

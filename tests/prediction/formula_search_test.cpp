@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 #include "tests/prediction/prediction_fixture.h"
 #include "tests/support/temp_database.h"
@@ -47,8 +48,9 @@ protected:
 
     static SearchSettings red(long long count, RunKind runKind = RunKind::Right) {
         SearchSettings settings;
-        settings.criteria = SearchCriteria{Ball::Red,      Comparison::Greater, "81.81",
-                                           RunKind::Right, Comparison::Greater, "0"};
+        settings.ball = Ball::Red;
+        settings.criteria =
+            CandidateFilter{Comparison::Greater, 81.81, RunKind::Right, Comparison::Greater, 0};
         settings.issue = "2020012";
         settings.count = count;
         settings.runKind = runKind;
@@ -104,17 +106,17 @@ TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
               (std::vector<std::string_view>{"参考期数不足,搜索中断"}));
 }
 
-TEST_F(FormulaSearchTest, ARejectedCriterionOrNoCandidateEndsQuietly) {
+TEST_F(FormulaSearchTest, NoCriteriaOrNoCandidateEndsQuietly) {
     library({{"20"}});
     SearchSettings settings = red(1);
-    settings.criteria.accuracy = "abc";
+    settings.criteria = std::nullopt;  // criteria that could not be read
     SearchRun run = search(settings);
     EXPECT_EQ(run.readCandidates, 0);
     EXPECT_EQ(run.outcome.passes, 0);
     EXPECT_EQ(run.outcome.end, SearchEnd::Completed);
     // No candidate at all: no shortage message, even with too few draws.
     settings = red(1);
-    settings.criteria.accuracy = "99";
+    settings.criteria->accuracy = 99;
     settings.issue = "";
     EXPECT_EQ(search(settings).outcome.end, SearchEnd::Completed);
     EXPECT_EQ(searchMessages(SearchEnd::Completed), (std::vector<std::string_view>{"搜索完成"}));
@@ -190,8 +192,9 @@ TEST_F(FormulaSearchTest, BlueJudgesByModeOverTenMoreDraws) {
              {"蓝+8", 0, 0, 0, 94, 3, 1, 3},
              {"蓝", 0, 0, 0, 93, 3, 1, 9}});
     SearchSettings settings;
-    settings.criteria = SearchCriteria{Ball::Blue,     Comparison::Greater, "93.75",
-                                       RunKind::Right, Comparison::Greater, "0"};
+    settings.ball = Ball::Blue;
+    settings.criteria =
+        CandidateFilter{Comparison::Greater, 93.75, RunKind::Right, Comparison::Greater, 0};
     settings.issue = "2020012";
     settings.count = 1;
     settings.runKind = RunKind::Right;

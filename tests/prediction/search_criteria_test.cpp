@@ -5,116 +5,157 @@
 namespace strikeout {
 namespace {
 
-// The criteria as the page's controls give them.
-SearchCriteria criteria(Ball ball, const char* sign, const char* accuracy, const char* longest,
-                        const char* sign1, const char* value) {
-    auto parsed = criteriaFromTexts(ball, sign, accuracy, longest, sign1, value);
-    EXPECT_TRUE(parsed) << sign << " " << longest << " " << sign1;
-    return parsed ? *parsed : SearchCriteria{};
+CriteriaTexts texts(const char* accuracySign, const char* accuracy, const char* longestRun,
+                    const char* longestSign, const char* longest) {
+    CriteriaTexts texts;
+    texts.accuracySign = accuracySign;
+    texts.accuracy = accuracy;
+    texts.longestRun = longestRun;
+    texts.longestSign = longestSign;
+    texts.longest = longest;
+    return texts;
 }
 
-TEST(SearchCriteria, StatementsAndTheirFilters) {
+std::optional<CandidateFilter> filterOf(const CriteriaTexts& texts) {
+    const auto read = readCriteria(texts);
+    const auto* filter = std::get_if<CandidateFilter>(&read);
+    return filter != nullptr ? std::optional(*filter) : std::nullopt;
+}
+
+CriteriaFault faultOf(const CriteriaTexts& texts) {
+    const auto read = readCriteria(texts);
+    const auto* fault = std::get_if<CriteriaFault>(&read);
+    EXPECT_NE(fault, nullptr) << texts.accuracy << " " << texts.longest;
+    return fault != nullptr ? *fault : CriteriaFault{};
+}
+
+TEST(SearchCriteria, TextsBecomeTheirFilter) {
+    using enum Comparison;
     const struct {
-        SearchCriteria criteria;
-        const char* statement;
+        CriteriaTexts texts;
         CandidateFilter filter;
     } cases[] = {
-        {criteria(Ball::Red, ">", "81.81", "最高连对", ">", "0"),
-         "select * from gs where 准确率>81.81 and 最高连对>0",
-         {false, Comparison::Greater, 81.81, true, Comparison::Greater, 0}},
-        {criteria(Ball::Red, ">", "81.81", "最高连错", "<", "3"),
-         "select * from gs where 准确率>81.81 and 最高连错<3",
-         {false, Comparison::Greater, 81.81, false, Comparison::Less, 3}},
-        {criteria(Ball::Blue, ">", "93.75", "最高连错", "<", "3"),
-         "select * from gs where zql>93.75 and zglc<3 order by dqld desc",
-         {true, Comparison::Greater, 93.75, false, Comparison::Less, 3}},
-        {criteria(Ball::Blue, "=", "100", "最高连对", "=", " 2 "),
-         "select * from gs where zql=100 and zgld= 2  order by dqld desc",
-         {true, Comparison::Equal, 100, true, Comparison::Equal, 2}},
+        {texts(">", "81.81", "最高连对", ">", "0"), {Greater, 81.81, RunKind::Right, Greater, 0}},
+        {texts(">", "81.81", "最高连错", "<", "3"), {Greater, 81.81, RunKind::Wrong, Less, 3}},
+        {texts("<", "-1E1", "最高连错", "<", "3.5"), {Less, -10, RunKind::Wrong, Less, 3.5}},
+        // Blanks around a number are harmless.
+        {texts("=", "100", "最高连对", "=", " 2 "), {Equal, 100, RunKind::Right, Equal, 2}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(criteriaStatement(c.criteria), c.statement);
-        const auto filter = candidateFilter(c.criteria);
-        ASSERT_TRUE(filter) << c.statement;
-        EXPECT_EQ(filter->blue, c.filter.blue) << c.statement;
-        EXPECT_EQ(filter->accuracySign, c.filter.accuracySign) << c.statement;
-        EXPECT_EQ(filter->accuracy, c.filter.accuracy) << c.statement;
-        EXPECT_EQ(filter->longestRight, c.filter.longestRight) << c.statement;
-        EXPECT_EQ(filter->longestSign, c.filter.longestSign) << c.statement;
-        EXPECT_EQ(filter->longest, c.filter.longest) << c.statement;
+        const auto filter = filterOf(c.texts);
+        ASSERT_TRUE(filter) << c.texts.accuracy << " " << c.texts.longest;
+        EXPECT_EQ(filter->accuracySign, c.filter.accuracySign);
+        EXPECT_EQ(filter->accuracy, c.filter.accuracy);
+        EXPECT_EQ(filter->longestRun, c.filter.longestRun);
+        EXPECT_EQ(filter->longestSign, c.filter.longestSign);
+        EXPECT_EQ(filter->longest, c.filter.longest);
+        EXPECT_FALSE(filter->asksForward());
+    }
+}
+
+TEST(SearchCriteria, NumbersThatAreNoNumberAreFaultsInThePlayersWords) {
+    const struct {
+        CriteriaTexts texts;
+        CriteriaField field;
+        const char* message;
+    } cases[] = {
+        {texts(">", "abc", "最高连对", ">", "0"), CriteriaField::Accuracy,
+         "准确率“abc”不是数字，没有公式符合条件"},
+        {texts(">", "81.81 or 1=1", "最高连对", ">", "x"), CriteriaField::Accuracy,
+         "准确率“81.81 or 1=1”不是数字，没有公式符合条件"},
+        {texts(">", "", "最高连对", ">", "0"), CriteriaField::Accuracy,
+         "准确率“”不是数字，没有公式符合条件"},
+        {texts(">", "93.75'", "最高连对", ">", "0"), CriteriaField::Accuracy,
+         "准确率“93.75'”不是数字，没有公式符合条件"},
+        {texts(">", "81.81", "最高连对", ">", "x"), CriteriaField::Longest,
+         "最高连对的值“x”不是数字，没有公式符合条件"},
+        {texts(">", "1", "最高连错", ">", "  "), CriteriaField::Longest,
+         "最高连错的值“  ”不是数字，没有公式符合条件"},
+    };
+    for (const auto& c : cases) {
+        const CriteriaFault fault = faultOf(c.texts);
+        EXPECT_EQ(fault.field, c.field) << c.message;
+        EXPECT_EQ(fault.message, c.message);
     }
 }
 
 TEST(SearchCriteria, TheForwardRecordCriterionIsTypedAndCheckedLikeTheOthers) {
-    SearchCriteria asked = criteria(Ball::Blue, ">", "93.75", "最高连对", ">", "0");
+    CriteriaTexts asked = texts(">", "93.75", "最高连对", ">", "0");
     asked.forwardMinCalls = "20";
-    asked.forwardSign = Comparison::Greater;
+    asked.forwardSign = "<";
     asked.forwardAccuracy = "93.75";
-    EXPECT_EQ(criteriaStatement(asked),
-              "select * from gs where zql>93.75 and zgld>0 and "
-              "加入后>=20 and 加入后准确率>93.75 order by dqld desc");
-    auto filter = candidateFilter(asked);
+    auto filter = filterOf(asked);
     ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->asksForward());
     EXPECT_EQ(filter->forwardMinCalls, 20);
     EXPECT_EQ(filter->forwardAccuracy, 93.75);
-    EXPECT_EQ(filter->forwardSign, Comparison::Greater);
-    // Not asked: no forward criterion at all.
-    filter = candidateFilter(criteria(Ball::Red, ">", "81.81", "最高连对", ">", "0"));
-    ASSERT_TRUE(filter);
-    EXPECT_FALSE(filter->forwardMinCalls);
-    EXPECT_FALSE(filter->forwardAccuracy);
+    EXPECT_EQ(filter->forwardSign, Comparison::Less);
 
     const struct {
         const char* calls;
         const char* accuracy;
-        const char* fault;
+        CriteriaField field;
+        const char* message;
     } faults[] = {
-        {"x", "", "加入后次数“x”不是 0 或更大的整数，没有公式符合条件"},
-        {"-1", "", "加入后次数“-1”不是 0 或更大的整数，没有公式符合条件"},
-        {"2.5", "", "加入后次数“2.5”不是 0 或更大的整数，没有公式符合条件"},
-        {"", "90 or 1=1", "加入后准确率“90 or 1=1”不是数字，没有公式符合条件"},
+        {"x", "", CriteriaField::ForwardMinCalls,
+         "加入后次数“x”不是 0 或更大的整数，没有公式符合条件"},
+        {"-1", "", CriteriaField::ForwardMinCalls,
+         "加入后次数“-1”不是 0 或更大的整数，没有公式符合条件"},
+        {"2.5", "x", CriteriaField::ForwardMinCalls,
+         "加入后次数“2.5”不是 0 或更大的整数，没有公式符合条件"},
+        {"", "90 or 1=1", CriteriaField::ForwardAccuracy,
+         "加入后准确率“90 or 1=1”不是数字，没有公式符合条件"},
     };
     for (const auto& c : faults) {
-        SearchCriteria wrong = asked;
+        CriteriaTexts wrong = asked;
         wrong.forwardMinCalls = c.calls;
         wrong.forwardAccuracy = c.accuracy;
-        EXPECT_FALSE(candidateFilter(wrong)) << c.fault;
-        EXPECT_EQ(criteriaFault(wrong), c.fault);
+        const CriteriaFault fault = faultOf(wrong);
+        EXPECT_EQ(fault.field, c.field) << c.message;
+        EXPECT_EQ(fault.message, c.message);
     }
+    // The criteria before it are read first.
+    CriteriaTexts both = asked;
+    both.accuracy = "y";
+    both.forwardMinCalls = "x";
+    EXPECT_EQ(faultOf(both).field, CriteriaField::Accuracy);
 }
 
-TEST(SearchCriteria, TextsTheDatabaseWouldRejectGiveNoFilter) {
-    const SearchCriteria rejected[] = {
-        criteria(Ball::Red, ">", "abc", "最高连对", ">", "0"),
-        criteria(Ball::Red, ">", "81.81 or 1=1", "最高连对", ">", "0"),
-        criteria(Ball::Red, ">", "", "最高连对", ">", "0"),
-        criteria(Ball::Red, ">", "81.81", "最高连对", ">", "x"),
-        criteria(Ball::Blue, ">", "93.75'", "最高连对", ">", "0"),
-    };
-    for (const auto& c : rejected) {
-        EXPECT_FALSE(candidateFilter(c)) << criteriaStatement(c);
-        EXPECT_NE(criteriaFault(c), "") << criteriaStatement(c);
-    }
-    EXPECT_EQ(criteriaFault(criteria(Ball::Blue, ">", "1", "最高连错", ">", "x")),
-              "最高连错的值“x”不是数字，没有公式符合条件");
-}
-
-TEST(SearchCriteria, ListTextsThatAreNoItemGiveNoCriteria) {
+TEST(SearchCriteria, ListTextsThatAreNoItemAreAFaultBeforeAnyNumber) {
     const struct {
-        const char* sign;
-        const char* longest;
-        const char* sign1;
+        const char* accuracySign;
+        const char* longestRun;
+        const char* longestSign;
+        const char* forwardSign;
     } unknown[] = {
-        {"", "最高连对", ">"}, {">=", "最高连对", ">"}, {">", "id", ">"},
-        {">", "", ">"},        {">", "最高连对", ">="}, {">", "连对", "<"},
+        {"", "最高连对", ">", ">"},   {">=", "最高连对", ">", ">"}, {">", "id", ">", ">"},
+        {">", "", ">", ">"},          {">", "最高连对", ">=", ">"}, {">", "连对", "<", ">"},
+        {">", "最高连对", ">", "<>"},
     };
     for (const auto& c : unknown) {
-        for (Ball ball : {Ball::Red, Ball::Blue}) {
-            const auto parsed = criteriaFromTexts(ball, c.sign, "81.81", c.longest, c.sign1, "0");
-            ASSERT_FALSE(parsed) << c.sign << c.longest << c.sign1;
-            EXPECT_EQ(parsed.error(), kUnknownCriteriaText);
-        }
+        CriteriaTexts wrong = texts(c.accuracySign, "abc", c.longestRun, c.longestSign, "0");
+        wrong.forwardSign = c.forwardSign;
+        const CriteriaFault fault = faultOf(wrong);
+        EXPECT_EQ(fault.field, CriteriaField::List) << c.accuracySign << c.longestRun;
+        EXPECT_EQ(fault.message, kUnknownCriteriaText);
     }
+}
+
+// The criteria as texts that the strategy back-test still takes read into the same filter.
+TEST(SearchCriteria, TheTextCriteriaGiveTheFilterOfTheirTexts) {
+    auto criteria = criteriaFromTexts(Ball::Blue, "<", "93.75", "最高连错", "=", " 2 ");
+    ASSERT_TRUE(criteria);
+    const auto filter = candidateFilter(*criteria);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->accuracySign, Comparison::Less);
+    EXPECT_EQ(filter->accuracy, 93.75);
+    EXPECT_EQ(filter->longestRun, RunKind::Wrong);
+    EXPECT_EQ(filter->longestSign, Comparison::Equal);
+    EXPECT_EQ(filter->longest, 2);
+    criteria->forwardMinCalls = "2.5";
+    EXPECT_FALSE(candidateFilter(*criteria));
+    EXPECT_EQ(criteriaFromTexts(Ball::Red, ">", "81.81", "连对", ">", "0").error(),
+              kUnknownCriteriaText);
 }
 
 TEST(PageChoices, EveryItemTextStandsForItsOwnValue) {

@@ -15,6 +15,8 @@
 #include "core/formula/parser.h"
 #include "core/formula/reference_evaluator.h"
 #include "core/prediction/formula_search.h"
+#include "core/prediction/page_choices.h"
+#include "core/prediction/search_criteria.h"
 #include "tests/prediction/prediction_fixture.h"
 #include "tests/support/temp_database.h"
 
@@ -68,6 +70,24 @@ bool meets(double value, Comparison sign, double threshold) {
     return false;
 }
 
+// The criteria as the player chose and typed them.
+struct Texts {
+    std::string accuracySign;
+    std::string accuracy;
+    std::string longestRun;
+    std::string longestSign;
+    std::string longest;
+
+    Comparison sign(const std::string& text) const {
+        return text == ">" ? Comparison::Greater
+                           : (text == "<" ? Comparison::Less : Comparison::Equal);
+    }
+    // The criteria as the player reads them, e.g. "准确率>81.81 and 最高连对>0".
+    std::string statement() const {
+        return "准确率" + accuracySign + accuracy + " and " + longestRun + longestSign + longest;
+    }
+};
+
 struct Expected {
     long long candidates = 0;
     std::vector<Cells> passes;  // in table order
@@ -75,8 +95,7 @@ struct Expected {
 
 // What the search finds; nullopt when the history is too short for the first candidate.
 std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history,
-                                        const SearchSettings& settings) {
-    const SearchCriteria& criteria = settings.criteria;
+                                        const SearchSettings& settings, const Texts& criteria) {
     RecordSet rows(db);
     EXPECT_TRUE(rows.open("SELECT 公式, 准确率, 最高连对, 最高连错 FROM gs ORDER BY id"));
     const std::size_t first = *history.indexAtOrBefore(settings.issue);
@@ -92,9 +111,9 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
         rows.readReal(1, accuracy);
         rows.readInteger(2, longestRight);
         rows.readInteger(3, longestWrong);
-        const int longest = criteria.longestRun == RunKind::Right ? longestRight : longestWrong;
-        if (!meets(accuracy, criteria.sign, std::stod(criteria.accuracy)) ||
-            !meets(longest, criteria.sign1, std::stod(criteria.longestValue))) {
+        const int longest = criteria.longestRun == "最高连对" ? longestRight : longestWrong;
+        if (!meets(accuracy, criteria.sign(criteria.accuracySign), std::stod(criteria.accuracy)) ||
+            !meets(longest, criteria.sign(criteria.longestSign), std::stod(criteria.longest))) {
             continue;
         }
         if (history.size() - first < depth) {
@@ -160,15 +179,16 @@ TEST(FormulaSearchReference, RandomLibrariesAndCriteriaGiveTheSamePasses) {
         const auto history = loadDrawHistory(temp.db()).value();
         static const char* const kSigns[] = {">", "<", "="};
         SearchSettings settings;
-        const auto criteria =
-            criteriaFromTexts(Ball::Red, kSigns[random() % 3], std::to_string(70 + random() % 30),
-                              random() % 2 == 0 ? "最高连对" : "最高连错", kSigns[random() % 3],
-                              std::to_string(random() % 8));
-        ASSERT_TRUE(criteria);
-        settings.criteria = *criteria;
+        Texts texts{kSigns[random() % 3], std::to_string(70 + random() % 30),
+                    random() % 2 == 0 ? "最高连对" : "最高连错", kSigns[random() % 3],
+                    std::to_string(random() % 8)};
         if (round % 3 == 0) {
-            settings.criteria.sign = Comparison::Greater;  // many of the rows as candidates
+            texts.accuracySign = ">";  // many of the rows as candidates
         }
+        const auto criteria = readCriteria({texts.accuracySign, texts.accuracy, texts.longestRun,
+                                            texts.longestSign, texts.longest});
+        ASSERT_TRUE(std::holds_alternative<CandidateFilter>(criteria)) << texts.statement();
+        settings.criteria = std::get<CandidateFilter>(criteria);
         settings.issue = history->issue(random() % 25);
         settings.count = 1 + static_cast<long long>(random() % 4);
         settings.runKind = random() % 2 == 0 ? RunKind::Right : RunKind::Wrong;
@@ -180,10 +200,10 @@ TEST(FormulaSearchReference, RandomLibrariesAndCriteriaGiveTheSamePasses) {
         };
         const SearchOutcome outcome =
             runFormulaSearch(temp.db(), *history, settings, CancelFlag(), events);
-        const auto expected = referenceSearch(temp.db(), *history, settings);
-        const std::string label =
-            criteriaStatement(settings.criteria) + " 次数 " + std::to_string(settings.count) + " " +
-            std::string(textOf(kRunKindChoices, settings.runKind)) + " at " + settings.issue;
+        const auto expected = referenceSearch(temp.db(), *history, settings, texts);
+        const std::string label = texts.statement() + " 次数 " + std::to_string(settings.count) +
+                                  " " + std::string(textOf(kRunKindChoices, settings.runKind)) +
+                                  " at " + settings.issue;
         if (!expected) {
             EXPECT_EQ(outcome.end, SearchEnd::TooFewDraws) << label;
             EXPECT_TRUE(passes.empty()) << label;
