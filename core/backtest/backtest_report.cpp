@@ -5,6 +5,7 @@
 #include "core/backtest/backtest_messages.h"
 #include "core/common/json_text.h"
 #include "core/formula/formula.h"
+#include "core/formula/typed_formula.h"
 
 namespace strikeout {
 namespace {
@@ -39,7 +40,7 @@ void appendBacktestLine(std::string& out, std::string_view formula,
                         const Result<BacktestResult>& result, std::string_view redExtra,
                         std::string_view blueExtra) {
     if (!result) {
-        out += modRewrite(formula);
+        appendTypedFormula(out, formula);
         out += '\t';
         out += backtest_messages::kFormulaError;
         out += result.error();
@@ -55,7 +56,7 @@ void appendBacktestLine(std::string& out, std::string_view formula,
 std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result,
                          std::string_view redFields, std::string_view blueFields) {
     if (!result) {
-        return "{\"formula\": " + jsonString(modRewrite(formula)) +
+        return "{\"formula\": " + jsonString(typedFormula(formula)) +
                ", \"error\": " + jsonString(result.error()) + "}";
     }
     return "{\"formula\": " + jsonString(result->formula) +

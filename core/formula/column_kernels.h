@@ -26,7 +26,7 @@ inline double roundToDigits(double x, int digits) {
 
 // One kernel for each row of operation_list.h (the digit functions, max and min are defined in
 // function_kernels.cpp).
-#define STRIKEOUT_DECLARE_KERNEL(code, spelling, operands, scalar, kernel) \
+#define STRIKEOUT_DECLARE_KERNEL(code, spelling, operands, syntax, scalar, kernel) \
     STRIKEOUT_COLUMN_KERNEL(kernel);
 STRIKEOUT_OPERATIONS(STRIKEOUT_DECLARE_KERNEL)
 #undef STRIKEOUT_DECLARE_KERNEL

@@ -7,12 +7,13 @@ namespace strikeout::formula_messages {
 // Reading the formula.
 inline constexpr const char* kEmpty = "公式是空的";
 inline constexpr const char* kUnknownCharacter = "不认识的字符“%s”";
+// Followed by the functions of operation_list.h, each name once, in its order, separated by
+// blanks ("abs int fix … max min").
 inline constexpr const char* kUnknownName =
     "不认识的名称“%s”，可用的名称是 红1 到 红6、蓝、期号、出1 到 "
     "出6、日、月、年、星期、和值、跨度、"
     "AC、质数个数、奇数个数、大号个数、尾和、连号个数（名称后写 [k] 取 k 期之前的值，k 为 0 到 "
-    "99），可用的函数是 abs int fix sgn sqr exp log sin cos tan atn round iif if 数字和 尾 头 max "
-    "min";
+    "99），可用的函数是 ";
 inline constexpr const char* kBadNumber = "数字“%s”写得不对";
 inline constexpr const char* kMissingOperand = "这里缺少一个数、名称或括号";
 inline constexpr const char* kMissingCloseParen = "缺少右括号“)”";

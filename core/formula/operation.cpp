@@ -239,8 +239,8 @@ ScalarOutcome smaller(const double* x) {
     return value(x[0] < x[1] ? x[0] : x[1]);
 }
 
-#define STRIKEOUT_OPERATION_ROW(code, spelling, operands, scalar, kernel) \
-    {OpCode::code, spelling, operands, &scalar, &kernel},
+#define STRIKEOUT_OPERATION_ROW(code, spelling, operands, syntax, scalar, kernel) \
+    {OpCode::code, spelling, operands, syntax, &scalar, &kernel},
 constexpr auto kOperations =
     std::to_array<Operation>({STRIKEOUT_OPERATIONS(STRIKEOUT_OPERATION_ROW)});
 #undef STRIKEOUT_OPERATION_ROW

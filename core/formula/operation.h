@@ -10,9 +10,29 @@
 
 namespace strikeout {
 
-#define STRIKEOUT_OPCODE(code, spelling, operands, scalar, kernel) code,
+#define STRIKEOUT_OPCODE(code, spelling, operands, syntax, scalar, kernel) code,
 enum class OpCode : std::uint8_t { STRIKEOUT_OPERATIONS(STRIKEOUT_OPCODE) Count };
 #undef STRIKEOUT_OPCODE
+
+// How an operation is written (the forms are described in operation_list.h).
+struct Syntax {
+    enum class Form : std::uint8_t { Infix, Sign, Negation, Call, Chain };
+    Form form = Form::Call;
+    int level = 0;  // Infix: its binding level, 0 the loosest
+
+    friend constexpr bool operator==(Syntax, Syntax) = default;
+};
+
+// The forms as the rows of operation_list.h name them.
+namespace syntax {
+constexpr Syntax infix(int level) {
+    return {Syntax::Form::Infix, level};
+}
+inline constexpr Syntax sign{Syntax::Form::Sign};
+inline constexpr Syntax negation{Syntax::Form::Negation};
+inline constexpr Syntax call{Syntax::Form::Call};
+inline constexpr Syntax chain{Syntax::Form::Chain};
+}  // namespace syntax
 
 // One step worked out for one draw: the value, or the reason it cannot be worked out.
 struct ScalarOutcome {
@@ -33,6 +53,7 @@ struct Operation {
     OpCode code;
     const char* name;  // as a player writes it: "+", "mod", "abs"
     int arity;
+    Syntax syntax;
     ScalarFn scalar;  // the plain definition: the reference for the column form
     ColumnKernel kernel;
 };

@@ -45,112 +45,164 @@ static_assert(drawNamesBeginAlike());
 // The deepest x[k] a formula may read.
 constexpr int kMaxLag = 99;
 
-// Binary operators by level, loosest first; every level is left-associative. `not` sits
-// between `and` and the comparisons; the unary signs and `^` are above the last level.
-struct BinaryOperator {
-    int level;
-    std::string_view spelling;  // a symbol, or a keyword in lower case
-    OpCode op;
-};
-constexpr auto kBinaryOperators = std::to_array<BinaryOperator>({
-    {0, "or", OpCode::Or},
-    {1, "and", OpCode::And},
-    {2, "=", OpCode::Equal},
-    {2, "<>", OpCode::NotEqual},
-    {2, "==", OpCode::Equal},
-    {2, "!=", OpCode::NotEqual},
-    {2, "<", OpCode::Less},
-    {2, ">", OpCode::Greater},
-    {2, "<=", OpCode::LessEqual},
-    {2, ">=", OpCode::GreaterEqual},
-    {3, "+", OpCode::Add},
-    {3, "-", OpCode::Subtract},
-    {4, "mod", OpCode::Modulo},
-    {5, "\\", OpCode::IntegerDivide},
-    {6, "*", OpCode::Multiply},
-    {6, "/", OpCode::Divide},
-});
-// The one operator of kBinaryOperators a token may spell, told by its first characters (the
-// caller checks the whole spelling), or -1.
-constexpr int operatorCandidate(std::string_view text) {
-    if (text.empty()) {
-        return -1;
-    }
-    const char second = text.size() > 1 ? text[1] : '\0';
-    switch (text[0]) {
-        case 'o':
-        case 'O':
-            return 0;
-        case 'a':
-        case 'A':
-            return 1;
-        case '=':
-            return second == '=' ? 4 : 2;
-        case '<':
-            return second == '>' ? 3 : second == '=' ? 8 : 6;
-        case '!':
-            return 5;
-        case '>':
-            return second == '=' ? 9 : 7;
-        case '+':
-            return 10;
-        case '-':
-            return 11;
-        case 'm':
-        case 'M':
-            return 12;
-        case '\\':
-            return 13;
-        case '*':
-            return 14;
-        case '/':
-            return 15;
-        default:
-            return -1;
-    }
+using spellings::Spelling;
+
+// The binding levels of the infix operators: 0 to kPowerLevel - 1 are read by precedence
+// climbing, each left-associative; kPowerLevel binds more tightly than the signs.
+constexpr int kPowerLevel = 7;
+constexpr int kLevels = kPowerLevel;
+
+std::size_t kindIndex(TokenKind kind) {
+    return static_cast<std::size_t>(kind);
 }
 
-constexpr bool candidatesSpellTheirOperators() {
-    for (std::size_t i = 0; i < kBinaryOperators.size(); ++i) {
-        if (operatorCandidate(kBinaryOperators[i].spelling) != static_cast<int>(i)) {
+// For each token kind, the operation it stands for written between two operands, and as a prefix
+// (a sign or the negation): made from operation_list.h.
+struct Infix {
+    int level = -1;  // -1: not an infix operator
+    OpCode op = OpCode::Add;
+};
+struct Prefix {
+    Syntax::Form form = Syntax::Form::Call;  // Sign or Negation; Call: not a prefix
+    OpCode op = OpCode::Negate;
+};
+
+constexpr auto kInfix = [] {
+    std::array<Infix, kTokenKinds> table{};
+    for (const Spelling& spelling : spellings::kAll) {
+        if (spelling.syntax.form == Syntax::Form::Infix) {
+            table[static_cast<std::size_t>(operatorKind(spelling.text))] = {spelling.syntax.level,
+                                                                            spelling.op};
+        }
+    }
+    return table;
+}();
+
+constexpr auto kPrefix = [] {
+    std::array<Prefix, kTokenKinds> table{};
+    for (const Spelling& spelling : spellings::kAll) {
+        if (spelling.syntax.form == Syntax::Form::Sign ||
+            spelling.syntax.form == Syntax::Form::Negation) {
+            table[static_cast<std::size_t>(operatorKind(spelling.text))] = {spelling.syntax.form,
+                                                                            spelling.op};
+        }
+    }
+    return table;
+}();
+
+// Each spelling an operator of one form at most, in a level the grammar has.
+constexpr bool operatorsFitTheGrammar() {
+    for (std::size_t i = 0; i < spellings::kAll.size(); ++i) {
+        const Spelling& a = spellings::kAll[i];
+        if (a.syntax.form == Syntax::Form::Infix &&
+            (a.syntax.level < 0 || a.syntax.level > kPowerLevel || a.operands != 2)) {
             return false;
+        }
+        if ((a.syntax.form == Syntax::Form::Sign || a.syntax.form == Syntax::Form::Negation) &&
+            a.operands != 1) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const Spelling& b = spellings::kAll[j];
+            const bool bothPrefix =
+                (a.syntax.form == Syntax::Form::Sign || a.syntax.form == Syntax::Form::Negation) &&
+                (b.syntax.form == Syntax::Form::Sign || b.syntax.form == Syntax::Form::Negation);
+            const bool bothInfix =
+                a.syntax.form == Syntax::Form::Infix && b.syntax.form == Syntax::Form::Infix;
+            if (a.text == b.text && (bothPrefix || bothInfix)) {
+                return false;
+            }
         }
     }
     return true;
 }
-static_assert(candidatesSpellTheirOperators());
+static_assert(operatorsFitTheGrammar(), "operation_list.h: an operator the grammar cannot place");
 
-constexpr int kNotLevel = 2;  // `not x` takes a whole comparison as its operand
-constexpr int kLevels = 7;
+// A "+" before an operand changes nothing; "(", ")" and "," are the grammar's own.
+constexpr TokenKind kPlus = operatorKind("+");
+static_assert(kPlus != TokenKind::End);
 
+// `not x` stands where a comparison may and takes a whole comparison: the level of "=".
+constexpr int kNotLevel = kInfix[static_cast<std::size_t>(operatorKind("="))].level;
+static_assert(kNotLevel >= 0);
+
+// The functions: their rows in the order of operation_list.h, aliases after their row.
+constexpr int kTwoOrMore = -2;  // a chain: two or more arguments
 struct Function {
     std::string_view name;  // Latin names in lower case
     OpCode op;              // for this number of arguments
     int arguments;          // kTwoOrMore: a chain of the two-operand op, left to right
 };
-constexpr int kTwoOrMore = -2;
-constexpr auto kFunctions = std::to_array<Function>({
-    {"abs", OpCode::Abs, 1},
-    {"int", OpCode::Int, 1},
-    {"fix", OpCode::Fix, 1},
-    {"sgn", OpCode::Sgn, 1},
-    {"sqr", OpCode::Sqr, 1},
-    {"exp", OpCode::Exp, 1},
-    {"log", OpCode::Log, 1},
-    {"sin", OpCode::Sin, 1},
-    {"cos", OpCode::Cos, 1},
-    {"tan", OpCode::Tan, 1},
-    {"atn", OpCode::Atn, 1},
-    {"round", OpCode::Round, 1},
-    {"round", OpCode::RoundDigits, 2},
-    {"iif", OpCode::Iif, 3},
-    {"if", OpCode::Iif, 3},
-    {"数字和", OpCode::DigitSum, 1},
-    {"尾", OpCode::LastDigit, 1},
-    {"头", OpCode::TensDigit, 1},
-    {"max", OpCode::Max, kTwoOrMore},
-    {"min", OpCode::Min, kTwoOrMore},
-});
+
+constexpr std::size_t countFunctions() {
+    std::size_t n = 0;
+    for (const Spelling& spelling : spellings::kAll) {
+        n += spellings::isOperator(spelling) ? 0 : 1;
+    }
+    return n;
+}
+
+constexpr auto kFunctions = [] {
+    std::array<Function, countFunctions()> functions{};
+    std::size_t n = 0;
+    for (const Spelling& spelling : spellings::kAll) {
+        if (!spellings::isOperator(spelling)) {
+            functions[n++] = {
+                spelling.text, spelling.op,
+                spelling.syntax.form == Syntax::Form::Chain ? kTwoOrMore : spelling.operands};
+        }
+    }
+    return functions;
+}();
+
+// A function is called by a name in lower case that is neither an operator nor a draw name; a
+// chain folds a two-operand operation.
+constexpr bool functionsFitTheGrammar() {
+    for (const Spelling& spelling : spellings::kAll) {
+        if (spellings::isOperator(spelling)) {
+            continue;
+        }
+        if (!spellings::spelledLikeAName(spelling.text) ||
+            spellings::operatorIndex(spelling.text) >= 0 ||
+            (spelling.syntax.form == Syntax::Form::Chain && spelling.operands != 2)) {
+            return false;
+        }
+        for (char c : spelling.text) {
+            if (c >= 'A' && c <= 'Z') {
+                return false;
+            }
+        }
+        for (std::string_view name : kColumnNames) {
+            if (name == spelling.text) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(functionsFitTheGrammar(), "operation_list.h: a function the grammar cannot call");
+
+// The message for an unknown name: it lists the functions, each name once, in the order of
+// kFunctions, separated by blanks.
+const char* unknownNamePattern() {
+    static const std::string pattern = [] {
+        std::string names = msg::kUnknownName;
+        bool first = true;
+        for (std::size_t i = 0; i < kFunctions.size(); ++i) {
+            bool repeated = false;
+            for (std::size_t j = 0; j < i; ++j) {
+                repeated = repeated || kFunctions[j].name == kFunctions[i].name;
+            }
+            if (!repeated) {
+                names += first ? "" : " ";
+                names += kFunctions[i].name;
+                first = false;
+            }
+        }
+        return names;
+    }();
+    return pattern.c_str();
+}
 
 std::string lowerAscii(std::string_view text) {
     std::string lower(text);
@@ -160,23 +212,6 @@ std::string lowerAscii(std::string_view text) {
         }
     }
     return lower;
-}
-
-// ASCII letters in any case; `lower` is already lower case.
-bool equalIgnoringCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != lower[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string format(const char* pattern, const std::string& a, const std::string& b = {}) {
@@ -217,10 +252,6 @@ public:
     }
 };
 
-bool isKeyword(const std::string& lower) {
-    return lower == "mod" || lower == "and" || lower == "or" || lower == "not";
-}
-
 // Reads the tokens by the grammar and hands what it reads to `Builder` (a syntax tree, or a
 // program directly): one grammar and one set of messages for both.
 template <class Builder>
@@ -231,64 +262,54 @@ public:
     Parser(const std::vector<Token>& tokens, Builder& builder)
         : tokens_(tokens), builder_(builder) {}
 
-    Result<Node> run() {
-        if (peek().kind == Token::Kind::End) {
-            return Error{msg::kEmpty};
+    // The formula's node, or empty with error() set.
+    std::optional<Node> run() {
+        if (peek().kind == TokenKind::End) {
+            error_ = {0, msg::kEmpty};
+            return std::nullopt;
         }
         Node tree = parseLevel(0);
-        if (!failed_ && peek().kind != Token::Kind::End) {
+        if (!failed_ && peek().kind != TokenKind::End) {
             failHere(format(msg::kUnexpected, tokenText(peek())));
         }
         if (failed_) {
-            return Error{std::move(error_)};
+            return std::nullopt;
         }
         return tree;
     }
 
+    ReadError& error() { return error_; }
+
 private:
     static std::string tokenText(const Token& token) {
         const std::string text(token.text);
-        return token.kind == Token::Kind::Bracket ? "[" + text + "]" : text;
+        return token.kind == TokenKind::Bracket ? "[" + text + "]" : text;
     }
 
     const Token& peek() const { return tokens_[at_]; }
     const Token& take() { return tokens_[at_++]; }
-
-    bool peekSymbol(std::string_view symbol) const {
-        return peek().kind == Token::Kind::Symbol && sameText(peek().text, symbol);
-    }
-    bool peekKeyword(std::string_view keyword) const {
-        return peek().kind == Token::Kind::Name && equalIgnoringCase(peek().text, keyword);
-    }
+    bool peekIs(TokenKind kind) const { return peek().kind == kind; }
 
     // The parts read so far hold no error: the first failure is kept here and every part above
     // it returns an empty node at once. A part is returned bare, not wrapped with a flag: a
     // small node then comes back in registers, and nothing is copied through memory it was
     // written to piece by piece.
-    Node failAt(int position, const std::string& text) {
-        error_ = errorAt(position, text);
+    Node failAt(int position, std::string reason) {
+        error_ = {position, std::move(reason)};
         failed_ = true;
         return Node{};
     }
-    Node failHere(const std::string& text) { return failAt(peek().position, text); }
+    Node failHere(std::string reason) { return failAt(peek().position, std::move(reason)); }
 
-    // The binary operator at the cursor if it binds at `level` or tighter. Each operand asks
-    // about the token after it once, so the token's operator is looked up once.
-    const BinaryOperator* operatorFrom(int level) {
-        if (operatorToken_ != at_) {
-            operatorToken_ = at_;
-            tokenOperator_ = nullptr;
-            const int candidate = operatorCandidate(peek().text);
-            if (candidate >= 0) {
-                const BinaryOperator& op = kBinaryOperators[static_cast<std::size_t>(candidate)];
-                const bool keyword = op.spelling[0] >= 'a' && op.spelling[0] <= 'z';
-                if (keyword ? peekKeyword(op.spelling) : peekSymbol(op.spelling)) {
-                    tokenOperator_ = &op;
-                }
-            }
-        }
-        return tokenOperator_ != nullptr && tokenOperator_->level >= level ? tokenOperator_
-                                                                           : nullptr;
+    // The infix operator at the cursor if it binds at `level` or tighter.
+    const Infix* infixFrom(int level) const {
+        const Infix& found = kInfix[kindIndex(peek().kind)];
+        return found.level >= level ? &found : nullptr;
+    }
+    // The prefix operator of `form` at the cursor, or null.
+    const Prefix* prefixAt(Syntax::Form form) const {
+        const Prefix& found = kPrefix[kindIndex(peek().kind)];
+        return found.form == form ? &found : nullptr;
     }
 
     // Counts how deeply the parse functions are nested, so that a text of thousands of "(" is
@@ -309,18 +330,23 @@ private:
     // An expression whose operators all bind at `level` or tighter, by precedence climbing: an
     // operand, then while the next operator binds tightly enough, that operator and its right
     // operand, whose own operators must bind more tightly still (so every level is
-    // left-associative). `not x` stands where a comparison may and takes a whole comparison.
+    // left-associative). The negation stands where a comparison may and takes a whole
+    // comparison.
     Node parseLevel(int level) {
         const Nesting nesting(depth_, kLevels - level + 1);
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
+        const Prefix* negation = level <= kNotLevel ? prefixAt(Syntax::Form::Negation) : nullptr;
         Node left =
-            level <= kNotLevel && peekKeyword("not") ? parseNot() : parseSigned(SignedPart::Power);
+            negation != nullptr ? parseNegation(negation->op) : parseSigned(SignedPart::Power);
         if (failed_) {
             return left;
         }
-        while (const BinaryOperator* found = operatorFrom(level)) {
+        while (const Infix* found = infixFrom(level)) {
+            if (found->level >= kPowerLevel) {
+                break;  // read with its left operand, by parsePower
+            }
             take();
             Node right = parseLevel(found->level + 1);
             if (failed_) {
@@ -332,17 +358,17 @@ private:
     }
 
     // not x, x a whole comparison.
-    Node parseNot() {
+    Node parseNegation(OpCode op) {
         take();
         Node operand = parseLevel(kNotLevel);
         if (failed_) {
             return operand;
         }
-        return builder_.operation(OpCode::Not, &operand, 1);
+        return builder_.operation(op, &operand, 1);
     }
 
-    // Unary signs, then what they apply to. They bind less tightly than ^ (-2^2 is -4); an
-    // exponent may carry its own signs, which apply to the exponent alone (2 ^ -1).
+    // Signs, then what they apply to. They bind less tightly than ^ (-2^2 is -4); an exponent
+    // may carry its own signs, which apply to the exponent alone (2 ^ -1).
     enum class SignedPart { Power, Exponent };
 
     Node parseSigned(SignedPart part) {
@@ -350,13 +376,18 @@ private:
         if (nesting.tooDeep()) {
             return failHere(msg::kTooDeep);
         }
-        if (peekSymbol("-") || peekSymbol("+")) {
-            const bool negate = take().text == "-";
+        if (const Prefix* sign = prefixAt(Syntax::Form::Sign)) {
+            const OpCode op = sign->op;
+            take();
             Node operand = parseSigned(part);
-            if (failed_ || !negate) {
+            if (failed_) {
                 return operand;
             }
-            return builder_.operation(OpCode::Negate, &operand, 1);
+            return builder_.operation(op, &operand, 1);
+        }
+        if (peekIs(kPlus)) {
+            take();
+            return parseSigned(part);
         }
         return part == SignedPart::Power ? parsePower() : parsePrimary();
     }
@@ -367,44 +398,40 @@ private:
         if (failed_) {
             return left;
         }
-        while (peekSymbol("^")) {
+        while (const Infix* found = infixFrom(kPowerLevel)) {
+            const OpCode op = found->op;
             take();
             Node right = parseSigned(SignedPart::Exponent);
             if (failed_) {
                 return right;
             }
-            left = pair(OpCode::Power, std::move(left), std::move(right));
+            left = pair(op, std::move(left), std::move(right));
         }
         return left;
     }
 
     Node parsePrimary() {
-        const Token& token = peek();
-        switch (token.kind) {
-            case Token::Kind::Number: {
+        switch (peek().kind) {
+            case TokenKind::Number:
                 return builder_.number(take().number);
-            }
-            case Token::Kind::Name:
-            case Token::Kind::Bracket:
+            case TokenKind::Name:
+            case TokenKind::Bracket:
                 return parseName();
-            case Token::Kind::Symbol:
-                if (token.text == "(") {
-                    take();
-                    Node inner = parseLevel(0);
-                    if (failed_) {
-                        return inner;
-                    }
-                    if (!peekSymbol(")")) {
-                        return failHere(msg::kMissingCloseParen);
-                    }
-                    take();
+            case TokenKind::OpenParen: {
+                take();
+                Node inner = parseLevel(0);
+                if (failed_) {
                     return inner;
                 }
+                if (!peekIs(TokenKind::CloseParen)) {
+                    return failHere(msg::kMissingCloseParen);
+                }
+                take();
+                return inner;
+            }
+            default:
                 return failHere(msg::kMissingOperand);
-            case Token::Kind::End:
-                break;
         }
-        return failHere(msg::kMissingOperand);
     }
 
     Node parseName() {
@@ -413,7 +440,7 @@ private:
         if (column >= 0) {
             take();
             int lag = 0;
-            if (peek().kind == Token::Kind::Bracket) {
+            if (peekIs(TokenKind::Bracket)) {
                 lag = parseLag();
                 if (failed_) {
                     return Node{};
@@ -421,19 +448,19 @@ private:
             }
             return builder_.column(column, lag);
         }
-        const std::string lower = lowerAscii(token.text);
-        if (isKeyword(lower)) {
-            return failHere(msg::kMissingOperand);
+        if (keywordKind(token.text) != TokenKind::End) {
+            return failHere(msg::kMissingOperand);  // an operator in brackets: [mod]
         }
+        const std::string lower = lowerAscii(token.text);
         bool isFunction = false;
         for (const Function& function : kFunctions) {
             isFunction = isFunction || function.name == lower;
         }
         if (!isFunction) {
-            return failHere(format(msg::kUnknownName, std::string(token.text)));
+            return failHere(format(unknownNamePattern(), std::string(token.text)));
         }
         take();
-        if (!peekSymbol("(")) {
+        if (!peekIs(TokenKind::OpenParen)) {
             return failHere(format(msg::kMissingOpenParen, lower));
         }
         take();
@@ -444,12 +471,12 @@ private:
                 return argument;
             }
             arguments.push_back(std::move(argument));
-            if (!peekSymbol(",")) {
+            if (!peekIs(TokenKind::Comma)) {
                 break;
             }
             take();
         }
-        if (!peekSymbol(")")) {
+        if (!peekIs(TokenKind::CloseParen)) {
             return failHere(msg::kMissingCloseParen);
         }
         const int closePosition = peek().position;
@@ -506,11 +533,9 @@ private:
 
     const std::vector<Token>& tokens_;
     Builder& builder_;
-    std::string error_;
+    ReadError error_;
     bool failed_ = false;
     std::size_t at_ = 0;
-    std::size_t operatorToken_ = static_cast<std::size_t>(-1);  // the token tokenOperator_ is of
-    const BinaryOperator* tokenOperator_ = nullptr;
     int depth_ = 0;
 };
 
@@ -553,52 +578,72 @@ std::span<const std::string_view> drawColumnNames() {
 
 namespace {
 
-// The tokens of a formula into `tokens`, or why it cannot be read.
-Status formulaTokens(std::string_view formula, std::vector<Token>& tokens) {
-    if (Status read = tokenizeInto(formula, tokens); !read) {
-        return read;
+// The tokens of a formula into `tokens`, or false with why it cannot be read.
+bool formulaTokens(std::string_view formula, std::vector<Token>& tokens, ReadError& error) {
+    if (!tokenizeInto(formula, tokens, error)) {
+        return false;
     }
     // The later stages walk the tree recursively and number its working columns in 16 bits; a
     // bound on the tokens bounds both, far above any formula a player writes.
     constexpr std::size_t kMaxTokens = 4000;
     if (tokens.size() > kMaxTokens) {
-        return Error{msg::kTooLong};
+        error = {0, msg::kTooLong};
+        return false;
     }
-    return success();
+    return true;
 }
 
 }  // namespace
 
 Result<SyntaxNode> parseFormula(std::string_view formula) {
     std::vector<Token> tokens;
-    if (Status read = formulaTokens(formula, tokens); !read) {
-        return Error{read.error()};
+    ReadError error;
+    if (!formulaTokens(formula, tokens, error)) {
+        return Error{readErrorMessage(error)};
     }
     TreeBuilder builder;
-    return Parser<TreeBuilder>(tokens, builder).run();
+    Parser<TreeBuilder> parser(tokens, builder);
+    auto tree = parser.run();
+    if (!tree) {
+        return Error{readErrorMessage(parser.error())};
+    }
+    return std::move(*tree);
 }
 
-Result<ProgramPtr> compileFormula(std::string_view formula) {
+ProgramPtr readProgram(std::string_view formula, ReadError& error) {
     // Reused from formula to formula on this thread.
     thread_local std::vector<Token> tokens;
-    if (Status read = formulaTokens(formula, tokens); !read) {
-        return Error{read.error()};
+    if (!formulaTokens(formula, tokens, error)) {
+        return nullptr;
     }
     ProgramBuilder builder;
-    auto result = Parser<ProgramBuilder>(tokens, builder).run();
+    Parser<ProgramBuilder> parser(tokens, builder);
+    const auto result = parser.run();
     if (!result) {
-        return Error{result.error()};
+        error = std::move(parser.error());
+        return nullptr;
     }
     if (builder.complete()) {
         return ProgramPtr(builder.finish(std::string(formula), *result));
     }
     // A part the builder leaves to the tree compiler (an iif): read again into a tree.
     TreeBuilder trees;
-    auto tree = Parser<TreeBuilder>(tokens, trees).run();
+    Parser<TreeBuilder> again(tokens, trees);
+    auto tree = again.run();
     if (!tree) {
-        return Error{tree.error()};
+        error = std::move(again.error());
+        return nullptr;
     }
-    return ProgramPtr(compileTree(std::move(tree.value())));
+    return ProgramPtr(compileTree(std::move(*tree)));
+}
+
+Result<ProgramPtr> compileFormula(std::string_view formula) {
+    ReadError error;
+    ProgramPtr program = readProgram(formula, error);
+    if (!program) {
+        return Error{readErrorMessage(error)};
+    }
+    return program;
 }
 
 std::optional<NewestDrawValues> newestDrawValues(std::string_view formula,
@@ -607,12 +652,13 @@ std::optional<NewestDrawValues> newestDrawValues(std::string_view formula,
         return std::nullopt;
     }
     thread_local std::vector<Token> tokens;
-    if (!formulaTokens(formula, tokens)) {
+    ReadError error;
+    if (!formulaTokens(formula, tokens, error)) {
         return std::nullopt;
     }
     thread_local std::vector<NewestDrawsBuilder::Outcome> parts;
     NewestDrawsBuilder builder(history, count, parts);
-    auto read = Parser<NewestDrawsBuilder>(tokens, builder).run();
+    const auto read = Parser<NewestDrawsBuilder>(tokens, builder).run();
     if (!read) {
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 
 #include "core/common/gbk.h"
 #include "core/formula/formula.h"
+#include "core/formula/typed_formula.h"
 
 namespace strikeout {
 namespace {
@@ -140,7 +141,7 @@ ListImport importableRows(std::vector<ListRow> rows, const std::set<std::string>
     ListImport import;
     std::set<std::string> seen = listed;
     for (ListRow& row : rows) {
-        if (row.empty() || !compileFormula(modRewrite(row.front()))) {
+        if (row.empty() || !compileFormula(typedFormula(row.front()))) {
             ++import.notFormulas;
         } else if (!seen.insert(row.front()).second) {
             ++import.duplicates;
