@@ -18,6 +18,7 @@
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
 #include "core/formula/program.h"
+#include "core/formula/typed_formula.h"
 #include "core/prediction/formula_search.h"
 
 namespace strikeout {
@@ -91,7 +92,7 @@ public:
     bool stopped() const { return cancel_ != nullptr && cancel_->isCancelled(); }
 
     void run(const std::string& text, Tally& tally) {
-        const auto program = compileFormula(modRewrite(text));
+        const auto program = compileFormula(typedFormula(text));
         if (!program) {
             return;
         }

@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
@@ -17,9 +16,9 @@
 #include "core/db/transaction.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
-#include "core/formula/formula_messages.h"
 #include "core/formula/newest_draws.h"
 #include "core/formula/program.h"
+#include "core/formula/typed_formula.h"
 
 namespace strikeout {
 namespace {
@@ -31,47 +30,6 @@ struct CallColumns {
     std::vector<std::uint64_t> wrongRed;
     std::vector<std::uint64_t> wrongBlue;
 };
-
-// A reading error points at a character of the text that was read, where each "%" the player
-// typed stands as " mod ": the position is counted again over the typed text.
-std::string errorInTypedText(std::string_view typed, const std::string& error) {
-    // Read by hand, not by sscanf: its matching of the Chinese text follows the C locale.
-    static const std::string kBefore = "第 ";
-    static const std::string kAfter = " 个字符处：";
-    if (error.compare(0, kBefore.size(), kBefore) != 0) {
-        return error;
-    }
-    std::size_t digitsEnd = kBefore.size();
-    int position = 0;
-    while (digitsEnd < error.size() && digitsEnd < kBefore.size() + 6 && error[digitsEnd] >= '0' &&
-           error[digitsEnd] <= '9') {
-        position = position * 10 + (error[digitsEnd] - '0');
-        ++digitsEnd;
-    }
-    if (digitsEnd == kBefore.size() || error.compare(digitsEnd, kAfter.size(), kAfter) != 0) {
-        return error;
-    }
-    const std::size_t consumed = digitsEnd + kAfter.size();
-    int read = 1;   // position in the text that was read
-    int shown = 1;  // position in the typed text
-    std::size_t at = 0;
-    for (; at < typed.size(); ++shown) {
-        const unsigned char lead = static_cast<unsigned char>(typed[at]);
-        const int width = typed[at] == '%' ? 5 : 1;
-        if (position < read + width) {
-            break;
-        }
-        read += width;
-        at += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    }
-    if (at >= typed.size()) {
-        shown += position - read;  // past the end: as far past the typed end
-    }
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, formula_messages::kAtPosition, shown,
-                  error.c_str() + consumed);
-    return buffer;
-}
 
 CallColumns& callColumns() {
     thread_local CallColumns columns;
@@ -150,15 +108,14 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
 
 Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory& history,
                                     std::string_view addedAt = {}) {
-    std::string rewritten = modRewrite(formula);
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
     }
-    auto program = compileFormula(rewritten);
-    if (!program) {
-        return Error{errorInTypedText(formula, program.error())};
+    auto typed = compileTypedFormula(formula);
+    if (!typed) {
+        return Error{typed.error()};
     }
-    return backtestProgram(std::move(rewritten), **program, history, addedAt);
+    return backtestProgram(std::move(typed->text), *typed->program, history, addedAt);
 }
 
 }  // namespace
@@ -423,7 +380,7 @@ std::optional<BacktestResult> bringForwardByText(const std::string& formula,
 // draws when its state allows (`carried` says so), otherwise back-tested in full.
 Result<BacktestResult> verifyStoredFrom(const BacktestResult& stored, const DrawHistory& history,
                                         std::size_t p, bool& carried) {
-    std::string rewritten = modRewrite(stored.formula);
+    std::string rewritten = typedFormula(stored.formula);
     carried = true;
     if (auto quick = bringForwardByText(rewritten, stored, history, p)) {
         quick->formula = std::move(rewritten);
@@ -466,7 +423,7 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
         if (addedAt.empty()) {
             return {};
         }
-        const auto found = addedAt.find(modRewrite(formula));
+        const auto found = addedAt.find(typedFormula(formula));
         return found == addedAt.end() ? std::string_view{} : std::string_view(found->second);
     };
     StatisticsWriter writer(db);
@@ -481,7 +438,7 @@ Result<std::vector<Result<BacktestResult>>> verifyAll(Database& db,
             // An empty history rejects every formula without saying anything of it.
             return history.size() == 0
                        ? success()
-                       : writer.markRejected(modRewrite(formulas[i]), history.issue(0));
+                       : writer.markRejected(typedFormula(formulas[i]), history.issue(0));
         },
         [&](std::size_t, Result<BacktestResult>& result) { results.push_back(std::move(result)); });
     if (!written) {

@@ -26,10 +26,11 @@ namespace strikeout {
 class Program;
 using ProgramPtr = std::shared_ptr<const Program>;
 
-// Every "%" becomes " mod ", from the left, without limit ("红1%%2" -> "红1 mod  mod 2").
+// Every "%" becomes " mod ", from the left, without limit ("红1%%2" -> "红1 mod  mod 2"). Which
+// texts are rewritten is decided in typed_formula.h: the program calls typedFormula there.
 std::string modRewrite(std::string_view formula);
 
-// Parses and compiles a formula (no mod rewrite is applied here).
+// Parses and compiles a formula as it stands (no mod rewrite: compileTypedFormula applies it).
 Result<ProgramPtr> compileFormula(std::string_view formula);
 
 // How many draws, newest first, the formula has a value on: all but the oldest k of the

@@ -9,6 +9,7 @@
 #include "core/db/formula_table.h"
 #include "core/formula/formula.h"
 #include "core/formula/program.h"
+#include "core/formula/typed_formula.h"
 #include "core/prediction/leading_number.h"
 
 namespace strikeout {
@@ -40,11 +41,7 @@ public:
 
     void add(const CandidateRow& row) {
         const std::size_t begin = texts_.size();
-        if (row.formula.find('%') == std::string_view::npos) {
-            texts_.append(row.formula);  // what the mod rewrite would give
-        } else {
-            texts_ += modRewrite(row.formula);
-        }
+        appendTypedFormula(texts_, row.formula);
         rows_.push_back({begin, texts_.size() - begin, row.accuracy, row.longestRight,
                          row.longestWrong, row.forwardKnown, row.forwardJudged, row.forwardRight});
     }
