@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/backtest/backtest.h"
-#include "core/backtest/call_judge.h"
+#include "core/calls/call_judge.h"
 #include "core/db/history_csv.h"
 #include "core/formula/column_kernels.h"
 #include "core/formula/fold_columns.h"

@@ -9,7 +9,7 @@
 #include "core/analysis/significance.h"
 #include "core/analysis/significance_report.h"
 #include "core/backtest/backtest.h"
-#include "core/backtest/call_judge.h"
+#include "core/calls/call_rule.h"
 #include "core/db/formula_table.h"
 #include "core/formula/formula.h"
 
@@ -170,13 +170,12 @@ Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHi
     if (!values) {
         return Error{values.error()};
     }
-    // Calls judged oldest first: the call of draw j against draw j - 1.
+    // Calls judged oldest first: the call made from draw j.
     std::vector<bool> redWrong;
     std::vector<bool> blueWrong;
     for (std::size_t j = withValue; j-- > 1;) {
-        const std::int64_t whole = wholePartWithAllowance((*values)[j]);
-        redWrong.push_back(redCallIsWrong(redFold(whole), history.reds(j - 1)));
-        blueWrong.push_back(blueCallIsWrong(blueFold(whole), history.blue(j - 1)));
+        redWrong.push_back(valueCallIsWrong(CallRule::red(), (*values)[j], history, j));
+        blueWrong.push_back(valueCallIsWrong(CallRule::blue(), (*values)[j], history, j));
     }
     FormulaOverTime over;
     over.formula = result->formula;

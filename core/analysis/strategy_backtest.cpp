@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +10,9 @@
 
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
-#include "core/backtest/call_judge.h"
+#include "core/calls/call_judge.h"
+#include "core/calls/call_rule.h"
+#include "core/calls/judged_calls.h"
 #include "core/common/number_text.h"
 #include "core/common/worker_pool.h"
 #include "core/db/comparison.h"
@@ -79,7 +80,9 @@ public:
           thresholds_(thresholds),
           targets_(targets),
           ball_(settings.criteria.ball),
-          mode_(settings.blueMode),
+          statisticsRule_{ball_, BlueMode::SingleNumber},
+          recentRule_(callRule(ball_, settings.blueMode)),
+          keyRule_{ball_, settings.blueMode.value_or(BlueMode::SingleNumber)},
           wantRight_(settings.runKind == RunKind::Right),
           depth_(lookBackDepth(ball_, settings.count)) {
         const std::size_t n = history.size();
@@ -141,65 +144,29 @@ private:
         return firstValid;
     }
 
-    bool wrongAt(std::size_t j) const {  // the call of draw j judged against draw j - 1
-        if (ball_ == Ball::Red) {
-            const std::uint8_t call = red_[j];
-            for (int k = 0; k < 6; ++k) {
-                if (history_.ballBytes(k)[j - 1] == call) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        return blue_[j] == history_.ballBytes(6)[j - 1];
-    }
-
     // The statistics over the history of each target, from the oldest target's history
     // forward one judged call at a time.
     void scan(std::size_t firstValid, Tally& tally) {
         const std::size_t n = n_;  // the draws with a value, newest first
-        // The oldest target's history judges the calls of draws targets_ + 1 .. n - 1.
-        const std::size_t oldFirst = targets_ + 1;
-        const std::size_t oldCount = n > oldFirst ? n - oldFirst : 0;
-        long long judged = static_cast<long long>(oldCount);
-        long long wrong = 0;
-        int longest[2] = {0, 0};  // [0] right, [1] wrong
-        bool runIsWrong = false;
-        int run = 0;
-        if (oldCount > 0) {
-            bits_.assign((oldCount + 63) / 64 + 1, 0);
-            if (ball_ == Ball::Red) {
-                const std::uint8_t* following[6];
-                for (int k = 0; k < 6; ++k) {
-                    following[k] = history_.ballBytes(k).data() + oldFirst - 1;
-                }
-                judgeRedCalls(red_.data() + oldFirst, following, oldCount, bits_.data());
-            } else {
-                judgeBlueCalls(blue_.data() + oldFirst, history_.ballBytes(6).data() + oldFirst - 1,
-                               oldCount, bits_.data());
-            }
-            for (const std::uint64_t word : bits_) {
-                wrong += std::popcount(word);
-            }
-            const RunStatistics s = runStatistics(bits_.data(), oldCount, oldCount + 1, false);
-            longest[0] = s.longestRight;
-            longest[1] = s.longestWrong;
-            runIsWrong = s.currentWrong > 0;
-            run = runIsWrong ? s.currentWrong : s.currentRight;
+        const std::uint8_t* calls = ball_ == Ball::Red ? red_.data() : blue_.data();
+        // The history of the oldest target, targets_ - 1, is draws targets_ .. n - 1.
+        RunStatistics runs;
+        CallCounts counts;
+        if (n > targets_ + 1) {
+            std::size_t wrong = 0;
+            judged_.judge(statisticsRule_, calls + targets_, history_, targets_, n - targets_);
+            runs = judged_.statistics(n - targets_, false, &wrong);
+            counts.judged = static_cast<int>(judged_.size());
+            counts.right = static_cast<int>(judged_.size() - wrong);
         }
-        const bool wholeAccuracy = ball_ == Ball::Blue;
+        const bool whole = wholeAccuracy(ball_);
         for (std::size_t t = targets_; t-- > 0;) {
             if (t % kTargetsBetweenChecks == 0 && stopped()) {
                 return;
             }
             const std::size_t j = t + 2;  // the newest call the history of target t judges
             if (t + 1 < targets_ && j < n) {
-                const bool isWrong = wrongAt(j);
-                run = (judged > 0 && isWrong == runIsWrong) ? run + 1 : 1;
-                runIsWrong = isWrong;
-                longest[isWrong ? 1 : 0] = std::max(longest[isWrong ? 1 : 0], run);
-                wrong += isWrong ? 1 : 0;
-                ++judged;
+                addJudgedCall(runs, counts, callIsWrong(statisticsRule_, calls[j], history_, j));
             }
             // Targets whose history is too short for the look-back are skipped as a whole; a
             // formula with no call in the history of a target is no candidate for it.
@@ -208,52 +175,37 @@ private:
                 history_.size() - t - 1 < static_cast<std::size_t>(depth_)) {
                 continue;
             }
-            const double accuracy =
-                accuracyOf(static_cast<std::size_t>(wrong), drawsRead, wholeAccuracy);
-            const double longestRun = longest[thresholds_.longestIsRight ? 0 : 1];
+            const double accuracy = accuracyOf(
+                static_cast<std::size_t>(counts.judged - counts.right), drawsRead, whole);
+            const double longestRun =
+                thresholds_.longestIsRight ? runs.longestRight : runs.longestWrong;
             if (!satisfies(accuracy, thresholds_.accuracySign, thresholds_.accuracy) ||
                 !satisfies(longestRun, thresholds_.longestSign, thresholds_.longest)) {
                 continue;
             }
             ++tally.candidates[t];
-            if (!passesRecentRun(t, runIsWrong, run)) {
+            if (!passesRecentRun(t, runs)) {
                 continue;
             }
             ++tally.passed[t];
-            ++tally.votes[t][static_cast<std::size_t>(voteKey(values_[t + 1]))];
+            ++tally.votes[t][static_cast<std::size_t>(
+                callKey(keyRule_, shownNumber(ball_, values_[t + 1])))];
         }
     }
 
-    bool passesRecentRun(std::size_t t, bool runIsWrong, int run) const {
-        if (ball_ == Ball::Red || mode_ == BlueMode::SingleNumber) {
-            return runIsWrong != wantRight_ && run >= settings_.count;
+    bool passesRecentRun(std::size_t t, const RunStatistics& runs) const {
+        if (recentRule_ == statisticsRule_) {
+            return (wantRight_ ? runs.currentRight : runs.currentWrong) >= settings_.count;
         }
-        // Blue classes are judged by their own rule, over the newest calls only.
-        for (long long k = 0; k < settings_.count; ++k) {
-            const std::size_t j = t + 2 + static_cast<std::size_t>(k);
-            if (j >= n_) {
-                return false;  // the run cannot be that long among the calls there are
-            }
-            if (blueCallIsRight(mode_, blue_[j], history_.blue(j - 1)) != wantRight_) {
-                return false;
-            }
+        // Blue classes are judged by their own rule, over the newest calls only: those made
+        // from draws t + 2 .. t + 1 + count, of the history of target t (draws t + 1 ..).
+        const std::size_t first = t + 1;
+        const auto wanted = static_cast<std::size_t>(settings_.count);
+        if (n_ <= first + wanted) {
+            return false;  // the run cannot be that long among the calls there are
         }
-        return true;
-    }
-
-    // The number (or class) a formula's value calls, as the computation writes it.
-    int voteKey(double value) const {
-        if (ball_ == Ball::Red) {
-            return redFold(wholePartWithAllowance(value));
-        }
-        const int number = blueFold(wholePartCut(value));
-        if (mode_ == BlueMode::Parity) {
-            return number % 2;
-        }
-        if (mode_ == BlueMode::Size) {
-            return number > 8 ? 1 : 0;
-        }
-        return number;
+        return recentRun(recentRule_, blue_.data() + first, history_, first, wanted + 1,
+                         wantRight_) >= wanted;
     }
 
     const CancelFlag* cancel_;
@@ -262,31 +214,24 @@ private:
     const Thresholds& thresholds_;
     std::size_t targets_;
     Ball ball_;
-    std::optional<BlueMode> mode_;
+    // The library's statistics judge a blue call as a number; the recent run and the votes
+    // follow the page's mode (a blue page with no mode counts every recent call as wrong).
+    CallRule statisticsRule_;
+    std::optional<CallRule> recentRule_;
+    CallRule keyRule_;
     bool wantRight_;
     long long depth_;
     std::size_t n_ = 0;
     std::vector<double> values_;
     std::vector<std::uint8_t> red_;
     std::vector<std::uint8_t> blue_;
-    std::vector<std::uint64_t> bits_;
+    JudgedCalls judged_;
 };
 
-// The keys the target draw holds.
-std::vector<int> drawnKeys(Ball ball, std::optional<BlueMode> mode, const DrawHistory& history,
-                           std::size_t t) {
-    if (ball == Ball::Red) {
-        const auto reds = history.reds(t);
-        return {reds.begin(), reds.end()};
-    }
-    const int blue = history.blue(t);
-    if (mode == BlueMode::Parity) {
-        return {blue % 2};
-    }
-    if (mode == BlueMode::Size) {
-        return {blue > 8 ? 1 : 0};
-    }
-    return {blue};
+// The rule whose keys a strategy kills: the colour and, for blue, the mode (a number without).
+CallRule keyRuleOf(Ball ball, std::optional<BlueMode> mode) {
+    return {ball,
+            ball == Ball::Blue ? mode.value_or(BlueMode::SingleNumber) : BlueMode::SingleNumber};
 }
 
 double choose(int n, int k) {
@@ -338,13 +283,7 @@ std::string verdictOf(const StrategySummary& s) {
 }  // namespace
 
 std::string killText(Ball ball, std::optional<BlueMode> mode, int key) {
-    if (ball == Ball::Blue && mode == BlueMode::Parity) {
-        return key == 1 ? "单" : "双";
-    }
-    if (ball == Ball::Blue && mode == BlueMode::Size) {
-        return key == 1 ? "大" : "小";
-    }
-    return integerText(key);
+    return keyText(keyRuleOf(ball, mode), key);
 }
 
 std::vector<double> wrongKillDistribution(const std::vector<int>& killedPerTarget, int size,
@@ -489,6 +428,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     }
 
     const KillUniverse universe = killUniverse(result.ball, result.blueMode);
+    const CallRule keyRule = keyRuleOf(result.ball, result.blueMode);
     int skipped = 0;
     for (std::size_t t = 0; t < targets; ++t) {
         if (n - t - 1 < static_cast<std::size_t>(depth)) {
@@ -504,7 +444,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
                 target.killed.push_back(key);
             }
         }
-        const std::vector<int> drawn = drawnKeys(result.ball, result.blueMode, history, t);
+        const std::vector<int> drawn = drawnKeys(keyRule, history, t);
         for (const int key : target.killed) {
             if (std::find(drawn.begin(), drawn.end(), key) != drawn.end()) {
                 target.wrong.push_back(key);

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
 
 #include "core/backtest/backtest_messages.h"
-#include "core/backtest/call_judge.h"
 #include "core/backtest/issue_finder.h"
 #include "core/backtest/library_pages.h"
 #include "core/backtest/statistics_writer.h"
+#include "core/calls/call_judge.h"
+#include "core/calls/call_rule.h"
+#include "core/calls/judged_calls.h"
 #include "core/common/worker_pool.h"
 #include "core/db/transaction.h"
 #include "core/formula/fold_columns.h"
@@ -23,12 +24,13 @@
 namespace strikeout {
 namespace {
 
-// Per-thread working columns, reused from formula to formula.
+// Per-thread working columns, reused from formula to formula: each draw's red and blue call,
+// and both judged.
 struct CallColumns {
     std::vector<std::uint8_t> red;
     std::vector<std::uint8_t> blue;
-    std::vector<std::uint64_t> wrongRed;
-    std::vector<std::uint64_t> wrongBlue;
+    JudgedCalls judgedRed;
+    JudgedCalls judgedBlue;
 };
 
 CallColumns& callColumns() {
@@ -36,53 +38,29 @@ CallColumns& callColumns() {
     return columns;
 }
 
-// How many of the first m bits of `words` are set.
-std::size_t setBits(const std::uint64_t* words, std::size_t m) {
-    std::size_t count = 0;
-    for (std::size_t w = 0; w < m / 64; ++w) {
-        count += static_cast<std::size_t>(std::popcount(words[w]));
-    }
-    if (m % 64 != 0) {
-        count += static_cast<std::size_t>(
-            std::popcount(words[m / 64] & ((std::uint64_t{1} << (m % 64)) - 1)));
-    }
-    return count;
-}
-
 // The statistics of the calls already folded into `calls`, one for each of the n newest draws
 // (the older ones make no call).
 BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history,
                           std::size_t n, std::string_view addedAt) {
-    // The call of draw j is judged against draw j - 1, the one that follows it; the newest
-    // draw's call is the call for the coming draw and is not judged.
-    const std::size_t judged = n - 1;
-    calls.wrongRed.assign((judged + 63) / 64 + 1, 0);
-    calls.wrongBlue.assign((judged + 63) / 64 + 1, 0);
-    const std::uint8_t* followingReds[6];
-    for (int k = 0; k < 6; ++k) {
-        followingReds[k] = history.ballBytes(k).data();
-    }
-    judgeRedCalls(calls.red.data() + 1, followingReds, judged, calls.wrongRed.data());
-    judgeBlueCalls(calls.blue.data() + 1, history.ballBytes(6).data(), judged,
-                   calls.wrongBlue.data());
+    // The newest draw's call is the call for the coming draw and is not judged.
+    calls.judgedRed.judge(CallRule::red(), calls.red.data(), history, 0, n);
+    calls.judgedBlue.judge(CallRule::blue(), calls.blue.data(), history, 0, n);
+    const std::size_t judged = calls.judgedRed.size();
     BacktestResult result;
     result.formula = std::move(formula);
     std::size_t redWrong = 0;
     std::size_t blueWrong = 0;
-    result.red = runStatistics(calls.wrongRed.data(), judged, n, false, &redWrong);
-    result.blue = runStatistics(calls.wrongBlue.data(), judged, n, true, &blueWrong);
+    result.red = calls.judgedRed.statistics(n, wholeAccuracy(Ball::Red), &redWrong);
+    result.blue = calls.judgedBlue.statistics(n, wholeAccuracy(Ball::Blue), &blueWrong);
     result.redCalls = {static_cast<int>(judged), static_cast<int>(judged - redWrong)};
     result.blueCalls = {static_cast<int>(judged), static_cast<int>(judged - blueWrong)};
     result.verifiedThrough = history.issue(0);
     if (!addedAt.empty()) {
-        // Bit i is the call judged against draw i: the forward calls are the first ones.
+        // Judged call i is judged against draw i: the forward calls are the newest ones.
         const std::size_t forward = std::min(drawsNewerThan(history, addedAt), judged);
-        const auto redWrongSince = setBits(calls.wrongRed.data(), forward);
-        const auto blueWrongSince = setBits(calls.wrongBlue.data(), forward);
         result.forward.since = std::string(addedAt);
-        result.forward.red = {static_cast<int>(forward), static_cast<int>(forward - redWrongSince)};
-        result.forward.blue = {static_cast<int>(forward),
-                               static_cast<int>(forward - blueWrongSince)};
+        result.forward.red = calls.judgedRed.counts(forward);
+        result.forward.blue = calls.judgedBlue.counts(forward);
     }
     return result;
 }
@@ -295,8 +273,7 @@ Result<BacktestResult> bringForward(const Program& program, const BacktestResult
 
 namespace {
 
-// The stored state carried over draws p-1..0, given the calls of draws 0..p (calls[j] is
-// judged against draw j - 1).
+// The stored state carried over draws p-1..0, given the calls made from draws 0..p.
 BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& history, std::size_t p,
                           const std::uint8_t* red, const std::uint8_t* blue,
                           std::size_t drawsRead) {
@@ -310,27 +287,23 @@ BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& histo
     // The draws 0..newer-1 are newer than the issue the formula was added at.
     const std::size_t newer =
         result.forward.known() ? drawsNewerThan(history, result.forward.since) : 0;
-    // Oldest first: the call of draw j, judged against draw j - 1, is newer than every call
-    // judged so far.
+    // Oldest first: the call of draw j is newer than every call judged so far.
     for (std::size_t j = p; j >= 1; --j) {
-        const bool redWrong = redCallIsWrong(red[j], history.reds(j - 1));
-        const bool blueWrong = blueCallIsWrong(blue[j], history.blue(j - 1));
-        extendRuns(result.red, result.redCalls.judged++, redWrong);
-        extendRuns(result.blue, result.blueCalls.judged++, blueWrong);
-        result.redCalls.right += redWrong ? 0 : 1;
-        result.blueCalls.right += blueWrong ? 0 : 1;
-        if (j - 1 < newer) {
-            ++result.forward.red.judged;
-            ++result.forward.blue.judged;
-            result.forward.red.right += redWrong ? 0 : 1;
-            result.forward.blue.right += blueWrong ? 0 : 1;
+        const bool redWrong = callIsWrong(CallRule::red(), red[j], history, j);
+        const bool blueWrong = callIsWrong(CallRule::blue(), blue[j], history, j);
+        addJudgedCall(result.red, result.redCalls, redWrong);
+        addJudgedCall(result.blue, result.blueCalls, blueWrong);
+        if (j - 1 < newer) {  // judged against a draw newer than the issue it was added at
+            result.forward.red.add(redWrong);
+            result.forward.blue.add(blueWrong);
         }
     }
-    result.red.accuracy = accuracyOf(
-        static_cast<std::size_t>(result.redCalls.judged - result.redCalls.right), drawsRead, false);
+    result.red.accuracy =
+        accuracyOf(static_cast<std::size_t>(result.redCalls.judged - result.redCalls.right),
+                   drawsRead, wholeAccuracy(Ball::Red));
     result.blue.accuracy =
         accuracyOf(static_cast<std::size_t>(result.blueCalls.judged - result.blueCalls.right),
-                   drawsRead, true);
+                   drawsRead, wholeAccuracy(Ball::Blue));
     result.verifiedThrough = history.issue(0);
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The back-test: one formula judged over the whole history, newest draw first. Each draw's call
-// is judged against the draw that follows it; the statistics are the accuracy and the longest
-// and current runs of wrong and right calls, for the red call and the blue call.
+// is judged against the draw that follows it (the judged-calls column of core/calls); the
+// statistics are the accuracy and the longest and current runs of wrong and right calls, for
+// the red call and the blue call.
 
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/calls/judged_calls.h"
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
 #include "core/common/run_statistics.h"
@@ -17,20 +19,6 @@
 #include "core/history/draw_history.h"
 
 namespace strikeout {
-
-// The calls judged and the right ones among them, for one colour: with the runs, what bringing
-// the statistics forward over new draws needs.
-struct CallCounts {
-    int judged = 0;
-    int right = 0;
-
-    bool operator==(const CallCounts&) const = default;
-};
-
-// The percentage of right calls, exactly (not rounded as the stored accuracy is); 0 without calls.
-inline double exactAccuracy(const CallCounts& calls) {
-    return calls.judged > 0 ? 100.0 * calls.right / calls.judged : 0;
-}
 
 // What a formula's calls did after it was added to the library: the calls judged against the
 // draws newer than `since`, the issue it was added at, and the right ones. No one chose the

@@ -53,9 +53,6 @@ std::int64_t wholePartCut(double value);
 int redFold(std::int64_t n);
 int blueFold(std::int64_t n);
 
-// A red call is wrong when it is one of the following draw's six reds; a blue call (single
-// number) when it is the following draw's blue.
-bool redCallIsWrong(int call, const std::array<int, 6>& followingReds);
-bool blueCallIsWrong(int call, int followingBlue);
+// What makes a call right or wrong, and the judged-calls column, are in core/calls.
 
 }  // namespace strikeout

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "core/backtest/call_judge.h"
+#include "core/calls/call_rule.h"
 #include "core/formula/column_kernels.h"
 #include "core/formula/fold_columns.h"
 
@@ -46,18 +46,6 @@ std::uint64_t hashBytes(const std::uint8_t* bytes, std::size_t n) {
     return h;
 }
 
-// 64 flags of 0 or 1, one a byte, as the bits of one word (flag i is bit i).
-void packFlags(const std::uint8_t* flags, std::size_t n, std::uint64_t* bits) {
-    for (std::size_t start = 0; start < n; start += 64) {
-        std::uint64_t word = 0;
-        const std::size_t end = std::min(n, start + 64);
-        for (std::size_t i = start; i < end; ++i) {
-            word |= static_cast<std::uint64_t>(flags[i] & 1U) << (i - start);
-        }
-        bits[start / 64] = word;
-    }
-}
-
 }  // namespace
 
 CandidateEvaluator::CandidateEvaluator(const DrawHistory& history, std::size_t first,
@@ -71,8 +59,7 @@ CandidateEvaluator::CandidateEvaluator(const DrawHistory& history, std::size_t f
       absolute_(kBlockSize),
       red_(count),
       blue_(count),
-      calls_(count),
-      wrongBits_((count + 63) / 64 + 1) {}
+      calls_(count) {}
 
 // The steps into column instructions. Parts with no draw name are worked out once by the plain
 // definition of their operation, unless it fails there (then every draw fails, as in the
@@ -213,37 +200,12 @@ std::uint64_t CandidateEvaluator::behaviour() const {
 void CandidateEvaluator::judge(CandidateOutcome& outcome) {
     // The call of window draw j is judged against draw j - 1, the one after it; the newest
     // draw's call is for a draw the window does not hold.
-    const std::size_t judged = count_ - 1;
-    std::fill(wrongBits_.begin(), wrongBits_.end(), 0);
-    if (kind_.ball == Ball::Red) {
-        std::copy(red_.begin(), red_.end(), calls_.begin());
-        const std::uint8_t* following[6];
-        for (int k = 0; k < 6; ++k) {
-            following[k] = history_.ballBytes(k).data() + first_;
-        }
-        judgeRedCalls(red_.data() + 1, following, judged, wrongBits_.data());
-    } else if (kind_.blueMode == BlueMode::SingleNumber) {
-        std::copy(blue_.begin(), blue_.end(), calls_.begin());
-        judgeBlueCalls(blue_.data() + 1, history_.ballBytes(6).data() + first_, judged,
-                       wrongBits_.data());
-    } else {
-        const bool parity = kind_.blueMode == BlueMode::Parity;
-        for (std::size_t i = 0; i < count_; ++i) {
-            calls_[i] = static_cast<std::uint8_t>(parity ? blue_[i] % 2 : (blue_[i] > 8 ? 1 : 0));
-        }
-        // red_ is free again: it holds the wrong flags.
-        for (std::size_t j = 0; j < judged; ++j) {
-            red_[j] =
-                blueCallIsRight(kind_.blueMode, blue_[j + 1], history_.blue(first_ + j)) ? 0 : 1;
-        }
-        packFlags(red_.data(), judged, wrongBits_.data());
-    }
-    int wrong = 0;
-    for (std::size_t w = 0; w < (judged + 63) / 64; ++w) {
-        wrong += std::popcount(wrongBits_[w]);
-    }
-    outcome.wrong = wrong;
-    outcome.statistics = runStatistics(wrongBits_.data(), judged, count_, kind_.ball == Ball::Blue);
+    const std::uint8_t* numbers = kind_.ball == Ball::Red ? red_.data() : blue_.data();
+    callKeys(kind_, numbers, count_, calls_.data());
+    judged_.judge(kind_, numbers, history_, first_, count_);
+    std::size_t wrong = 0;
+    outcome.statistics = judged_.statistics(count_, wholeAccuracy(kind_.ball), &wrong);
+    outcome.wrong = static_cast<int>(wrong);
 }
 
 }  // namespace strikeout

@@ -2,8 +2,8 @@
 // One mined formula back-tested over a window of the history without going through its text:
 // the postfix steps become column instructions (constant parts worked out once, as the formula
 // compiler does), run with the formula engine's own column kernels a block at a time, folded
-// into calls and judged by the back-test's own judge. The statistics are those of the formula
-// back-test over a history that holds only the window's draws.
+// into calls and judged by the judged-calls column of core/calls. The statistics are those of the
+// formula back-test over a history that holds only the window's draws.
 //
 // One evaluator per thread: it keeps its working columns between candidates.
 
@@ -12,20 +12,18 @@
 #include <optional>
 #include <vector>
 
-#include "core/backtest/backtest.h"
+#include "core/calls/call_rule.h"
+#include "core/calls/judged_calls.h"
+#include "core/common/run_statistics.h"
 #include "core/formula/operation.h"
 #include "core/history/draw_history.h"
 #include "core/mining/formula_space.h"
-#include "core/prediction/ball.h"
-#include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 
-// What a mined formula calls: a red number, a blue number, or a blue class (odd/even, small/big).
-struct CallKind {
-    Ball ball = Ball::Red;
-    BlueMode blueMode = BlueMode::SingleNumber;  // blue only
-};
+// What a mined formula calls, and how it is judged: a red number, a blue number, or a blue
+// class (odd/even, small/big).
+using CallKind = CallRule;
 
 struct CandidateOutcome {
     bool rejected = false;  // the formula fails on some draw of the window
@@ -78,8 +76,8 @@ private:
     std::vector<double> absolute_;
     std::vector<std::uint8_t> red_;
     std::vector<std::uint8_t> blue_;
-    std::vector<std::uint8_t> calls_;
-    std::vector<std::uint64_t> wrongBits_;
+    std::vector<std::uint8_t> calls_;  // keys
+    JudgedCalls judged_;
 };
 
 }  // namespace strikeout

@@ -10,6 +10,7 @@
 
 #include "core/analysis/chance_model.h"
 #include "core/analysis/significance.h"
+#include "core/calls/call_rule.h"
 #include "core/common/worker_pool.h"
 #include "core/formula/formula.h"
 #include "core/formula/parser.h"
@@ -175,15 +176,8 @@ Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const Draw
         if (!known[i]) {
             continue;
         }
-        const std::int64_t whole = wholePartWithAllowance(values[i]);
-        bool right = false;
-        if (kind.ball == Ball::Red) {
-            right = !redCallIsWrong(redFold(whole), history.reds(i - 1));
-        } else {
-            right = blueCallIsRight(kind.blueMode, blueFold(whole), history.blue(i - 1));
-        }
         ++s.calls;
-        s.right += right ? 1 : 0;
+        s.right += valueCallIsWrong(kind, values[i], history, i) ? 0 : 1;
     }
     const double p0 = chanceOf(kind);
     s.accuracy = s.calls > 0 ? 100.0 * s.right / s.calls : 0;

@@ -1,9 +1,5 @@
 #pragma once
-// Which computation page a piece of prediction work is for: the red page calls red numbers
-// (1..33), the blue page blue numbers (1..16) or blue classes.
+// Which computation page a piece of prediction work is for: Ball, the colour of a call, lives
+// with the judging rules in core/calls/call_rule.h.
 
-namespace strikeout {
-
-enum class Ball { Red, Blue };
-
-}  // namespace strikeout
+#include "core/calls/call_rule.h"

@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "core/calls/call_rule.h"
+#include "core/calls/judged_calls.h"
 #include "core/common/worker_pool.h"
 #include "core/db/formula_table.h"
 #include "core/formula/formula.h"
@@ -66,39 +68,22 @@ public:
     std::optional<BlockRun> check;
 };
 
-// Judges each call from draw first+k (k >= 1) against the draw that follows it, first+k-1, and
-// returns the length of the newest run of the wanted kind.
+// The newest run of the wanted kind among the calls of values[k], k >= 1, each the value of
+// draw first + k (values[0], of draw first itself, is the call for the draw after it).
 class RecentRun {
 public:
     RecentRun(const DrawHistory& history, const SearchSettings& settings)
         : history_(history),
-          ball_(settings.ball),
-          mode_(settings.blueMode),
+          rule_(callRule(settings.ball, settings.blueMode)),
           wantRight_(settings.runKind == RunKind::Right) {}
 
     int length(const double* values, std::size_t count, std::size_t first) const {
-        int run = 0;
-        for (std::size_t k = 1; k < count; ++k) {
-            if (isRight(values[k], first + k - 1) != wantRight_) {
-                break;
-            }
-            ++run;
-        }
-        return run;
+        return static_cast<int>(recentRun(rule_, values, history_, first, count, wantRight_));
     }
 
 private:
-    bool isRight(double value, std::size_t following) const {
-        const std::int64_t whole = wholePartWithAllowance(value);
-        if (ball_ == Ball::Red) {
-            return !redCallIsWrong(redFold(whole), history_.reds(following));
-        }
-        return blueCallIsRight(mode_, blueFold(whole), history_.blue(following));
-    }
-
     const DrawHistory& history_;
-    Ball ball_;
-    std::optional<BlueMode> mode_;
+    std::optional<CallRule> rule_;
     bool wantRight_;
 };
 

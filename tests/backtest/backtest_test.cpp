@@ -3,6 +3,7 @@
 
 #include "core/backtest/backtest.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/backtest/call_judge.h"
+#include "core/calls/call_judge.h"
 #include "core/db/formula_table.h"
 #include "core/db/record_set.h"
 #include "core/formula/formula.h"
@@ -297,8 +298,11 @@ TEST(Backtest, MatchesTheLiteralRulesOnTheRealHistory) {
         for (std::size_t j = 2; j <= n; ++j) {
             const ScalarOutcome value = evaluateAtDraw((*program)->tree(), history, j - 1);
             const std::int64_t whole = wholePartWithAllowance(std::fabs(value.value));
-            red.judge(static_cast<int>(j), redCallIsWrong(redFold(whole), history.reds(j - 2)));
-            blue.judge(static_cast<int>(j), blueCallIsWrong(blueFold(whole), history.blue(j - 2)));
+            // Wrong: the number called is drawn in the following draw.
+            const auto reds = history.reds(j - 2);
+            red.judge(static_cast<int>(j),
+                      std::find(reds.begin(), reds.end(), redFold(whole)) != reds.end());
+            blue.judge(static_cast<int>(j), blueFold(whole) == history.blue(j - 2));
         }
         expectRuns(result->red, red.longestWrong, red.longestRight, red.currentWrong,
                    red.currentRight);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/backtest/backtest.h"
-#include "core/backtest/call_judge.h"
+#include "core/calls/call_judge.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/migrations.h"

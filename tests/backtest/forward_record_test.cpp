@@ -2,6 +2,7 @@
 // forward draw by draw, worked out by a full verification of the library or of a list of
 // formulas, it is the same, and it is what a slow count over the draws gives.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "core/backtest/backtest.h"
-#include "core/backtest/call_judge.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/query.h"
@@ -103,8 +103,10 @@ ForwardRecord slowForward(const std::string& formula, const DrawHistory& history
         const std::int64_t whole = wholePartWithAllowance(std::fabs(outcome.value));
         ++record.red.judged;
         ++record.blue.judged;
-        record.red.right += redCallIsWrong(redFold(whole), history.reds(j - 1)) ? 0 : 1;
-        record.blue.right += blueCallIsWrong(blueFold(whole), history.blue(j - 1)) ? 0 : 1;
+        // Right: the number called is not drawn in the following draw.
+        const auto reds = history.reds(j - 1);
+        record.red.right += std::find(reds.begin(), reds.end(), redFold(whole)) == reds.end();
+        record.blue.right += blueFold(whole) != history.blue(j - 1);
     }
     return record;
 }

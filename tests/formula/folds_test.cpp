@@ -1,5 +1,5 @@
 // The whole part with its allowance, the red and blue folds (one value at a time and a column
-// at a time) and the call checks.
+// at a time).
 
 #include <cmath>
 #include <cstdint>
@@ -107,16 +107,6 @@ TEST(Folds, WholePartAllowanceAndCut) {
     EXPECT_EQ(redFold(wholePartCut(32.9999999999995)), 32);
     EXPECT_EQ(redFold(wholePartWithAllowance(1e300)),
               redFold(static_cast<std::int64_t>(std::fmod(1e300, 528.0))));
-}
-
-TEST(Folds, CallChecks) {
-    const std::array<int, 6> reds{1, 5, 12, 20, 28, 33};
-    EXPECT_TRUE(redCallIsWrong(12, reds));
-    EXPECT_FALSE(redCallIsWrong(13, reds));
-    // A red call of 12 against a draw whose blue is 12 but whose reds lack it is right.
-    EXPECT_FALSE(redCallIsWrong(12, {1, 2, 3, 4, 5, 6}));
-    EXPECT_TRUE(blueCallIsWrong(12, 12));
-    EXPECT_FALSE(blueCallIsWrong(12, 11));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/prediction/page_choices.h"
-
 namespace strikeout {
 namespace {
 
@@ -45,24 +43,6 @@ TEST(ResultToken, BlueTokensCutTheFractionAndFollowTheMode) {
         EXPECT_EQ(blueToken(c.value, BlueMode::Size), c.size) << c.value;
     }
     EXPECT_EQ(blueToken(5, std::nullopt), std::nullopt);
-}
-
-TEST(BlueMode, JudgesACallAgainstTheFollowingBlue) {
-    const struct {
-        const char* mode;
-        int call;
-        int blue;
-        bool right;
-    } cases[] = {
-        {"单码", 5, 5, false}, {"单码", 5, 6, true},   {"大小", 8, 9, true},
-        {"大小", 8, 1, false}, {"大小", 9, 16, false}, {"单双", 16, 2, false},
-        {"单双", 16, 3, true}, {"单双", 1, 15, false}, {"", 5, 6, false},
-        {"其他", 8, 9, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(blueCallIsRight(choiceOf(kBlueModeChoices, c.mode), c.call, c.blue), c.right)
-            << c.mode << ' ' << c.call << ' ' << c.blue;
-    }
 }
 
 }  // namespace

@@ -140,7 +140,9 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
         int run = 0;
         for (std::size_t k = 1; k < values.size(); ++k) {
             const int call = redFold(wholePartWithAllowance(values[k]));
-            if (!redCallIsWrong(call, history.reds(first + k - 1)) != wantRight) {
+            const auto reds = history.reds(first + k - 1);
+            const bool right = std::find(reds.begin(), reds.end(), call) == reds.end();
+            if (right != wantRight) {
                 break;
             }
             ++run;

@@ -1,11 +1,13 @@
 #pragma once
-// Judging a formula's calls over the whole history and the statistics that come of it.
+// The fast forms of judging: whole columns of calls judged with byte compares into bit sets
+// (one bit a judged call, set when it is wrong), and the runs and accuracy counted from those
+// bits. JudgedCalls (judged_calls.h) is how the rest of the program reaches them.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "core/backtest/backtest.h"
-#include "core/history/draw_history.h"
+#include "core/calls/call_rule.h"
+#include "core/common/run_statistics.h"
 
 namespace strikeout {
 
@@ -15,6 +17,10 @@ void judgeRedCalls(const std::uint8_t* calls, const std::uint8_t* const followin
                    std::uint64_t* wrongBits);
 void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, std::size_t m,
                     std::uint64_t* wrongBits);
+// The same for blue numbers judged by their class (mode Parity or Size): wrong when the call
+// and the following blue are of one class.
+void judgeBlueClassCalls(BlueMode mode, const std::uint8_t* calls, const std::uint8_t* following,
+                         std::size_t m, std::uint64_t* wrongBits);
 
 // The runs of wrong (bit set) and right calls over m judged calls, newest first, and the
 // accuracy over `drawsRead` draws; `wholeAccuracy` cuts the wrong percentage to a whole

@@ -1,4 +1,4 @@
-#include "core/backtest/call_judge.h"
+#include "core/calls/call_judge.h"
 
 #include <algorithm>
 #include <bit>
@@ -69,6 +69,29 @@ STRIKEOUT_CLONES_AVX2 void judgeBlueBytes(const std::uint8_t* calls, const std::
     }
 }
 
+// A blue call and the following blue of one class: both odd or both even (parity), both small
+// (1..8) or both big (size). The class rule of callKey, in a form the compiler vectorises.
+STRIKEOUT_CLONES_AVX2 void judgeBlueClassBytes(bool parity, const std::uint8_t* calls,
+                                               const std::uint8_t* following, std::size_t m,
+                                               std::uint64_t* wrongBits) {
+    std::uint8_t wrong[64] = {};
+    for (std::size_t start = 0; start < m; start += 64) {
+        const std::size_t n = std::min<std::size_t>(64, m - start);
+        const std::uint8_t* c = calls + start;
+        const std::uint8_t* f = following + start;
+        if (parity) {
+            for (std::size_t i = 0; i < n; ++i) {
+                wrong[i] = static_cast<std::uint8_t>(((c[i] ^ f[i]) & 1U) ^ 1U);
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                wrong[i] = static_cast<std::uint8_t>((c[i] > 8) == (f[i] > 8));
+            }
+        }
+        wrongBits[start / 64] = packFlags(wrong, n);
+    }
+}
+
 #if defined(__x86_64__)
 // With AVX-512BW a comparison of 64 bytes gives the 64 flags as a word at once. The loads are
 // masked at the end: bytes past m are neither read nor compared.
@@ -130,6 +153,11 @@ void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, st
     }
 #endif
     judgeBlueBytes(calls, following, m, wrongBits);
+}
+
+void judgeBlueClassCalls(BlueMode mode, const std::uint8_t* calls, const std::uint8_t* following,
+                         std::size_t m, std::uint64_t* wrongBits) {
+    judgeBlueClassBytes(mode == BlueMode::Parity, calls, following, m, wrongBits);
 }
 
 namespace {

@@ -1,0 +1,138 @@
+// The judged-calls column against the rule read one call at a time: every colour and mode,
+// columns that start anywhere in the real history and end around the 64-call words, the counts
+// of the newest calls, the statistics, and the recent run.
+
+#include "core/calls/judged_calls.h"
+
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/calls/call_judge.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+const DrawHistory& realHistory() {
+    static const DrawHistory history(testing::realHistory());
+    return history;
+}
+
+// Calls of the colour's numbers, few distinct ones so that many are wrong.
+std::vector<std::uint8_t> randomCalls(Ball ball, std::size_t n, std::mt19937& random) {
+    std::uniform_int_distribution<int> number(1, ball == Ball::Red ? 33 : 16);
+    std::vector<std::uint8_t> calls(n);
+    for (auto& call : calls) {
+        call = static_cast<std::uint8_t>(number(random));
+    }
+    return calls;
+}
+
+const CallRule kRules[] = {CallRule::red(), CallRule::blue(), CallRule::blue(BlueMode::Parity),
+                           CallRule::blue(BlueMode::Size)};
+
+TEST(JudgedCalls, TheColumnJudgesEachCallAgainstTheDrawAfterIt) {
+    const DrawHistory& history = realHistory();
+    ASSERT_GT(history.size(), 3400U);
+    std::mt19937 random(23);
+    for (const CallRule& rule : kRules) {
+        for (const std::size_t first : {0UL, 1UL, 77UL, 3000UL}) {
+            for (const std::size_t count :
+                 {0UL, 1UL, 2UL, 64UL, 65UL, 66UL, 129UL, history.size() - first}) {
+                if (first + count > history.size()) {
+                    continue;
+                }
+                SCOPED_TRACE(::testing::Message() << "blue mode " << static_cast<int>(rule.blueMode)
+                                                  << (rule.ball == Ball::Red ? " red" : " blue")
+                                                  << ", draws " << first << " + " << count);
+                const auto calls = randomCalls(rule.ball, count, random);
+                JudgedCalls judged;
+                judged.judge(rule, calls.data(), history, first, count);
+                const std::size_t m = count > 0 ? count - 1 : 0;
+                ASSERT_EQ(judged.size(), m);
+                RunStatistics literal;
+                CallCounts counts;
+                std::vector<int> wrongBefore{0};  // wrong calls among the newest i
+                for (std::size_t i = 0; i < m; ++i) {
+                    // Call i is made from draw first + i + 1, for draw first + i.
+                    const bool wrong = callIsWrong(rule, calls[i + 1], history, first + i + 1);
+                    ASSERT_EQ(judged.wrong(i), wrong) << i;
+                    wrongBefore.push_back(wrongBefore.back() + (wrong ? 1 : 0));
+                }
+                // The runs and counts the same calls give one by one, oldest first.
+                for (std::size_t i = m; i-- > 0;) {
+                    addJudgedCall(literal, counts, judged.wrong(i));
+                }
+                const std::uint64_t past = ~((std::uint64_t{1} << (m % 64)) - 1);
+                EXPECT_EQ(judged.wrongBits()[m / 64] & past, 0U) << "bits past the calls";
+                for (const std::size_t newest : {0UL, 1UL, 63UL, 64UL, m / 2, m}) {
+                    if (newest <= m) {
+                        EXPECT_EQ(judged.counts(newest),
+                                  (CallCounts{static_cast<int>(newest),
+                                              static_cast<int>(newest) - wrongBefore[newest]}));
+                    }
+                }
+                EXPECT_EQ(counts, judged.counts(m));
+                if (count == 0) {
+                    continue;  // no draw read: no accuracy
+                }
+                std::size_t wrongCalls = 0;
+                RunStatistics statistics =
+                    judged.statistics(count, wholeAccuracy(rule.ball), &wrongCalls);
+                EXPECT_EQ(wrongCalls, judged.wrongCount());
+                EXPECT_EQ(statistics.accuracy,
+                          accuracyOf(wrongCalls, count, wholeAccuracy(rule.ball)));
+                statistics.accuracy = literal.accuracy;
+                EXPECT_EQ(statistics, literal);
+            }
+        }
+    }
+}
+
+TEST(JudgedCalls, TheRecentRunIsTheNewestRunOfTheWantedKind) {
+    const DrawHistory& history = realHistory();
+    std::mt19937 random(5);
+    for (const CallRule& rule : kRules) {
+        for (const std::size_t first : {0UL, 10UL, 500UL}) {
+            for (const std::size_t count : {0UL, 1UL, 2UL, 8UL, 40UL}) {
+                const auto calls = randomCalls(rule.ball, count, random);
+                // Values that call those numbers: the number plus a multiple of 528.
+                std::vector<double> values;
+                for (const std::uint8_t call : calls) {
+                    values.push_back(call + 528.0 * static_cast<double>(values.size() % 3));
+                }
+                for (const bool wantRight : {true, false}) {
+                    std::size_t literal = 0;
+                    for (std::size_t k = 1; k < count; ++k) {
+                        if (callIsWrong(rule, calls[k], history, first + k) == wantRight) {
+                            break;
+                        }
+                        ++literal;
+                    }
+                    EXPECT_EQ(recentRun(rule, calls.data(), history, first, count, wantRight),
+                              literal);
+                    EXPECT_EQ(recentRun(rule, values.data(), history, first, count, wantRight),
+                              literal);
+                    if (count == 0) {
+                        continue;
+                    }
+                    // The column says the same: its current run of that kind.
+                    JudgedCalls judged;
+                    judged.judge(rule, calls.data(), history, first, count);
+                    const RunStatistics s = judged.statistics(count, false);
+                    EXPECT_EQ(static_cast<int>(literal),
+                              wantRight ? s.currentRight : s.currentWrong);
+                }
+            }
+        }
+    }
+    // With no rule every call is wrong: a run of wrong calls as long as the calls judged.
+    const std::vector<std::uint8_t> calls(9, 3);
+    EXPECT_EQ(recentRun(std::nullopt, calls.data(), history, 0, calls.size(), false), 8U);
+    EXPECT_EQ(recentRun(std::nullopt, calls.data(), history, 0, calls.size(), true), 0U);
+}
+
+}  // namespace
+}  // namespace strikeout
