@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
@@ -376,49 +374,40 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     Tally total(targets);
     const auto thresholds = thresholdsOf(settings.criteria);
     if (thresholds && targets > 0) {
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> stopped{false};
-        std::mutex merge;
+        // A slot's tally and working columns; the calling thread works slot 0 and reports.
+        struct Slot {
+            bool reports;
+            Tally tally;
+            FormulaPass pass;
+        };
         const std::size_t chunks = (formulas.size() + kChunk - 1) / kChunk;
-        auto work = [&](const ProgressFn* progress) {
-            Tally tally(targets);
-            FormulaPass pass(history, settings, *thresholds, targets, options.cancel);
-            for (std::size_t chunk = next.fetch_add(1); chunk < chunks; chunk = next.fetch_add(1)) {
-                if (stopped.load() ||
-                    (options.cancel != nullptr && options.cancel->isCancelled())) {
-                    stopped.store(true);
-                    break;
+        const bool completed = WorkerPool::shared().reduce(
+            chunks,
+            [&](std::size_t slot) {
+                return Slot{slot == 0, Tally(targets),
+                            FormulaPass(history, settings, *thresholds, targets, options.cancel)};
+            },
+            [&](Slot& slot, std::size_t chunk) {
+                if (options.cancel != nullptr && options.cancel->isCancelled()) {
+                    return false;
                 }
                 const std::size_t end = std::min(formulas.size(), (chunk + 1) * kChunk);
-                for (std::size_t i = chunk * kChunk; i < end && !stopped.load(); ++i) {
-                    pass.run(formulas[i], tally);
-                    if (pass.stopped()) {
-                        stopped.store(true);
+                for (std::size_t i = chunk * kChunk; i < end; ++i) {
+                    slot.pass.run(formulas[i], slot.tally);
+                    if (slot.pass.stopped()) {
+                        return false;
                     }
                 }
-                if (stopped.load()) {
-                    break;
+                if (slot.reports && options.progress) {
+                    options.progress(static_cast<long long>(end),
+                                     static_cast<long long>(formulas.size()));
                 }
-                if (progress != nullptr && *progress) {
-                    (*progress)(
-                        static_cast<long long>(std::min(formulas.size(), next.load() * kChunk)),
-                        static_cast<long long>(formulas.size()));
-                }
-            }
-            std::lock_guard lock(merge);
-            total.add(tally);
-        };
-        // The helpers run on the shared worker pool; this thread works too, and reports.
-        WorkerPool& pool = WorkerPool::shared();
-        const std::size_t helpers =
-            std::min<std::size_t>(options.threads > 0 ? static_cast<std::size_t>(options.threads)
-                                                      : std::max<std::size_t>(1, pool.size()) - 1,
-                                  chunks > 0 ? chunks - 1 : 0);
-        BlockRun run = pool.start(
-            helpers, [&](std::size_t) { work(nullptr); }, helpers + 1);
-        work(&options.progress);
-        run.finish();
-        if (stopped.load()) {
+                return true;
+            },
+            [&](Slot& slot) { total.add(slot.tally); },
+            // options.threads helpers besides this thread (0: one per core in all).
+            static_cast<std::size_t>(options.threads > 0 ? options.threads + 1 : 0));
+        if (!completed) {
             return Error{analysis_messages::kStopped};
         }
         if (options.progress) {

@@ -1,12 +1,10 @@
 #include "core/mining/formula_mining.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "core/analysis/chance_model.h"
 #include "core/analysis/significance.h"
@@ -137,15 +135,6 @@ Status checkSettings(const DrawHistory& history, const MiningSettings& settings)
     return success();
 }
 
-// Runs work(slot) for each slot 0..threads-1, at most `threads` at once: on the calling thread
-// and the shared worker pool.
-template <class Work>
-void onThreads(int threads, Work work) {
-    const auto slots = static_cast<std::size_t>(threads);
-    WorkerPool::shared().parallelFor(
-        slots, [&](std::size_t slot) { work(static_cast<int>(slot)); }, slots);
-}
-
 }  // namespace
 
 Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const DrawHistory& history,
@@ -252,19 +241,22 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
                    : sampledRank(settings.seed, static_cast<std::uint64_t>(index), space.size());
     };
 
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const int threads = options.threads > 0 ? options.threads : static_cast<int>(cores);
-    std::vector<std::unique_ptr<CandidateEvaluator>> evaluators;
-    for (int t = 0; t < threads; ++t) {
-        evaluators.push_back(std::make_unique<CandidateEvaluator>(history, first, window,
-                                                                  nameColumns, settings.kind));
-    }
-    std::vector<MiningTimes> threadTimes(static_cast<std::size_t>(threads));
+    // One evaluator for each slot of the worker pool's reductions, made when the slot first
+    // works and kept from block to block.
+    WorkerPool& pool = WorkerPool::shared();
+    const std::size_t threads = static_cast<std::size_t>(std::max(0, options.threads));
+    std::vector<std::unique_ptr<CandidateEvaluator>> evaluators(pool.threadsAtWork(threads));
+    // What a slot works with in one block: its evaluator and the thread-seconds it spends.
+    struct Slot {
+        CandidateEvaluator* evaluator;
+        MiningTimes times;
+    };
     std::vector<Judged> judged(kBlock);
     // Sized for a first block and grown as behaviours come: far fewer than the candidates.
     BehaviourSet seen(kBlock);
     Ranking ranking(settings.rank, static_cast<std::size_t>(settings.top));
     MiningTimes mergeTimes;
+    MiningTimes workTimes;  // the slots' thread-seconds, added up
 
     for (long long start = 0; start < result.planned; start += static_cast<long long>(kBlock)) {
         if (options.cancel != nullptr && options.cancel->isCancelled()) {
@@ -273,12 +265,18 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
         }
         const auto n = static_cast<std::size_t>(
             std::min<long long>(static_cast<long long>(kBlock), result.planned - start));
-        std::atomic<std::size_t> next{0};
-        onThreads(threads, [&](int slot) {
-            CandidateEvaluator& evaluator = *evaluators[static_cast<std::size_t>(slot)];
-            MiningTimes& times = threadTimes[static_cast<std::size_t>(slot)];
-            for (std::size_t from = next.fetch_add(kChunk); from < n;
-                 from = next.fetch_add(kChunk)) {
+        const std::size_t chunks = (n + kChunk - 1) / kChunk;
+        pool.reduce(
+            chunks,
+            [&](std::size_t slot) {
+                if (!evaluators[slot]) {
+                    evaluators[slot] = std::make_unique<CandidateEvaluator>(
+                        history, first, window, nameColumns, settings.kind);
+                }
+                return Slot{evaluators[slot].get(), MiningTimes{}};
+            },
+            [&](Slot& slot, std::size_t chunk) {
+                const std::size_t from = chunk * kChunk;
                 for (std::size_t i = from; i < std::min(n, from + kChunk); ++i) {
                     const auto t0 = Clock::now();
                     const MinedFormula formula =
@@ -286,16 +284,22 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
                     Judged& out = judged[i];
                     out.textLength = space.textLength(formula);
                     const auto t1 = Clock::now();
-                    out.outcome = evaluator.evaluate(formula);
+                    out.outcome = slot.evaluator->evaluate(formula);
                     const auto t2 = Clock::now();
-                    out.behaviour = out.outcome.rejected ? 0 : evaluator.behaviour();
+                    out.behaviour = out.outcome.rejected ? 0 : slot.evaluator->behaviour();
                     const auto t3 = Clock::now();
-                    times.generation += secondsOf(t1 - t0);
-                    times.evaluation += secondsOf(t2 - t1);
-                    times.duplicates += secondsOf(t3 - t2);
+                    slot.times.generation += secondsOf(t1 - t0);
+                    slot.times.evaluation += secondsOf(t2 - t1);
+                    slot.times.duplicates += secondsOf(t3 - t2);
                 }
-            }
-        });
+                return true;
+            },
+            [&](const Slot& slot) {
+                workTimes.generation += slot.times.generation;
+                workTimes.evaluation += slot.times.evaluation;
+                workTimes.duplicates += slot.times.duplicates;
+            },
+            threads);
         // Merged in generation order, so the outcome does not depend on the threads.
         for (std::size_t i = 0; i < n; ++i) {
             const Judged& candidate = judged[i];
@@ -347,11 +351,9 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
     mergeTimes.ranking += secondsOf(Clock::now() - holdoutStart);
 
     result.times = mergeTimes;
-    for (const MiningTimes& t : threadTimes) {
-        result.times.generation += t.generation;
-        result.times.evaluation += t.evaluation;
-        result.times.duplicates += t.duplicates;
-    }
+    result.times.generation += workTimes.generation;
+    result.times.evaluation += workTimes.evaluation;
+    result.times.duplicates += workTimes.duplicates;
     return result;
 }
 

@@ -36,7 +36,7 @@ struct MiningSettings {
 };
 
 struct MiningOptions {
-    int threads = 0;      // 0: one per core
+    int threads = 0;      // threads at work, the calling thread included; 0: one per core
     ProgressFn progress;  // (candidates done, candidates)
     const CancelFlag* cancel = nullptr;
 };
