@@ -119,9 +119,7 @@ void addMineCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         ->add_option("--rank", mine->rank, "rank by p (p-value), accuracy or longest (right run)")
         ->check(CLI::IsMember({"p", "accuracy", "longest"}))
         ->capture_default_str();
-    command->add_option("--threads", mine->threads, "threads (0: one per core)")
-        ->check(wholeNumberFrom(0, kMostThreads))
-        ->capture_default_str();
+    addThreadsOption(command, mine->threads);
     command->add_flag("--json", mine->json, "one JSON object");
     command->add_flag("--add", mine->add,
                       "store the kept formulas in the library, verified over the whole history");

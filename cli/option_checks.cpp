@@ -25,6 +25,12 @@ CLI::Validator oneOfTexts(std::span<const std::string_view> texts) {
         "{" + list + "}");
 }
 
+void addThreadsOption(CLI::App* command, int& threads) {
+    command->add_option("--threads", threads, "threads at work at once (0: one per core)")
+        ->check(wholeNumberFrom(0, kMostThreads))
+        ->capture_default_str();
+}
+
 CLI::Validator wholeNumberFrom(long long least, long long most) {
     const std::string range = std::to_string(least) + " 到 " + std::to_string(most);
     return CLI::Validator(

@@ -17,6 +17,10 @@ namespace strikeout::cli {
 CLI::Validator oneOfTexts(std::span<const std::string_view> texts);
 // The most worker threads a command takes: each costs memory, and no machine has more cores.
 inline constexpr long long kMostThreads = 1024;
+// --threads N of the commands that work on several threads (verify-all, strategy, mine), with
+// its one meaning: N threads at work at once, the command's own thread included; 0 (the
+// default) one per core.
+void addThreadsOption(CLI::App* command, int& threads);
 
 // A whole number (digits, an optional minus) from `least` to `most`.
 CLI::Validator wholeNumberFrom(long long least, long long most = 1'000'000'000);

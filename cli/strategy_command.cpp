@@ -50,7 +50,7 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     }
     const DrawHistoryPtr history = *loaded;
     StrategyOptions run;
-    run.threads = options.threads > 0 ? options.threads - 1 : 0;
+    run.threads = options.threads;
     if (stderrIsTerminal()) {
         run.progress = [](long long done, long long total) {
             std::cerr << '\r' << done << '/' << total << (done == total ? "\n" : "") << std::flush;
@@ -81,9 +81,7 @@ void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run
     command->add_option("--targets", strategy->targets, "how many of the newest draws to test on")
         ->check(wholeNumberFrom(1))
         ->capture_default_str();
-    command->add_option("--threads", strategy->threads, "threads (0: one per core)")
-        ->check(wholeNumberFrom(0, kMostThreads))
-        ->capture_default_str();
+    addThreadsOption(command, strategy->threads);
     command->add_flag("--json", strategy->json, "one JSON object");
     command->callback([&run, &options, strategy] {
         run = [&options, strategy] { return runStrategy(options, *strategy); };

@@ -124,9 +124,7 @@ void addVerifyAllCommand(CLI::App& app, const GlobalOptions& options, Runner& ru
     command->add_flag("--json", verify->json, "a JSON array, one object per formula");
     command->add_flag("--full", verify->full,
                       "verify every formula over the whole history, current or not");
-    command->add_option("--threads", verify->threads, "worker threads (0: one per core)")
-        ->check(wholeNumberFrom(0, kMostThreads))
-        ->capture_default_str();
+    addThreadsOption(command, verify->threads);
     command->callback([&run, &options, verify] {
         run = [&options, verify] { return runVerifyAll(options, *verify); };
     });

@@ -405,8 +405,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
                 return true;
             },
             [&](Slot& slot) { total.add(slot.tally); },
-            // options.threads helpers besides this thread (0: one per core in all).
-            static_cast<std::size_t>(options.threads > 0 ? options.threads + 1 : 0));
+            static_cast<std::size_t>(std::max(0, options.threads)));
         if (!completed) {
             return Error{analysis_messages::kStopped};
         }

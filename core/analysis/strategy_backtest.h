@@ -11,8 +11,8 @@
 // `killAt` votes. Each formula is evaluated once over the whole history and its statistics are
 // carried from the oldest draw forward, so K targets cost one pass, not K back-tests.
 //
-// Runs on the calling thread and `threads` helpers of the shared worker pool; `progress` is
-// called on the calling thread.
+// Runs on `threads` threads at work (the calling thread and helpers of the shared worker pool);
+// `progress` is called on the calling thread.
 
 #include <optional>
 #include <string>
@@ -70,7 +70,7 @@ struct StrategyResult {
 };
 
 struct StrategyOptions {
-    // Helpers besides the calling thread (no more than the pool has); 0: one per further core.
+    // Threads at work, the calling thread included; 0: one per core.
     int threads = 0;
     ProgressFn progress;  // (formulas done, formulas)
     const CancelFlag* cancel = nullptr;

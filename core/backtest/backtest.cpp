@@ -174,10 +174,9 @@ public:
         };
         Status written = success();
         {
-            // options.threads work besides this one, which writes (0: one per core).
+            // options.threads at work, this one included: it writes, and works the chunks no
+            // other thread has taken when it waits for them (0: one per core).
             WorkerPool& pool = WorkerPool::shared();
-            const std::size_t workers =
-                options_.threads > 0 ? static_cast<std::size_t>(options_.threads) : pool.size();
             BlockRun run = pool.start(
                 chunks,
                 [&](std::size_t chunk) {
@@ -192,7 +191,7 @@ public:
                         }
                     }
                 },
-                workers + 1);
+                static_cast<std::size_t>(std::max(0, options_.threads)));
             if (meanwhile) {
                 meanwhile();
             }

@@ -64,8 +64,9 @@ Status writeStatistics(Database& db, const BacktestResult& result);
 // worked out from the issue the stored formula was added at, set in `result` and stored with it.
 Status writeStatistics(Database& db, BacktestResult& result, const DrawHistory& history);
 
-// Library verification of many formulas on `threads` threads of the shared worker pool (0: all
-// of them, one per core) while the calling thread writes, results in the order given; writes the
+// Library verification of many formulas on `threads` threads at work (0: one per core): the
+// calling thread writes, and back-tests what no helper of the shared worker pool has taken when
+// it waits; results in the order given. Writes the
 // statistics of every accepted formula in one transaction, each with its forward record from the
 // issue its stored row was added at. `progress` is called with (done, total)
 // as results complete, from the calling thread; `cancel` may stop the work between formulas

@@ -54,9 +54,11 @@ struct BlockRun::State {
                 }
                 return false;
             }
-            // Not taken yet: the pool is busy elsewhere (or has no threads), so this thread
-            // takes the blocks up to it. A block already at work is waited for.
-            if (block >= next && !stopped) {
+            // Not done yet: this thread works meanwhile. When no pool thread has taken the block
+            // (the pool is busy elsewhere, or has no threads) it takes the blocks up to it; when
+            // a pool thread is at work on it, it takes a later block, waited for soon after.
+            // With nothing left to take, it waits.
+            if (!stopped && next < blocks) {
                 lock.unlock();
                 runOne();
                 continue;

@@ -1,7 +1,7 @@
 #pragma once
 // WorkerPool: a fixed set of threads for work split into numbered blocks.
 //
-// The calling thread takes blocks too while it waits (for a block not yet taken), so the work
+// The calling thread takes blocks too while it waits (any block not yet taken), so the work
 // gets done even when every pool thread is busy with someone else's blocks (or none could be
 // started), and a block may itself use the pool. An exception thrown by a block reaches the caller;
 // no block is started after one has failed. Each block writes only what is its own (slot i of a
@@ -43,7 +43,8 @@ public:
     // Stops and waits for the blocks already started.
     ~BlockRun();
 
-    // Waits until `block` is done, taking the blocks up to it when no pool thread has. False when
+    // Waits until `block` is done, working meanwhile on the blocks no pool thread has taken yet
+    // (those up to it, or later ones while a pool thread works on it). False when
     // the run was stopped before the block was started; rethrows the exception of a block that
     // failed at or before `block`, or that stopped the run before `block` was started.
     bool wait(std::size_t block);

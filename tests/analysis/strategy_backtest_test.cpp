@@ -1,7 +1,9 @@
 #include "core/analysis/strategy_backtest.h"
 
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,56 @@ TEST_F(StrategyBacktestTest, SummaryCountsAndChance) {
     EXPECT_NE(s.verdict.find("按此条件杀号 20 期：共杀 " + std::to_string(killed) + " 个"),
               std::string::npos)
         << s.verdict;
+}
+
+// --threads 1 is one thread at work: the calling thread works every block of formulas (and
+// reports after each), and the result is the one any number of threads gives.
+TEST_F(StrategyBacktestTest, OneThreadAtWorkIsTheCallingThreadAlone) {
+    std::vector<std::string> formulas;
+    for (int copy = 0; copy < 4; ++copy) {
+        formulas.insert(formulas.end(), formulas_->begin(), formulas_->end());
+    }
+    const DrawHistory history(*draws_);
+    StrategySettings settings;
+    settings.criteria = {Ball::Red,      Comparison::Greater, "75",
+                         RunKind::Right, Comparison::Greater, "0"};
+    settings.runKind = RunKind::Right;
+    settings.count = 1;
+    settings.targets = 15;
+    const auto total = static_cast<long long>(formulas.size());
+
+    std::vector<long long> reported;
+    StrategyOptions one;
+    one.threads = 1;
+    one.progress = [&](long long done, long long all) {
+        EXPECT_EQ(all, total);
+        reported.push_back(done);
+        // Time for any other thread at work to take the next block meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    };
+    const auto alone = runStrategyBacktest(formulas, history, settings, one);
+    ASSERT_TRUE(alone) << alone.error();
+    std::vector<long long> everyBlock;
+    for (long long done = 64; done < total; done += 64) {
+        everyBlock.push_back(done);
+    }
+    everyBlock.push_back(total);  // the last block
+    everyBlock.push_back(total);  // the end
+    EXPECT_EQ(reported, everyBlock);
+
+    for (const int threads : {0, 2, 3}) {
+        StrategyOptions several;
+        several.threads = threads;
+        const auto result = runStrategyBacktest(formulas, history, settings, several);
+        ASSERT_TRUE(result) << result.error();
+        ASSERT_EQ(result->targets.size(), alone->targets.size());
+        for (std::size_t t = 0; t < result->targets.size(); ++t) {
+            EXPECT_EQ(result->targets[t].candidates, alone->targets[t].candidates);
+            EXPECT_EQ(result->targets[t].passed, alone->targets[t].passed);
+            EXPECT_EQ(result->targets[t].killed, alone->targets[t].killed);
+        }
+        EXPECT_EQ(result->summary.verdict, alone->summary.verdict);
+    }
 }
 
 TEST(StrategyChanceTest, WrongKillDistributionAgreesWithEnumeration) {

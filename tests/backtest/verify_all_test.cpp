@@ -1,8 +1,11 @@
-// Library verification: the same statistics on one thread as on several, each equal to the
-// single back-test, all written in one go; rejected formulas are left alone; a stop writes
-// nothing.
+// Library verification: the same statistics on one thread (the calling thread alone) as on
+// several, each equal to the single back-test, all written in one go; rejected formulas are
+// left alone; a stop writes nothing.
 
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,12 +52,20 @@ TEST(VerifyAll, SeveralThreadsGiveWhatOneThreadGives) {
 
     std::vector<long long> progress;
     VerifyAllOptions single;
-    single.threads = 1;
+    single.threads = 1;  // one thread at work: the calling thread does it all
     single.progress = [&](long long done, long long total) {
         EXPECT_EQ(total, 300);
         progress.push_back(done);
     };
+    std::mutex mutex;
+    std::set<std::thread::id> textThreads;
+    single.appendText = [&](std::string&, const std::string&, const Result<BacktestResult>&) {
+        const std::lock_guard lock(mutex);
+        textThreads.insert(std::this_thread::get_id());
+    };
+    single.onText = [](std::string&) {};
     auto a = verifyAll(one.db(), formulas, history, single);
+    EXPECT_EQ(textThreads, std::set<std::thread::id>{std::this_thread::get_id()});
     VerifyAllOptions several;
     several.threads = 4;
     auto b = verifyAll(four.db(), formulas, history, several);

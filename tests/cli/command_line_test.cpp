@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/db/formula_table.h"
 #include "tests/prediction/prediction_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_database.h"
@@ -146,6 +147,32 @@ TEST(CommandLine, HelpNamesPlaceholdersDefaultsAndAnExample) {
         const auto help = runCommand({STRIKEOUT_CLI, command, "--help"});
         EXPECT_NE(help.out.find(std::string(command) + " [OPTIONS] FORMULA..."), std::string::npos)
             << help.out;
+    }
+}
+
+// --threads has one meaning wherever it is taken: the threads at work at once, 0 for one per
+// core; the results do not depend on it.
+TEST(CommandLine, ThreadsMeanTheSameInEveryCommand) {
+    for (const char* command : {"verify-all", "strategy", "mine"}) {
+        const auto help = runCommand({STRIKEOUT_CLI, command, "--help"});
+        EXPECT_NE(help.out.find("threads at work at once (0: one per core)"), std::string::npos)
+            << command << '\n'
+            << help.out;
+    }
+    testing::TempDatabase temp(testing::realHistory());
+    ASSERT_TRUE(
+        insertNewFormulas(temp.db(), {"红1+红2", "蓝*3", "红6-红1", "abs(19-蓝)", "出2+7"}));
+    std::string first;
+    for (const char* threads : {"1", "2", "0"}) {
+        SCOPED_TRACE(threads);
+        const auto result =
+            runCommand({STRIKEOUT_CLI, "--db", temp.path(), "strategy", "--targets", "30",
+                        "--count", "1", "--accuracy", "70", "--threads", threads});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (first.empty()) {
+            first = result.out;
+        }
+        EXPECT_EQ(result.out, first);
     }
 }
 
