@@ -44,6 +44,23 @@ std::size_t utf8CharLength(std::string_view text, std::size_t pos) {
     return length;
 }
 
+std::string_view withoutCutCharacter(std::string_view text) {
+    std::size_t lead = text.size();
+    std::size_t continuations = 0;
+    while (lead > 0 && continuations < 3 &&
+           isContinuation(static_cast<unsigned char>(text[lead - 1]))) {
+        --lead;
+        ++continuations;
+    }
+    if (lead == 0) {
+        return text;
+    }
+    --lead;
+    const auto byte = static_cast<unsigned char>(text[lead]);
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return continuations + 1 < length ? text.substr(0, lead) : text;
+}
+
 bool isValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = utf8CharLength(text, pos);

@@ -14,6 +14,10 @@ std::size_t utf8CharLength(std::string_view text, std::size_t pos);
 
 bool isValidUtf8(std::string_view text);
 
+// The text without a character cut at its end (the first bytes of a multi-byte character whose
+// last bytes are missing), as a byte limit leaves it.
+std::string_view withoutCutCharacter(std::string_view text);
+
 // The text with every byte that is not part of a well-formed character replaced by U+FFFD.
 std::string validUtf8(std::string_view text);
 

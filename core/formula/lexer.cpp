@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/common/utf8_text.h"
 #include "core/formula/formula_messages.h"
 
 namespace strikeout {
@@ -155,7 +156,7 @@ static_assert(everySymbolHasItsPlace(), "more symbols begin alike than kMostSymb
 std::string format(const char* pattern, const std::string& value) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, pattern, value.c_str());
-    return buffer;
+    return std::string(withoutCutCharacter(buffer));
 }
 
 class Lexer {
@@ -339,9 +340,9 @@ std::string readErrorMessageAt(const ReadError& error, int shown) {
     char buffer[kMessageBytes + 1];
     const int prefix = std::snprintf(buffer, sizeof buffer, msg::kAtPosition, error.position, "");
     const std::size_t room = kMessageBytes - std::min<std::size_t>(prefix, kMessageBytes);
-    const std::string reason = error.reason.substr(0, room);
+    const std::string reason(withoutCutCharacter(std::string_view(error.reason).substr(0, room)));
     std::snprintf(buffer, sizeof buffer, msg::kAtPosition, shown, reason.c_str());
-    return buffer;
+    return std::string(withoutCutCharacter(buffer));
 }
 
 bool tokenizeInto(std::string_view formula, std::vector<Token>& tokens, ReadError& error) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/utf8_text.h"
 #include "core/formula/compiler.h"
 #include "core/formula/formula.h"
 #include "core/formula/formula_messages.h"
@@ -217,7 +218,7 @@ std::string lowerAscii(std::string_view text) {
 std::string format(const char* pattern, const std::string& a, const std::string& b = {}) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, pattern, a.c_str(), b.c_str());
-    return buffer;
+    return std::string(withoutCutCharacter(buffer));
 }
 
 // Builds the syntax tree as the parser reads.

@@ -31,6 +31,19 @@ TEST(Utf8Text, OnlyWellFormedCharactersPass) {
     EXPECT_EQ(jsonString("\xFF\"\n"), "\"\uFFFD\\\"\\u000a\"");
 }
 
+TEST(Utf8Text, ACharacterCutAtTheEndIsDropped) {
+    const std::string red = "红";  // three bytes
+    EXPECT_EQ(withoutCutCharacter("ab" + red), "ab" + red);
+    EXPECT_EQ(withoutCutCharacter("ab" + red.substr(0, 2)), "ab");
+    EXPECT_EQ(withoutCutCharacter("ab" + red.substr(0, 1)), "ab");
+    EXPECT_EQ(withoutCutCharacter("\xF0\x9F\x98"), "");
+    EXPECT_EQ(withoutCutCharacter("a\xC3"), "a");
+    EXPECT_EQ(withoutCutCharacter("a\xC3\xA9"), "a\xC3\xA9");
+    EXPECT_EQ(withoutCutCharacter(""), "");
+    // Bytes that are no character stay as they are: the limit did not make them.
+    EXPECT_EQ(withoutCutCharacter("a\x80"), "a\x80");
+}
+
 TEST(Utf8Text, QuotedInputIsShortAndPrintable) {
     EXPECT_EQ(quotedInput("abc"), "abc");
     EXPECT_EQ(quotedInput(std::string_view("a\0\x1B\x7F", 4)), "a\\x00\\x1B\\x7F");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/utf8_text.h"
 #include "core/formula/formula_messages.h"
 #include "core/formula/lexer.h"
 #include "core/formula/parser.h"
@@ -162,6 +163,28 @@ TEST(FrontEnd, TheUnknownNameMessageListsTheFunctionsOfTheList) {
               "出6、日、月、年、星期、和值、跨度、AC、质数个数、奇数个数、大号个数、尾和、"
               "连号个数（名称后写 [k] 取 k 期之前的值，k 为 0 到 99），可用的函数是 abs int fix "
               "sgn sqr exp log sin cos tan atn round iif if 数字和 尾 头 max min");
+}
+
+// A message cut at its byte limit never ends inside a character: it goes into JSON as it is.
+TEST(FrontEnd, ALongNameOrNumberInAMessageIsCutBetweenCharacters) {
+    for (int extra = 0; extra < 3; ++extra) {
+        const std::string name = std::string(static_cast<std::size_t>(extra), 'x') + [] {
+            std::string text;
+            for (int i = 0; i < 200; ++i) {
+                text += "红";
+            }
+            return text;
+        }();
+        for (const std::string& formula :
+             {name + "+1", "1+" + name, "1%" + name, name + "(1)", "1.2.3" + name}) {
+            const auto compiled = compileFormula(formula);
+            ASSERT_FALSE(compiled) << formula;
+            EXPECT_TRUE(isValidUtf8(compiled.error())) << compiled.error();
+            const auto typed = compileTypedFormula(formula);
+            ASSERT_FALSE(typed) << formula;
+            EXPECT_TRUE(isValidUtf8(typed.error())) << typed.error();
+        }
+    }
 }
 
 TEST(FrontEnd, ATypedFormulaIsReadWithModAndItsErrorsPlacedInTheTypedText) {
