@@ -42,8 +42,8 @@ int run() {
     // Strategy back-test: accuracy above 82, 次数 3, a number killed at 600 votes (thousands of
     // formulas pass before each target).
     StrategySettings settings;
-    settings.criteria = SearchCriteria{Ball::Red,      Comparison::Greater, "82",
-                                       RunKind::Right, Comparison::Greater, "0"};
+    settings.criteria =
+        CandidateFilter{Comparison::Greater, 82, RunKind::Right, Comparison::Greater, 0};
     settings.runKind = RunKind::Right;
     settings.count = 3;
     settings.killAt = 600;

@@ -48,23 +48,6 @@ std::optional<BlueMode> SearchCriteriaOptions::blueMode() const {
     return ball() == Ball::Blue ? choiceOf(kBlueModeChoices, mode) : std::nullopt;
 }
 
-// Every text was checked against its list when the options were read, so each has a value.
-SearchCriteria SearchCriteriaOptions::criteria() const {
-    SearchCriteria criteria =
-        criteriaFromTexts(ball(), accuracySign,
-                          accuracy.empty() ? std::string(initialAccuracyText(ball())) : accuracy,
-                          longestRun, longestSign, longest)
-            .value();
-    criteria.forwardMinCalls = forwardMinCalls;
-    criteria.forwardSign = choiceOf(kSignChoices, forwardSign).value();
-    criteria.forwardAccuracy = forwardAccuracy;
-    return criteria;
-}
-
-int refuseCriteriaNumbers(const SearchCriteriaOptions& options) {
-    return options.filter() ? kSuccess : kUsageError;
-}
-
 void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options) {
     command->add_option("--page", options.page, "red or blue")
         ->check(CLI::IsMember({"red", "blue"}))

@@ -37,13 +37,7 @@ struct SearchCriteriaOptions {
     RunKind currentRun() const;
     // The blue call mode on the blue page, none on the red one.
     std::optional<BlueMode> blueMode() const;
-
-    // The criteria as texts, as the strategy back-test still takes them.
-    SearchCriteria criteria() const;
 };
-
-// kSuccess when filter() reads the criteria; otherwise kUsageError, after printing why.
-int refuseCriteriaNumbers(const SearchCriteriaOptions& options);
 
 // Adds --page --sign --accuracy --run --count --longest --sign1 --longest-value --mode
 // --forward-min-calls --forward-sign --forward-accuracy.

@@ -30,17 +30,18 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     if (settings.count == 0) {
         return userError("--count 必须是不小于 1 的整数");
     }
-    if (const int refused = refuseCriteriaNumbers(options); refused != kSuccess) {
-        return refused;
+    settings.ball = options.ball();
+    settings.criteria = options.filter();
+    if (!settings.criteria) {
+        return kUsageError;
     }
-    settings.criteria = options.criteria();
     settings.runKind = options.currentRun();
     settings.blueMode = options.blueMode();
     settings.killAt = options.killAt;
     settings.targets = options.targets;
 
     Database db;
-    if (!openDatabase(global, db)) {
+    if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
     const std::vector<std::string> formulas = formulaTexts(db);

@@ -22,6 +22,7 @@
 #include "core/history/draw_history.h"
 #include "core/prediction/formula_search.h"
 #include "core/prediction/page_choices.h"
+#include "core/prediction/search_criteria.h"
 
 namespace strikeout {
 namespace {
@@ -311,16 +312,30 @@ void AnalysisPage::drawFormula() {
 
 void AnalysisPage::runStrategy() {
     const Ball ball = ballOf(strategyBall_);
-    auto criteria =
-        criteriaFromTexts(ball, text(sign_), accuracy_->text().toStdString(), text(longestRun_),
-                          text(sign1_), longestValue_->text().toStdString());
+    const std::string sign = text(sign_);
+    const std::string accuracy = accuracy_->text().toStdString();
+    const std::string longestRun = text(longestRun_);
+    const std::string longestSign = text(sign1_);
+    const std::string longest = longestValue_->text().toStdString();
+    CriteriaTexts texts;
+    texts.accuracySign = sign;
+    texts.accuracy = accuracy;
+    texts.longestRun = longestRun;
+    texts.longestSign = longestSign;
+    texts.longest = longest;
+    auto criteria = readCriteria(texts);
+    const auto* fault = std::get_if<CriteriaFault>(&criteria);
     const auto runKind = choiceOf(kRunKindChoices, text(runKind_));
-    if (!criteria || !runKind) {
+    if ((fault != nullptr && fault->field == CriteriaField::List) || !runKind) {
         verdict_->setText(fromStd(kUnknownCriteriaText));
         return;
     }
     StrategySettings settings;
-    settings.criteria = std::move(*criteria);
+    settings.ball = ball;
+    // A number that is no number leaves the run without candidates.
+    if (const auto* filter = std::get_if<CandidateFilter>(&criteria)) {
+        settings.criteria = *filter;
+    }
     settings.runKind = *runKind;
     settings.count = searchCount(count_->text().toStdString());
     settings.blueMode =

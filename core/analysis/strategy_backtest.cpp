@@ -28,24 +28,6 @@ constexpr std::size_t kChunk = 64;
 // How many targets a formula's pass works through between looks at the stop flag.
 constexpr std::size_t kTargetsBetweenChecks = 64;
 
-// The criteria as numbers, or nullopt when the search would find no candidate at all.
-struct Thresholds {
-    Comparison accuracySign;
-    double accuracy;
-    Comparison longestSign;
-    double longest;
-    bool longestIsRight;
-};
-
-std::optional<Thresholds> thresholdsOf(const SearchCriteria& criteria) {
-    const auto filter = candidateFilter(criteria);
-    if (!filter) {
-        return std::nullopt;
-    }
-    return Thresholds{criteria.sign, filter->accuracy, criteria.sign1, filter->longest,
-                      criteria.longestRun == RunKind::Right};
-}
-
 // What each formula adds to each target, gathered by one thread.
 struct Tally {
     explicit Tally(std::size_t targets)
@@ -71,13 +53,13 @@ struct Tally {
 class FormulaPass {
 public:
     FormulaPass(const DrawHistory& history, const StrategySettings& settings,
-                const Thresholds& thresholds, std::size_t targets, const CancelFlag* cancel)
+                const CandidateFilter& criteria, std::size_t targets, const CancelFlag* cancel)
         : cancel_(cancel),
           history_(history),
           settings_(settings),
-          thresholds_(thresholds),
+          criteria_(criteria),
           targets_(targets),
-          ball_(settings.criteria.ball),
+          ball_(settings.ball),
           statisticsRule_{ball_, BlueMode::SingleNumber},
           recentRule_(callRule(ball_, settings.blueMode)),
           keyRule_{ball_, settings.blueMode.value_or(BlueMode::SingleNumber)},
@@ -175,10 +157,7 @@ private:
             }
             const double accuracy = accuracyOf(
                 static_cast<std::size_t>(counts.judged - counts.right), drawsRead, whole);
-            const double longestRun =
-                thresholds_.longestIsRight ? runs.longestRight : runs.longestWrong;
-            if (!satisfies(accuracy, thresholds_.accuracySign, thresholds_.accuracy) ||
-                !satisfies(longestRun, thresholds_.longestSign, thresholds_.longest)) {
+            if (!criteria_.meets(accuracy, runs.longestRight, runs.longestWrong)) {
                 continue;
             }
             ++tally.candidates[t];
@@ -209,7 +188,7 @@ private:
     const CancelFlag* cancel_;
     const DrawHistory& history_;
     const StrategySettings& settings_;
-    const Thresholds& thresholds_;
+    const CandidateFilter& criteria_;
     std::size_t targets_;
     Ball ball_;
     // The library's statistics judge a blue call as a number; the recent run and the votes
@@ -364,7 +343,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
         return Error{analysis_messages::kTargetsTooSmall};
     }
     StrategyResult result;
-    result.ball = settings.criteria.ball;
+    result.ball = settings.ball;
     result.blueMode = result.ball == Ball::Blue ? settings.blueMode : std::nullopt;
     const std::size_t n = history.size();
     const std::size_t targets =
@@ -372,8 +351,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     const long long depth = lookBackDepth(result.ball, settings.count);
 
     Tally total(targets);
-    const auto thresholds = thresholdsOf(settings.criteria);
-    if (thresholds && targets > 0) {
+    if (settings.criteria && targets > 0) {
         // A slot's tally and working columns; the calling thread works slot 0 and reports.
         struct Slot {
             bool reports;
@@ -384,8 +362,9 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
         const bool completed = WorkerPool::shared().reduce(
             chunks,
             [&](std::size_t slot) {
-                return Slot{slot == 0, Tally(targets),
-                            FormulaPass(history, settings, *thresholds, targets, options.cancel)};
+                return Slot{
+                    slot == 0, Tally(targets),
+                    FormulaPass(history, settings, *settings.criteria, targets, options.cancel)};
             },
             [&](Slot& slot, std::size_t chunk) {
                 if (options.cancel != nullptr && options.cancel->isCancelled()) {

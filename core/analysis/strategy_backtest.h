@@ -20,15 +20,18 @@
 
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
+#include "core/db/candidate_filter.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/blue_mode.h"
-#include "core/prediction/search_criteria.h"
 
 namespace strikeout {
 
 struct StrategySettings {
-    SearchCriteria criteria;           // the ball, the thresholds and the longest-run column
+    Ball ball = Ball::Red;
+    // Which formulas are candidates, by their statistics over the draws before a target (its
+    // forward criteria aside); none when the search finds no candidate at all.
+    std::optional<CandidateFilter> criteria;
     RunKind runKind = RunKind::Right;  // the recent run counted
     long long count = 0;               // 次数, at least 1
     std::optional<BlueMode> blueMode;  // blue only

@@ -81,40 +81,4 @@ std::string_view initialAccuracyText(Ball ball) {
     return ball == Ball::Red ? "81.81" : "93.75";
 }
 
-Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::string accuracy,
-                                         std::string_view longestRun, std::string_view sign1,
-                                         std::string longestValue) {
-    const auto accuracySign = choiceOf(kSignChoices, sign);
-    const auto longest = choiceOf(kLongestRunChoices, longestRun);
-    const auto longestSign = choiceOf(kSignChoices, sign1);
-    if (!accuracySign || !longest || !longestSign) {
-        return Error{std::string(kUnknownCriteriaText)};
-    }
-    SearchCriteria criteria;
-    criteria.ball = ball;
-    criteria.sign = *accuracySign;
-    criteria.accuracy = std::move(accuracy);
-    criteria.longestRun = *longest;
-    criteria.sign1 = *longestSign;
-    criteria.longestValue = std::move(longestValue);
-    return criteria;
-}
-
-std::optional<CandidateFilter> candidateFilter(const SearchCriteria& criteria) {
-    CriteriaTexts texts;
-    texts.accuracySign = textOf(kSignChoices, criteria.sign);
-    texts.accuracy = criteria.accuracy;
-    texts.longestRun = textOf(kLongestRunChoices, criteria.longestRun);
-    texts.longestSign = textOf(kSignChoices, criteria.sign1);
-    texts.longest = criteria.longestValue;
-    texts.forwardMinCalls = criteria.forwardMinCalls;
-    texts.forwardSign = textOf(kSignChoices, criteria.forwardSign);
-    texts.forwardAccuracy = criteria.forwardAccuracy;
-    auto read = readCriteria(texts);
-    if (auto* filter = std::get_if<CandidateFilter>(&read)) {
-        return *filter;
-    }
-    return std::nullopt;
-}
-
 }  // namespace strikeout

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <variant>
 
-#include "core/common/result.h"
 #include "core/db/candidate_filter.h"
 #include "core/prediction/ball.h"
 #include "core/prediction/page_choices.h"
@@ -50,25 +49,5 @@ std::variant<CandidateFilter, CriteriaFault> readCriteria(const CriteriaTexts& t
 
 // The page's initial accuracy text: 81.81 on the red page, 93.75 on the blue page.
 std::string_view initialAccuracyText(Ball ball);
-
-// The criteria as the strategy back-test still takes them, texts and all, until it takes a
-// CandidateFilter as the search does; then these three go.
-struct SearchCriteria {
-    Ball ball = Ball::Red;
-    Comparison sign = Comparison::Greater;
-    std::string accuracy;
-    RunKind longestRun = RunKind::Right;
-    Comparison sign1 = Comparison::Greater;
-    std::string longestValue = "0";
-    std::string forwardMinCalls{};
-    Comparison forwardSign = Comparison::Greater;
-    std::string forwardAccuracy{};
-};
-// Fails with kUnknownCriteriaText when a list text is none of its items.
-Result<SearchCriteria> criteriaFromTexts(Ball ball, std::string_view sign, std::string accuracy,
-                                         std::string_view longestRun, std::string_view sign1,
-                                         std::string longestValue);
-// The filter readCriteria reads from these criteria; nullopt on a fault.
-std::optional<CandidateFilter> candidateFilter(const SearchCriteria& criteria);
 
 }  // namespace strikeout

@@ -11,6 +11,7 @@
 #include "core/backtest/backtest.h"
 #include "core/db/formula_table.h"
 #include "core/prediction/formula_search.h"
+#include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 #include "tests/support/temp_database.h"
 
@@ -48,7 +49,7 @@ std::vector<std::string> drawnTexts(const Draw& draw, Ball ball, std::optional<B
 std::vector<ReferenceTarget> referenceStrategy(const std::vector<std::string>& formulas,
                                                const std::vector<Draw>& draws,
                                                const StrategySettings& settings, int& skipped) {
-    const Ball ball = settings.criteria.ball;
+    const Ball ball = settings.ball;
     const auto mode = settings.blueMode;
     std::vector<ReferenceTarget> targets;
     skipped = 0;
@@ -70,8 +71,8 @@ std::vector<ReferenceTarget> referenceStrategy(const std::vector<std::string>& f
             }
         }
         SearchSettings search;
-        search.ball = settings.criteria.ball;
-        search.criteria = candidateFilter(settings.criteria);
+        search.ball = settings.ball;
+        search.criteria = settings.criteria;
         search.issue = older.front().issue;
         search.count = settings.count;
         search.runKind = settings.runKind;
@@ -156,7 +157,8 @@ std::vector<std::string>* StrategyBacktestTest::formulas_ = nullptr;
 
 TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
     struct Case {
-        SearchCriteria criteria;
+        Ball ball;
+        std::optional<CandidateFilter> criteria;  // none: an accuracy that is no number
         RunKind runKind;
         long long count;
         const char* mode;
@@ -166,26 +168,28 @@ TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
     using enum Comparison;
     using enum RunKind;
     const Case cases[] = {
-        {{Ball::Red, Greater, "81.81", Right, Greater, "0"}, Right, 2, "", 1, 12},
-        {{Ball::Red, Greater, "75", Right, Greater, "8"}, Right, 1, "", 2, 12},
-        {{Ball::Red, Less, "85", Wrong, Less, "3"}, Wrong, 1, "", 1, 10},
-        {{Ball::Red, Greater, "70", Wrong, Equal, "2"}, Right, 1, "", 1, 8},
-        {{Ball::Blue, Greater, "90", Right, Greater, "5"}, Right, 3, "单码", 1, 12},
-        {{Ball::Blue, Greater, "0", Wrong, Less, "3"}, Right, 2, "单双", 3, 12},
-        {{Ball::Blue, Less, "99", Right, Greater, "0"}, Wrong, 1, "大小", 2, 12},
-        {{Ball::Red, Greater, "0", Right, Greater, "0"}, Right, 40, "", 1, 25},  // skips the oldest
-        {{Ball::Red, Greater, "abc", Right, Greater, "0"}, Right, 1, "", 1, 3},  // no candidates
+        {Ball::Red, CandidateFilter{Greater, 81.81, Right, Greater, 0}, Right, 2, "", 1, 12},
+        {Ball::Red, CandidateFilter{Greater, 75, Right, Greater, 8}, Right, 1, "", 2, 12},
+        {Ball::Red, CandidateFilter{Less, 85, Wrong, Less, 3}, Wrong, 1, "", 1, 10},
+        {Ball::Red, CandidateFilter{Greater, 70, Wrong, Equal, 2}, Right, 1, "", 1, 8},
+        {Ball::Blue, CandidateFilter{Greater, 90, Right, Greater, 5}, Right, 3, "单码", 1, 12},
+        {Ball::Blue, CandidateFilter{Greater, 0, Wrong, Less, 3}, Right, 2, "单双", 3, 12},
+        {Ball::Blue, CandidateFilter{Less, 99, Right, Greater, 0}, Wrong, 1, "大小", 2, 12},
+        {Ball::Red, CandidateFilter{Greater, 0, Right, Greater, 0}, Right, 40, "", 1,
+         25},                                           // skips the oldest
+        {Ball::Red, std::nullopt, Right, 1, "", 1, 3},  // no candidates
     };
     for (const Case& c : cases) {
         StrategySettings settings;
+        settings.ball = c.ball;
         settings.criteria = c.criteria;
         settings.runKind = c.runKind;
         settings.count = c.count;
         settings.blueMode = choiceOf(kBlueModeChoices, c.mode);
         settings.killAt = c.killAt;
         settings.targets = c.targets;
-        SCOPED_TRACE(std::string(c.criteria.accuracy) + " " +
-                     std::string(textOf(kRunKindChoices, c.runKind)) + " " + c.mode);
+        SCOPED_TRACE((c.criteria ? std::to_string(c.criteria->accuracy) : std::string("abc")) +
+                     " " + std::string(textOf(kRunKindChoices, c.runKind)) + " " + c.mode);
 
         int skipped = 0;
         const auto expected = referenceStrategy(*formulas_, *draws_, settings, skipped);
@@ -208,7 +212,7 @@ TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
             EXPECT_EQ(sortedTexts(*result, got.wrong), wrong);
             passed += got.passed;
         }
-        if (std::string(c.criteria.accuracy) != "abc" && c.count < 40) {
+        if (c.criteria && c.count < 40) {
             EXPECT_GT(passed, 0);  // the case tests something
         }
     }
@@ -216,8 +220,8 @@ TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
 
 TEST_F(StrategyBacktestTest, SummaryCountsAndChance) {
     StrategySettings settings;
-    settings.criteria = {Ball::Red,      Comparison::Greater, "80",
-                         RunKind::Right, Comparison::Greater, "0"};
+    settings.criteria =
+        CandidateFilter{Comparison::Greater, 80, RunKind::Right, Comparison::Greater, 0};
     settings.runKind = RunKind::Right;
     settings.count = 1;
     settings.targets = 20;
@@ -254,8 +258,8 @@ TEST_F(StrategyBacktestTest, OneThreadAtWorkIsTheCallingThreadAlone) {
     }
     const DrawHistory history(*draws_);
     StrategySettings settings;
-    settings.criteria = {Ball::Red,      Comparison::Greater, "75",
-                         RunKind::Right, Comparison::Greater, "0"};
+    settings.criteria =
+        CandidateFilter{Comparison::Greater, 75, RunKind::Right, Comparison::Greater, 0};
     settings.runKind = RunKind::Right;
     settings.count = 1;
     settings.targets = 15;
@@ -339,8 +343,8 @@ TEST(StrategyChanceTest, WrongKillDistributionAgreesWithEnumeration) {
 TEST(StrategyChanceTest, RefusesCountsBelowOne) {
     const DrawHistory history(testing::sampleDraws(20));
     StrategySettings settings;
-    settings.criteria = {Ball::Red,      Comparison::Greater, "0",
-                         RunKind::Right, Comparison::Greater, "0"};
+    settings.criteria =
+        CandidateFilter{Comparison::Greater, 0, RunKind::Right, Comparison::Greater, 0};
     settings.runKind = RunKind::Right;
     settings.count = 0;
     EXPECT_FALSE(runStrategyBacktest({"红1"}, history, settings));

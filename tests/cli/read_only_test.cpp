@@ -33,6 +33,8 @@ TEST(ReadOnlyDatabase, ReadingCommandsWorkAndWritingOnesSayTheyCannot) {
         {"search", "--issue", "2020030", "--count", "1"},
         {"compute", "--issue", "2020030", "红1+红2"},
         {"hotcold", "--position", "蓝", "--kind", "热"},
+        {"strategy", "--targets", "3", "--count", "1"},
+        {"mine", "--leaves", "2", "--count", "200", "--holdout", "5"},
     };
     for (const auto& command : reading) {
         std::vector<std::string> arguments{STRIKEOUT_CLI, "--db", db};

@@ -141,23 +141,6 @@ TEST(SearchCriteria, ListTextsThatAreNoItemAreAFaultBeforeAnyNumber) {
     }
 }
 
-// The criteria as texts that the strategy back-test still takes read into the same filter.
-TEST(SearchCriteria, TheTextCriteriaGiveTheFilterOfTheirTexts) {
-    auto criteria = criteriaFromTexts(Ball::Blue, "<", "93.75", "最高连错", "=", " 2 ");
-    ASSERT_TRUE(criteria);
-    const auto filter = candidateFilter(*criteria);
-    ASSERT_TRUE(filter);
-    EXPECT_EQ(filter->accuracySign, Comparison::Less);
-    EXPECT_EQ(filter->accuracy, 93.75);
-    EXPECT_EQ(filter->longestRun, RunKind::Wrong);
-    EXPECT_EQ(filter->longestSign, Comparison::Equal);
-    EXPECT_EQ(filter->longest, 2);
-    criteria->forwardMinCalls = "2.5";
-    EXPECT_FALSE(candidateFilter(*criteria));
-    EXPECT_EQ(criteriaFromTexts(Ball::Red, ">", "81.81", "连对", ">", "0").error(),
-              kUnknownCriteriaText);
-}
-
 TEST(PageChoices, EveryItemTextStandsForItsOwnValue) {
     EXPECT_EQ(choiceOf(kSignChoices, "<"), Comparison::Less);
     EXPECT_EQ(choiceOf(kRunKindChoices, "连错"), RunKind::Wrong);
