@@ -22,14 +22,10 @@ struct BacktestOptions {
 
 int runBacktest(const GlobalOptions& global, const BacktestOptions& options) {
     Database db;
-    if (!openDatabase(global, db, Access::ReadOnly)) {
+    const DrawHistoryPtr history = openHistory(global, db, Access::ReadOnly);
+    if (!history) {
         return kUserError;
     }
-    const auto loaded = loadDrawHistory(db);
-    if (!loaded) {
-        return userError(loaded.error());
-    }
-    const DrawHistoryPtr history = *loaded;
     std::vector<Result<BacktestResult>> results;
     for (const std::string& formula : options.formulas) {
         results.push_back(backtestFormula(formula, *history));

@@ -42,6 +42,18 @@ bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     return true;
 }
 
+DrawHistoryPtr openHistory(const GlobalOptions& options, Database& db, Access access) {
+    if (!openDatabase(options, db, access)) {
+        return nullptr;
+    }
+    auto loaded = loadDrawHistory(db);
+    if (!loaded) {
+        userError(loaded.error());
+        return nullptr;
+    }
+    return *loaded;
+}
+
 bool stderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/db/database.h"
+#include "core/history/draw_history.h"
 
 namespace CLI {
 class App;
@@ -44,6 +45,12 @@ std::string databasePath(const GlobalOptions& options);
 // Opens the database file (read-only for a command that only reads, once an older file is
 // brought up to date); on failure prints why and returns false.
 bool openDatabase(const GlobalOptions& options, Database& db, Access access = Access::ReadWrite);
+
+// Opens the database file as openDatabase does and reads its draw history; on failure prints
+// why ("读取开奖记录失败：…" when the draws cannot be read) and returns null: the command exits
+// with kUserError.
+DrawHistoryPtr openHistory(const GlobalOptions& options, Database& db,
+                           Access access = Access::ReadWrite);
 
 // True when standard error is a terminal (progress is shown only then).
 bool stderrIsTerminal();

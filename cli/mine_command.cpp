@@ -49,14 +49,11 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
                     : options.rank == "longest" ? MiningRank::LongestRight
                                                 : MiningRank::PValue;
     Database db;
-    if (!openDatabase(global, db, options.add ? Access::ReadWrite : Access::ReadOnly)) {
+    const DrawHistoryPtr history =
+        openHistory(global, db, options.add ? Access::ReadWrite : Access::ReadOnly);
+    if (!history) {
         return kUserError;
     }
-    const auto loaded = loadDrawHistory(db);
-    if (!loaded) {
-        return userError(loaded.error());
-    }
-    const DrawHistoryPtr history = *loaded;
     MiningOptions run;
     run.threads = options.threads;
     if (stderrIsTerminal()) {

@@ -38,14 +38,10 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     settings.blueMode = options.blueMode();
 
     Database db;
-    if (!openDatabase(global, db, Access::ReadOnly)) {
+    const DrawHistoryPtr history = openHistory(global, db, Access::ReadOnly);
+    if (!history) {
         return kUserError;
     }
-    const auto loaded = loadDrawHistory(db);
-    if (!loaded) {
-        return userError(loaded.error());
-    }
-    const DrawHistoryPtr history = *loaded;
     if (!history->indexOf(options.issue)) {
         return issueNotInHistory(options.issue, *history);
     }

@@ -41,15 +41,11 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     settings.targets = options.targets;
 
     Database db;
-    if (!openDatabase(global, db, Access::ReadOnly)) {
+    const DrawHistoryPtr history = openHistory(global, db, Access::ReadOnly);
+    if (!history) {
         return kUserError;
     }
     const std::vector<std::string> formulas = formulaTexts(db);
-    const auto loaded = loadDrawHistory(db);
-    if (!loaded) {
-        return userError(loaded.error());
-    }
-    const DrawHistoryPtr history = *loaded;
     StrategyOptions run;
     run.threads = options.threads;
     if (stderrIsTerminal()) {

@@ -25,14 +25,10 @@ struct VerifyAllCommandOptions {
 
 int runVerifyAll(const GlobalOptions& global, const VerifyAllCommandOptions& options) {
     Database db;
-    if (!openDatabase(global, db)) {
+    const DrawHistoryPtr history = openHistory(global, db);
+    if (!history) {
         return kUserError;
     }
-    const auto loaded = loadDrawHistory(db);
-    if (!loaded) {
-        return userError(loaded.error());
-    }
-    const DrawHistoryPtr history = *loaded;
     VerifyAllOptions verify;
     verify.threads = options.threads;
     if (stderrIsTerminal()) {
