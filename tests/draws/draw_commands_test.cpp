@@ -196,30 +196,32 @@ TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
 // A draw stored without its drawn order is listed with six empty fields and completed by
 // add-draw --drawn-order; a drawn order that is not the six reds is refused.
 TEST(AddDrawCommand, CompletesADrawnOrderThatDrawsShowsMissing) {
-    testing::TempDatabase temp(testing::sampleDraws(1, 2026096));  // stored without drawn order
+    std::vector<Draw> stored = testing::sampleDraws(1, 2026096);  // without drawn order
+    stored[0].date = "2026-08-20";
+    testing::TempDatabase temp(stored);
     const std::string db = temp.path();
     const auto listed = [&] {
         return runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-drawn-order", "--last", "1"})
             .out;
     };
-    EXPECT_EQ(listed(), "2026096,2020-01-01,1,7,13,19,25,31,1,,,,,,\n");
+    EXPECT_EQ(listed(), "2026096,2026-08-20,1,7,13,19,25,31,1,,,,,,\n");
 
     const auto wrong =
-        runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026096", "2020-01-01", "1", "7", "13",
+        runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026096", "2026-08-20", "1", "7", "13",
                     "19", "25", "31", "1", "--drawn-order", "7,1,13,19,25,30"});
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_NE(wrong.err.find("出6 是 30，不是这一期的红球"), std::string::npos) << wrong.err;
-    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026096", "2020-01-01", "1", "7",
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026096", "2026-08-20", "1", "7",
                           "13", "19", "25", "31", "1", "--drawn-order", "7,1,13"})
                   .exitCode,
               2);
 
     const auto completed =
-        runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026096", "2020-01-01", "1", "7", "13",
+        runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026096", "2026-08-20", "1", "7", "13",
                     "19", "25", "31", "1", "--drawn-order", "31,7,1,25,13,19"});
     EXPECT_EQ(completed.exitCode, 0) << completed.err;
     EXPECT_EQ(completed.out, "修改成功\n");
-    EXPECT_EQ(listed(), "2026096,2020-01-01,1,7,13,19,25,31,1,31,7,1,25,13,19\n");
+    EXPECT_EQ(listed(), "2026096,2026-08-20,1,7,13,19,25,31,1,31,7,1,25,13,19\n");
 }
 
 }  // namespace
