@@ -25,14 +25,19 @@ std::string whyNoCall(const std::string& formula, const DrawHistory& history,
                       std::string_view issue) {
     const auto program = compileFormula(formula);
     if (!program) {
-        return program.error();
+        return backtest_messages::kFormulaError + program.error();
     }
     const std::size_t index = history.indexOf(issue).value_or(0);
     if (index >= drawsWithValue(**program, history)) {
-        return backtest_messages::kTooFewDrawsForLag;
+        return std::string(backtest_messages::kFormulaError) +
+               backtest_messages::kTooFewDrawsForLag;
+    }
+    // A draw without the drawn order the formula reads: no call, and no error of the formula.
+    if (std::string reason = noCallReason(**program, history, index); !reason.empty()) {
+        return reason;
     }
     const auto values = evaluateFormula(**program, history, index, 1);
-    return values ? std::string(kNoCall) : values.error();
+    return backtest_messages::kFormulaError + (values ? std::string(kNoCall) : values.error());
 }
 
 struct ComputeOptions {
@@ -66,7 +71,7 @@ int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
             appendToken(resultText, *token);
         } else {
             ++rejected;
-            std::cerr << "strikeout-cli: " << formula << '\t' << backtest_messages::kFormulaError
+            std::cerr << "strikeout-cli: " << formula << '\t'
                       << whyNoCall(formula, *history, options.issue) << '\n';
         }
     }

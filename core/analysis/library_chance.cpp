@@ -24,23 +24,28 @@ double binomialMass(long long n, long long k, double p) {
                     kd * std::log(p) + (nd - kd) * std::log1p(-p));
 }
 
-std::vector<AccuracyPoint> movingAccuracy(const std::vector<bool>& wrongOldestFirst,
+// A judged call: the draw it is judged against (newest first) and whether it was wrong.
+struct JudgedAgainst {
+    std::size_t draw;
+    bool wrong;
+};
+
+std::vector<AccuracyPoint> movingAccuracy(const std::vector<JudgedAgainst>& oldestFirst,
                                           const DrawHistory& history, int window) {
-    // Call i (oldest first) of m is judged against the draw m - 1 - i (newest first).
     std::vector<AccuracyPoint> points;
-    const std::size_t m = wrongOldestFirst.size();
+    const std::size_t m = oldestFirst.size();
     const auto w = static_cast<std::size_t>(std::max(1, window));
     if (m < w) {
         return points;
     }
     int wrong = 0;
     for (std::size_t i = 0; i < m; ++i) {
-        wrong += wrongOldestFirst[i] ? 1 : 0;
+        wrong += oldestFirst[i].wrong ? 1 : 0;
         if (i >= w) {
-            wrong -= wrongOldestFirst[i - w] ? 1 : 0;
+            wrong -= oldestFirst[i - w].wrong ? 1 : 0;
         }
         if (i + 1 >= w) {
-            points.push_back({history.issue(m - 1 - i),
+            points.push_back({history.issue(oldestFirst[i].draw),
                               100.0 * static_cast<double>(static_cast<int>(w) - wrong) /
                                   static_cast<double>(w)});
         }
@@ -170,12 +175,17 @@ Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHi
     if (!values) {
         return Error{values.error()};
     }
-    // Calls judged oldest first: the call made from draw j.
-    std::vector<bool> redWrong;
-    std::vector<bool> blueWrong;
+    // Calls judged oldest first: the call made from draw j, against draw j - 1; a draw without
+    // the drawn order the formula reads makes none.
+    const std::vector<std::uint8_t> noCall = noCallDraws(**program, history, 0, withValue);
+    std::vector<JudgedAgainst> redWrong;
+    std::vector<JudgedAgainst> blueWrong;
     for (std::size_t j = withValue; j-- > 1;) {
-        redWrong.push_back(valueCallIsWrong(CallRule::red(), (*values)[j], history, j));
-        blueWrong.push_back(valueCallIsWrong(CallRule::blue(), (*values)[j], history, j));
+        if (!noCall.empty() && noCall[j] != 0) {
+            continue;
+        }
+        redWrong.push_back({j - 1, valueCallIsWrong(CallRule::red(), (*values)[j], history, j)});
+        blueWrong.push_back({j - 1, valueCallIsWrong(CallRule::blue(), (*values)[j], history, j)});
     }
     FormulaOverTime over;
     over.formula = result->formula;

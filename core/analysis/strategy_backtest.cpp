@@ -89,6 +89,8 @@ public:
             return;
         }
         foldCalls(values_.data(), n_, red_.data(), blue_.data());
+        // The draws without the drawn order the formula reads make no call (none: null).
+        noCalls_ = (*program)->noCallDraws(history_, 0, n_, noCall_) ? noCall_.data() : nullptr;
         scan(*firstValid, tally);
     }
 
@@ -132,12 +134,18 @@ private:
         // The history of the oldest target, targets_ - 1, is draws targets_ .. n - 1.
         RunStatistics runs;
         CallCounts counts;
+        // With draws that make no call: those of the history of the target that make one.
+        std::size_t withCall = 0;
         if (n > targets_ + 1) {
             std::size_t wrong = 0;
-            judged_.judge(statisticsRule_, calls + targets_, history_, targets_, n - targets_);
-            runs = judged_.statistics(n - targets_, false, &wrong);
+            judged_.judge(statisticsRule_, calls + targets_, history_, targets_, n - targets_,
+                          noCalls_ != nullptr ? noCalls_ + targets_ : nullptr);
+            runs = judged_.statistics(false, &wrong);
             counts.judged = static_cast<int>(judged_.size());
             counts.right = static_cast<int>(judged_.size() - wrong);
+        }
+        for (std::size_t d = targets_; noCalls_ != nullptr && d < n; ++d) {
+            withCall += makesNoCall(d) ? 0 : 1;
         }
         const bool whole = wholeAccuracy(ball_);
         for (std::size_t t = targets_; t-- > 0;) {
@@ -145,12 +153,16 @@ private:
                 return;
             }
             const std::size_t j = t + 2;  // the newest call the history of target t judges
-            if (t + 1 < targets_ && j < n) {
+            if (t + 1 < targets_ && j < n && !makesNoCall(j)) {
                 addJudgedCall(runs, counts, callIsWrong(statisticsRule_, calls[j], history_, j));
+            }
+            if (t + 1 < targets_ && t + 1 < n && !makesNoCall(t + 1)) {
+                ++withCall;  // draw t + 1 joins the history
             }
             // Targets whose history is too short for the look-back are skipped as a whole; a
             // formula with no call in the history of a target is no candidate for it.
-            const std::size_t drawsRead = n > t + 1 ? n - t - 1 : 0;
+            const std::size_t drawsRead =
+                noCalls_ != nullptr ? withCall : (n > t + 1 ? n - t - 1 : 0);
             if (t < firstValid || drawsRead == 0 ||
                 history_.size() - t - 1 < static_cast<std::size_t>(depth_)) {
                 continue;
@@ -165,10 +177,15 @@ private:
                 continue;
             }
             ++tally.passed[t];
+            if (makesNoCall(t + 1)) {
+                continue;  // it passes as in the search, but makes no call for the target
+            }
             ++tally.votes[t][static_cast<std::size_t>(
                 callKey(keyRule_, shownNumber(ball_, values_[t + 1])))];
         }
     }
+
+    bool makesNoCall(std::size_t draw) const { return noCalls_ != nullptr && noCalls_[draw] != 0; }
 
     bool passesRecentRun(std::size_t t, const RunStatistics& runs) const {
         if (recentRule_ == statisticsRule_) {
@@ -180,6 +197,12 @@ private:
         const auto wanted = static_cast<std::size_t>(settings_.count);
         if (n_ <= first + wanted) {
             return false;  // the run cannot be that long among the calls there are
+        }
+        if (noCalls_ != nullptr) {
+            // The run passes over the draws that make no call, within the search's look-back.
+            const std::size_t window = std::min(static_cast<std::size_t>(depth_), n_ - first);
+            return recentRun(recentRule_, blue_.data() + first, history_, first, window, wantRight_,
+                             noCalls_ + first) >= wanted;
         }
         return recentRun(recentRule_, blue_.data() + first, history_, first, wanted + 1,
                          wantRight_) >= wanted;
@@ -202,6 +225,8 @@ private:
     std::vector<double> values_;
     std::vector<std::uint8_t> red_;
     std::vector<std::uint8_t> blue_;
+    std::vector<std::uint8_t> noCall_;
+    const std::uint8_t* noCalls_ = nullptr;  // noCall_ when some draw makes no call
     JudgedCalls judged_;
 };
 

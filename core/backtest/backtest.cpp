@@ -25,10 +25,11 @@ namespace strikeout {
 namespace {
 
 // Per-thread working columns, reused from formula to formula: each draw's red and blue call,
-// and both judged.
+// the draws that make no call (when some do), and both colours judged.
 struct CallColumns {
     std::vector<std::uint8_t> red;
     std::vector<std::uint8_t> blue;
+    std::vector<std::uint8_t> noCall;
     JudgedCalls judgedRed;
     JudgedCalls judgedBlue;
 };
@@ -39,25 +40,25 @@ CallColumns& callColumns() {
 }
 
 // The statistics of the calls already folded into `calls`, one for each of the n newest draws
-// (the older ones make no call).
+// (the older ones make no call), leaving out the draws marked in `noCall` (null: none).
 BacktestResult judgeCalls(std::string formula, CallColumns& calls, const DrawHistory& history,
-                          std::size_t n, std::string_view addedAt) {
+                          std::size_t n, std::string_view addedAt, const std::uint8_t* noCall) {
     // The newest draw's call is the call for the coming draw and is not judged.
-    calls.judgedRed.judge(CallRule::red(), calls.red.data(), history, 0, n);
-    calls.judgedBlue.judge(CallRule::blue(), calls.blue.data(), history, 0, n);
+    calls.judgedRed.judge(CallRule::red(), calls.red.data(), history, 0, n, noCall);
+    calls.judgedBlue.judge(CallRule::blue(), calls.blue.data(), history, 0, n, noCall);
     const std::size_t judged = calls.judgedRed.size();
     BacktestResult result;
     result.formula = std::move(formula);
     std::size_t redWrong = 0;
     std::size_t blueWrong = 0;
-    result.red = calls.judgedRed.statistics(n, wholeAccuracy(Ball::Red), &redWrong);
-    result.blue = calls.judgedBlue.statistics(n, wholeAccuracy(Ball::Blue), &blueWrong);
+    result.red = calls.judgedRed.statistics(wholeAccuracy(Ball::Red), &redWrong);
+    result.blue = calls.judgedBlue.statistics(wholeAccuracy(Ball::Blue), &blueWrong);
     result.redCalls = {static_cast<int>(judged), static_cast<int>(judged - redWrong)};
     result.blueCalls = {static_cast<int>(judged), static_cast<int>(judged - blueWrong)};
     result.verifiedThrough = history.issue(0);
     if (!addedAt.empty()) {
-        // Judged call i is judged against draw i: the forward calls are the newest ones.
-        const std::size_t forward = std::min(drawsNewerThan(history, addedAt), judged);
+        // The forward calls are those judged against the draws newer than addedAt.
+        const std::size_t forward = drawsNewerThan(history, addedAt);
         result.forward.since = std::string(addedAt);
         result.forward.red = calls.judgedRed.counts(forward);
         result.forward.blue = calls.judgedBlue.counts(forward);
@@ -81,7 +82,9 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
     if (!ran) {
         return Error{ran.error()};
     }
-    return judgeCalls(std::move(formula), calls, history, n, addedAt);
+    const bool someNoCall = program.noCallDraws(history, 0, n, calls.noCall);
+    return judgeCalls(std::move(formula), calls, history, n, addedAt,
+                      someNoCall ? calls.noCall.data() : nullptr);
 }
 
 Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory& history,
@@ -120,7 +123,7 @@ Result<BacktestResult> backtestValues(std::string formula, const std::vector<dou
     calls.red.resize(n);
     calls.blue.resize(n);
     foldCalls(values.data(), n, calls.red.data(), calls.blue.data());
-    return judgeCalls(std::move(formula), calls, history, n, {});
+    return judgeCalls(std::move(formula), calls, history, n, {}, nullptr);
 }
 
 Status writeStatistics(Database& db, const BacktestResult& result) {
@@ -312,6 +315,10 @@ Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestRe
     if (!p || *p == 0) {
         return Error{backtest_messages::kValuesDoNotFit};
     }
+    if (program.lacksValuesIn(history)) {
+        // Some draw makes no call: the counts are those of a back-test over the whole history.
+        return backtestProgram(before.formula, program, history, before.forward.since);
+    }
     CallColumns& calls = callColumns();
     calls.red.resize(*p + 1);
     calls.blue.resize(*p + 1);
@@ -330,7 +337,8 @@ Result<BacktestResult> bringForwardFrom(const Program& program, const BacktestRe
 std::optional<BacktestResult> bringForwardByText(const std::string& formula,
                                                  const BacktestResult& before,
                                                  const DrawHistory& history, std::size_t p) {
-    if (p == 0 || p >= kMostNewestDraws) {
+    if (p == 0 || p >= kMostNewestDraws ||
+        (history.drawsWithoutDrawnOrder() > 0 && mayReadDrawnOrder(formula))) {
         return std::nullopt;
     }
     const auto values = newestDrawValues(formula, history, p + 1);
@@ -359,7 +367,9 @@ Result<BacktestResult> verifyStoredFrom(const BacktestResult& stored, const Draw
         return std::move(*quick);
     }
     auto program = compileFormula(rewritten);
-    if (!program || !canCarry(stored, p, (*program)->drawsWithValue(history))) {
+    // A formula with draws that make no call is back-tested over the whole history.
+    if (!program || (*program)->lacksValuesIn(history) ||
+        !canCarry(stored, p, (*program)->drawsWithValue(history))) {
         carried = false;
         return backtestText(stored.formula, history, stored.forward.since);
     }

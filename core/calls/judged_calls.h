@@ -8,13 +8,13 @@
 // Judged call i (bit i of the column) is therefore the call made from draw first + i + 1, and
 // bit 0 is the newest judged call.
 //
-// Today every draw of a column makes a call (a formula that reads k draws back simply starts
-// its column k draws later). A draw that makes no call in the middle of a column (a formula
-// reading the drawn order, on a draw that lacks it) would be a second bit column beside the
-// wrong bits, "no call": the judge clears the wrong bit there, the counts leave those draws
-// out, and the runs are measured over the calls made (the no-call positions squeezed out of
-// the bits before the run statistics, so a run is neither broken nor lengthened by them).
+// A draw may make no call (a formula reading the drawn order, on a draw that lacks it: see
+// noCallDraws in core/formula/formula.h). Such a draw is left out of the record: its call is
+// not judged, it counts in no denominator, and a run passes over it (neither broken nor
+// lengthened). Judged call i is then the i-th newest call made and judged; a column with no
+// such draw is judged exactly as before, on the same fast path.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,12 +52,17 @@ void addJudgedCall(RunStatistics& runs, CallCounts& counts, bool wrong);
 class JudgedCalls {
 public:
     // Judges the column calls[0 .. count) of draws first .. first + count - 1 (see above):
-    // count - 1 calls when count >= 1. The numbers are those of calledNumber (1..33, 1..16).
+    // count - 1 calls when count >= 1 and every draw makes a call. The numbers are those of
+    // calledNumber (1..33, 1..16). noCall (null: none) marks the draws that make no call,
+    // noCall[k] for draw first + k: their calls are left out.
     void judge(const CallRule& rule, const std::uint8_t* calls, const DrawHistory& history,
-               std::size_t first, std::size_t count);
+               std::size_t first, std::size_t count, const std::uint8_t* noCall = nullptr);
 
     // The calls judged.
     std::size_t size() const { return size_; }
+    // The draws of the column that make a call (the judged ones, and the newest when it makes
+    // one): the accuracy's denominator.
+    std::size_t drawsWithCall() const { return drawsWithCall_; }
     // Judged call i (0: the newest) was wrong.
     bool wrong(std::size_t i) const { return ((bits_[i / 64] >> (i % 64)) & 1U) != 0; }
     // Bit i set: judged call i was wrong; the bits past size() are clear.
@@ -66,28 +71,37 @@ public:
     // Wrong calls among the newest `newest` judged ones (all of them by default).
     std::size_t wrongCount(std::size_t newest) const;
     std::size_t wrongCount() const { return wrongCount(size_); }
-    // Judged and right calls among the newest `newest` judged ones.
-    CallCounts counts(std::size_t newest) const;
+    // Judged and right calls among those judged against the newest `newestDraws` draws of the
+    // column (draws first .. first + newestDraws - 1): the forward record.
+    CallCounts counts(std::size_t newestDraws) const;
 
-    // The accuracy over `drawsRead` draws and the longest and current runs; the number of
-    // wrong calls goes to `wrongCalls` when given.
-    RunStatistics statistics(std::size_t drawsRead, bool wholeAccuracy,
-                             std::size_t* wrongCalls = nullptr) const;
+    // The accuracy over the draws that make a call (drawsWithCall) and the longest and current
+    // runs; the number of wrong calls goes to `wrongCalls` when given. All 0 when no draw of the
+    // column makes a call.
+    RunStatistics statistics(bool wholeAccuracy, std::size_t* wrongCalls = nullptr) const;
 
 private:
     std::vector<std::uint64_t> bits_;
     std::size_t size_ = 0;
+    std::size_t drawsWithCall_ = 0;
+    // With draws that make no call: judged call i was judged against draw first + judgedAt_[i]
+    // (ascending); empty otherwise (judged call i against draw first + i).
+    std::vector<std::uint32_t> judgedAt_;
+    // The calls made and the draws they are judged against, side by side (no-call path only).
+    std::vector<std::uint8_t> madeCalls_;
+    std::array<std::vector<std::uint8_t>, 7> following_;
 };
 
 // The newest run of right (wantRight) or wrong calls in a column of calls (as for
 // JudgedCalls::judge; at most count - 1 calls judged), one call at a time from the newest: its
 // length, 0 when the newest judged call is of the other kind. With no rule every call is wrong.
+// The draws that make no call (noCall, as for judge) are passed over.
 std::size_t recentRun(const std::optional<CallRule>& rule, const std::uint8_t* calls,
                       const DrawHistory& history, std::size_t first, std::size_t count,
-                      bool wantRight);
+                      bool wantRight, const std::uint8_t* noCall = nullptr);
 // The same for a column of formula values (|formula|), each read as calledNumber.
 std::size_t recentRun(const std::optional<CallRule>& rule, const double* values,
                       const DrawHistory& history, std::size_t first, std::size_t count,
-                      bool wantRight);
+                      bool wantRight, const std::uint8_t* noCall = nullptr);
 
 }  // namespace strikeout

@@ -1,5 +1,6 @@
 #include "core/formula/formula.h"
 
+#include "core/formula/formula_messages.h"
 #include "core/formula/program.h"
 
 namespace strikeout {
@@ -8,6 +9,22 @@ namespace strikeout {
 
 std::size_t drawsWithValue(const Program& program, const DrawHistory& history) {
     return program.drawsWithValue(history);
+}
+
+std::vector<std::uint8_t> noCallDraws(const Program& program, const DrawHistory& history,
+                                      std::size_t first, std::size_t count) {
+    std::vector<std::uint8_t> noCall;
+    program.noCallDraws(history, first, count, noCall);
+    return noCall;
+}
+
+std::string noCallReason(const Program& program, const DrawHistory& history, std::size_t index) {
+    const auto lacking = program.drawLackingOrder(history, index);
+    if (!lacking) {
+        return {};
+    }
+    return "期号 " + history.issue(*lacking) + " " + formula_messages::kNoDrawnOrder +
+           formula_messages::kNoCallThere;
 }
 
 Result<std::vector<double>> evaluateFormula(const Program& program, const DrawHistory& history,

@@ -37,9 +37,23 @@ Result<ProgramPtr> compileFormula(std::string_view formula);
 // history when it reads a name k draws before (蓝[k]). The others make no call.
 std::size_t drawsWithValue(const Program& program, const DrawHistory& history);
 
+// A draw makes no call either when the formula reads the drawn order (出k on that draw, 出k[n]
+// on the draw n before it) of a draw that lacks it, as the oldest draws make none for names of
+// earlier draws. Such a draw is left out of every record of calls: it is not judged and counts
+// in no denominator, and a run passes over it (core/calls). noCall[k] is 1 for draw first + k
+// of [first, first + count) when it makes no call; empty when every draw of the range makes
+// one (always so on a history where every draw has its drawn order).
+std::vector<std::uint8_t> noCallDraws(const Program& program, const DrawHistory& history,
+                                      std::size_t first, std::size_t count);
+
+// Why draw `index` makes no call: "期号 Y 没有出球顺序，公式在这一期不给出号码", Y being the draw
+// whose drawn order the formula reads there; empty when the draw makes a call.
+std::string noCallReason(const Program& program, const DrawHistory& history, std::size_t index);
+
 // abs(formula) for draws [first, first + count) of the history, newest first. Fails when the
-// range leaves the draws with a value or the formula fails on any draw of it (division or mod
-// by zero, sqr or log out of range, a value that is not finite, a drawn order the draw lacks).
+// range leaves the draws with a value or the formula fails on any draw of it that makes a call
+// (division or mod by zero, sqr or log out of range, a value that is not finite, a date the
+// draw lacks); a draw that makes no call has the value 0, which means nothing.
 Result<std::vector<double>> evaluateFormula(const Program& program, const DrawHistory& history,
                                             std::size_t first, std::size_t count);
 

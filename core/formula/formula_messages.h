@@ -45,5 +45,7 @@ inline constexpr const char* kAtIssue = "期号 %s：%s";
 inline constexpr const char* kNoDrawnOrder = "没有出球顺序";
 inline constexpr const char* kNoDate = "没有开奖日期";
 inline constexpr const char* kMissingAtIssue = "期号 %s %s";
+// After "期号 Y 没有出球顺序": a formula reading the drawn order of such a draw makes no call.
+inline constexpr const char* kNoCallThere = "，公式在这一期不给出号码";
 
 }  // namespace strikeout::formula_messages

@@ -35,6 +35,13 @@ struct NewestDrawValues {
 std::optional<NewestDrawValues> newestDrawValues(std::string_view formula,
                                                  const DrawHistory& history, std::size_t count);
 
+// Whether the formula's text may read the drawn order: 出1..出6 are the only names written
+// with 出. On a history where some draw lacks its drawn order such a formula may make no call
+// on a draw, which this way does not tell: the caller works it out with a program then.
+inline bool mayReadDrawnOrder(std::string_view formula) {
+    return formula.find("出") != std::string_view::npos;
+}
+
 // Builds the values as the parser reads: each part's outcome on each draw is kept in `parts`
 // (cleared first), and the parser passes the part's place there, which fits a register.
 class NewestDrawsBuilder {

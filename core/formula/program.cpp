@@ -45,7 +45,56 @@ Program::Program(std::optional<SyntaxNode> tree, std::string text, std::vector<I
       resultSlot_(resultSlot) {
     for (const Input& input : inputs_) {
         lag_ = std::max(lag_, input.lag);
+        const bool drawnOrder = input.column >= draw_columns::kDrawnOrder &&
+                                input.column < draw_columns::kDrawnOrder + 6;
+        if (drawnOrder && std::find(drawnOrderLags_.begin(), drawnOrderLags_.end(), input.lag) ==
+                              drawnOrderLags_.end()) {
+            drawnOrderLags_.push_back(input.lag);
+        }
     }
+}
+
+bool Program::noCallDraws(const DrawHistory& history, std::size_t first, std::size_t count,
+                          std::vector<std::uint8_t>& noCall) const {
+    if (!lacksValuesIn(history)) {
+        return false;
+    }
+    std::vector<std::uint8_t> marks(count, 0);
+    bool some = false;
+    for (const int lag : drawnOrderLags_) {
+        const std::size_t from = first + static_cast<std::size_t>(lag);
+        for (std::size_t k = 0; k < count && from + k < history.size(); ++k) {
+            if (history.lacksDrawnOrder(from + k)) {
+                marks[k] = 1;
+                some = true;
+            }
+        }
+    }
+    if (some) {
+        noCall = std::move(marks);
+    }
+    return some;
+}
+
+std::optional<std::size_t> Program::drawLackingOrder(const DrawHistory& history,
+                                                     std::size_t index) const {
+    std::optional<std::size_t> lacking;
+    if (!lacksValuesIn(history)) {
+        return lacking;
+    }
+    for (const int lag : drawnOrderLags_) {
+        const std::size_t at = index + static_cast<std::size_t>(lag);
+        if (at < history.size() && history.lacksDrawnOrder(at) && (!lacking || at < *lacking)) {
+            lacking = at;
+        }
+    }
+    return lacking;
+}
+
+const std::uint8_t* Program::noCallsOf(const DrawHistory& history, std::size_t first,
+                                       std::size_t count) const {
+    thread_local std::vector<std::uint8_t> noCall;
+    return noCallDraws(history, first, count, noCall) ? noCall.data() : nullptr;
 }
 
 const SyntaxNode& Program::tree() const {
@@ -61,7 +110,8 @@ const SyntaxNode& Program::tree() const {
 
 template <class Sink>
 std::optional<std::size_t> Program::runBlocks(const DrawHistory& history, std::size_t first,
-                                              std::size_t count, Sink&& sink) const {
+                                              std::size_t count, const std::uint8_t* noCall,
+                                              Sink&& sink) const {
     if (count == 0) {
         return std::nullopt;
     }
@@ -99,11 +149,22 @@ std::optional<std::size_t> Program::runBlocks(const DrawHistory& history, std::s
                                slot(instruction.operands[2]), n);
         }
         double* absolute = space.absolute.data();
-        if (!absoluteValues(absolute, space.slots[resultSlot_], n)) {
+        bool finite = absoluteValues(absolute, space.slots[resultSlot_], n);
+        if (noCall != nullptr) {
+            // A draw that makes no call has no value to fail with: 0 stands there.
+            for (std::size_t i = 0; i < n; ++i) {
+                absolute[i] = noCall[offset + i] != 0 ? 0.0 : absolute[i];
+            }
+            finite = finite ||
+                     std::all_of(absolute, absolute + n, [](double v) { return std::isfinite(v); });
+        }
+        if (!finite) {
             const std::size_t failed = static_cast<std::size_t>(
                 std::find_if(absolute, absolute + n, [](double v) { return !std::isfinite(v); }) -
                 absolute);
-            return first + offset + failed;
+            if (failed < n) {
+                return first + offset + failed;
+            }
         }
         sink(absolute, offset, n);
     }
@@ -116,7 +177,8 @@ Status Program::run(const DrawHistory& history, std::size_t first, std::size_t c
     if (first > usable || count > usable - first) {
         return Error{formula_messages::kOutsideHistory};
     }
-    if (const auto failed = runBlocks(history, first, count, sink)) {
+    if (const auto failed =
+            runBlocks(history, first, count, noCallsOf(history, first, count), sink)) {
         return failureAt(*this, history, *failed);
     }
     return success();
@@ -135,7 +197,7 @@ Status Program::callsOf(const DrawHistory& history, std::size_t first, std::size
     if (whole.kind == WholeOutcome::Kind::FailsAt) {
         return failureAt(*this, history, whole.draw);
     }
-    if (const auto failed = runBlocks(history, first, count,
+    if (const auto failed = runBlocks(history, first, count, noCallsOf(history, first, count),
                                       [&](const double* values, std::size_t offset, std::size_t n) {
                                           foldCalls(values, n, red + offset, blue + offset);
                                       })) {
@@ -150,7 +212,7 @@ bool Program::runInto(const DrawHistory& history, std::size_t first, std::size_t
     if (first > usable || count > usable - first) {
         return false;
     }
-    return !runBlocks(history, first, count,
+    return !runBlocks(history, first, count, noCallsOf(history, first, count),
                       [values](const double* block, std::size_t offset, std::size_t n) {
                           std::copy(block, block + n, values + offset);
                       });

@@ -55,11 +55,29 @@ public:
         return history.size() > lag ? history.size() - lag : 0;
     }
 
+    // Whether the formula reads the drawn order (出k, 出k[n]) of a draw that lacks it somewhere
+    // in this history: then some draws make no call (see noCallDraws). Never so on a history
+    // where every draw has its drawn order, nor for a formula that reads none.
+    bool lacksValuesIn(const DrawHistory& history) const {
+        return !drawnOrderLags_.empty() && history.drawsWithoutDrawnOrder() > 0;
+    }
+    // The draws of [first, first + count) that make no call: noCall[k] = 1 when the formula
+    // reads the drawn order of a draw that lacks it on draw first + k (出k of that draw, 出k[n]
+    // of draw first + k + n). False, and noCall left as it is, when every draw of the range
+    // makes a call. The range must lie within the first drawsWithValue() draws.
+    bool noCallDraws(const DrawHistory& history, std::size_t first, std::size_t count,
+                     std::vector<std::uint8_t>& noCall) const;
+    // The draw whose drawn order the formula reads on draw `index` and which lacks it (the
+    // newest such); none when draw `index` makes a call.
+    std::optional<std::size_t> drawLackingOrder(const DrawHistory& history,
+                                                std::size_t index) const;
+
     // Receives |formula| for draws [first + offset, first + offset + n).
     using BlockSink = std::function<void(const double* values, std::size_t offset, std::size_t n)>;
 
     // Runs the formula on draws [first, first + count), block by block, handing each block's
     // absolute values to `sink`. Stops with the reason at the first (newest) draw that fails.
+    // A draw that makes no call (noCallDraws) never fails: its value is 0 and means nothing.
     // The range must lie within the first drawsWithValue() draws.
     // Working space is per thread, so `sink` must not run another program on this thread.
     Status run(const DrawHistory& history, std::size_t first, std::size_t count,
@@ -93,15 +111,22 @@ private:
 
     // The index of the first draw that fails, if one does; the range is within the draws with a
     // value.
+    // Draws whose noCall byte (relative to first; null: none) is set never fail.
     template <class Sink>
     std::optional<std::size_t> runBlocks(const DrawHistory& history, std::size_t first,
-                                         std::size_t count, Sink&& sink) const;
+                                         std::size_t count, const std::uint8_t* noCall,
+                                         Sink&& sink) const;
+    // The no-call bytes of the range in the thread's working space, or null when every draw
+    // of it makes a call.
+    const std::uint8_t* noCallsOf(const DrawHistory& history, std::size_t first,
+                                  std::size_t count) const;
 
     mutable std::once_flag treeRead_;
     mutable std::optional<SyntaxNode> tree_;
     std::string text_;
     std::vector<Input> inputs_;
     int lag_ = 0;
+    std::vector<int> drawnOrderLags_;  // the lags at which it reads 出1..出6, each once
     std::vector<double> constants_;
     int temporaries_;
     std::vector<Instruction> code_;

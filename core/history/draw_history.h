@@ -3,6 +3,7 @@
 // Immutable once built; share it between threads through DrawHistoryPtr.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,13 @@ public:
                 range.greatest};
     }
 
+    // Whether draw i lacks its drawn order (出1..出6 are all NaN then), and how many draws do:
+    // a formula reading the drawn order of such a draw makes no call there.
+    bool lacksDrawnOrder(std::size_t i) const {
+        return std::isnan(column(draw_columns::kDrawnOrder)[i]);
+    }
+    std::size_t drawsWithoutDrawnOrder() const { return withoutDrawnOrder_; }
+
     // Index of the first (newest) draw whose issue is <= `issue` in text order; nullopt if none.
     std::optional<std::size_t> indexAtOrBefore(std::string_view issue) const;
     // Index of the draw with exactly this issue.
@@ -106,6 +114,7 @@ private:
         std::int64_t greatest = 0;
     };
     std::array<WholeRange, draw_columns::kCount> wholeRanges_{};
+    std::size_t withoutDrawnOrder_ = 0;
 };
 
 using DrawHistoryPtr = std::shared_ptr<const DrawHistory>;

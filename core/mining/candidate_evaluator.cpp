@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "core/calls/call_rule.h"
@@ -59,7 +60,15 @@ CandidateEvaluator::CandidateEvaluator(const DrawHistory& history, std::size_t f
       absolute_(kBlockSize),
       red_(count),
       blue_(count),
-      calls_(count) {}
+      calls_(count) {
+    // The window's draws without a drawn order: a formula reading it makes no call there.
+    for (std::size_t k = 0; k < count && history.drawsWithoutDrawnOrder() > 0; ++k) {
+        if (history.lacksDrawnOrder(first + k)) {
+            noCall_.resize(count, 0);
+            noCall_[k] = 1;
+        }
+    }
+}
 
 // The steps into column instructions. Parts with no draw name are worked out once by the plain
 // definition of their operation, unless it fails there (then every draw fails, as in the
@@ -72,6 +81,7 @@ bool CandidateEvaluator::compile(const MinedFormula& formula) {
     };
     code_.clear();
     busy_.clear();
+    readsDrawnOrder_ = false;
     std::array<Value, 3 * kMaxLeaves> stack{};
     std::size_t depth = 0;
 
@@ -104,9 +114,13 @@ bool CandidateEvaluator::compile(const MinedFormula& formula) {
     for (std::size_t i = 0; i < formula.size; ++i) {
         const FormulaStep step = formula.steps[i];
         switch (step.kind) {
-            case FormulaStep::Kind::Name:
-                stack[depth++] = {false, 0, nameColumns_[step.value]};
+            case FormulaStep::Kind::Name: {
+                const int column = nameColumns_[step.value];
+                readsDrawnOrder_ = readsDrawnOrder_ || (column >= draw_columns::kDrawnOrder &&
+                                                        column < draw_columns::kDrawnOrder + 6);
+                stack[depth++] = {false, 0, column};
                 break;
+            }
             case FormulaStep::Kind::Constant:
                 stack[depth++] = {true, static_cast<double>(step.value), 0};
                 break;
@@ -183,7 +197,16 @@ CandidateOutcome CandidateEvaluator::evaluate(const MinedFormula& formula) {
                                column(instruction.a, offset), column(instruction.b, offset),
                                nullptr, n);
         }
-        if (!absoluteValues(absolute_.data(), column(result_, offset), n)) {
+        bool finite = absoluteValues(absolute_.data(), column(result_, offset), n);
+        if (const std::uint8_t* noCall = noCalls()) {
+            // A draw that makes no call has no value to fail with: 0 stands there.
+            for (std::size_t i = 0; i < n; ++i) {
+                absolute_[i] = noCall[offset + i] != 0 ? 0.0 : absolute_[i];
+            }
+            finite = finite || std::all_of(absolute_.begin(), absolute_.begin() + n,
+                                           [](double v) { return std::isfinite(v); });
+        }
+        if (!finite) {
             outcome.rejected = true;
             return outcome;
         }
@@ -202,10 +225,19 @@ void CandidateEvaluator::judge(CandidateOutcome& outcome) {
     // draw's call is for a draw the window does not hold.
     const std::uint8_t* numbers = kind_.ball == Ball::Red ? red_.data() : blue_.data();
     callKeys(kind_, numbers, count_, calls_.data());
-    judged_.judge(kind_, numbers, history_, first_, count_);
+    const std::uint8_t* noCall = noCalls();
+    if (noCall != nullptr) {
+        // No key where no call is made, so that only formulas making the same calls on the
+        // same draws behave alike.
+        for (std::size_t k = 0; k < count_; ++k) {
+            calls_[k] = noCall[k] != 0 ? kNoKey : calls_[k];
+        }
+    }
+    judged_.judge(kind_, numbers, history_, first_, count_, noCall);
     std::size_t wrong = 0;
-    outcome.statistics = judged_.statistics(count_, wholeAccuracy(kind_.ball), &wrong);
+    outcome.statistics = judged_.statistics(wholeAccuracy(kind_.ball), &wrong);
     outcome.wrong = static_cast<int>(wrong);
+    outcome.judged = static_cast<int>(judged_.size());
 }
 
 }  // namespace strikeout

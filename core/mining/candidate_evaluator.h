@@ -27,8 +27,12 @@ using CallKind = CallRule;
 
 struct CandidateOutcome {
     bool rejected = false;  // the formula fails on some draw of the window
+    int judged = 0;         // calls judged: fewer where draws make no call
     int wrong = 0;          // wrong calls among the judged ones
     RunStatistics statistics;
+    // The chance of as many right calls or more, worked out by the miner when candidates may
+    // differ in their calls judged (some draws of the window lack their drawn order).
+    double pValue = 1;
 };
 
 class CandidateEvaluator {
@@ -40,8 +44,11 @@ public:
 
     CandidateOutcome evaluate(const MinedFormula& formula);
 
+    static constexpr std::uint8_t kNoKey = 0xFF;
+
     // The calls of the last formula evaluated (not rejected), one per draw of the window:
-    // numbers, or 0/1 for a blue class.
+    // numbers, or 0/1 for a blue class; kNoKey on a draw that makes no call (the formula reads
+    // the drawn order, which the draw lacks).
     const std::vector<std::uint8_t>& calls() const { return calls_; }
     // A 64-bit hash of calls(): formulas with the same calls on every draw behave alike.
     std::uint64_t behaviour() const;
@@ -56,6 +63,11 @@ private:
         int b;  // kNone for abs
     };
     static constexpr int kConstantBase = 1 << 20;
+
+    // The draws of the window that make no call for the last formula compiled; null: none.
+    const std::uint8_t* noCalls() const {
+        return readsDrawnOrder_ && !noCall_.empty() ? noCall_.data() : nullptr;
+    }
     static constexpr int kNone = 1 << 30;
 
     bool compile(const MinedFormula& formula);
@@ -76,7 +88,9 @@ private:
     std::vector<double> absolute_;
     std::vector<std::uint8_t> red_;
     std::vector<std::uint8_t> blue_;
-    std::vector<std::uint8_t> calls_;  // keys
+    std::vector<std::uint8_t> calls_;   // keys
+    std::vector<std::uint8_t> noCall_;  // the window's draws without a drawn order; empty: none
+    bool readsDrawnOrder_ = false;
     JudgedCalls judged_;
 };
 

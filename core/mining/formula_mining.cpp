@@ -58,8 +58,9 @@ struct Entry {
 
 // True when a ranks above b.
 bool ranksAbove(MiningRank rank, const Entry& a, const Entry& b) {
-    // Every candidate is judged over the same training calls, so the p-value falls as the
-    // wrong calls fall: fewer wrong calls is the smaller p-value.
+    // Candidates judged over the same training calls: the p-value falls as the wrong calls
+    // fall, so fewer wrong calls is the smaller p-value. Where draws without drawn order leave
+    // some candidates fewer calls, their p-values are compared.
     const RunStatistics& x = a.outcome.statistics;
     const RunStatistics& y = b.outcome.statistics;
     if (rank == MiningRank::Accuracy && x.accuracy != y.accuracy) {
@@ -67,6 +68,10 @@ bool ranksAbove(MiningRank rank, const Entry& a, const Entry& b) {
     }
     if (rank == MiningRank::LongestRight && x.longestRight != y.longestRight) {
         return x.longestRight > y.longestRight;
+    }
+    if (a.outcome.judged != b.outcome.judged && a.outcome.pValue != b.outcome.pValue) {
+        // Fewer calls judged (draws without drawn order make none): the p-values tell.
+        return a.outcome.pValue < b.outcome.pValue;
     }
     if (a.outcome.wrong != b.outcome.wrong) {
         return a.outcome.wrong < b.outcome.wrong;
@@ -153,6 +158,11 @@ Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const Draw
     std::vector<char> known(draws, 1);
     if (auto all = evaluateFormula(**program, history, 0, draws)) {
         values = std::move(*all);
+        // A draw without the drawn order the formula reads makes no call.
+        const std::vector<std::uint8_t> noCall = noCallDraws(**program, history, 0, draws);
+        for (std::size_t i = 0; i < noCall.size(); ++i) {
+            known[i] = noCall[i] != 0 ? 0 : known[i];
+        }
     } else {
         for (std::size_t i = 0; i < draws; ++i) {
             const ScalarOutcome outcome = evaluateAtDraw((*program)->tree(), history, i);
@@ -231,6 +241,12 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
     result.holdout = settings.holdout;
     const std::size_t first = static_cast<std::size_t>(settings.holdout);
     const std::size_t window = history.size() - first;
+    const double p0 = chanceOf(settings.kind);
+    // Some training draw lacks its drawn order: a candidate reading it judges fewer calls.
+    bool gaps = false;
+    for (std::size_t k = first; k < history.size() && history.drawsWithoutDrawnOrder() > 0; ++k) {
+        gaps = gaps || history.lacksDrawnOrder(k);
+    }
     result.trainDraws = static_cast<int>(window);
     result.trainedThrough = history.issue(first);
     result.exhaustive = space.size() <= static_cast<Rank>(settings.count);
@@ -285,6 +301,10 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
                     out.textLength = space.textLength(formula);
                     const auto t1 = Clock::now();
                     out.outcome = slot.evaluator->evaluate(formula);
+                    if (gaps && !out.outcome.rejected) {
+                        out.outcome.pValue = binomialUpperTail(
+                            out.outcome.judged, out.outcome.judged - out.outcome.wrong, p0);
+                    }
                     const auto t2 = Clock::now();
                     out.behaviour = out.outcome.rejected ? 0 : slot.evaluator->behaviour();
                     const auto t3 = Clock::now();
@@ -330,13 +350,12 @@ Result<MiningResult> mineFormulas(const DrawHistory& history, const MiningSettin
     }
 
     const auto holdoutStart = Clock::now();
-    const double p0 = chanceOf(settings.kind);
-    const int judgedTrain = static_cast<int>(window) - 1;
     for (const Entry& entry : ranking.bestFirst()) {
         MinedFormulaResult mined;
         mined.formula = space.text(space.formulaAt(rankOf(entry.kept)));
         mined.generatedAt = entry.kept;
         mined.train = entry.outcome.statistics;
+        const int judgedTrain = entry.outcome.judged;
         mined.trainCalls = judgedTrain;
         mined.trainRight = judgedTrain - entry.outcome.wrong;
         mined.trainPValue = binomialUpperTail(judgedTrain, mined.trainRight, p0);

@@ -77,8 +77,11 @@ public:
           rule_(callRule(settings.ball, settings.blueMode)),
           wantRight_(settings.runKind == RunKind::Right) {}
 
-    int length(const double* values, std::size_t count, std::size_t first) const {
-        return static_cast<int>(recentRun(rule_, values, history_, first, count, wantRight_));
+    // noCall (null: none) marks the draws that make no call, as values.
+    int length(const double* values, std::size_t count, std::size_t first,
+               const std::uint8_t* noCall) const {
+        return static_cast<int>(
+            recentRun(rule_, values, history_, first, count, wantRight_, noCall));
     }
 
 private:
@@ -120,6 +123,7 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
 
     auto check = [&](CandidateBlock& block, std::size_t begin, std::size_t end) {
         std::vector<double> values(static_cast<std::size_t>(depth));
+        std::vector<std::uint8_t> noCall;
         for (std::size_t i = begin; i < end; ++i) {
             const auto program = compileFormula(block.formula(i));
             if (!program) {
@@ -131,7 +135,10 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
                 *first < withValue ? std::min(static_cast<std::size_t>(depth), withValue - *first)
                                    : 0;
             if ((*program)->runInto(history, *first, count, values.data())) {
-                block.runs[i] = recentRun.length(values.data(), count, *first);
+                // A draw without the drawn order the formula reads makes no call.
+                const bool someNoCall = (*program)->noCallDraws(history, *first, count, noCall);
+                block.runs[i] = recentRun.length(values.data(), count, *first,
+                                                 someNoCall ? noCall.data() : nullptr);
             }
         }
     };

@@ -22,6 +22,9 @@ std::optional<std::string> resultToken(Ball ball, std::string_view formula,
     if (*index >= drawsWithValue(**program, history)) {
         return std::nullopt;  // the draws the formula reads before this one are not recorded
     }
+    if (!noCallReason(**program, history, *index).empty()) {
+        return std::nullopt;  // it reads a drawn order the draws there lack
+    }
     const auto values = evaluateFormula(**program, history, *index, 1);
     if (!values || values->empty()) {
         return std::nullopt;

@@ -14,7 +14,8 @@ namespace strikeout {
 
 // The token that one formula (taken as it stands, no mod rewrite) gives on the draw of `issue`;
 // nullopt when the engine rejects the formula, no draw has that issue, the formula reads draws
-// before it that the history lacks, or (blue) no mode is chosen. Safe to call from any thread.
+// before it that the history lacks or a drawn order that a draw lacks (noCallReason), or (blue)
+// no mode is chosen. Safe to call from any thread.
 std::optional<std::string> resultToken(Ball ball, std::string_view formula,
                                        const DrawHistory& history, std::string_view issue,
                                        std::optional<BlueMode> mode);

@@ -90,9 +90,12 @@ std::vector<ReferenceTarget> referenceStrategy(const std::vector<std::string>& f
         target.passed = outcome.passes;
         std::map<std::string, int> votes;
         for (const SearchPass& pass : passes) {
-            const auto token = resultToken(ball, pass.formula, *history, search.issue, mode);
-            EXPECT_TRUE(token) << pass.formula;
-            ++votes[token.value_or("?")];
+            // A formula reading the drawn order of a draw that lacks it may pass with no call.
+            if (const auto token = resultToken(ball, pass.formula, *history, search.issue, mode)) {
+                ++votes[*token];
+            } else {
+                EXPECT_NE(pass.formula.find("出"), std::string::npos) << pass.formula;
+            }
         }
         const auto drawn = drawnTexts(draws[static_cast<std::size_t>(t)], ball, mode);
         for (const auto& [text, votesFor] : votes) {
@@ -215,6 +218,77 @@ TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
         if (c.criteria && c.count < 40) {
             EXPECT_GT(passed, 0);  // the case tests something
         }
+    }
+}
+
+TEST(StrategyBacktestNoCall, AgreesWithTheSearchWhenSomeDrawsLackTheirDrawnOrder) {
+    const auto real = testing::realHistoryWithDrawnOrder();
+    std::vector<Draw> draws(real.begin(), real.begin() + 50);
+    for (const std::size_t i : {1UL, 6UL, 7UL, 30UL}) {
+        draws[i].drawnOrder.reset();
+    }
+    const std::vector<std::string> formulas = {
+        "出1",
+        "出1*3+出6",
+        "出2+蓝[1]",
+        "出3[1]*7+红2",
+        "(出1+出2[2]) mod 11+期号 mod 7",
+        "出6+蓝*2",
+        "出4 mod 9",
+        "红1*2+蓝",
+        "蓝[1]+红1",
+        "abs(出5-红3)+1",
+        "出1+出2+出3",
+        "19-出2",
+        "iif(出1>16, 蓝, 3)",
+        "出6[3]+4",
+        "(出2*出3) mod 17",
+    };
+    using enum Comparison;
+    using enum RunKind;
+    const struct {
+        Ball ball;
+        CandidateFilter criteria;
+        RunKind runKind;
+        long long count;
+        const char* mode;
+    } cases[] = {
+        {Ball::Red, CandidateFilter{Greater, 0, Right, Greater, 0}, Right, 2, ""},
+        {Ball::Red, CandidateFilter{Greater, 0, Right, Greater, 0}, Wrong, 1, ""},
+        {Ball::Blue, CandidateFilter{Greater, 0, Right, Greater, 0}, Right, 3, "单码"},
+        {Ball::Blue, CandidateFilter{Greater, 0, Right, Greater, 0}, Right, 2, "单双"},
+        {Ball::Blue, CandidateFilter{Greater, 0, Right, Greater, 0}, Wrong, 1, "大小"},
+    };
+    for (const auto& c : cases) {
+        StrategySettings settings;
+        settings.ball = c.ball;
+        settings.criteria = c.criteria;
+        settings.runKind = c.runKind;
+        settings.count = c.count;
+        settings.blueMode = choiceOf(kBlueModeChoices, c.mode);
+        settings.killAt = 1;
+        settings.targets = 10;
+        SCOPED_TRACE(std::string(textOf(kRunKindChoices, c.runKind)) + " " + c.mode);
+        int skipped = 0;
+        const auto expected = referenceStrategy(formulas, draws, settings, skipped);
+        const auto result = runStrategyBacktest(formulas, DrawHistory(draws), settings);
+        ASSERT_TRUE(result) << result.error();
+        ASSERT_EQ(result->targets.size(), expected.size());
+        long long passed = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const StrategyTarget& got = result->targets[i];
+            SCOPED_TRACE(expected[i].issue);
+            EXPECT_EQ(got.candidates, expected[i].candidates);
+            EXPECT_EQ(got.passed, expected[i].passed);
+            auto killed = expected[i].killed;
+            auto wrong = expected[i].wrong;
+            std::sort(killed.begin(), killed.end());
+            std::sort(wrong.begin(), wrong.end());
+            EXPECT_EQ(sortedTexts(*result, got.killed), killed);
+            EXPECT_EQ(sortedTexts(*result, got.wrong), wrong);
+            passed += got.passed;
+        }
+        EXPECT_GT(passed, 0);
     }
 }
 

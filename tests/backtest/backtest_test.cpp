@@ -122,13 +122,16 @@ TEST(Backtest, TheOldestDrawsMakeNoCallForAFormulaOverEarlierDraws) {
     EXPECT_NE(none.error().find("期数不够"), std::string::npos) << none.error();
 }
 
-TEST(Backtest, AFormulaOverADrawWithoutDrawnOrderIsRefused) {
+TEST(Backtest, ADrawWithoutDrawnOrderMakesNoCallForAFormulaReadingIt) {
     std::vector<Draw> draws = testing::realHistoryWithDrawnOrder();
-    ASSERT_TRUE(backtestFormula("出1+出6[1]", DrawHistory(draws)));
+    auto whole = backtestFormula("出1+出6[1]", DrawHistory(draws));
+    ASSERT_TRUE(whole);
     draws[3].drawnOrder.reset();
-    auto refused = backtestFormula("出1+出6[1]", DrawHistory(draws));
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error(), "期号 " + draws[3].issue + " 没有出球顺序");
+    // Draws 3 (出1) and 2 (出6[1] reads draw 3) make no call: two calls fewer are judged.
+    auto gapped = backtestFormula("出1+出6[1]", DrawHistory(draws));
+    ASSERT_TRUE(gapped) << gapped.error();
+    EXPECT_EQ(gapped->redCalls.judged, whole->redCalls.judged - 2);
+    EXPECT_EQ(gapped->blueCalls.judged, whole->blueCalls.judged - 2);
     EXPECT_TRUE(backtestFormula("红1+蓝[1]", DrawHistory(draws)));
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/calls/judged_calls.h"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -79,8 +80,8 @@ TEST(JudgedCalls, TheColumnJudgesEachCallAgainstTheDrawAfterIt) {
                     continue;  // no draw read: no accuracy
                 }
                 std::size_t wrongCalls = 0;
-                RunStatistics statistics =
-                    judged.statistics(count, wholeAccuracy(rule.ball), &wrongCalls);
+                RunStatistics statistics = judged.statistics(wholeAccuracy(rule.ball), &wrongCalls);
+                EXPECT_EQ(judged.drawsWithCall(), count);
                 EXPECT_EQ(wrongCalls, judged.wrongCount());
                 EXPECT_EQ(statistics.accuracy,
                           accuracyOf(wrongCalls, count, wholeAccuracy(rule.ball)));
@@ -121,7 +122,7 @@ TEST(JudgedCalls, TheRecentRunIsTheNewestRunOfTheWantedKind) {
                     // The column says the same: its current run of that kind.
                     JudgedCalls judged;
                     judged.judge(rule, calls.data(), history, first, count);
-                    const RunStatistics s = judged.statistics(count, false);
+                    const RunStatistics s = judged.statistics(false);
                     EXPECT_EQ(static_cast<int>(literal),
                               wantRight ? s.currentRight : s.currentWrong);
                 }
@@ -132,6 +133,101 @@ TEST(JudgedCalls, TheRecentRunIsTheNewestRunOfTheWantedKind) {
     const std::vector<std::uint8_t> calls(9, 3);
     EXPECT_EQ(recentRun(std::nullopt, calls.data(), history, 0, calls.size(), false), 8U);
     EXPECT_EQ(recentRun(std::nullopt, calls.data(), history, 0, calls.size(), true), 0U);
+}
+
+// The runs, counted plainly over wrong flags given oldest first.
+RunStatistics literalRuns(const std::vector<bool>& wrongOldestFirst) {
+    RunStatistics runs;
+    for (const bool wrong : wrongOldestFirst) {
+        runs.currentWrong = wrong ? runs.currentWrong + 1 : 0;
+        runs.currentRight = wrong ? 0 : runs.currentRight + 1;
+        runs.longestWrong = std::max(runs.longestWrong, runs.currentWrong);
+        runs.longestRight = std::max(runs.longestRight, runs.currentRight);
+    }
+    return runs;
+}
+
+TEST(JudgedCalls, ADrawThatMakesNoCallIsLeftOutOfEveryCountAndRun) {
+    const DrawHistory& history = realHistory();
+    std::mt19937 random(31);
+    for (const CallRule& rule : kRules) {
+        for (const std::size_t first : {0UL, 3UL, 1200UL}) {
+            for (const std::size_t count : {1UL, 2UL, 3UL, 65UL, 130UL, 700UL}) {
+                for (const double gaps : {0.0, 0.02, 0.3, 1.0}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "blue mode " << static_cast<int>(rule.blueMode)
+                                 << (rule.ball == Ball::Red ? " red" : " blue") << ", draws "
+                                 << first << " + " << count << ", gaps " << gaps);
+                    const auto calls = randomCalls(rule.ball, count, random);
+                    std::vector<std::uint8_t> noCall(count);
+                    for (auto& mark : noCall) {
+                        mark = std::bernoulli_distribution(gaps)(random) ? 1 : 0;
+                    }
+                    // The calls made, oldest first: the call of draw first + k, k >= 1, judged
+                    // against draw first + k - 1; a draw with no call is passed over.
+                    std::vector<bool> wrongOldestFirst;
+                    std::vector<std::size_t> againstOldestFirst;
+                    std::size_t drawsWithCall = 0;
+                    for (std::size_t k = count; k-- > 0;) {
+                        if (noCall[k] != 0) {
+                            continue;
+                        }
+                        ++drawsWithCall;
+                        if (k >= 1) {
+                            wrongOldestFirst.push_back(
+                                callIsWrong(rule, calls[k], history, first + k));
+                            againstOldestFirst.push_back(k - 1);
+                        }
+                    }
+                    const std::size_t made = wrongOldestFirst.size();
+                    const auto wrongs = static_cast<std::size_t>(
+                        std::count(wrongOldestFirst.begin(), wrongOldestFirst.end(), true));
+
+                    JudgedCalls judged;
+                    judged.judge(rule, calls.data(), history, first, count, noCall.data());
+                    ASSERT_EQ(judged.size(), made);
+                    EXPECT_EQ(judged.drawsWithCall(), drawsWithCall);
+                    std::size_t wrongCalls = 0;
+                    RunStatistics expected = literalRuns(wrongOldestFirst);
+                    expected.accuracy = drawsWithCall > 0 ? accuracyOf(wrongs, drawsWithCall,
+                                                                       wholeAccuracy(rule.ball))
+                                                          : 0;
+                    const RunStatistics got =
+                        judged.statistics(wholeAccuracy(rule.ball), &wrongCalls);
+                    EXPECT_EQ(wrongCalls, wrongs);
+                    // No draw with a call: nothing at all.
+                    EXPECT_EQ(got, drawsWithCall > 0 ? expected : RunStatistics{});
+                    // The forward record: the calls judged against the newest d draws.
+                    for (const std::size_t d : {0UL, 1UL, 2UL, count / 3, count}) {
+                        CallCounts literal;
+                        for (std::size_t i = 0; i < made; ++i) {
+                            if (againstOldestFirst[i] < d) {
+                                literal.add(wrongOldestFirst[i]);
+                            }
+                        }
+                        EXPECT_EQ(judged.counts(d), literal) << "newest " << d;
+                    }
+                    // The recent run passes over the draws with no call.
+                    for (const bool wantRight : {true, false}) {
+                        std::size_t run = 0;
+                        for (std::size_t i = made; i-- > 0 && wrongOldestFirst[i] != wantRight;) {
+                            ++run;
+                        }
+                        EXPECT_EQ(recentRun(rule, calls.data(), history, first, count, wantRight,
+                                            noCall.data()),
+                                  run);
+                    }
+                    // With no draw marked the column is judged as without marks.
+                    if (gaps == 0.0) {
+                        JudgedCalls plain;
+                        plain.judge(rule, calls.data(), history, first, count);
+                        EXPECT_EQ(plain.statistics(false), judged.statistics(false));
+                        EXPECT_EQ(plain.counts(count / 2), judged.counts(count / 2));
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -71,9 +71,15 @@ TEST_F(DatabaseLocationTest, WithoutDbInitCreatesTheUserDatabaseAndEveryCommandU
               "2026003,2026-01-06,3,8,13,18,23,28,3\n"
               "2026002,2026-01-04,2,7,12,17,22,27,2\n");
     EXPECT_EQ(cli({"init"}).exitCode, 1) << "the user database is not replaced without --force";
+    // 2026002 has no drawn order in the bundled file: it makes no call for 出1.
     auto ordered = cli({"backtest", "出1"});
-    EXPECT_EQ(ordered.exitCode, 1) << "2026002 has no drawn order in the bundled file";
-    EXPECT_NE(ordered.out.find("期号 2026002 没有出球顺序"), std::string::npos) << ordered.out;
+    EXPECT_EQ(ordered.exitCode, 0) << ordered.out << ordered.err;
+    auto lacking = cli({"compute", "--page", "red", "--issue", "2026002", "出1"});
+    EXPECT_EQ(lacking.exitCode, 1);
+    EXPECT_EQ(lacking.out, "\n");
+    EXPECT_NE(lacking.err.find("出1\t期号 2026002 没有出球顺序，公式在这一期不给出号码"),
+              std::string::npos)
+        << lacking.err;
     auto newest = cli({"compute", "--page", "red", "--issue", "2026003", "出1"});
     EXPECT_EQ(newest.exitCode, 0) << newest.err;
     EXPECT_EQ(newest.out, "28,\n");

@@ -163,7 +163,13 @@ void expectAgreement(const std::string& formula, const DrawHistory& history, std
     }
     count = std::min(count, usable - first);
     auto values = evaluateFormula(**program, history, first, count);
+    const std::vector<std::uint8_t> noCall = noCallDraws(**program, history, first, count);
     for (std::size_t i = first; i < first + count; ++i) {
+        if (!noCall.empty() && noCall[i - first] != 0) {
+            // It reads the drawn order of a draw that lacks it: no call, and no failure.
+            EXPECT_TRUE((*program)->drawLackingOrder(history, i)) << "draw " << i;
+            continue;
+        }
         const ScalarOutcome reference = evaluateAtDraw((*program)->tree(), history, i);
         if (reference.error != nullptr) {
             ASSERT_FALSE(values) << "draw " << i << " should fail: " << reference.error;
@@ -191,9 +197,10 @@ TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulasWithTheNewNames) {
         const std::string formula = random.make(1 + i % 4);
         auto program = compileFormula(formula);
         ASSERT_TRUE(program) << formula << ": " << program.error();
-        auto whole = evaluateFormula(**program, history, 0, drawsWithValue(**program, history));
+        const std::size_t usable = drawsWithValue(**program, history);
+        auto whole = evaluateFormula(**program, history, 0, usable);
         failing += whole ? 0 : 1;
-        missingOrder += !whole && whole.error().find("没有出球顺序") != std::string::npos ? 1 : 0;
+        missingOrder += noCallDraws(**program, history, 0, usable).empty() ? 0 : 1;
         expectAgreement(formula, history, 0, history.size());
         const std::size_t first = testing::below(windows, 3493);
         expectAgreement(formula, history, first, 1 + (first % 600));
@@ -201,33 +208,55 @@ TEST(ColumnEvaluator, AgreesWithTheReferenceOnRandomFormulasWithTheNewNames) {
             return;
         }
     }
-    EXPECT_GT(failing, 100);
+    // Failures other than a missing drawn order (which makes no call) on both sides.
+    EXPECT_GT(failing, 40);
     EXPECT_LT(failing, 1800);
     EXPECT_GT(missingOrder, 20);
 }
 
-TEST(ColumnEvaluator, ADrawWithoutDrawnOrderRefusesTheFormulaByName) {
+TEST(ColumnEvaluator, ADrawWithoutDrawnOrderMakesNoCallWhereTheFormulaReadsIt) {
     std::vector<Draw> draws = testing::sampleDraws(6, 2020001);  // 2020006 .. 2020001
     for (Draw& draw : draws) {
         draw.drawnOrder = draw.reds;
     }
     draws[2].drawnOrder.reset();  // 2020004
     const DrawHistory history(draws);
-    auto evaluate = [&](const std::string& formula, std::size_t first, std::size_t count) {
-        auto program = compileFormula(formula);
-        EXPECT_TRUE(program) << program.error();
-        return evaluateFormula(**program, history, first, count);
+    const struct {
+        const char* formula;
+        std::vector<std::uint8_t> noCall;  // over the six draws; empty: every draw calls
+    } cases[] = {
+        {"出1", {0, 0, 1, 0, 0, 0}},
+        {"红1+出1[2]", {1, 0, 0, 0}},  // on draw i it reads 出1 of draw i + 2
+        {"出2 + 出6[1]", {0, 1, 1, 0, 0}},
+        {"红1+蓝[1]", {}},
+        // A formula that names 出 reads it, whichever branch of an iif a draw takes.
+        {"iif(期号 = 2020004, 红1, 出1)", {0, 0, 1, 0, 0, 0}},
     };
-    auto whole = evaluate("出1", 0, 6);
-    ASSERT_FALSE(whole);
-    EXPECT_EQ(whole.error(), "期号 2020004 没有出球顺序");
-    EXPECT_TRUE(evaluate("出1", 0, 2));
-    EXPECT_TRUE(evaluate("红1+出1[3]", 0, 1)) << "draw 2020003 has its drawn order";
-    auto lagged = evaluate("红1+出1[2]", 0, 1);
-    ASSERT_FALSE(lagged);
-    EXPECT_EQ(lagged.error(), "期号 2020004 没有出球顺序") << "names the draw that lacks it";
-    EXPECT_TRUE(evaluate("iif(期号 = 2020004, 红1, 出1)", 0, 6)) << "a branch not taken";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        auto program = compileFormula(c.formula);
+        ASSERT_TRUE(program) << program.error();
+        const std::size_t usable = drawsWithValue(**program, history);
+        auto values = evaluateFormula(**program, history, 0, usable);
+        ASSERT_TRUE(values) << values.error();
+        EXPECT_EQ(noCallDraws(**program, history, 0, usable), c.noCall);
+        for (std::size_t i = 0; i < usable; ++i) {
+            const bool calls = c.noCall.empty() || c.noCall[i] == 0;
+            EXPECT_EQ(noCallReason(**program, history, i).empty(), calls) << "draw " << i;
+            if (!calls) {
+                EXPECT_EQ((*values)[i], 0) << "draw " << i;
+            }
+        }
+    }
+    auto lagged = compileFormula("红1+出1[2]");
+    ASSERT_TRUE(lagged);
+    EXPECT_EQ(noCallReason(**lagged, history, 0),
+              "期号 2020004 没有出球顺序，公式在这一期不给出号码")
+        << "names the draw that lacks it";
+    EXPECT_EQ(noCallDraws(**lagged, history, 1, 3), std::vector<std::uint8_t>{})
+        << "draws 2020005..2020003 read 2020003..2020001";
 
+    // A date the draw lacks still fails the formula.
     draws[4].date = "";  // 2020002
     const DrawHistory undated(draws);
     auto program = compileFormula("日+月");

@@ -32,6 +32,11 @@ bool expectSameAsProgram(const std::string& formula, const DrawHistory& history,
     auto values = count <= drawsWithValue(**program, history)
                       ? evaluateFormula(**program, history, 0, count)
                       : Result<std::vector<double>>(Error{"outside"});
+    if (values && !noCallDraws(**program, history, 0, count).empty()) {
+        // Some draw makes no call: the back-test never takes this way for such a formula.
+        EXPECT_TRUE(mayReadDrawnOrder(formula));
+        return false;
+    }
     EXPECT_EQ(quick.has_value(), values.ok());
     if (!values || !quick) {
         return false;

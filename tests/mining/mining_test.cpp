@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/analysis/significance.h"
+#include "core/backtest/backtest.h"
 #include "core/formula/formula.h"
 #include "core/formula/parser.h"
 #include "core/mining/formula_mining.h"
@@ -187,6 +188,53 @@ TEST(FormulaMining, TrainStatisticsAreTheBacktestOverTheOlderDraws) {
         for (std::size_t i = 1; i < mined->top.size(); ++i) {
             EXPECT_GE(mined->top[i - 1].train.longestRight, mined->top[i].train.longestRight);
         }
+    }
+}
+
+TEST(FormulaMining, ADrawWithoutDrawnOrderMakesNoCallInTrainingAndHoldOutAsInTheBacktest) {
+    std::vector<Draw> draws = realDraws();
+    const int holdout = 30;
+    draws[10].drawnOrder.reset();   // in the hold-out
+    draws[200].drawnOrder.reset();  // in the training draws
+    draws[201].drawnOrder.reset();
+    const DrawHistory history(draws);
+    const DrawHistory training(std::vector<Draw>(draws.begin() + holdout, draws.end()));
+    for (const CallKind kind :
+         {CallKind{Ball::Red, BlueMode::SingleNumber}, CallKind{Ball::Blue, BlueMode::SingleNumber},
+          CallKind{Ball::Blue, BlueMode::Parity}, CallKind{Ball::Blue, BlueMode::Size}}) {
+        SCOPED_TRACE(::testing::Message() << "blue mode " << static_cast<int>(kind.blueMode)
+                                          << (kind.ball == Ball::Red ? " red" : " blue"));
+        MiningSettings settings;
+        settings.kind = kind;
+        settings.names = {"出1", "出3", "红2", "蓝"};
+        settings.leaves = 3;
+        settings.count = 2000;
+        settings.top = 40;
+        settings.holdout = holdout;
+        const auto mined = mineFormulas(history, settings);
+        ASSERT_TRUE(mined) << mined.error();
+        ASSERT_FALSE(mined->top.empty());
+        int readingOrder = 0;
+        for (const MinedFormulaResult& m : mined->top) {
+            SCOPED_TRACE(m.formula);
+            readingOrder += m.formula.find("出") != std::string::npos ? 1 : 0;
+            const auto backtest = backtestFormula(m.formula, training);
+            ASSERT_TRUE(backtest) << backtest.error();
+            const bool red = kind.ball == Ball::Red;
+            const CallCounts& calls = red ? backtest->redCalls : backtest->blueCalls;
+            EXPECT_EQ(m.trainCalls, calls.judged);
+            if (!kind.byClass()) {
+                EXPECT_EQ(m.train, red ? backtest->red : backtest->blue);
+                EXPECT_EQ(m.trainRight, calls.right);
+            }
+            // The hold-out judges the calls made from draws holdout..1: draw 10 makes none
+            // for a formula reading the drawn order.
+            const bool reads = m.formula.find("出") != std::string::npos;
+            if (backtestFormula(m.formula, history)) {  // it fails on no draw that calls
+                EXPECT_EQ(m.holdout.calls, holdout - (reads ? 1 : 0));
+            }
+        }
+        EXPECT_GT(readingOrder, 0);
     }
 }
 

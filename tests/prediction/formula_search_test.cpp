@@ -84,6 +84,37 @@ TEST_F(FormulaSearchTest, TheOldestDrawsMakeNoCallForAFormulaOverEarlierDraws) {
     EXPECT_EQ(search(red(4)).rows, (std::vector<Row>{}));
 }
 
+TEST(FormulaSearch, ADrawWithoutDrawnOrderMakesNoCallAndTheRecentRunPassesOverIt) {
+    std::vector<Draw> draws = testing::plainDraws(12);  // no drawn order
+    for (const bool completed : {false, true}) {
+        if (completed) {
+            for (Draw& draw : draws) {
+                draw.drawnOrder = draw.reds;
+            }
+            draws[3].drawnOrder.reset();  // 2020009, inside the 7 draws checked
+        }
+        testing::TempDatabase temp(draws);
+        ASSERT_TRUE(testing::insertLibrary(temp.db(), {{"20"}, {"出1*0+20"}}));
+        const auto history = loadDrawHistory(temp.db()).value();
+        SearchSettings settings;
+        settings.ball = Ball::Red;
+        settings.criteria =
+            CandidateFilter{Comparison::Greater, 81.81, RunKind::Right, Comparison::Greater, 0};
+        settings.issue = "2020012";
+        settings.count = 5;  // 10 draws checked: 9 calls of "20", all right
+        settings.runKind = RunKind::Right;
+        std::vector<std::string> passed;
+        SearchEvents events;
+        events.passed = [&](const SearchPass& pass, long long) { passed.push_back(pass.formula); };
+        CancelFlag none;
+        runFormulaSearch(temp.db(), *history, settings, none, events);
+        // With no drawn order at all 出1 makes no call and has no run; with one draw lacking
+        // it the run of right calls passes over that draw (8 calls, all right).
+        EXPECT_EQ(passed, completed ? (std::vector<std::string>{"20", "出1*0+20"})
+                                    : std::vector<std::string>{"20"});
+    }
+}
+
 TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
     library({{"20"}, {"1"}});
     SearchRun run = search(red(2, RunKind::Wrong));
