@@ -2,7 +2,7 @@
 // The controls of a computation page, built from one table of names, places and captions for
 // the red and the blue configuration. The page owns them through Qt's parent chain.
 
-#include "core/prediction/ball.h"
+#include "core/calls/call_rule.h"
 
 class QComboBox;
 class QFileDialog;

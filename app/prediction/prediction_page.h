@@ -10,8 +10,8 @@
 
 #include "app/jobs/page_services.h"
 #include "app/prediction/prediction_controls.h"
+#include "core/calls/call_rule.h"
 #include "core/common/cancellation.h"
-#include "core/prediction/ball.h"
 #include "core/prediction/formula_search.h"
 
 namespace strikeout {

@@ -7,8 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/prediction/ball.h"
-#include "core/prediction/blue_mode.h"
+#include "core/calls/call_rule.h"
 #include "core/prediction/page_choices.h"
 
 namespace strikeout {

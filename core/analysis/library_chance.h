@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/calls/call_rule.h"
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
 #include "core/db/database.h"
 #include "core/history/draw_history.h"
-#include "core/prediction/ball.h"
 
 namespace strikeout {
 

@@ -18,12 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "core/calls/call_rule.h"
 #include "core/common/cancellation.h"
 #include "core/common/result.h"
 #include "core/db/candidate_filter.h"
 #include "core/history/draw_history.h"
-#include "core/prediction/ball.h"
-#include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 

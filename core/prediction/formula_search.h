@@ -15,13 +15,12 @@
 #include <vector>
 
 #include "core/backtest/backtest.h"
+#include "core/calls/call_rule.h"
 #include "core/common/cancellation.h"
 #include "core/common/run_statistics.h"
 #include "core/db/candidate_filter.h"
 #include "core/db/database.h"
 #include "core/history/draw_history.h"
-#include "core/prediction/ball.h"
-#include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/calls/call_rule.h"
 #include "core/db/candidate_filter.h"
-#include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/calls/call_rule.h"
 #include "core/history/draw_history.h"
-#include "core/prediction/ball.h"
-#include "core/prediction/blue_mode.h"
 
 namespace strikeout {
 

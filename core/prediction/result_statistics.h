@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/prediction/ball.h"
+#include "core/calls/call_rule.h"
 
 namespace strikeout {
 

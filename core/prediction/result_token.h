@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/prediction/blue_mode.h"
+#include "core/calls/call_rule.h"
 
 namespace strikeout {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include "core/calls/call_rule.h"
 #include "core/db/candidate_filter.h"
-#include "core/prediction/ball.h"
 #include "core/prediction/page_choices.h"
 
 namespace strikeout {
