@@ -12,56 +12,84 @@ void addJudgedCall(RunStatistics& runs, CallCounts& counts, bool wrong) {
     counts.add(wrong);
 }
 
+namespace {
+
+// 64 bits of `bits` from bit `from` on (the word after the last one read must exist).
+std::uint64_t bitsFrom(const std::uint64_t* bits, std::size_t from) {
+    const std::size_t word = from / 64;
+    const std::size_t shift = from % 64;
+    return shift == 0 ? bits[word] : (bits[word] >> shift) | (bits[word + 1] << (64 - shift));
+}
+
+// Bits [from, to) of `in` to `out` from bit `at` on (out clear there, with a word to spare).
+void copyBits(const std::uint64_t* in, std::size_t from, std::size_t to, std::uint64_t* out,
+              std::size_t at) {
+    while (from < to) {
+        const std::size_t n = std::min<std::size_t>(64, to - from);
+        std::uint64_t value = bitsFrom(in, from);
+        if (n < 64) {
+            value &= (std::uint64_t{1} << n) - 1;
+        }
+        const std::size_t shift = at % 64;
+        out[at / 64] |= value << shift;
+        if (shift != 0 && shift + n > 64) {
+            out[at / 64 + 1] |= value >> (64 - shift);
+        }
+        from += n;
+        at += n;
+    }
+}
+
+}  // namespace
+
 void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const DrawHistory& history,
                         std::size_t first, std::size_t count, const std::uint8_t* noCall) {
-    judgedAt_.clear();
-    drawsWithCall_ = count;
-    // The calls judged and the draws they are judged against: call k + 1 against draw
-    // first + k, or (with draws that make no call) only the calls made, side by side.
-    const std::uint8_t* made = calls + 1;
-    std::array<const std::uint8_t*, 7> following{};
-    for (std::size_t b = 0; b < 7; ++b) {
-        following[b] = history.ballBytes(static_cast<int>(b)).data() + first;
-    }
     size_ = count > 0 ? count - 1 : 0;
-    if (noCall != nullptr) {
-        drawsWithCall_ = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            drawsWithCall_ += noCall[k] != 0 ? 0 : 1;
-        }
-        madeCalls_.clear();
-        for (auto& column : following_) {
-            column.clear();
-        }
-        for (std::size_t k = 1; k < count; ++k) {
-            if (noCall[k] != 0) {
-                continue;
+    drawsWithCall_ = count;
+    skipped_.clear();
+    bits_.assign((size_ + 63) / 64 + 1, 0);
+    if (size_ > 0) {
+        // Call k + 1 against draw first + k.
+        if (rule.ball == Ball::Red) {
+            const std::uint8_t* following[6];
+            for (int k = 0; k < 6; ++k) {
+                following[k] = history.ballBytes(k).data() + first;
             }
-            judgedAt_.push_back(static_cast<std::uint32_t>(k - 1));
-            madeCalls_.push_back(calls[k]);
-            for (std::size_t b = 0; b < 7; ++b) {
-                following_[b].push_back(following[b][k - 1]);
-            }
-        }
-        size_ = judgedAt_.size();
-        made = madeCalls_.data();
-        for (std::size_t b = 0; b < 7; ++b) {
-            following[b] = following_[b].data();
+            judgeRedCalls(calls + 1, following, size_, bits_.data());
+        } else if (rule.byClass()) {
+            judgeBlueClassCalls(rule.blueMode, calls + 1, history.ballBytes(6).data() + first,
+                                size_, bits_.data());
+        } else {
+            judgeBlueCalls(calls + 1, history.ballBytes(6).data() + first, size_, bits_.data());
         }
     }
-    bits_.assign((size_ + 63) / 64 + 1, 0);
-    if (size_ == 0) {
+    if (noCall == nullptr) {
         return;
     }
-    if (rule.ball == Ball::Red) {
-        const std::uint8_t* reds[6];
-        std::copy_n(following.begin(), 6, reds);
-        judgeRedCalls(made, reds, size_, bits_.data());
-    } else if (rule.byClass()) {
-        judgeBlueClassCalls(rule.blueMode, made, following[6], size_, bits_.data());
-    } else {
-        judgeBlueCalls(made, following[6], size_, bits_.data());
+    // The draws that make no call: their judged calls are squeezed out of the bits, so that
+    // the counts and runs are over the calls made.
+    for (std::size_t k = 0; k < count; ++k) {
+        if (noCall[k] != 0) {
+            --drawsWithCall_;
+            if (k >= 1) {
+                skipped_.push_back(static_cast<std::uint32_t>(k - 1));
+            }
+        }
     }
+    if (skipped_.empty()) {
+        return;
+    }
+    squeezed_.assign(bits_.size(), 0);
+    std::size_t from = 0;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k <= skipped_.size(); ++k) {
+        const std::size_t to = k < skipped_.size() ? skipped_[k] : size_;
+        copyBits(bits_.data(), from, to, squeezed_.data(), at);
+        at += to - from;
+        from = to + 1;
+    }
+    bits_.swap(squeezed_);
+    size_ = at;
 }
 
 std::size_t JudgedCalls::wrongCount(std::size_t newest) const {
@@ -78,12 +106,11 @@ std::size_t JudgedCalls::wrongCount(std::size_t newest) const {
 }
 
 CallCounts JudgedCalls::counts(std::size_t newestDraws) const {
-    std::size_t newest = std::min(newestDraws, size_);
-    if (!judgedAt_.empty()) {
-        // The calls judged against draws first .. first + newestDraws - 1.
-        newest = static_cast<std::size_t>(
-            std::lower_bound(judgedAt_.begin(), judgedAt_.end(), newestDraws) - judgedAt_.begin());
-    }
+    // The calls judged against draws first .. first + newestDraws - 1, less those not made.
+    const std::size_t judgedThere = std::min(newestDraws, size_ + skipped_.size());
+    const auto skipped = static_cast<std::size_t>(
+        std::lower_bound(skipped_.begin(), skipped_.end(), judgedThere) - skipped_.begin());
+    const std::size_t newest = judgedThere - skipped;
     return {static_cast<int>(newest), static_cast<int>(newest - wrongCount(newest))};
 }
 

@@ -11,8 +11,8 @@
 // A draw may make no call (a formula reading the drawn order, on a draw that lacks it: see
 // noCallDraws in core/formula/formula.h). Such a draw is left out of the record: its call is
 // not judged, it counts in no denominator, and a run passes over it (neither broken nor
-// lengthened). Judged call i is then the i-th newest call made and judged; a column with no
-// such draw is judged exactly as before, on the same fast path.
+// lengthened). Judged call i is then the i-th newest call made and judged. The column is
+// judged as one without such draws, and those calls are then squeezed out of the bits.
 
 #include <array>
 #include <cstddef>
@@ -84,12 +84,10 @@ private:
     std::vector<std::uint64_t> bits_;
     std::size_t size_ = 0;
     std::size_t drawsWithCall_ = 0;
-    // With draws that make no call: judged call i was judged against draw first + judgedAt_[i]
-    // (ascending); empty otherwise (judged call i against draw first + i).
-    std::vector<std::uint32_t> judgedAt_;
-    // The calls made and the draws they are judged against, side by side (no-call path only).
-    std::vector<std::uint8_t> madeCalls_;
-    std::array<std::vector<std::uint8_t>, 7> following_;
+    // The positions k (call of draw first + k + 1, against draw first + k) left out because
+    // their draw makes no call, ascending; empty when every draw calls.
+    std::vector<std::uint32_t> skipped_;
+    std::vector<std::uint64_t> squeezed_;  // working space of the squeeze
 };
 
 // The newest run of right (wantRight) or wrong calls in a column of calls (as for

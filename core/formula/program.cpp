@@ -59,19 +59,20 @@ bool Program::noCallDraws(const DrawHistory& history, std::size_t first, std::si
     if (!lacksValuesIn(history)) {
         return false;
     }
-    std::vector<std::uint8_t> marks(count, 0);
     bool some = false;
     for (const int lag : drawnOrderLags_) {
+        // Draw first + k reads the drawn order of draw first + k + lag.
         const std::size_t from = first + static_cast<std::size_t>(lag);
-        for (std::size_t k = 0; k < count && from + k < history.size(); ++k) {
-            if (history.lacksDrawnOrder(from + k)) {
-                marks[k] = 1;
+        for (const std::size_t lacking : history.withoutDrawnOrder()) {
+            if (lacking < from || lacking - from >= count) {
+                continue;
+            }
+            if (!some) {
+                noCall.assign(count, 0);
                 some = true;
             }
+            noCall[lacking - from] = 1;
         }
-    }
-    if (some) {
-        noCall = std::move(marks);
     }
     return some;
 }

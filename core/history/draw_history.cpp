@@ -76,7 +76,9 @@ void DrawHistory::addDerivedColumns(const Draw& draw, std::size_t index) {
     auto put = [&](int column, double value) {
         derived_[static_cast<std::size_t>(column - kBallColumns) * size() + index] = value;
     };
-    withoutDrawnOrder_ += draw.drawnOrder ? 0 : 1;
+    if (!draw.drawnOrder) {
+        withoutDrawnOrder_.push_back(index);
+    }
     for (std::size_t k = 0; k < 6; ++k) {
         put(dc::kDrawnOrder + static_cast<int>(k),
             draw.drawnOrder ? (*draw.drawnOrder)[k] : kMissing);

@@ -80,12 +80,13 @@ public:
                 range.greatest};
     }
 
-    // Whether draw i lacks its drawn order (出1..出6 are all NaN then), and how many draws do:
-    // a formula reading the drawn order of such a draw makes no call there.
+    // Whether draw i lacks its drawn order (出1..出6 are all NaN then), which draws do (newest
+    // first) and how many: a formula reading the drawn order of such a draw makes no call there.
     bool lacksDrawnOrder(std::size_t i) const {
         return std::isnan(column(draw_columns::kDrawnOrder)[i]);
     }
-    std::size_t drawsWithoutDrawnOrder() const { return withoutDrawnOrder_; }
+    const std::vector<std::size_t>& withoutDrawnOrder() const { return withoutDrawnOrder_; }
+    std::size_t drawsWithoutDrawnOrder() const { return withoutDrawnOrder_.size(); }
 
     // Index of the first (newest) draw whose issue is <= `issue` in text order; nullopt if none.
     std::optional<std::size_t> indexAtOrBefore(std::string_view issue) const;
@@ -114,7 +115,7 @@ private:
         std::int64_t greatest = 0;
     };
     std::array<WholeRange, draw_columns::kCount> wholeRanges_{};
-    std::size_t withoutDrawnOrder_ = 0;
+    std::vector<std::size_t> withoutDrawnOrder_;
 };
 
 using DrawHistoryPtr = std::shared_ptr<const DrawHistory>;
