@@ -21,22 +21,11 @@
 #include "core/formula/formula_messages.h"
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
+#include "tests/support/plain_runs.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
 namespace {
-
-// The runs, counted plainly over wrong flags given oldest first.
-RunStatistics plainRuns(const std::vector<bool>& wrongOldestFirst) {
-    RunStatistics runs;
-    for (const bool wrong : wrongOldestFirst) {
-        runs.currentWrong = wrong ? runs.currentWrong + 1 : 0;
-        runs.currentRight = wrong ? 0 : runs.currentRight + 1;
-        runs.longestWrong = std::max(runs.longestWrong, runs.currentWrong);
-        runs.longestRight = std::max(runs.longestRight, runs.currentRight);
-    }
-    return runs;
-}
 
 // The back-test the slow way: each draw worked out alone by the per-draw interpreter; a draw
 // whose drawn order the formula reads and lacks makes no call, the oldest draws (past the
@@ -78,8 +67,8 @@ BacktestResult slowBacktest(const std::string& formula, const DrawHistory& histo
             result.forward.blue.add(blue);
         }
     }
-    result.red = plainRuns(redWrong);
-    result.blue = plainRuns(blueWrong);
+    result.red = testing::plainRuns(redWrong);
+    result.blue = testing::plainRuns(blueWrong);
     const auto wrongs = [](const std::vector<bool>& wrong) {
         return static_cast<std::size_t>(std::count(wrong.begin(), wrong.end(), true));
     };

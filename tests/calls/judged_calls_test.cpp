@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/calls/call_judge.h"
+#include "tests/support/plain_runs.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
@@ -135,18 +136,6 @@ TEST(JudgedCalls, TheRecentRunIsTheNewestRunOfTheWantedKind) {
     EXPECT_EQ(recentRun(std::nullopt, calls.data(), history, 0, calls.size(), true), 0U);
 }
 
-// The runs, counted plainly over wrong flags given oldest first.
-RunStatistics literalRuns(const std::vector<bool>& wrongOldestFirst) {
-    RunStatistics runs;
-    for (const bool wrong : wrongOldestFirst) {
-        runs.currentWrong = wrong ? runs.currentWrong + 1 : 0;
-        runs.currentRight = wrong ? 0 : runs.currentRight + 1;
-        runs.longestWrong = std::max(runs.longestWrong, runs.currentWrong);
-        runs.longestRight = std::max(runs.longestRight, runs.currentRight);
-    }
-    return runs;
-}
-
 TEST(JudgedCalls, ADrawThatMakesNoCallIsLeftOutOfEveryCountAndRun) {
     const DrawHistory& history = realHistory();
     std::mt19937 random(31);
@@ -188,7 +177,7 @@ TEST(JudgedCalls, ADrawThatMakesNoCallIsLeftOutOfEveryCountAndRun) {
                     ASSERT_EQ(judged.size(), made);
                     EXPECT_EQ(judged.drawsWithCall(), drawsWithCall);
                     std::size_t wrongCalls = 0;
-                    RunStatistics expected = literalRuns(wrongOldestFirst);
+                    RunStatistics expected = testing::plainRuns(wrongOldestFirst);
                     expected.accuracy = drawsWithCall > 0 ? accuracyOf(wrongs, drawsWithCall,
                                                                        wholeAccuracy(rule.ball))
                                                           : 0;
