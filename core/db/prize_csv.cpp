@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/common/utf8_text.h"
+#include "core/db/prize_check.h"
 
 namespace strikeout {
 namespace {
@@ -55,6 +56,20 @@ bool readValue(std::string_view field, std::optional<std::int64_t>& out) {
     return true;
 }
 
+std::string faultReason(PrizeFault fault) {
+    switch (fault) {
+        case PrizeFault::OutOfRange:
+            return "is out of range";
+        case PrizeFault::MoreThanSold:
+            return "is more winners than tickets sold";
+        case PrizeFault::PaidToNobody:
+            return "is an amount beside 0 winners";
+        case PrizeFault::NotFixedAmount:
+            return "is not the grade's fixed amount";
+    }
+    return {};
+}
+
 // Empty when the line is a good row; the reason otherwise.
 std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& row) {
     const auto fields = splitFields(line);
@@ -80,6 +95,12 @@ std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& ro
     row.source = fields.back();
     if (row.source.empty()) {
         return "no source";
+    }
+    // Only values a draw can have paid are taken.
+    for (const PrizeValueFault& fault : prizeFaults(row)) {
+        const auto field = static_cast<std::size_t>(fault.field + 1);
+        return "field " + std::to_string(field + 1) + " '" + quotedInput(fields[field]) + "' " +
+               faultReason(fault.fault);
     }
     return {};
 }

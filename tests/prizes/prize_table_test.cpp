@@ -113,7 +113,19 @@ TEST(PrizeCsv, ABadLineIsRefusedWithItsNumber) {
     const std::string header =
         "issue,sales,pool,count1,amount1,count2,amount2,count3,amount3,count4,amount4,count5,"
         "amount5,count6,amount6,count7,amount7,source\n";
-    const std::string good = "2026014,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,cwl\n";
+    // The bundled row of 2026014 (grade 7 paid), and the same line with one field changed.
+    const std::string good =
+        "2026014,386492580,2876368081,17,5882352,201,299554,1062,3000,61368,200,1232531,10,"
+        "7893509,5,9373173,5,cwl\n";
+    auto withField = [&good](int field, const std::string& text) {
+        std::size_t start = 0;
+        for (int f = 0; f < field; ++f) {
+            start = good.find(',', start) + 1;
+        }
+        std::string line = good;
+        line.replace(start, line.find(',', start) - start, text);
+        return line;
+    };
     struct Case {
         std::string text;
         std::string error;  // empty: read
@@ -124,13 +136,21 @@ TEST(PrizeCsv, ABadLineIsRefusedWithItsNumber) {
         {"", "line 1: the header is not"},
         {"issue,sales\n" + good, "line 1: the header is not"},
         {header + good + "2026015,1,2,3\n", "line 3: expected 18 fields, found 4"},
-        {header + "202601,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,cwl\n", "line 2: issue"},
-        {header + "2026014,1,-2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,cwl\n",
-         "line 2: field 3 '-2' is not a whole number"},
-        {header + "2026014,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,1.5,cwl\n",
-         "line 2: field 17 '1.5' is not a whole number"},
-        {header + "2026014,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,\n", "line 2: no source"},
+        {header + "202601" + good.substr(7), "line 2: issue"},
+        {header + withField(2, "-2"), "line 2: field 3 '-2' is not a whole number"},
+        {header + withField(16, "1.5"), "line 2: field 17 '1.5' is not a whole number"},
+        {header + withField(17, ""), "line 2: no source"},
         {header + good + good, "line 3: issue 2026014 appears twice"},
+        // Values no draw can have paid.
+        {header + withField(3, "999999999999999"),
+         "line 2: field 4 '999999999999999' is more winners than tickets sold"},
+        {header + withField(2, "100000000001"), "line 2: field 3 '100000000001' is out of range"},
+        {header + withField(8, "2999"), "line 2: field 9 '2999' is not the grade's fixed amount"},
+        {header + withField(4, "0"), "line 2: field 5 '0' is out of range"},
+        {header + withField(4, "100000001"), "line 2: field 5 '100000001' is out of range"},
+        {header + withField(3, "0"), "line 2: field 5 '5882352' is an amount beside 0 winners"},
+        // Without sales a count is judged against the sane range only.
+        {header + withField(1, ""), ""},
     };
     for (const Case& c : cases) {
         const auto rows = parsePrizeCsv(c.text);
@@ -143,8 +163,8 @@ TEST(PrizeCsv, ABadLineIsRefusedWithItsNumber) {
     }
     const auto read = parsePrizeCsv(header + good).value();
     ASSERT_EQ(read.size(), 1U);
-    EXPECT_EQ(read[0].grade(7).amount, 16);
-    EXPECT_EQ(read[0].pool, 2);
+    EXPECT_EQ(read[0].grade(7).amount, 5);
+    EXPECT_EQ(read[0].pool, 2876368081);
     EXPECT_EQ(read[0].source, "cwl");
 }
 

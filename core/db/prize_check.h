@@ -1,0 +1,61 @@
+#pragma once
+// Whether the values of a prize row can be what a draw paid. One rule for every way prize
+// values come in (a results source, the prize file):
+// - sales and pool are whole numbers of 元 from 0 to kMostMoney;
+// - a grade's winners are a whole number no larger than the tickets sold (sales / 2 元; without
+//   sales, no larger than kMostMoney / 2);
+// - a grade nobody won (0 winners) paid no amount;
+// - a fixed grade (3–7) paid its fixed amount; a floating one (1, 2) from 1 to kMostPaid 元.
+// Unknown values (nullopt) are not judged.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/db/prize_table.h"
+
+namespace strikeout {
+
+inline constexpr std::int64_t kTicketPrice = 2;  // 元 a ticket
+// Far above any draw's sales or pool (the largest known are below 3,000,000,000 元).
+inline constexpr std::int64_t kMostMoney = 100'000'000'000;
+// Far above any ticket's pay (the rules cap grade 1 at 10,000,000 元 before a bonus).
+inline constexpr std::int64_t kMostPaid = 100'000'000;
+
+// The values of a row by field, in the prize file's order: 0 sales, 1 pool, then the count and
+// the amount of each grade (2 + 2 (g - 1) and 3 + 2 (g - 1) for grade g).
+inline constexpr int kPrizeFields = 2 + 2 * kPrizeGrades;
+inline constexpr int countField(int grade) {
+    return 2 * grade;
+}
+inline constexpr int amountField(int grade) {
+    return 2 * grade + 1;
+}
+std::optional<std::int64_t>& prizeValue(DrawPrizes& row, int field);
+const std::optional<std::int64_t>& prizeValue(const DrawPrizes& row, int field);
+// "销售额", "奖池", "一等奖注数", "一等奖奖金", …
+std::string prizeFieldName(int field);
+
+enum class PrizeFault {
+    OutOfRange,      // below 0 or beyond the sane range
+    MoreThanSold,    // more winners than tickets sold
+    PaidToNobody,    // an amount beside 0 winners
+    NotFixedAmount,  // a fixed grade's amount other than the rules'
+};
+// Why the value cannot be, in a few Chinese words.
+std::string_view prizeFaultText(PrizeFault fault);
+
+struct PrizeValueFault {
+    int field;
+    PrizeFault fault;
+
+    bool operator==(const PrizeValueFault&) const = default;
+};
+
+// The known values of the row that no draw can have paid, in field order; empty when every one
+// can be.
+std::vector<PrizeValueFault> prizeFaults(const DrawPrizes& row);
+
+}  // namespace strikeout
