@@ -54,7 +54,7 @@ Result<SourceAnswer> parseCsv(std::string_view bytes) {
     }
     SourceAnswer answer;
     for (const Draw& draw : *draws) {
-        answer.draws.push_back(SourceDraw{draw, std::nullopt, std::nullopt});
+        answer.draws.push_back(SourceDraw{draw, std::nullopt, std::nullopt, {}});
     }
     return answer;
 }

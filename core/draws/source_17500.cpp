@@ -7,38 +7,30 @@
 namespace strikeout {
 namespace {
 
-bool isMoneyField(std::string_view field) {
-    return field == "-" ||
-           std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Fields 16 and 17 are sales and pool, then the count and amount of each grade in turn (six
 // grades in a 29-field line, seven in a 31-field one). A "-" anywhere: not yet published.
-std::optional<DrawPrizes> readPrizes(const std::vector<std::string_view>& fields) {
+std::optional<DrawPrizes> readPrizes(const std::vector<std::string_view>& fields,
+                                     std::vector<RefusedPrize>& refused) {
     constexpr std::size_t kMoney = 15;
     if (std::find(fields.begin() + kMoney, fields.end(), "-") != fields.end()) {
         return std::nullopt;
     }
-    bool readable = true;
-    DrawPrizes prizes;
-    prizes.issue = std::string(fields[0]);
-    prizes.sales = moneyValue(fields[kMoney], readable);
-    prizes.pool = moneyValue(fields[kMoney + 1], readable);
-    const std::size_t grades = (fields.size() - kMoney - 2) / 2;
-    for (std::size_t g = 0; g < grades; ++g) {
-        prizes.grades[g].count = moneyValue(fields[kMoney + 2 + 2 * g], readable);
-        prizes.grades[g].amount = moneyValue(fields[kMoney + 3 + 2 * g], readable);
+    PrizeReading prizes{std::string(fields[0])};
+    prizes.money(0, fields[kMoney]);
+    prizes.money(1, fields[kMoney + 1]);
+    const int grades = static_cast<int>(fields.size() - kMoney - 2) / 2;
+    for (int g = 1; g <= grades; ++g) {
+        const auto at = kMoney + 2 * static_cast<std::size_t>(g);
+        prizes.money(countField(g), fields[at]);
+        prizes.amount(g, fields[at + 1]);
     }
-    return readable ? storedPrizes(std::move(prizes)) : std::nullopt;
+    return prizes.finish(refused);
 }
 
 std::optional<SourceDraw> readLine(std::string_view line, std::size_t& fieldCount) {
     auto fields = splitFields(line, " \t\r");
     fieldCount = fields.size();
     if (fields.size() != 29 && fields.size() != 31) {
-        return std::nullopt;
-    }
-    if (!std::all_of(fields.begin() + 15, fields.end(), isMoneyField)) {
         return std::nullopt;
     }
     std::array<std::string_view, 6> reds;
@@ -50,7 +42,7 @@ std::optional<SourceDraw> readLine(std::string_view line, std::size_t& fieldCoun
     auto draw =
         makeSourceDraw(std::string(fields[0]), std::string(fields[1]), reds, fields[8], &order);
     if (draw) {
-        draw->prizes = readPrizes(fields);
+        draw->prizes = readPrizes(fields, draw->refusedPrizes);
     }
     return draw;
 }

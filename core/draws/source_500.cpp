@@ -71,20 +71,19 @@ bool allDigits(std::string_view text) {
 constexpr std::size_t kPrizeCells = 16;
 
 std::optional<DrawPrizes> readPrizes(const std::vector<std::string>& texts,
-                                     const std::string& issue) {
+                                     const std::string& issue, std::vector<RefusedPrize>& refused) {
     if (texts.size() != kPrizeCells) {
         return std::nullopt;
     }
-    bool readable = true;
-    DrawPrizes prizes;
-    prizes.issue = issue;
-    prizes.pool = moneyValue(texts[9], readable);
-    for (std::size_t g = 0; g < 2; ++g) {
-        prizes.grades[g].count = moneyValue(texts[10 + 2 * g], readable);
-        prizes.grades[g].amount = moneyValue(texts[11 + 2 * g], readable);
+    PrizeReading prizes(issue);
+    prizes.money(1, texts[9]);
+    for (int g = 1; g <= 2; ++g) {
+        const auto at = 10 + 2 * static_cast<std::size_t>(g - 1);
+        prizes.money(countField(g), texts[at]);
+        prizes.amount(g, texts[at + 1]);
     }
-    prizes.sales = moneyValue(texts[14], readable);
-    return readable ? storedPrizes(std::move(prizes)) : std::nullopt;
+    prizes.money(0, texts[14]);
+    return prizes.finish(refused);
 }
 
 std::optional<SourceDraw> readRow(std::string_view row) {
@@ -99,7 +98,7 @@ std::optional<SourceDraw> readRow(std::string_view row) {
     const std::string issue = "20" + texts[0];
     auto draw = makeSourceDraw(issue, texts.back(), reds, texts[7], nullptr);
     if (draw) {
-        draw->prizes = readPrizes(texts, issue);
+        draw->prizes = readPrizes(texts, issue, draw->refusedPrizes);
     }
     return draw;
 }

@@ -9,35 +9,36 @@ namespace {
 // `sales`, `poolmoney` and `prizegrades` (`type` 1–7, `typenum` winners, `typemoney` paid per
 // ticket); newer answers give the seventh grade in `fyjCount` and `fyjMoney` too. Money fields
 // read "_" until the prize data is published: no prizes yet.
-std::optional<DrawPrizes> readPrizes(const nlohmann::json& item, const std::string& issue) {
-    auto sales = textField(item, "sales");
-    auto pool = textField(item, "poolmoney");
-    if (!sales || !pool) {
+std::optional<DrawPrizes> readPrizes(const nlohmann::json& item, const std::string& issue,
+                                     std::vector<RefusedPrize>& refused) {
+    const std::string sales = prizeText(item, "sales");
+    const std::string pool = prizeText(item, "poolmoney");
+    if (sales.empty() || pool.empty() || sales == "_" || pool == "_") {
         return std::nullopt;
     }
-    bool readable = true;
-    DrawPrizes prizes;
-    prizes.issue = issue;
-    prizes.sales = moneyValue(*sales, readable);
-    prizes.pool = moneyValue(*pool, readable);
+    PrizeReading prizes(issue);
+    prizes.money(0, sales);
+    prizes.money(1, pool);
     static const nlohmann::json kNoGrades = nlohmann::json::array();
     auto found = item.find("prizegrades");
     const nlohmann::json& grades = found != item.end() && found->is_array() ? *found : kNoGrades;
+    bool occasional = false;  // the seventh grade given in prizegrades
     for (const nlohmann::json& grade : grades) {
         auto type = numberField(grade, "type");
         if (!type || *type < 1 || *type > kPrizeGrades) {
             continue;  // a grade this game does not have
         }
-        GradePrize& paid = prizes.grades[static_cast<std::size_t>(*type - 1)];
-        paid.count = moneyValue(textField(grade, "typenum").value_or(""), readable);
-        paid.amount = paidAmount(textField(grade, "typemoney").value_or(""), readable);
+        const int g = static_cast<int>(*type);
+        const std::string count = prizeText(grade, "typenum");
+        prizes.money(countField(g), count);
+        prizes.amount(g, prizeText(grade, "typemoney"));
+        occasional = occasional || (g == kOccasionalGrade && !count.empty());
     }
-    GradePrize& occasional = prizes.grades[kOccasionalGrade - 1];
-    if (!occasional.count) {
-        occasional.count = moneyValue(textField(item, "fyjCount").value_or(""), readable);
-        occasional.amount = paidAmount(textField(item, "fyjMoney").value_or(""), readable);
+    if (!occasional) {
+        prizes.money(countField(kOccasionalGrade), prizeText(item, "fyjCount"));
+        prizes.amount(kOccasionalGrade, prizeText(item, "fyjMoney"));
     }
-    return readable ? storedPrizes(std::move(prizes)) : std::nullopt;
+    return prizes.finish(refused);
 }
 
 std::optional<SourceDraw> readDraw(const nlohmann::json& item) {
@@ -57,7 +58,7 @@ std::optional<SourceDraw> readDraw(const nlohmann::json& item) {
     // "2026-01-18(日)": the day of the week follows the date.
     auto draw = makeSourceDraw(*issue, date->substr(0, 10), redNumbers, *blue, nullptr);
     if (draw) {
-        draw->prizes = readPrizes(item, *issue);
+        draw->prizes = readPrizes(item, *issue, draw->refusedPrizes);
     }
     return draw;
 }

@@ -86,6 +86,7 @@ DrawConflicts takeConflicts(std::vector<SourceDraw>& draws) {
             }
             if (same->prizes != draw.prizes) {
                 same->prizes.reset();  // two prize rows for one draw: neither is known
+                same->refusedPrizes.clear();
             }
         }
     }
@@ -106,6 +107,40 @@ DrawConflicts takeConflicts(std::vector<SourceDraw>& draws) {
     }
     draws = std::move(kept);
     return conflicts;
+}
+
+std::optional<std::string> firstMissingIssue(const std::string& from,
+                                             const std::vector<std::string>& issues) {
+    auto number = [](const std::string& issue) -> std::optional<int> {
+        if (issue.size() != 7 ||
+            !std::all_of(issue.begin(), issue.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            return std::nullopt;
+        }
+        return std::stoi(issue);
+    };
+    std::optional<int> previous = from.empty() ? std::nullopt : number(from);
+    for (const std::string& issue : issues) {
+        const auto current = number(issue);
+        if (!current) {
+            return std::nullopt;
+        }
+        if (previous) {
+            const int year = *previous / 1000;
+            std::optional<int> missing;
+            if (*current / 1000 == year) {
+                if (*current > *previous + 1) {
+                    missing = *previous + 1;
+                }
+            } else if (*current != (year + 1) * 1000 + 1) {
+                missing = (year + 1) * 1000 + 1;
+            }
+            if (missing) {
+                return std::to_string(*missing);
+            }
+        }
+        previous = current;
+    }
+    return std::nullopt;
 }
 
 PageDraw toPageDraw(const Draw& draw) {

@@ -14,6 +14,7 @@
 #include "core/db/draw.h"
 #include "core/db/prize_table.h"
 #include "core/draws/results_page.h"
+#include "core/draws/source_prizes.h"
 
 namespace strikeout {
 
@@ -24,6 +25,8 @@ struct SourceDraw {
     // set; nullopt when the answer gives no prize data for the draw (none published yet, or
     // none at all).
     std::optional<DrawPrizes> prizes;
+    // The prize fields the source gave that were not taken (the row holds them as unknown).
+    std::vector<RefusedPrize> refusedPrizes;
 
     bool operator==(const SourceDraw&) const = default;
 };
@@ -57,6 +60,12 @@ using DrawConflicts = std::map<std::string, std::vector<SourceDraw>>;
 // prizes the copies give differently are dropped with it), and every draw of an issue given
 // differently is taken out and returned, keyed by issue.
 DrawConflicts takeConflicts(std::vector<SourceDraw>& draws);
+
+// The first issue missing from `issues` (ascending, distinct), which are to follow `from` (empty:
+// the first of them) without a gap: within a year each issue is the one before plus 1, and a year
+// begins at 001. nullopt when none is missing, or for an issue that is no 7-digit number.
+std::optional<std::string> firstMissingIssue(const std::string& from,
+                                             const std::vector<std::string>& issues);
 
 // The draw the way the list shows a page's rows ("05").
 PageDraw toPageDraw(const Draw& draw);

@@ -58,6 +58,17 @@ std::optional<std::string> textField(const nlohmann::json& object, const char* n
     return std::nullopt;
 }
 
+std::string prizeText(const nlohmann::json& object, const char* name) {
+    if (auto text = textField(object, name)) {
+        return *text;
+    }
+    if (!object.is_object()) {
+        return {};
+    }
+    auto field = object.find(name);
+    return field == object.end() || field->is_null() ? std::string() : field->dump();
+}
+
 std::optional<long long> numberField(const nlohmann::json& object, const char* name) {
     auto text = textField(object, name);
     if (!text) {

@@ -18,27 +18,26 @@ std::optional<std::array<std::string_view, 6>> sixNumbers(const std::string& tex
 
 // `saleMoney`, `prizePoolMoney` and `winnerDetails`: for each grade (`awardEtc`) its
 // `baseBetWinner` with `awardNum` winners and `awardMoney` paid per ticket.
-std::optional<DrawPrizes> readPrizes(const nlohmann::json& item, const std::string& issue) {
+std::optional<DrawPrizes> readPrizes(const nlohmann::json& item, const std::string& issue,
+                                     std::vector<RefusedPrize>& refused) {
     auto details = item.find("winnerDetails");
     if (details == item.end() || !details->is_array()) {
         return std::nullopt;
     }
-    bool readable = true;
-    DrawPrizes prizes;
-    prizes.issue = issue;
-    prizes.sales = moneyValue(textField(item, "saleMoney").value_or(""), readable);
-    prizes.pool = moneyValue(textField(item, "prizePoolMoney").value_or(""), readable);
+    PrizeReading prizes(issue);
+    prizes.money(0, prizeText(item, "saleMoney"));
+    prizes.money(1, prizeText(item, "prizePoolMoney"));
     for (const nlohmann::json& grade : *details) {
         auto type = numberField(grade, "awardEtc");
         auto winner = grade.find("baseBetWinner");
         if (!type || *type < 1 || *type > kPrizeGrades || winner == grade.end()) {
             continue;  // a grade this game does not have
         }
-        GradePrize& paid = prizes.grades[static_cast<std::size_t>(*type - 1)];
-        paid.count = moneyValue(textField(*winner, "awardNum").value_or(""), readable);
-        paid.amount = paidAmount(textField(*winner, "awardMoney").value_or(""), readable);
+        const int g = static_cast<int>(*type);
+        prizes.money(countField(g), prizeText(*winner, "awardNum"));
+        prizes.amount(g, prizeText(*winner, "awardMoney"));
     }
-    return readable ? storedPrizes(std::move(prizes)) : std::nullopt;
+    return prizes.finish(refused);
 }
 
 std::optional<SourceDraw> readDraw(const nlohmann::json& item) {
@@ -58,7 +57,7 @@ std::optional<SourceDraw> readDraw(const nlohmann::json& item) {
     auto draw = makeSourceDraw(*issue, date->substr(0, 10), *redNumbers, *blue,
                                orderNumbers ? &*orderNumbers : nullptr);
     if (draw) {
-        draw->prizes = readPrizes(item, *issue);
+        draw->prizes = readPrizes(item, *issue, draw->refusedPrizes);
     }
     return draw;
 }

@@ -124,8 +124,16 @@ std::string finalLabel(const WebUpdateResult& result) {
             "；" + conflictSettledNote(issue, result.checkedWith ? sourceName(*result.checkedWith)
                                                                  : std::string_view());
     }
-    if (result.heldBack > 0) {
+    const bool missingFirst =
+        !result.missingIssue.empty() &&
+        (result.firstDisputed.empty() || result.missingIssue < result.firstDisputed);
+    if (missingFirst) {
+        label += "；" + missingIssueNote(result.missingIssue, result.heldBack);
+    } else if (result.heldBack > 0) {
         label += "；" + heldBackNote(result.firstDisputed, result.heldBack);
+    }
+    for (const std::string& refused : result.prizesRefused) {
+        label += "；" + refused;
     }
     if (result.ordersFilled > 0) {
         label += "；" + ordersFilledNote(result.ordersFilled);
@@ -137,7 +145,7 @@ std::string finalLabel(const WebUpdateResult& result) {
 
 bool updateComplete(const WebUpdateResult& result) {
     return result.stored && result.end == UpdateEnd::ReachedNewest &&
-           result.disagreements.empty() && result.conflicts.empty();
+           result.disagreements.empty() && result.conflicts.empty() && result.missingIssue.empty();
 }
 
 WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
@@ -271,19 +279,28 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
     std::vector<DrawPrizes> prizeRows;
     // The prizes of a draw that is stored (now or before). A value stored for a draw is never
     // replaced: the first values stored stand (the bundled history's are the official site's),
-    // and a source that gives others for a draw of this update is reported. A stored row that
+    // and a source that gives others for any draw is reported. A stored row that
     // lacks values (a source that gives only some grades, or an answer read before every value
     // was published) takes them from a source that agrees with every value it holds. Prizes the
     // checking source gives otherwise are not stored.
-    auto takePrizes = [&](const SourceDraw& read) {
+    std::map<std::string, std::vector<std::string>> refusedByIssue;  // oldest issue first
+    auto noteRefused = [&](const SourceDraw& read) {
+        for (const RefusedPrize& refused : read.refusedPrizes) {
+            refusedByIssue[read.draw.issue].push_back(
+                refusedPrizeNote(read.draw.issue, refused.field, refused.value, refused.reason));
+        }
+    };
+    // The fields refused are named for each row written, and for a new draw left without one.
+    auto takePrizes = [&](const SourceDraw& read, bool inserted) {
         if (!read.prizes) {
+            if (inserted) {
+                noteRefused(read);
+            }
             return;
         }
         const auto stored = storedPrizes.find(read.draw.issue);
         if (stored != storedPrizes.end() && !prizesAgree(stored->second, *read.prizes)) {
-            if (read.draw.issue >= newestIssue) {
-                result.prizesKept.push_back(read.draw.issue);
-            }
+            result.prizesKept.push_back(read.draw.issue);
             return;
         }
         auto checked = secondPrizes.find(read.draw.issue);
@@ -294,12 +311,16 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         if (stored != storedPrizes.end()) {
             DrawPrizes filled = stored->second;
             if (fillUnknown(filled, *read.prizes)) {
-                filled.source += "+" + source;
+                if (filled.source != source && !filled.source.ends_with("+" + source)) {
+                    filled.source += "+" + source;  // named once, however often it fills
+                }
                 filled.readAt = readAt;
                 prizeRows.push_back(std::move(filled));
+                noteRefused(read);
             }
             return;
         }
+        noteRefused(read);
         DrawPrizes row = *read.prizes;
         row.source = source;
         row.readAt = readAt;
@@ -374,6 +395,26 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
     if (!disputed.empty()) {
         result.firstDisputed = *disputed.begin();
     }
+    // New draws are stored only as an unbroken run on from the newest stored issue: an issue the
+    // source does not give while it gives newer ones holds back every new draw after it.
+    std::vector<std::string> newIssues(disputed.begin(), disputed.end());
+    for (const SourceDraw& read : candidates) {
+        newIssues.push_back(read.draw.issue);
+    }
+    std::erase_if(newIssues, [&](const std::string& issue) { return issue <= newestIssue; });
+    std::sort(newIssues.begin(), newIssues.end());
+    newIssues.erase(std::unique(newIssues.begin(), newIssues.end()), newIssues.end());
+    // The list pages may stop short of the stored history (they say so): their run begins with
+    // the oldest draw they give.
+    const std::string runFrom = primary->reachesStored ? newestIssue : std::string();
+    result.missingIssue = firstMissingIssue(runFrom, newIssues).value_or("");
+    std::optional<std::string> holdAfter;
+    if (!disputed.empty()) {
+        holdAfter = *disputed.begin();
+    }
+    if (!result.missingIssue.empty() && (!holdAfter || result.missingIssue < *holdAfter)) {
+        holdAfter = result.missingIssue;
+    }
 
     for (const SourceDraw& read : candidates) {
         if (failure) {
@@ -385,7 +426,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         }
         auto checked = second.find(issue);
         if (!isStored(issue)) {
-            if (!disputed.empty() && issue > *disputed.begin()) {
+            if (holdAfter && issue > *holdAfter) {
                 ++result.heldBack;
                 continue;
             }
@@ -397,7 +438,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
                 failure = marked.error();
             } else {
                 ++inserted;
-                takePrizes(read);
+                takePrizes(read, true);
             }
             continue;
         }
@@ -406,12 +447,12 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         // that still lacks its prizes.
         if (read.prizes && (checked == second.end() || confirms(checked->second, read.draw))) {
             if (storedPrizes.contains(issue)) {
-                takePrizes(read);  // compared, never replaced
+                takePrizes(read, false);  // compared, never replaced
             } else if (auto old = readDraw(db, issue); !old) {
                 failure = old.error();
                 break;
             } else if (*old && sameNumbers(**old, read.draw)) {
-                takePrizes(read);
+                takePrizes(read, false);
             }
         }
         // A stored draw stays as it is; it takes the drawn order only from a source that agrees
@@ -453,6 +494,9 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
     result.inserted = inserted;
     result.ordersFilled = ordersFilled;
     result.prizesStored = static_cast<int>(prizeRows.size());
+    for (auto& [issue, notes] : refusedByIssue) {
+        result.prizesRefused.insert(result.prizesRefused.end(), notes.begin(), notes.end());
+    }
     result.label = finalLabel(result);
     return result;
 }

@@ -5,16 +5,18 @@
 // answer: the next source is tried. When the next source in the order also answers, every new
 // draw the two both give is compared. An issue in doubt — the two sources disagree, or one
 // answer gives it as two different draws that the other source does not settle — is not
-// stored, and neither is any new draw after it, so that the history never has a gap. A draw
-// that cannot be a real one (see draw_check.h) is passed over and counted, and the drawn order
+// stored, and neither is any new draw after it, so that the history never has a gap; nor is any
+// new draw after an issue the source does not give (a record it could not read, a draw that
+// cannot be a real one, one it left out). A draw that cannot be a real one (see draw_check.h)
+// is passed over and counted, and the drawn order
 // of stored draws that lack it is filled in from a source that gives it. The prizes a source
 // gives are stored with the draws, in the same transaction: those of each new draw stored, and
 // those of a stored draw that has no prize row yet (its prizes were not published when it was
 // first read) when the source's draw is the stored one. A stored prize row is never replaced:
-// when the source gives other values for a draw of this update (the newest stored issue or
-// newer), the stored row stays and the issue is reported; older rows are not compared (the
-// sources are known to differ on a few old draws, and the bundled history lists them). Prizes
-// that the checking source gives differently are not stored. The whole update ends within its
+// when the source gives other values for a draw, the stored row stays and the issue is
+// reported. Prizes that the checking source gives differently are not stored. A prize field the
+// source gives that is no plausible value (see source_prizes.h) is stored as unknown, the draw
+// with it, and named in the label. The whole update ends within its
 // time limit. Runs on the caller's thread (a worker thread in the desktop program)
 // and reports through the events, on that same thread.
 
@@ -84,15 +86,19 @@ struct WebUpdateResult {
     // New issues the first source gives twice and the checking source settled: stored.
     std::vector<std::string> settled;
     std::string firstDisputed;  // the oldest issue in doubt, when there is one
-    int heldBack = 0;           // new draws after it, not stored so that no gap opens
-    int ordersFilled = 0;       // stored draws whose drawn order was filled in
+    // The oldest new issue the source does not give while it gives newer ones, when there is one.
+    std::string missingIssue;
+    int heldBack = 0;      // new draws after either, not stored so that no gap opens
+    int ordersFilled = 0;  // stored draws whose drawn order was filled in
     // Prize rows written: of new draws, of stored draws lacking one, and of stored rows that
     // lacked values the source gives.
     int prizesStored = 0;
-    // Issues of this update whose stored prizes differ from the source's: the stored row stays.
+    // Issues whose stored prizes differ from the source's: the stored row stays.
     std::vector<std::string> prizesKept;
     // Issues whose prizes the checking source gives differently: not stored.
     std::vector<std::string> prizesDisputed;
+    // The prize fields not taken, each named with its draw: the draw's row holds them unknown.
+    std::vector<std::string> prizesRefused;
     std::string label;  // the final label
 };
 

@@ -108,6 +108,16 @@ std::string heldBackNote(const std::string& issue, int heldBack) {
     return "期号 " + issue + " 之后的 " + std::to_string(heldBack) + " 条新记录暂未存入";
 }
 
+std::string refusedPrizeNote(const std::string& issue, std::string_view field,
+                             std::string_view value, std::string_view reason) {
+    return "期号 " + issue + " 的" + std::string(field) + "“" + std::string(value) + "”" +
+           std::string(reason) + "，记为未知";
+}
+
+std::string missingIssueNote(const std::string& issue, int heldBack) {
+    return "来源缺少期号 " + issue + "，其后的 " + std::to_string(heldBack) + " 条新记录暂未存入";
+}
+
 std::string notReachedNote(const std::string& newestIssue) {
     return "没有读到已存的最新一期 " + newestIssue;
 }
@@ -126,11 +136,18 @@ std::string prizesNote(int stored, const std::vector<std::string>& kept,
         return {};
     }
     std::string note = "奖金记录：存入 " + std::to_string(stored) + " 期";
-    for (const std::string& issue : kept) {
-        note += "；期号 " + issue + " 的奖金与已存的不同，保留已存的";
+    auto issues = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& issue : list) {
+            text += (text.empty() ? "" : "、") + issue;
+        }
+        return text;
+    };
+    if (!kept.empty()) {
+        note += "；期号 " + issues(kept) + " 的奖金与已存的不同，保留已存的";
     }
-    for (const std::string& issue : disputed) {
-        note += "；期号 " + issue + " 的奖金来源不一致，未存入";
+    if (!disputed.empty()) {
+        note += "；期号 " + issues(disputed) + " 的奖金来源不一致，未存入";
     }
     return note;
 }

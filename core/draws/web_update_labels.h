@@ -48,10 +48,16 @@ std::string conflictSettledNote(const std::string& issue, std::string_view check
 std::string heldBackNote(const std::string& issue, int heldBack);
 std::string ordersFilledNote(int filled);
 // The line on the prizes an update stored ("" when it stored none and kept or refused none):
-// "奖金记录：存入 19 期", then each issue whose stored prizes differ from the source's (kept as
-// stored) and each whose two sources give different prizes (not stored).
+// "奖金记录：存入 19 期", then the issues whose stored prizes differ from the source's (kept as
+// stored) and those whose two sources give different prizes (not stored).
 std::string prizesNote(int stored, const std::vector<std::string>& kept,
                        const std::vector<std::string>& disputed);
+// A prize field of a draw that was not taken: the draw is stored with that value unknown.
+std::string refusedPrizeNote(const std::string& issue, std::string_view field,
+                             std::string_view value, std::string_view reason);
+// The new draws after an issue the source does not give (a record it passed over, a draw that
+// cannot be real, one it left out), held back so that no gap opens in the history.
+std::string missingIssueNote(const std::string& issue, int heldBack);
 // A source whose draws stop short of the newest stored issue.
 std::string notReachedNote(const std::string& newestIssue);
 // The sources not asked because the update's time limit had passed ("cwl、500").

@@ -109,6 +109,78 @@ TEST(PrizesUpdate, APrizeRowThatCannotBeWrittenStoresNoDrawEither) {
     EXPECT_EQ(storedRow(db, "2026115"), filePrizes(k17500Tail, "2026115"));
 }
 
+// A prize field no draw can have paid costs the draw nothing but that value: the draw is stored
+// with it unknown, no draw after it is lost, and the label names draw and field.
+TEST(PrizesUpdate, AnUnusablePrizeFieldIsStoredUnknownAndNamedAndItsDrawKept) {
+    // Fields of a 17500 line: 15 sales, 16 pool, then the count and amount of each grade.
+    struct Edit {
+        std::string issue;
+        int field;
+        std::string text;
+        std::string note;  // in the label
+    };
+    const std::vector<Edit> edits = {
+        {"2026110", 22, "-3000", "期号 2026110 的三等奖奖金“-3000”不是整数，记为未知"},
+        {"2026111", 17, "-4", "期号 2026111 的一等奖注数“-4”不是整数，记为未知"},
+        {"2026112", 19, "1e30", "期号 2026112 的二等奖注数“1e30”不是整数，记为未知"},
+        {"2026113", 17, "999999999999999",
+         "期号 2026113 的一等奖注数“999999999999999”多于售出的注数，记为未知"},
+        {"2026114", 24, "250", "期号 2026114 的四等奖奖金“250”不是规定的奖金，记为未知"},
+        {"2026115", 15, "100000000001",
+         "期号 2026115 的销售额“100000000001”超出合理范围，记为未知"},
+    };
+    std::string file = sourceFixture(k17500Tail);
+    for (const Edit& edit : edits) {
+        file = withField(file, edit.issue, edit.field, edit.text);
+    }
+    ResultsServer server;
+    server.serveAt(k17500Path, file);
+    TempDatabase temp(bundledDraws("2026001", "2026096"));
+    Database& db = temp.db();
+    WebUpdateResult result = update(db, server, {SourceId::File17500});
+    ASSERT_TRUE(result.stored) << result.failure;
+    EXPECT_EQ(result.inserted, 19);
+    EXPECT_EQ(result.skipped, 0);
+    EXPECT_TRUE(updateComplete(result)) << result.label;
+    EXPECT_EQ(latestIssues(db, 1).value().front(), "2026115");
+    EXPECT_EQ(result.prizesStored, 19 + 96);
+    std::vector<std::string> notes;
+    for (const Edit& edit : edits) {
+        notes.push_back(edit.note);
+        EXPECT_NE(result.label.find(edit.note), std::string::npos) << result.label;
+    }
+    EXPECT_EQ(result.prizesRefused, notes);
+
+    // Each row holds the rest of its values; a count refused takes its grade's amount with it.
+    auto expected = [](const std::string& issue, auto change) {
+        DrawPrizes row = filePrizes(k17500Tail, issue);
+        change(row);
+        return std::optional(row);
+    };
+    EXPECT_EQ(storedRow(db, "2026110"),
+              expected("2026110", [](DrawPrizes& row) { row.grades[2].amount.reset(); }));
+    EXPECT_EQ(storedRow(db, "2026111"),
+              expected("2026111", [](DrawPrizes& row) { row.grades[0] = {}; }));
+    EXPECT_EQ(storedRow(db, "2026112"),
+              expected("2026112", [](DrawPrizes& row) { row.grades[1] = {}; }));
+    EXPECT_EQ(storedRow(db, "2026113"),
+              expected("2026113", [](DrawPrizes& row) { row.grades[0] = {}; }));
+    EXPECT_EQ(storedRow(db, "2026114"),
+              expected("2026114", [](DrawPrizes& row) { row.grades[3].amount.reset(); }));
+    EXPECT_EQ(storedRow(db, "2026115"),
+              expected("2026115", [](DrawPrizes& row) { row.sales.reset(); }));
+
+    // The whole file read later fills the values refused.
+    server.serveAt(k17500Path, sourceFixture(k17500Tail));
+    WebUpdateResult again = update(db, server, {SourceId::File17500});
+    ASSERT_TRUE(again.stored) << again.failure;
+    EXPECT_TRUE(again.prizesRefused.empty());
+    EXPECT_EQ(again.prizesStored, 6);
+    DrawPrizes whole = filePrizes(k17500Tail, "2026111");
+    whole.source = "17500";
+    EXPECT_EQ(storedRow(db, "2026111"), whole);
+}
+
 TEST(PrizesUpdate, AStoredRowIsKeptAndADifferenceOnTheUpdatesDrawsIsReported) {
     ResultsServer server;
     server.serveAt(k17500Path, sourceFixture(k17500Tail));
@@ -126,16 +198,15 @@ TEST(PrizesUpdate, AStoredRowIsKeptAndADifferenceOnTheUpdatesDrawsIsReported) {
 
     WebUpdateResult result = update(db, server, {SourceId::File17500});
     ASSERT_TRUE(result.stored) << result.failure;
-    // Only the newest stored draw and the new ones are the update's: an older difference
-    // between sources is no news.
-    EXPECT_EQ(result.prizesKept, std::vector<std::string>{"2026090"});
+    // Every draw whose stored row differs is reported, the older ones too.
+    EXPECT_EQ(result.prizesKept, (std::vector<std::string>{"2026090", "2026050"}));
     EXPECT_EQ(result.prizesStored, 113);
     newest.readAt.clear();
     older.readAt.clear();
     EXPECT_EQ(storedRow(db, "2026090"), newest);
     EXPECT_EQ(storedRow(db, "2026050"), older);
     EXPECT_EQ(prizesNote(result.prizesStored, result.prizesKept, result.prizesDisputed),
-              "奖金记录：存入 113 期；期号 2026090 的奖金与已存的不同，保留已存的");
+              "奖金记录：存入 113 期；期号 2026090、2026050 的奖金与已存的不同，保留已存的");
 }
 
 TEST(PrizesUpdate, EverySourceThatCarriesPrizesHasThemStored) {

@@ -52,6 +52,18 @@ inline std::string otherBlue(const std::string& file, const std::string& issue) 
     return line;
 }
 
+// The file with field `index` (0: the issue; 15 on: the money fields) of the line of `issue` set
+// to `text`.
+inline std::string withField(std::string file, const std::string& issue, int index,
+                             const std::string& text) {
+    std::size_t start = file.find("\n" + issue + " ") + 1;
+    for (int field = 0; field < index; ++field) {
+        start = file.find(' ', start) + 1;
+    }
+    file.replace(start, file.find_first_of(" \n", start) - start, text);
+    return file;
+}
+
 // The file with `line` inserted after the line of `issue`.
 inline std::string withLineAfter(std::string file, const std::string& issue,
                                  const std::string& line) {

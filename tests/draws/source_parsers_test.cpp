@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/common/gbk.h"
 #include "core/db/draw_check.h"
@@ -333,6 +334,93 @@ TEST(SourcePrizes, EachRealSampleGivesThePrizesOfItsDraws) {
     }
 }
 
+// A prize field no draw can have paid is refused by name, whatever JSON type carries it; the
+// row keeps every other value. Each case edits one value of a real official answer.
+TEST(SourcePrizes, AFieldNoDrawCanHavePaidIsRefusedByNameAndTheRestKept) {
+    const std::string issue = "2015146";  // grade 1 paid "15000000（含派奖5000000）"
+    const DrawPrizes real = prizeRow(issue, {368273034, 1307571540, 3, 15000000, 73, 404824, 877,
+                                             3000, 46268, 200, 999372, 10, 8073351, 5, kNo, kNo});
+    struct Case {
+        std::string what;
+        std::string key;  // in the draw, or "typenum"/"typemoney" of grade `type`
+        int type;
+        nlohmann::json value;
+        RefusedPrize refused;
+        void (*unknown)(DrawPrizes&);  // what the row then lacks
+    };
+    const Case cases[] = {
+        {"a huge number",
+         "typemoney",
+         1,
+         1e30,
+         {"一等奖奖金", "1e+30", "不是整数"},
+         [](DrawPrizes& row) { row.grades[0].amount.reset(); }},
+        {"a fraction",
+         "typemoney",
+         1,
+         6250000.5,
+         {"一等奖奖金", "6250000.5", "不是整数"},
+         [](DrawPrizes& row) { row.grades[0].amount.reset(); }},
+        {"true",
+         "typemoney",
+         1,
+         true,
+         {"一等奖奖金", "true", "不是整数"},
+         [](DrawPrizes& row) { row.grades[0].amount.reset(); }},
+        {"a bonus above the amount",
+         "typemoney",
+         1,
+         "100（含加奖1250000）",
+         {"一等奖奖金", "100（含加奖1250000）", "加奖多于奖金"},
+         [](DrawPrizes& row) { row.grades[0].amount.reset(); }},
+        {"sales as a huge number",
+         "sales",
+         0,
+         1e30,
+         {"销售额", "1e+30", "不是整数"},
+         [](DrawPrizes& row) { row.sales.reset(); }},
+        {"more winners than tickets",
+         "typenum",
+         6,
+         "999999999999999",
+         {"六等奖注数", "999999999999999", "多于售出的注数"},
+         [](DrawPrizes& row) { row.grades[5] = {}; }},
+        {"a fixed grade paid otherwise",
+         "typemoney",
+         3,
+         "2999",
+         {"三等奖奖金", "2999", "不是规定的奖金"},
+         [](DrawPrizes& row) { row.grades[2].amount.reset(); }},
+    };
+    const auto whole = nlohmann::json::parse(std::string(trimAnswer(sourceFixture(kCwlAll))));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlohmann::json answer = whole;
+        for (nlohmann::json& item : answer["result"]) {
+            if (item["code"] != issue) {
+                continue;
+            }
+            if (c.type == 0) {
+                item[c.key] = c.value;
+            }
+            for (nlohmann::json& grade : item["prizegrades"]) {
+                if (grade["type"] == c.type) {
+                    grade[c.key] = c.value;
+                }
+            }
+        }
+        auto read = parseCwlAnswer(answer.dump());
+        ASSERT_TRUE(read) << read.error();
+        const SourceDraw* draw = drawOf(*read, issue);
+        ASSERT_NE(draw, nullptr);
+        EXPECT_EQ(draw->refusedPrizes, std::vector<RefusedPrize>{c.refused});
+        DrawPrizes expected = real;
+        c.unknown(expected);
+        EXPECT_EQ(draw->prizes, expected);
+        EXPECT_EQ(read->unreadable, 0);
+    }
+}
+
 // The bundled prize history was built from these same files: read by the parsers, each gives
 // every bundled row that came from it, value for value, and no row where the history has none.
 TEST(SourcePrizes, TheParsersReadTheFilesAsTheBundledHistoryStoresThem) {
@@ -392,6 +480,7 @@ TEST(SourcePrizes, MoneyTextsAreReadWholeOrNotAtAll) {
         {"6250000（另有加奖1250000）", std::nullopt, std::nullopt, false},
         {"_", std::nullopt, std::nullopt, false},
         {"-5", std::nullopt, std::nullopt, false},
+        {"100（含加奖1250000）", std::nullopt, std::nullopt, false},  // a bonus above the amount
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

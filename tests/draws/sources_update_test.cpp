@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -157,6 +160,61 @@ TEST(SourcesUpdate, NewDrawsStopAtTheFirstIssueTwoSourcesGiveDifferently) {
     EXPECT_TRUE(updateComplete(agreed)) << agreed.label;
     EXPECT_EQ(agreed.inserted, 66);
     expectStoredAsBundled(temp.db());
+}
+
+// A record the answer passes over — one it cannot read, a draw that cannot be real, one it
+// leaves out — is a gap like an issue in doubt: no new draw after it is stored.
+TEST(SourcesUpdate, NewDrawsStopAtAnIssueTheAnswerDoesNotGive) {
+    const std::string file = sourceFixture(k17500Tail);
+    std::string without = file;
+    const std::string line = lineOf(file, "2026110") + "\n";
+    without.erase(without.find(line), line.size());
+    struct Case {
+        std::string what;
+        std::string file;
+        int skipped;
+    };
+    const Case cases[] = {
+        {"a red that is no number", withField(file, "2026110", 3, "x5"), 1},
+        {"a blue beyond 16", withField(file, "2026110", 8, "17"), 1},
+        {"a line broken in two", withField(file, "2026110", 5, "26\n"), 2},
+        {"the line left out", without, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultsServer server;
+        server.serveAt(k17500Path, c.file);
+        TempDatabase temp(bundledDraws("2026001", "2026096"));
+        WebUpdateResult result = update(temp.db(), server, {SourceId::File17500});
+        EXPECT_TRUE(result.stored) << result.failure;
+        EXPECT_EQ(result.inserted, 13);  // 2026097 to 2026109
+        EXPECT_EQ(result.skipped, c.skipped);
+        EXPECT_EQ(result.missingIssue, "2026110");
+        EXPECT_EQ(result.heldBack, 5);
+        EXPECT_NE(result.label.find("来源缺少期号 2026110，其后的 5 条新记录暂未存入"),
+                  std::string::npos)
+            << result.label;
+        EXPECT_FALSE(updateComplete(result));
+        EXPECT_EQ(latestIssues(temp.db(), 1).value().front(), "2026109");
+        expectStoredAsBundled(temp.db());
+    }
+
+    // Across a new year: the official answer without the year's first draw.
+    auto answer = nlohmann::json::parse(sourceFixture(kCwlPlain));
+    auto& items = answer["result"];
+    const auto first = std::find_if(items.begin(), items.end(), [](const nlohmann::json& item) {
+        return item["code"] == "2026001";
+    });
+    ASSERT_NE(first, items.end());
+    items.erase(first);
+    ResultsServer server;
+    server.serveAt(kCwlPath, answer.dump());
+    TempDatabase temp(bundledDraws("2025001", "2025060"));
+    WebUpdateResult result = update(temp.db(), server, {SourceId::Cwl});
+    EXPECT_EQ(result.missingIssue, "2026001");
+    EXPECT_EQ(result.heldBack, 7);
+    EXPECT_FALSE(updateComplete(result));
+    EXPECT_EQ(latestIssues(temp.db(), 1).value().front().substr(0, 4), "2025");
 }
 
 TEST(SourcesUpdate, AnIssueOneAnswerGivesTwiceIsStoredOnlyWhenTheCheckingSourceSettlesIt) {

@@ -103,21 +103,32 @@ TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
     UpdateRun run = update(temp.db(), server.site());
     EXPECT_EQ(server.seenPaths(),
               (std::vector<std::string>{listPagePath(1), listPagePath(2), listPagePath(3)}));
-    EXPECT_EQ(run.labels,
-              (std::vector<std::string>{"开始读取最新开奖结果....", "已读取：40条", "已读取：60条",
-                                        "开始更新数据库....",
-                                        "开奖记录更新完成！共更新 45 条（来源：pages）"}));
+    // The site's list moved on by one draw between the reads of pages 1 and 2: it listed 2016152
+    // at the foot of page 1 and again at the head of page 2, and 2016132 on neither page 2 nor
+    // page 3. The draws after that gap wait until a reading gives it.
+    const std::string done =
+        "开奖记录更新完成！共更新 6 条（来源：pages）；来源缺少期号 2016132，其后的 39 "
+        "条新记录暂未存入";
+    EXPECT_EQ(run.labels, (std::vector<std::string>{"开始读取最新开奖结果....", "已读取：40条",
+                                                    "已读取：60条", "开始更新数据库....", done}));
     EXPECT_EQ(run.result.pagesRead, 3);
     ASSERT_EQ(run.listed.size(), 60u) << "stored draws are listed too";
     EXPECT_EQ(run.listed.front().issue, "2017018");
     EXPECT_EQ(run.listed.back().issue, "2016112");
-    // The site listed 2016152 at the foot of page 1 and again at the head of page 2.
-    expectOnlyRealDraws(temp.db(), 26 + 45);
+    EXPECT_FALSE(updateComplete(run.result));
+    expectOnlyRealDraws(temp.db(), 26 + 6);
+    EXPECT_EQ(readDraws(temp.db(), 1).value().front().issue, "2016131");
 
     UpdateRun again = update(temp.db(), server.site());
     EXPECT_EQ(again.result.inserted, 0);
-    EXPECT_EQ(again.labels.back(), "开奖记录更新完成！共更新 0 条（来源：pages）");
-    expectOnlyRealDraws(temp.db(), 26 + 45);
+    EXPECT_EQ(again.labels.back(),
+              "开奖记录更新完成！共更新 0 条（来源：pages）；来源缺少期号 2016132，其后的 39 "
+              "条新记录暂未存入");
+    expectOnlyRealDraws(temp.db(), 26 + 6);
+
+    // Page 1 read again after the list moved on gives the draws from the gap on.
+    TempDatabase joined(realDraws("2016135", "2016100"));
+    EXPECT_TRUE(updateComplete(update(joined.db(), server.site()).result));
 }
 
 TEST_F(WebUpdateTest, ANewestIssueOnPageOneAddsOnlyTheMissingDraws) {
