@@ -48,9 +48,11 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
     if (refresh->verified > 0) {
         std::cerr << refresh->line << '\n';
     }
-    // A stored draw that the file contradicts, or a file that contradicts itself, needs the
-    // player's eye.
-    return result.disagreements.empty() && result.conflicts.empty() ? kSuccess : kUserError;
+    // A stored draw that the file contradicts, a file that contradicts itself, or new draws held
+    // back at an issue the file does not give, needs the player's eye.
+    return result.disagreements.empty() && result.conflicts.empty() && result.missingIssue.empty()
+               ? kSuccess
+               : kUserError;
 }
 
 }  // namespace

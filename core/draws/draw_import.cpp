@@ -88,7 +88,10 @@ std::string summary(const ImportResult& result, std::string_view source) {
     for (const std::string& issue : result.conflicts) {
         label += "；" + conflictNote(issue);
     }
-    if (result.heldBack > 0) {
+    if (!result.missingIssue.empty() &&
+        (result.firstDisputed.empty() || result.missingIssue < result.firstDisputed)) {
+        label += "；" + missingIssueNote(result.missingIssue, result.heldBack);
+    } else if (result.heldBack > 0) {
         label += "；" + heldBackNote(result.firstDisputed, result.heldBack);
     }
     if (result.skipped > 0) {
@@ -190,6 +193,24 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
     }
     if (firstGap) {
         result.firstDisputed = *firstGap;
+    }
+    // Nor past a new issue the file does not give.
+    const std::string newestStored = stored.empty() ? std::string() : stored.rbegin()->first;
+    std::vector<std::string> newIssues;
+    for (const auto& [issue, variants] : conflicts) {
+        newIssues.push_back(issue);
+    }
+    for (const SourceDraw& read : answer->draws) {
+        if (!drawFault(read.draw, today)) {
+            newIssues.push_back(read.draw.issue);
+        }
+    }
+    std::erase_if(newIssues, [&](const std::string& issue) { return issue <= newestStored; });
+    std::sort(newIssues.begin(), newIssues.end());
+    newIssues.erase(std::unique(newIssues.begin(), newIssues.end()), newIssues.end());
+    result.missingIssue = firstMissingIssue(newestStored, newIssues).value_or("");
+    if (!result.missingIssue.empty() && (!firstGap || result.missingIssue < *firstGap)) {
+        firstGap = result.missingIssue;
     }
     for (const SourceDraw& read : answer->draws) {
         if (drawFault(read.draw, today)) {

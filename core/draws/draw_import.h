@@ -4,7 +4,9 @@
 // compared with the stored draw of its issue. New draws are added; a stored draw that differs
 // is reported and kept, unless the import is told to replace it. An issue the file gives as two
 // different draws is reported and neither is taken; when that issue is not stored, no new draw
-// after it is added either (the history would have a gap). All in one transaction.
+// after it is added either (the history would have a gap), nor any after a new issue the file
+// does not give (a line it cannot read, a draw that cannot be real, one left out). All in one
+// transaction.
 
 #include <optional>
 #include <string>
@@ -40,8 +42,11 @@ struct ImportResult {
     std::vector<std::string> disagreements;  // stored draws that differ and were kept
     std::vector<std::string> conflicts;      // issues the file gives as different draws
     std::string firstDisputed;  // the oldest of them that is not stored, when there is one
-    int heldBack = 0;           // new draws after it, not added
-    std::string label;          // the summary shown to the player
+    // The oldest issue after the newest stored that the file does not give while it gives newer
+    // ones, when there is one.
+    std::string missingIssue;
+    int heldBack = 0;   // new draws after either, not added
+    std::string label;  // the summary shown to the player
 };
 
 // Fails when the bytes are none of the formats, when the stated format does not read them, or

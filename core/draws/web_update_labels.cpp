@@ -115,7 +115,7 @@ std::string refusedPrizeNote(const std::string& issue, std::string_view field,
 }
 
 std::string missingIssueNote(const std::string& issue, int heldBack) {
-    return "来源缺少期号 " + issue + "，其后的 " + std::to_string(heldBack) + " 条新记录暂未存入";
+    return "缺少期号 " + issue + "，其后的 " + std::to_string(heldBack) + " 条新记录暂未存入";
 }
 
 std::string notReachedNote(const std::string& newestIssue) {

@@ -55,8 +55,8 @@ std::string prizesNote(int stored, const std::vector<std::string>& kept,
 // A prize field of a draw that was not taken: the draw is stored with that value unknown.
 std::string refusedPrizeNote(const std::string& issue, std::string_view field,
                              std::string_view value, std::string_view reason);
-// The new draws after an issue the source does not give (a record it passed over, a draw that
-// cannot be real, one it left out), held back so that no gap opens in the history.
+// The new draws after an issue a source or file does not give (a record it passed over, a draw
+// that cannot be real, one it left out), held back so that no gap opens in the history.
 std::string missingIssueNote(const std::string& issue, int heldBack);
 // A source whose draws stop short of the newest stored issue.
 std::string notReachedNote(const std::string& newestIssue);

@@ -114,6 +114,28 @@ TEST(DrawImport, AnIssueTheFileGivesTwiceIsNotTakenNorAnyNewDrawAfterIt) {
     EXPECT_TRUE(repeated->conflicts.empty());
 }
 
+// A new issue the file does not give — a line it cannot read, a draw that cannot be real — is a
+// gap: no new draw after it is added.
+TEST(DrawImport, NoNewDrawIsAddedPastAnIssueTheFileDoesNotGive) {
+    const std::string file = sourceFixture(k17500Tail);
+    for (const auto& [what, edited] :
+         {std::pair{"unreadable", withField(file, "2026110", 3, "x5")},
+          std::pair{"impossible", withField(file, "2026110", 8, "17")}}) {
+        SCOPED_TRACE(what);
+        TempDatabase temp(bundledDraws("2026001", "2026096"));
+        auto result = importDraws(temp.db(), edited, {});
+        ASSERT_TRUE(result) << result.error();
+        EXPECT_EQ(result->added, 13);  // 2026097 to 2026109
+        EXPECT_EQ(result->skipped, 1);
+        EXPECT_EQ(result->missingIssue, "2026110");
+        EXPECT_EQ(result->heldBack, 5);
+        EXPECT_NE(result->label.find("缺少期号 2026110，其后的 5 条新记录暂未存入"),
+                  std::string::npos)
+            << result->label;
+        EXPECT_EQ(readDraws(temp.db(), 1).value().front().issue, "2026109");
+    }
+}
+
 TEST(DrawImport, AFileOfNoKnownFormatOrTheWrongOneStoresNothing) {
     TempDatabase temp;
     auto table = importDraws(temp.db(), sourceFixture(k500Table), {});

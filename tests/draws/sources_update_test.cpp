@@ -191,7 +191,7 @@ TEST(SourcesUpdate, NewDrawsStopAtAnIssueTheAnswerDoesNotGive) {
         EXPECT_EQ(result.skipped, c.skipped);
         EXPECT_EQ(result.missingIssue, "2026110");
         EXPECT_EQ(result.heldBack, 5);
-        EXPECT_NE(result.label.find("来源缺少期号 2026110，其后的 5 条新记录暂未存入"),
+        EXPECT_NE(result.label.find("缺少期号 2026110，其后的 5 条新记录暂未存入"),
                   std::string::npos)
             << result.label;
         EXPECT_FALSE(updateComplete(result));

@@ -107,7 +107,7 @@ TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
     // at the foot of page 1 and again at the head of page 2, and 2016132 on neither page 2 nor
     // page 3. The draws after that gap wait until a reading gives it.
     const std::string done =
-        "开奖记录更新完成！共更新 6 条（来源：pages）；来源缺少期号 2016132，其后的 39 "
+        "开奖记录更新完成！共更新 6 条（来源：pages）；缺少期号 2016132，其后的 39 "
         "条新记录暂未存入";
     EXPECT_EQ(run.labels, (std::vector<std::string>{"开始读取最新开奖结果....", "已读取：40条",
                                                     "已读取：60条", "开始更新数据库....", done}));
@@ -122,7 +122,7 @@ TEST_F(WebUpdateTest, ReadsOnToThePageWithTheNewestStoredIssue) {
     UpdateRun again = update(temp.db(), server.site());
     EXPECT_EQ(again.result.inserted, 0);
     EXPECT_EQ(again.labels.back(),
-              "开奖记录更新完成！共更新 0 条（来源：pages）；来源缺少期号 2016132，其后的 39 "
+              "开奖记录更新完成！共更新 0 条（来源：pages）；缺少期号 2016132，其后的 39 "
               "条新记录暂未存入");
     expectOnlyRealDraws(temp.db(), 26 + 6);
 
