@@ -1,6 +1,7 @@
 // The four source parsers (17500 text, zhcw JSON, welfare-lottery JSON, 500.com table) on any
 // bytes. Every draw they give has the shape the update relies on: reds sorted, numbers of one
-// or two digits, a drawn order that holds the same six reds; a refusal comes with a reason.
+// or two digits, a drawn order that holds the same six reds, prizes a draw can have paid (each
+// prize field refused named with its reason); a refusal comes with a reason.
 // Setting apart the issues given twice leaves one draw per issue, and the conflicts each hold
 // two or more different draws of their issue.
 
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "core/db/draw_check.h"
+#include "core/db/prize_check.h"
 #include "core/draws/source_17500.h"
 #include "core/draws/source_500.h"
 #include "core/draws/source_cwl.h"
@@ -41,6 +43,14 @@ void check(const Result<SourceAnswer>& answer) {
             auto order = *draw.drawnOrder;
             std::sort(order.begin(), order.end());
             if (order != reds) {
+                std::abort();
+            }
+        }
+        if (draw.prizes && !prizeFaults(*draw.prizes).empty()) {
+            std::abort();
+        }
+        for (const RefusedPrize& refused : draw.refusedPrizes) {
+            if (refused.field.empty() || refused.reason.empty()) {
                 std::abort();
             }
         }

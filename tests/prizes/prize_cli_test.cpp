@@ -103,8 +103,10 @@ TEST_F(PrizeCommands, InitStoresNoPrizesWhenToldOrWithAnotherHistory) {
         file("own_prizes.csv",
              "issue,sales,pool,count1,amount1,count2,amount2,count3,amount3,count4,amount4,"
              "count5,amount5,count6,amount6,count7,amount7,source\n"
-             "2026096,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,mine\n"
-             "2030001,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,mine\n");
+             "2026096,344932190,654135395,6,8348282,118,212814,1050,3000,54304,200,1066217,10,"
+             "8779065,5,9,5,mine\n"
+             "2030001,344932190,654135395,6,8348282,118,212814,1050,3000,54304,200,1066217,10,"
+             "8779065,5,9,5,mine\n");
     ASSERT_EQ(runCommand({STRIKEOUT_CLI, "--db", path, "init", "--force", "--history",
                           STRIKEOUT_DATA "/ssq_history.csv", "--prizes", prizes})
                   .exitCode,
@@ -113,7 +115,7 @@ TEST_F(PrizeCommands, InitStoresNoPrizesWhenToldOrWithAnotherHistory) {
     ASSERT_TRUE(db.open(path, Access::ReadOnly));
     const auto stored = readAllPrizes(db).value();
     ASSERT_EQ(stored.size(), 1U);
-    EXPECT_EQ(stored.begin()->second.grade(7).amount, 16);
+    EXPECT_EQ(stored.begin()->second.grade(7).count, 9);
     db.close();
     const auto bad = runCommand({STRIKEOUT_CLI, "--db", path, "init", "--force", "--prizes",
                                  file("bad_prizes.csv", "issue,sales\n")});

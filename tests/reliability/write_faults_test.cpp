@@ -211,7 +211,8 @@ void initSmallDatabase(const std::filesystem::path& folder) {
 void realDrawsDatabase(const std::filesystem::path& folder) {
     std::vector<Draw> draws;
     for (const Draw& draw : testing::realHistory()) {
-        if (draw.issue >= "2016100" && draw.issue <= "2016125") {
+        // Up to 2016135: the saved list pages give every draw after it (they lack 2016132).
+        if (draw.issue >= "2016100" && draw.issue <= "2016135") {
             draws.push_back(draw);
         }
     }
