@@ -260,6 +260,11 @@ TEST(SourcePrizes, EachRealSampleGivesThePrizesOfItsDraws) {
              {"2003089", std::nullopt},
              {"2004039", prizeRow("2004039", {89037042, 115503169, 1, 5000000, 24, 817420, 187,
                                               3000, 12106, 200, 248988, 10, 2026047, 5, kNo, kNo})},
+             // Grade 1 "129312866" beside 17 winners: more than any ticket is paid (the official
+             // answer gives 5673644). Refused, the rest kept.
+             {"2024078",
+              prizeRow("2024078", {342123330, 2329005428, 17, kNo, 171, 83713, 2219, 3000, 96857,
+                                   200, 1564356, 10, 13741742, 5, kNo, kNo})},
          }},
         {"17500 with placeholders",
          &parse17500Text,
@@ -331,6 +336,11 @@ TEST(SourcePrizes, EachRealSampleGivesThePrizesOfItsDraws) {
             ASSERT_NE(draw, nullptr) << expected.issue;
             EXPECT_EQ(draw->prizes, expected.prizes) << expected.issue;
         }
+        int refused = 0;
+        for (const SourceDraw& draw : answer->draws) {
+            refused += static_cast<int>(draw.refusedPrizes.size());
+        }
+        EXPECT_EQ(refused, sample.name == "17500, 29 fields" ? 1 : 0);
     }
 }
 
