@@ -29,6 +29,7 @@ struct TicketsOptions {
     std::string wheel;
     bool countOnly = false;
     std::string out;
+    bool outGiven = false;  // --out was given, maybe as ""
     bool json = false;
 };
 
@@ -63,7 +64,10 @@ int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
         }
         guarantee = *parsed;
     }
-    if (!options.out.empty() && pool->blues.empty()) {
+    if (options.outGiven && options.out.empty()) {
+        return usageError("--out 要给一个文件名");
+    }
+    if (options.outGiven && pool->blues.empty()) {
         return usageError("--out 要有 --blue：文件里每注彩票都有一个蓝球");
     }
 
@@ -93,8 +97,11 @@ int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
     } else {
         report.plan = fullCombination(*pool, filters);
     }
-    report.listTickets = !options.countOnly && options.out.empty();
-    if (!options.out.empty()) {
+    report.listTickets = !options.countOnly && !options.outGiven;
+    if (options.outGiven) {
+        if (report.plan.count() == 0) {
+            return userError(nothingKeptText(options.out));
+        }
         if (auto written = writeTicketFile(options.out, report.plan.tickets()); !written) {
             return userError("彩票文件无法写入：" + options.out + "：" + written.error());
         }
@@ -132,7 +139,8 @@ void addTicketsCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
     command->footer(
         "Example:\n  strikeout-cli tickets --numbers 1-12 --blue 7 --filter 和值=80-120 --wheel "
         "6:5");
-    command->callback([&run, &options, tickets] {
+    command->callback([&run, &options, tickets, command] {
+        tickets->outGiven = command->count("--out") > 0;
         run = [&options, tickets] { return runTickets(options, *tickets); };
     });
 }

@@ -96,7 +96,8 @@ public:
     int v() const { return v_; }
     int m() const { return m_; }
 
-    // The cases one ticket trades when one of its numbers changes.
+    // The cases one ticket trades when one of its numbers changes: none when the pool holds no
+    // more than m - t numbers beside a ticket, for then every ticket holds every case.
     std::int64_t workPerMove() const {
         return 2 * binomial(kTicketSize - 1, t_ - 1) * binomial(v_ - kTicketSize - 1, m_ - t_);
     }
@@ -403,7 +404,8 @@ STRIKEOUT_CLONES_V3_V4 std::vector<NumberSet> shrink(CoverState& state, Search& 
         int in;   // the number it takes
     };
     std::vector<Move> moves;
-    const std::size_t movesWeighed = std::max<std::int64_t>(8, kWorkPerStep / state.workPerMove());
+    const auto movesWeighed = static_cast<std::size_t>(
+        std::max<std::int64_t>(8, kWorkPerStep / std::max<std::int64_t>(1, state.workPerMove())));
     for (std::int64_t step = 0;; ++step) {
         const bool whole = state.uncovered() == 0;
         if (whole) {

@@ -24,6 +24,10 @@ std::vector<Ticket> TicketPlan::tickets() const {
     return all;
 }
 
+std::string nothingKeptText(std::string_view path) {
+    return "缩水条件一注也没有留下，没有写入 " + std::string(path);
+}
+
 TicketPlan fullCombination(const NumberPool& pool, std::span<const RedFilter> filters) {
     TicketPlan plan;
     plan.blues = pool.blues;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/tickets/number_pool.h"
@@ -25,6 +27,10 @@ struct TicketPlan {
     // Every ticket, red set by red set, blue by blue; empty when no blue is chosen.
     std::vector<Ticket> tickets() const;
 };
+
+// Why no ticket file is written for a plan of no ticket (the filters kept none): "缩水条件一注也
+// 没有留下，没有写入 PATH".
+std::string nothingKeptText(std::string_view path);
 
 // The full combination of the pool's reds that the filters keep, with the pool's blues.
 TicketPlan fullCombination(const NumberPool& pool, std::span<const RedFilter> filters);

@@ -122,5 +122,21 @@ TEST_F(StrategyMoneyCli, RefusesWhatCannotMakeTicketsAndTargetsOverTheCap) {
     }
 }
 
+// Seven reds under 中6保5: one ticket holds every case, bought with each blue left.
+TEST_F(StrategyMoneyCli, ABlueStrategyBuysTheOneTicketWheelOfSevenReds) {
+    const auto result =
+        strategy({"--page", "blue", "--reds", "1-7", "--tickets", "wheel:6:5", "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto json = nlohmann::json::parse(result.out);
+    const auto wheels = json["summary"]["money"]["wheels"];
+    ASSERT_EQ(wheels.size(), 1U);
+    EXPECT_EQ(wheels[0]["numbers"], 7);
+    EXPECT_EQ(wheels[0]["size"], 1);
+    EXPECT_EQ(wheels[0]["verified"], true);
+    for (const auto& target : json["targets"]) {
+        EXPECT_EQ(target["money"]["tickets"], target["money"]["blues"].size());
+    }
+}
+
 }  // namespace
 }  // namespace strikeout

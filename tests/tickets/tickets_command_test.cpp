@@ -1,5 +1,8 @@
 // strikeout-cli wheel and tickets: their JSON, the ticket file, and the usage errors.
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +15,15 @@ namespace strikeout {
 namespace {
 
 using testing::runCommand;
+
+void writeTextFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 nlohmann::json parsedJson(const testing::CommandResult& result) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -42,6 +54,24 @@ TEST(WheelCommand, PrintsAProvedWheelAsJson) {
             EXPECT_EQ(red % 2, 0);
         }
     }
+}
+
+// A pool with no more than m - t numbers beside six: one ticket holds every case.
+TEST(WheelCommand, ASmallPoolGivesItsOneTicketProved) {
+    const std::vector<std::pair<std::string, std::string>> small = {
+        {"1-6", "6:6"}, {"1-7", "6:5"}, {"1-7", "5:4"}, {"1-7", "4:3"}, {"1-9", "5:2"}};
+    for (const auto& [numbers, guarantee] : small) {
+        const auto wheel = parsedJson(runCommand(
+            {STRIKEOUT_CLI, "wheel", "--numbers", numbers, "--guarantee", guarantee, "--json"}));
+        EXPECT_EQ(wheel["size"], 1) << numbers << ' ' << guarantee;
+        EXPECT_EQ(wheel["verified"], true) << numbers << ' ' << guarantee;
+    }
+    testing::TempDatabase temp(testing::sampleDraws(5));
+    const auto tickets =
+        parsedJson(runCommand({STRIKEOUT_CLI, "--db", temp.path(), "tickets", "--numbers", "1-6",
+                               "--blue", "1", "--wheel", "6:6", "--json"}));
+    EXPECT_EQ(tickets["kept"], 1);
+    EXPECT_EQ(tickets["tickets"][0], nlohmann::json({1, 2, 3, 4, 5, 6, 1}));
 }
 
 TEST(TicketsCommand, CountsTheFiltersAndWritesTheFile) {
@@ -83,6 +113,27 @@ TEST(TicketsCommand, CountsTheFiltersAndWritesTheFile) {
     EXPECT_EQ(tickets->front(), (Ticket{{1, 2, 3, 4, 5, 6}, 16}));
 }
 
+// A filter that keeps no ticket writes no file: the old one stays as it was.
+TEST(TicketsCommand, WritesNoFileWhenTheFiltersKeepNothing) {
+    testing::TempDatabase temp(testing::sampleDraws(5));
+    const std::string file = (temp.folder() / "tickets.txt").string();
+    writeTextFile(file, "01 02 03 04 05 06+01\r\n");
+    for (const std::string wheel : {"", "5:5"}) {
+        std::vector<std::string> words = {STRIKEOUT_CLI, "--db",         temp.path(), "tickets",
+                                          "--numbers",   "1-8",          "--blue",    "3",
+                                          "--filter",    "和值=200-300", "--out",     file};
+        if (!wheel.empty()) {
+            words.insert(words.end(), {"--wheel", wheel});
+        }
+        const auto result = runCommand(words);
+        EXPECT_EQ(result.exitCode, 1) << wheel << result.err;
+        EXPECT_TRUE(result.out.empty()) << wheel;
+        EXPECT_NE(result.err.find("一注也没有留下"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(file), std::string::npos) << result.err;
+        EXPECT_EQ(readTextFile(file), "01 02 03 04 05 06+01\r\n");
+    }
+}
+
 TEST(TicketsCommand, AWheelThatCannotBeMadeIsAUserError) {
     testing::TempDatabase temp(testing::sampleDraws(5));
     const auto refused =
@@ -111,6 +162,7 @@ TEST(TicketsCommand, UsageErrorsExitWithTwo) {
         {"tickets", "--numbers", "1-8", "--filter", "和值=90-80"},
         {"tickets", "--numbers", "1-8", "--wheel", "6"},
         {"tickets", "--numbers", "1-8", "--out", "x.txt"},
+        {"tickets", "--numbers", "1-8", "--blue", "3", "--out", ""},
     };
     for (const auto& words : refused) {
         std::vector<std::string> arguments{STRIKEOUT_CLI, "--db", temp.path()};

@@ -3,6 +3,7 @@
 
 #include "core/tickets/wheel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -82,6 +83,62 @@ TEST(Wheel, TheProofFailsWithAnyOneTicketRemoved) {
             EXPECT_FALSE(check.holds) << name << " without ticket " << i;
             EXPECT_GT(check.missed, 0) << name;
             EXPECT_EQ(check.firstMissed.size(), static_cast<std::size_t>(r.guarantee.m)) << name;
+        }
+    }
+}
+
+// Every guarantee m:t on every pool of 6 to 12 numbers, and a seeded sample of larger pools.
+// Each wheel passes the proof again from its tickets alone and has no spare ticket; where the
+// pool holds no more than m - t numbers beside six, every ticket holds every case and the wheel
+// is one ticket.
+TEST(Wheel, EveryGuaranteeOnSmallPoolsAndASampleOfLargerOnes) {
+    struct Case {
+        std::vector<int> numbers;
+        Guarantee guarantee;
+    };
+    std::vector<Case> cases;
+    for (int v = 6; v <= 12; ++v) {
+        for (int m = 1; m <= 6; ++m) {
+            for (int t = 1; t <= m; ++t) {
+                cases.push_back({numbersUpTo(v), {m, t}});
+            }
+        }
+    }
+    std::mt19937 random(33);
+    for (std::size_t small = cases.size(); cases.size() < small + 12;) {
+        std::vector<int> reds = numbersUpTo(33);
+        std::shuffle(reds.begin(), reds.end(), random);
+        reds.resize(13 + random() % 21);  // 13..33 numbers
+        const int m = 1 + static_cast<int>(random() % 6);
+        const int t = 1 + static_cast<int>(random() % static_cast<unsigned>(m));
+        if (binomial(static_cast<int>(reds.size()), t) > 2000) {
+            continue;  // a guarantee whose wheel runs to thousands of tickets
+        }
+        cases.push_back({reds, {m, t}});
+    }
+    for (const Case& c : cases) {
+        const int v = static_cast<int>(c.numbers.size());
+        const Guarantee g = c.guarantee;
+        SCOPED_TRACE(guaranteeName(g) + " of " + std::to_string(v));
+        WheelRequest r = request(c.numbers, g);
+        r.secondsPerReading = 1.0 / 50;  // the same wheel whatever the machine's load
+        const auto wheel = buildWheel(r);
+        ASSERT_TRUE(wheel.ok()) << wheel.error();
+        const std::vector<NumberSet> tickets = redSets(*wheel);
+        const WheelCheck check = checkWheel(wheel->task, tickets);
+        EXPECT_TRUE(check.holds) << checkText(check);
+        EXPECT_EQ(check.cases, binomial(v, g.m));
+        if (v - 6 <= g.m - g.t) {
+            EXPECT_EQ(tickets.size(), 1U);
+            continue;
+        }
+        if (g.isCovering()) {
+            EXPECT_GE(static_cast<std::int64_t>(tickets.size()), schonheimBound(v, 6, g.t));
+        }
+        for (std::size_t i = 0; i < tickets.size(); ++i) {
+            std::vector<NumberSet> fewer = tickets;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+            ASSERT_FALSE(checkWheel(wheel->task, fewer).holds) << "ticket " << i << " is spare";
         }
     }
 }
