@@ -96,7 +96,7 @@ int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
     report.listTickets = !options.countOnly && options.out.empty();
     if (!options.out.empty()) {
         if (auto written = writeTicketFile(options.out, report.plan.tickets()); !written) {
-            return userError("彩票文件无法写入：" + options.out + "：" + written.error());
+            return userError(written.error());
         }
     }
     if (options.json) {
