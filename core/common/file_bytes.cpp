@@ -142,6 +142,10 @@ Status writeFileBytes(const std::string& path, std::string_view bytes) {
         if (!S_ISREG(old.st_mode)) {
             return refuse(kNotARegularFile);
         }
+        // A file its owner made read-only stays as it is, as it would when written in place.
+        if (::access(path.c_str(), W_OK) != 0) {
+            return refuse(systemReason(errno));
+        }
         // A link stays a link: the file it names is replaced.
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             target = real;
@@ -157,8 +161,14 @@ Status writeFileBytes(const std::string& path, std::string_view bytes) {
         return refuse(systemReason(errno));
     }
     int error = 0;
-    if (replacing && ::fchmod(file.fd, old.st_mode & 07777) != 0) {
-        error = errno;
+    if (replacing) {
+        // The owner too, where the system allows it (for the superuser, say); else the writer's.
+        if (::fchown(file.fd, old.st_uid, old.st_gid) != 0) {
+            errno = 0;
+        }
+        if (::fchmod(file.fd, old.st_mode & 07777) != 0) {
+            error = errno;
+        }
     }
     if (error == 0) {
         error = writeAll(file.fd, bytes);

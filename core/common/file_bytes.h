@@ -27,8 +27,9 @@ Result<std::string> readFileBytes(const std::string& path, const InputFileKind& 
 // Replaces the file at `path` (following a symbolic link to it) with `bytes`, whole or not at all:
 // the bytes go to a new file beside it, flushed to the disk, which is then renamed over it, so
 // that on any failure (a full disk, a read-only folder, …) the old file is as it was, byte for
-// byte, and the new one is removed. A file that replaces an old one keeps its permissions. An
-// existing target that is not a regular file is refused. Fails with a sentence naming the file:
+// byte, and the new one is removed. A file that replaces an old one keeps its permissions (and its
+// owner where the system allows). An existing target that is not a regular file, or that may not
+// be written, is refused. Fails with a sentence naming the file:
 // "无法写入文件 /x/y.txt：磁盘已满".
 Status writeFileBytes(const std::string& path, std::string_view bytes);
 
