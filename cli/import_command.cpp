@@ -33,7 +33,7 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
     const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
         imported = importDrawFile(db, options.file, ImportOptions{*format, options.replace});
         if (!*imported) {
-            return Error{options.file + "：" + imported->error()};
+            return Error{imported->error()};
         }
         const ImportResult& read = **imported;
         return read.added > 0 || read.replaced > 0 || read.ordersFilled > 0;

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "core/backtest/starter_database.h"
 #include "core/common/data_location.h"
+#include "core/common/file_failure.h"
 
 namespace strikeout::cli {
 namespace {
@@ -53,7 +54,7 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (const auto folder = std::filesystem::path(target).parent_path(); !folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            return userError("无法创建文件夹 " + folder.string() + "：" + ec.message());
+            return userError("无法创建文件夹 " + folder.string() + "：" + systemReason(ec.value()));
         }
     }
     // The bundled drawn order belongs to the bundled history; another history brings its own.

@@ -3,8 +3,6 @@
 // of that run and writes what mine-merge needs.
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/option_checks.h"
 #include "core/calls/call_rule.h"
+#include "core/common/file_bytes.h"
 #include "core/common/formula_kind.h"
 #include "core/history/draw_history.h"
 #include "core/mining/formula_mining.h"
@@ -75,26 +74,6 @@ std::optional<std::pair<int, int>> partOf(const std::string& text) {
     return std::pair{k, n};
 }
 
-// Writes the shard beside `path` and renames it into place, so that a half-written file never
-// stands under the name a merge reads.
-bool writeShard(const std::string& path, const std::string& text) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    return true;
-}
-
 int runMineShard(const DrawHistory& history, const MiningSettings& settings,
                  const MineCommandOptions& options, const MiningOptions& run) {
     const auto [part, parts] = *partOf(options.part);
@@ -103,8 +82,10 @@ int runMineShard(const DrawHistory& history, const MiningSettings& settings,
         return userError(shard.error());
     }
     const std::string text = shardJson(*shard);
-    if (!options.out.empty() && !writeShard(options.out, text)) {
-        return userError("分片文件无法写入：" + options.out);
+    if (!options.out.empty()) {
+        if (auto written = writeFileBytes(options.out, text); !written) {
+            return userError(written.error());
+        }
     }
     if (options.json) {
         std::cout << text;

@@ -23,9 +23,9 @@ struct MineMergeOptions {
 int runMineMerge(const GlobalOptions& global, const MineMergeOptions& options) {
     std::vector<MiningShard> shards;
     for (const std::string& file : options.files) {
-        auto bytes = readFileBytes(file);
+        auto bytes = readFileBytes(file, kShardFile);
         if (!bytes) {
-            return userError("分片文件读不了：" + file + "：" + bytes.error());
+            return userError(bytes.error());
         }
         auto shard = parseShard(*bytes);
         if (!shard) {

@@ -17,7 +17,7 @@ void addTicketFileOption(CLI::App* command, std::string& path) {
 std::optional<std::vector<Ticket>> readTicketsOrTell(const std::string& path) {
     auto tickets = readTicketFile(path);
     if (!tickets) {
-        userError(path + "：" + tickets.error());
+        userError(tickets.error());
         return std::nullopt;
     }
     if (tickets->empty()) {

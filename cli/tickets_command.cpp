@@ -103,7 +103,7 @@ int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
             return userError(nothingKeptText(options.out));
         }
         if (auto written = writeTicketFile(options.out, report.plan.tickets()); !written) {
-            return userError("彩票文件无法写入：" + options.out + "：" + written.error());
+            return userError(written.error());
         }
     }
     if (options.json) {

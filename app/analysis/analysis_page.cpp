@@ -135,7 +135,7 @@ QWidget* AnalysisPage::buildLibraryTab() {
     libraryBall_ = comboBox("组合框_库球色", {"红球", "蓝球"});
     libraryButton_ = button("按钮_公式库", QStringLiteral("与随机比较"));
     libraryProgress_ = progressBar("进度条_公式库");
-    libraryView_ = new ChartView(QStringLiteral("图表_公式库"));
+    libraryView_ = new ChartView(QStringLiteral("图表_公式库"), services_);
     librarySummary_ = new QLabel;
     librarySummary_->setObjectName(QStringLiteral("标签_公式库"));
     librarySummary_->setWordWrap(true);
@@ -167,7 +167,7 @@ QWidget* AnalysisPage::buildFormulaTab() {
     formulaWords_->setObjectName(QStringLiteral("标签_显著性"));
     formulaWords_->setWordWrap(true);
     keepTwoLines(formulaWords_);
-    formulaView_ = new ChartView(QStringLiteral("图表_单条公式"));
+    formulaView_ = new ChartView(QStringLiteral("图表_单条公式"), services_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("公式")));
     row->addWidget(formulaBox_, 1);
@@ -220,7 +220,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     verdict_->setObjectName(QStringLiteral("标签_结论"));
     verdict_->setWordWrap(true);
     keepTwoLines(verdict_);
-    strategyView_ = new ChartView(QStringLiteral("图表_策略回测"));
+    strategyView_ = new ChartView(QStringLiteral("图表_策略回测"), services_);
     ticketRule_ = comboBox("组合框_投注方式", kTicketRuleNames);
     guarantee_ = new QComboBox;
     guarantee_->setObjectName(QStringLiteral("组合框_旋转矩阵"));
@@ -243,7 +243,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     moneyVerdict_->setObjectName(QStringLiteral("标签_投注结论"));
     moneyVerdict_->setWordWrap(true);
     moneyVerdict_->hide();
-    moneyView_ = new ChartView(QStringLiteral("图表_投注金额"));
+    moneyView_ = new ChartView(QStringLiteral("图表_投注金额"), services_);
     moneyView_->hide();
 
     auto* criteria = new QHBoxLayout;
@@ -311,8 +311,8 @@ QWidget* AnalysisPage::buildFrequencyTab() {
     frequencyRange_ = comboBox("组合框_期数", {"最近 50 期", "最近 100 期", "全部"});
     frequencyRange_->setCurrentIndex(1);
     auto* drawButton = button("按钮_号码频率", QStringLiteral("统计"));
-    redFrequencyView_ = new ChartView(QStringLiteral("图表_红球频率"));
-    blueFrequencyView_ = new ChartView(QStringLiteral("图表_蓝球频率"));
+    redFrequencyView_ = new ChartView(QStringLiteral("图表_红球频率"), services_);
+    blueFrequencyView_ = new ChartView(QStringLiteral("图表_蓝球频率"), services_);
     auto* row = new QHBoxLayout;
     row->addWidget(frequencyRange_);
     row->addWidget(drawButton);

@@ -1,15 +1,20 @@
 #include "app/analysis/chart_view.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QPixmap>
 
 #include "app/jobs/file_dialog.h"
+#include "app/jobs/page_services.h"
+#include "core/common/file_bytes.h"
 
 namespace strikeout {
 
-ChartView::ChartView(const QString& name, QWidget* parent)
+ChartView::ChartView(const QString& name, PageServices& services, QWidget* parent)
     : QChartView(new QChart, parent),
+      services_(services),
       saveAction_(new QAction(QStringLiteral("保存为 PNG…"), this)) {
     setObjectName(name);
     setRenderHint(QPainter::Antialiasing);
@@ -25,8 +30,24 @@ void ChartView::showChart(QChart* chart) {
     delete old;
 }
 
-bool ChartView::savePng(const QString& fileName) {
-    return grab().save(fileName, "PNG");
+void ChartView::savePng(const QString& fileName) {
+    // Drawn here, on the UI thread; written by the one routine that writes files whole.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    grab().save(&buffer, "PNG");
+    services_.jobs.run<Status>(
+        this,
+        [png = std::move(png), path = QFile::encodeName(fileName).toStdString()] {
+            return writeFileBytes(
+                path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+        },
+        [this](Status written) {
+            if (!written) {
+                services_.messages.error(QString::fromStdString(written.error()));
+            }
+            emit saved(written.ok());
+        });
 }
 
 // Qt's own dialog, opened without waiting: the chart is written once a name is chosen.

@@ -7,24 +7,32 @@ class QAction;
 
 namespace strikeout {
 
+struct PageServices;
+
 class ChartView final : public QChartView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChartView)
 
 public:
-    explicit ChartView(const QString& name, QWidget* parent = nullptr);
+    // The file is written by a job of `services`, which also tells a failure.
+    ChartView(const QString& name, PageServices& services, QWidget* parent = nullptr);
 
     // Replaces the chart shown (the view owns it from now on).
     void showChart(QChart* chart);
 
-    // Writes the chart as it is drawn now; false when the file cannot be written.
-    bool savePng(const QString& fileName);
+    // Writes the chart as it is drawn now, whole or not at all (a failure is shown, naming the
+    // file); `saved(ok)` follows once the file is written or refused.
+    void savePng(const QString& fileName);
 
     QAction* saveAction() const { return saveAction_; }
+
+signals:
+    void saved(bool ok);
 
 private:
     void askAndSave();
 
+    PageServices& services_;
     QAction* saveAction_;
 };
 

@@ -103,7 +103,7 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     list_->setTextElideMode(Qt::ElideRight);
     addButton_ = button("按钮_加入公式库", QStringLiteral("加入公式库"));
     addButton_->setEnabled(false);
-    view_ = new ChartView(QStringLiteral("图表_挖掘"));
+    view_ = new ChartView(QStringLiteral("图表_挖掘"), services_);
 
     auto* settings = new QHBoxLayout;
     settings->addWidget(ball_);

@@ -45,11 +45,7 @@ void exportFormulaList(QWidget* window, QTableWidget* list, const QString& fileN
     services.jobs.post(window, [rows = std::move(rows), path, &messages](JobContext& context) {
         const Status written = writeFormulaListFile(path, rows);
         if (!written) {
-            const QString text =
-                QString::fromUtf8(kListFileNotWrittenText.data(),
-                                  static_cast<qsizetype>(kListFileNotWrittenText.size())) +
-                QString::fromStdString(path) + QStringLiteral("\n") +
-                QString::fromStdString(written.error());
+            const QString text = QString::fromStdString(written.error());
             context.toUi([&messages, text] { messages.error(text); });
         }
     });
@@ -67,11 +63,7 @@ void importFormulaList(QWidget* window, QTableWidget* list, const QString& fileN
                                 listed = std::move(listed)](JobContext& context) {
         auto read = readFormulaListFile(path);
         if (!read) {
-            const QString text =
-                QString::fromUtf8(kListFileNotReadText.data(),
-                                  static_cast<qsizetype>(kListFileNotReadText.size())) +
-                QString::fromStdString(path) + QStringLiteral("\n") +
-                QString::fromStdString(read.error());
+            const QString text = QString::fromStdString(read.error());
             context.toUi([&messages, text] { messages.error(text); });
             return;
         }

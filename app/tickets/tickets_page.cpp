@@ -108,7 +108,7 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     verdict_->setObjectName(QStringLiteral("标签_缩水结论"));
     verdict_->setWordWrap(true);
     verdict_->setMinimumHeight(2 * verdict_->fontMetrics().lineSpacing() + 2);
-    chart_ = new ChartView(QStringLiteral("图表_缩水"));
+    chart_ = new ChartView(QStringLiteral("图表_缩水"), services_);
 
     wheel_ = new QComboBox;
     wheel_->setObjectName(QStringLiteral("组合框_旋转矩阵"));

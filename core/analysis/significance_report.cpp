@@ -18,6 +18,7 @@
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
 #include "core/backtest/backtest_report.h"
+#include "core/common/file_failure.h"
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
 
@@ -293,7 +294,7 @@ Status LibraryJsonSpool::open() {
     pattern += "/strikeout-report-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0) {
-        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(errno)};
+        return Error{std::string(analysis_messages::kSpoolFailed) + systemReason(errno)};
     }
     // Nothing else needs its name: the file goes with the last descriptor.
     unlink(pattern.c_str());
@@ -301,7 +302,7 @@ Status LibraryJsonSpool::open() {
     if (file_ == nullptr) {
         const int why = errno;
         ::close(fd);
-        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(why)};
+        return Error{std::string(analysis_messages::kSpoolFailed) + systemReason(why)};
     }
     return success();
 }
@@ -390,7 +391,7 @@ Status LibraryJsonSpool::write(std::string_view texts) {
                      analysis_messages::kSpoolNotOpen};
     }
     if (std::fwrite(texts.data(), 1, texts.size(), file_) != texts.size()) {
-        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(errno)};
+        return Error{std::string(analysis_messages::kSpoolFailed) + systemReason(errno)};
     }
     return success();
 }
@@ -401,7 +402,7 @@ Status LibraryJsonSpool::report(std::ostream& out) {
                      analysis_messages::kSpoolNotOpen};
     }
     if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
-        return Error{std::string(analysis_messages::kSpoolFailed) + std::strerror(errno)};
+        return Error{std::string(analysis_messages::kSpoolFailed) + systemReason(errno)};
     }
     const std::vector<std::string> redQ = red_.qTexts(accepted_);
     const std::vector<std::string> blueQ = blue_.qTexts(accepted_);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include "core/backtest/backtest.h"
+#include "core/common/file_bytes.h"
+#include "core/common/file_failure.h"
 #include "core/common/formula_with_kind.h"
 #include "core/db/database.h"
 #include "core/db/draw_provenance.h"
@@ -28,11 +31,14 @@ namespace {
 // a number kill). Empty lines and lines whose first character that is not a space is "#" (a note
 // for the reader: no formula starts with it) hold no formula.
 Result<std::vector<LibraryFormula>> readFormulaLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{"无法读取 " + path};
+    // A library of a million formulas takes some 50 MB.
+    constexpr InputFileKind kFormulaLibraryFile{"公式库文件", std::uint64_t{256} << 20};
+    auto bytes = readFileBytes(path, kFormulaLibraryFile);
+    if (!bytes) {
+        return Error{bytes.error()};
     }
     std::vector<LibraryFormula> formulas;
+    std::istringstream in(std::move(*bytes));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
@@ -150,13 +156,13 @@ void removeAbandonedBuilds(const std::string& target) {
 Status syncToDisk(const std::string& path, bool folder) {
     const int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
     if (fd < 0) {
-        return Error{path + "：" + std::strerror(errno)};
+        return Error{path + "：" + systemReason(errno)};
     }
     const int synced = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (synced != 0) {
-        return Error{path + "：" + std::strerror(error)};
+        return Error{path + "：" + systemReason(error)};
     }
     return success();
 }
@@ -248,12 +254,12 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     }
     auto draws = readHistoryCsv(files.history);
     if (!draws) {
-        return Error{files.history + ": " + draws.error()};
+        return Error{draws.error()};
     }
     if (!files.drawnOrder.empty()) {
         auto ordered = readHistoryCsv(files.drawnOrder);
         if (!ordered) {
-            return Error{files.drawnOrder + ": " + ordered.error()};
+            return Error{ordered.error()};
         }
         if (auto attached = attachDrawnOrder(*draws, *ordered); !attached) {
             return Error{files.drawnOrder + ": " + attached.error()};
@@ -263,7 +269,7 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (!files.prizes.empty()) {
         auto read = readPrizeCsv(files.prizes);
         if (!read) {
-            return Error{files.prizes + ": " + read.error()};
+            return Error{read.error()};
         }
         std::set<std::string_view> issues;
         for (const Draw& draw : *draws) {
@@ -282,7 +288,7 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            return Error{"无法建立文件夹 " + folder.string() + "：" + ec.message()};
+            return Error{"无法建立文件夹 " + folder.string() + "：" + systemReason(ec.value())};
         }
     }
     {
@@ -307,7 +313,7 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (done) {
         std::filesystem::rename(partial, path, ec);
         if (ec) {
-            done = Error{ec.message()};
+            done = Error{systemReason(ec.value())};
         }
     }
     hold.close();

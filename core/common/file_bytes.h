@@ -1,7 +1,9 @@
 #pragma once
-// A whole file read or written as bytes, as the program's text files (ticket files, formula
-// lists) are taken before decoding and given after encoding UTF-8 or GBK.
+// Whole files as bytes: every file the program reads (ticket files, formula lists, draw and prize
+// files, shards) is taken whole through readFileBytes, and every file it writes is given whole to
+// writeFileBytes, before decoding and after encoding. Plain functions; any thread.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,11 +11,26 @@
 
 namespace strikeout {
 
-// Every byte of the file at `path`; the system's reason when it cannot be opened or read.
-Result<std::string> readFileBytes(const std::string& path);
+// What a file is read as, and the most bytes such a file may hold: a bound on the memory a
+// mistaken or hostile file can take.
+struct InputFileKind {
+    const char* name;        // "注单文件"
+    std::uint64_t maxBytes;  // whole megabytes, as the refusal says them
+};
 
-// Replaces the file at `path` with `bytes`; the system's reason when it cannot be opened, written
-// or closed (a full disk shows at the close).
+// Every byte of the regular file at `path`. A file of any other type (a folder, a device, a named
+// pipe: checked before anything is read, and a pipe is never waited on) and a file larger than the
+// kind's bound are refused. Fails with a sentence naming the file: "无法读取文件 /x/y.txt：文件太大
+// （注单文件至多 400 MB）".
+Result<std::string> readFileBytes(const std::string& path, const InputFileKind& kind);
+
+// Replaces the file at `path` (following a symbolic link to it) with `bytes`, whole or not at all:
+// the bytes go to a new file beside it, flushed to the disk, which is then renamed over it, so
+// that on any failure (a full disk, a read-only folder, …) the old file is as it was, byte for
+// byte, and the new one is removed. A file that replaces an old one keeps its permissions (and its
+// owner where the system allows). An existing target that is not a regular file, or that may not
+// be written, is refused. Fails with a sentence naming the file:
+// "无法写入文件 /x/y.txt：磁盘已满".
 Status writeFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace strikeout

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "core/common/file_failure.h"
 #include "core/db/failure_text.h"
 #include "core/db/migrations.h"
 #include "core/db/schema.h"
@@ -68,10 +69,10 @@ std::string notWritableReason(const std::string& path) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
     if (::access(path.c_str(), W_OK) != 0) {
-        return std::string("文件不能写入（") + std::strerror(errno) + "）";
+        return std::string("文件不能写入（") + systemReason(errno) + "）";
     }
     if (::access(folder.c_str(), W_OK) != 0) {
-        return "文件夹 " + folder.string() + " 不能写入（" + std::strerror(errno) + "）";
+        return "文件夹 " + folder.string() + " 不能写入（" + systemReason(errno) + "）";
     }
     return {};
 }

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include "core/common/file_failure.h"
+
 namespace strikeout {
 
 std::string failureText(int code, const std::string& message, int systemError) {
@@ -15,7 +17,7 @@ std::string failureText(int code, const std::string& message, int systemError) {
     const bool fromTheSystem = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
                                primary == SQLITE_READONLY || primary == SQLITE_PERM;
     if (fromTheSystem && systemError != 0) {
-        return message + "（" + std::strerror(systemError) + "）";
+        return message + "（" + systemReason(systemError) + "）";
     }
     return message;
 }

@@ -1,11 +1,11 @@
 #include "core/db/history_csv.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "core/common/file_bytes.h"
 #include "core/common/number_text.h"
 #include "core/common/utf8_text.h"
 
@@ -130,13 +130,17 @@ Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
 }
 
 Result<std::vector<Draw>> readHistoryCsv(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{"无法读取 " + path};
+    // Decades of draws take a few hundred kilobytes.
+    constexpr InputFileKind kHistoryFile{"开奖历史文件", std::uint64_t{16} << 20};
+    auto bytes = readFileBytes(path, kHistoryFile);
+    if (!bytes) {
+        return Error{bytes.error()};
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parseHistoryCsv(buffer.str());
+    auto draws = parseHistoryCsv(*bytes);
+    if (!draws) {
+        return Error{path + "：" + draws.error()};
+    }
+    return draws;
 }
 
 Status attachDrawnOrder(std::vector<Draw>& draws, const std::vector<Draw>& ordered) {

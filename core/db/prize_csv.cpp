@@ -1,9 +1,9 @@
 #include "core/db/prize_csv.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "core/common/file_bytes.h"
 #include "core/common/utf8_text.h"
 #include "core/db/prize_check.h"
 
@@ -151,13 +151,17 @@ Result<std::vector<DrawPrizes>> parsePrizeCsv(std::string_view text) {
 }
 
 Result<std::vector<DrawPrizes>> readPrizeCsv(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{"cannot read " + path};
+    // Decades of draws take a few megabytes.
+    constexpr InputFileKind kPrizeFile{"奖级文件", std::uint64_t{64} << 20};
+    auto bytes = readFileBytes(path, kPrizeFile);
+    if (!bytes) {
+        return Error{bytes.error()};
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parsePrizeCsv(buffer.str());
+    auto rows = parsePrizeCsv(*bytes);
+    if (!rows) {
+        return Error{path + "：" + rows.error()};
+    }
+    return rows;
 }
 
 }  // namespace strikeout

@@ -1,10 +1,10 @@
 #include "core/draws/draw_import.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 
+#include "core/common/file_bytes.h"
 #include "core/db/draw_check.h"
 #include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
@@ -45,7 +45,7 @@ std::string_view shownFormatName(ImportFormat format) {
     return {};
 }
 
-constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+constexpr InputFileKind kDrawFile{"开奖文件", std::uint64_t{64} << 20};
 
 Result<SourceAnswer> parseCsv(std::string_view bytes) {
     auto draws = parseHistoryCsv(trimAnswer(bytes));
@@ -265,19 +265,15 @@ std::string importFailedLabel(const std::string& reason) {
 
 Result<ImportResult> importDrawFile(Database& db, const std::string& path,
                                     const ImportOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Error{"无法打开文件 " + path};
+    auto bytes = readFileBytes(path, kDrawFile);
+    if (!bytes) {
+        return Error{bytes.error()};
     }
-    std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileBytes) {
-            return Error{"文件过大：" + path};
-        }
+    auto imported = importDraws(db, *bytes, options);
+    if (!imported) {
+        return Error{path + "：" + imported.error()};
     }
-    return importDraws(db, bytes, options);
+    return imported;
 }
 
 }  // namespace strikeout

@@ -56,7 +56,7 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
 // The label for an import that stored nothing: "导入失败：" and the reason.
 std::string importFailedLabel(const std::string& reason);
 
-// The same for a file (at most 64 MiB).
+// The same for a file (a regular file of at most 64 MB); fails naming the file.
 Result<ImportResult> importDrawFile(Database& db, const std::string& path,
                                     const ImportOptions& options);
 

@@ -1,6 +1,7 @@
 #include "core/prediction/formula_list_file.h"
 
 #include "core/common/file_bytes.h"
+#include "core/common/file_failure.h"
 #include "core/common/formula_with_kind.h"
 #include "core/common/gbk.h"
 #include "core/formula/formula.h"
@@ -114,7 +115,7 @@ Result<std::vector<ListRow>> parseFormulaListBytes(std::string_view bytes) {
 Status writeFormulaListFile(const std::string& path, const std::vector<ListRow>& rows) {
     auto bytes = utf8ToGbk(formulaListText(rows));
     if (!bytes) {
-        return Error{bytes.error()};
+        return Error{fileWriteFailure(path, bytes.error())};
     }
     return writeFileBytes(path, *bytes);
 }
@@ -161,11 +162,16 @@ std::string listImportNote(const ListImport& import) {
 }
 
 Result<std::vector<ListRow>> readFormulaListFile(const std::string& path) {
-    auto bytes = readFileBytes(path);
+    constexpr InputFileKind kFormulaListFile{"公式文件", std::uint64_t{64} << 20};
+    auto bytes = readFileBytes(path, kFormulaListFile);
     if (!bytes) {
         return Error{bytes.error()};
     }
-    return parseFormulaListBytes(*bytes);
+    auto rows = parseFormulaListBytes(*bytes);
+    if (!rows) {
+        return Error{fileReadFailure(path, rows.error())};
+    }
+    return rows;
 }
 
 }  // namespace strikeout

@@ -17,11 +17,6 @@
 
 namespace strikeout {
 
-// What the page says when an export could not be written (followed by the reason).
-inline constexpr std::string_view kListFileNotWrittenText = "公式文件无法写入：";
-// What the page says when an import could not be read (followed by the path and the reason).
-inline constexpr std::string_view kListFileNotReadText = "公式文件无法读取：";
-
 // What the page says when 导出公式 is clicked with no row ticked (nothing is written).
 inline constexpr std::string_view kNothingToExportText = "没有勾选任何公式，没有导出";
 
@@ -63,11 +58,11 @@ std::vector<ListRow> parseFormulaList(std::string_view text);
 // line that is not GBK text ("第 3 行不是 GBK 文字"), and then gives no rows at all.
 Result<std::vector<ListRow>> parseFormulaListBytes(std::string_view bytes);
 
-// Writes the file in GBK, creating it or replacing its content. Fails, before the file is
-// touched, for a cell with no GBK form or a file that cannot be opened for writing.
+// Writes the file in GBK, whole or not at all (writeFileBytes). Fails, before the file is
+// touched, for a cell with no GBK form; fails with a sentence naming the file.
 Status writeFormulaListFile(const std::string& path, const std::vector<ListRow>& rows);
-// The rows of a file (see parseFormulaListBytes); fails with the reason when the file cannot be
-// read.
+// The rows of a file (see parseFormulaListBytes; a regular file of at most 64 MB); fails with a
+// sentence naming the file.
 Result<std::vector<ListRow>> readFormulaListFile(const std::string& path);
 
 }  // namespace strikeout

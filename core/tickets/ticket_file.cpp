@@ -1,6 +1,7 @@
 #include "core/tickets/ticket_file.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/common/file_bytes.h"
 #include "core/common/game_rules.h"
@@ -11,6 +12,9 @@ namespace strikeout {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Room for every ticket of the game, each red set with each blue (17,721,088 lines of 22 bytes).
+constexpr InputFileKind kTicketFile{"注单文件", std::uint64_t{400} << 20};
 
 // Full-width characters a Chinese input method types, and their plain forms.
 struct Plain {
@@ -195,11 +199,15 @@ Status writeTicketFile(const std::string& path, const std::vector<Ticket>& ticke
 }
 
 Result<std::vector<Ticket>> readTicketFile(const std::string& path) {
-    auto bytes = readFileBytes(path);
+    auto bytes = readFileBytes(path, kTicketFile);
     if (!bytes) {
         return Error{bytes.error()};
     }
-    return parseTicketText(*bytes);
+    auto tickets = parseTicketText(*bytes);
+    if (!tickets) {
+        return Error{path + "：" + tickets.error()};
+    }
+    return tickets;
 }
 
 }  // namespace strikeout

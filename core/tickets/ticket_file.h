@@ -48,11 +48,12 @@ Result<std::vector<Ticket>> parseTicketText(std::string_view bytes);
 Result<std::string> ticketFileBytes(const std::vector<Ticket>& tickets, TicketForm form,
                                     TextEncoding encoding);
 
-// Writes the file, creating it or replacing its content; fails with the reason.
+// Writes the file whole or not at all (writeFileBytes); fails with a sentence naming the file.
 Status writeTicketFile(const std::string& path, const std::vector<Ticket>& tickets,
                        TicketForm form = TicketForm::Plus,
                        TextEncoding encoding = TextEncoding::Utf8);
-// Reads a file (see parseTicketText); fails with the reason.
+// Reads a file (see parseTicketText; readFileBytes: a regular file of at most 400 MB); fails
+// with a sentence naming the file, or with the file and its first bad line.
 Result<std::vector<Ticket>> readTicketFile(const std::string& path);
 
 }  // namespace strikeout

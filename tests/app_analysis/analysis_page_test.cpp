@@ -17,7 +17,10 @@
 #include <QTest>
 #include <QThread>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -31,6 +34,7 @@
 #include "core/db/formula_table.h"
 #include "core/db/prize_csv.h"
 #include "core/db/prize_table.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -45,6 +49,7 @@ private slots:
     void formulaOverTimeTakesItsKind();
     void strategyTakesAKind();
     void strategyInMoney();
+    void aChartIsSavedWholeOrNotAtAll();
 };
 
 namespace {
@@ -121,8 +126,11 @@ void expectSaved(ChartView* view) {
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    QSignalSpy saved(view, &ChartView::saved);
     emit dialog->fileSelected(file);
     dialog->close();
+    QVERIFY(saved.wait(10000));
+    QCOMPARE(saved.first().first().toBool(), true);
     QImage image(file);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), view->size() * view->devicePixelRatio());
@@ -370,6 +378,46 @@ void AnalysisPageTest::strategyInMoney() {
     QVERIFY(!verdict->isVisible());
     QVERIFY(!view->isVisible());
     QVERIFY(f.messages.shown.empty());
+}
+
+// A full disk from each write point on in turn: the old picture stays byte for byte, nothing is
+// left beside it, and the message names the file.
+void AnalysisPageTest::aChartIsSavedWholeOrNotAtAll() {
+    Fixture f;
+    ChartView view(QStringLiteral("图表_测试"), f.services);
+    view.resize(300, 200);
+    const auto folder = std::filesystem::canonical(testing::makeTempFolder());
+    const auto file = folder / "chart.png";
+    const std::string old = "an older picture";
+    const auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    // Over the old picture, with the disk full from point k on (0: never).
+    const auto save = [&](long long k) {
+        std::ofstream(file, std::ios::binary) << old;
+        testing::FullDisk::arm(folder.string(), k);
+        QSignalSpy saved(&view, &ChartView::saved);
+        view.savePng(QString::fromStdString(file.string()));
+        return saved.wait(10000) && saved.first().first().toBool();
+    };
+    testing::FullDiskGuard guard;
+    QVERIFY(save(0));
+    const long long points = testing::FullDisk::points();
+    QVERIFY(points >= 7);  // the last two, the folder's sync and close, follow the rename
+    QVERIFY(!QImage(QString::fromStdString(file.string())).isNull());
+    const QString said = QString::fromStdString("无法写入文件 " + file.string() + "：磁盘已满");
+    for (long long k = 1; k < points - 1; ++k) {
+        f.messages.shown.clear();
+        QVERIFY(!save(k));
+        testing::FullDisk::disarm();
+        QVERIFY(contents() == old);
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+        QCOMPARE(f.messages.texts(), QStringList{said});
+    }
+    std::filesystem::remove_all(folder);
 }
 
 QTEST_MAIN(AnalysisPageTest)

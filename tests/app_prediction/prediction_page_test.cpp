@@ -597,7 +597,9 @@ void PredictionPageTest::anExportThatCannotBeWrittenIsTold() {
     emit dialog->fileSelected(QString::fromStdString((folder / "list").string()));
     QTRY_VERIFY(f.idle());
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
-    QVERIFY(f.messages.shown[0].text.startsWith("公式文件无法写入："));
+    QCOMPARE(f.messages.shown[0].text,
+             QString::fromStdString("无法写入文件 " + (folder / "list.txt").string() +
+                                    "：不是普通文件"));
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
     QVERIFY(fs::is_directory(folder / "list.txt"));
     dialog->reject();
@@ -683,7 +685,8 @@ void PredictionPageTest::anImportThatCannotBeReadNamesTheLine() {
     f.chooseFile("按钮_导入公式", QString::fromStdString((folder / "bad.txt").string()));
     QCOMPARE(f.list()->rowCount(), 0);
     QCOMPARE(f.messages.shown.size(), std::size_t{1});
-    QVERIFY(f.messages.shown[0].text.startsWith("公式文件无法读取："));
+    QVERIFY(f.messages.shown[0].text.startsWith(
+        QString::fromStdString("无法读取文件 " + (folder / "bad.txt").string() + "：")));
     QVERIFY(f.messages.shown[0].text.endsWith("第 2 行不是 GBK 文字"));
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
     fs::remove_all(folder);

@@ -27,6 +27,7 @@
 #include "core/history/draw_history.h"
 #include "core/tickets/filter_truth.h"
 #include "core/tickets/wheel_check.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -132,6 +133,18 @@ void TicketsPageTest::fromThePoolToASavedFile() {
     const auto read = readTicketFile(file.toStdString());
     QVERIFY2(read.ok(), read.ok() ? "" : read.error().c_str());
     QCOMPARE(*read, f.page->tickets());
+
+    // On a read-only file system: said in Chinese, naming the file, which stays as it was.
+    QVERIFY(f.messages.shown.empty());
+    saved.clear();
+    testing::FullDiskGuard guard;
+    testing::FullDisk::arm(std::filesystem::canonical(folder).string(), 1, EROFS);
+    f.page->saveTo(file);
+    QVERIFY(saved.wait(10000));
+    QCOMPARE(saved.first().first().toBool(), false);
+    QCOMPARE(f.messages.texts(), QStringList{"无法写入文件 " + file + "：只读文件系统"});
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
+    QCOMPARE(*readTicketFile(file.toStdString()), f.page->tickets());
     std::filesystem::remove_all(folder);
 }
 

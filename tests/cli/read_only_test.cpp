@@ -48,7 +48,7 @@ TEST(ReadOnlyDatabase, ReadingCommandsWorkAndWritingOnesSayTheyCannot) {
                           true);
     EXPECT_EQ(add.exitCode, 1);
     EXPECT_NE(add.err.find("strikeout-cli: "), std::string::npos) << add.err;
-    EXPECT_NE(add.err.find("不能写入（Permission denied）"), std::string::npos) << add.err;
+    EXPECT_NE(add.err.find("不能写入（没有权限）"), std::string::npos) << add.err;
     auto verify = runCommand({STRIKEOUT_CLI, "--db", db, "verify-all"}, true);
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_EQ(verify.err.find("no transaction is active"), std::string::npos) << verify.err;

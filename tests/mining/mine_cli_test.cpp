@@ -169,7 +169,7 @@ TEST(MineCli, ShardsMergeIntoTheRunsOutput) {
           path("3.json")},
          "分片 2/3 给了两次"},
         {{"--db", db, "mine-merge", path("not-a-shard.json")}, "不是挖掘分片"},
-        {{"--db", db, "mine-merge", path("none.json")}, "分片文件读不了"},
+        {{"--db", db, "mine-merge", path("none.json")}, "无法读取文件 "},
         {{"--db", newer.path(), "mine-merge", path("all.json")}, "与数据库的（最新 "},
     };
     for (const auto& r : refusals) {

@@ -194,7 +194,7 @@ TEST_F(FormulaListFileTest, UnreadableFilesAddNothingAndSayWhy) {
         writeBytes(folder_ / "bad.txt", c.bytes);
         auto rows = readFormulaListFile(file("bad.txt"));
         ASSERT_FALSE(rows) << c.bytes;
-        EXPECT_EQ(rows.error(), c.error);
+        EXPECT_EQ(rows.error(), "无法读取文件 " + file("bad.txt") + "：" + c.error);
     }
 }
 

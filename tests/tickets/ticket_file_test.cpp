@@ -59,7 +59,9 @@ TEST(TicketFile, ReadsTypedFilesInUtf8AndGbk) {
     }
     const auto bad = readTicketFile(kFixtures + "five_reds_gbk.txt");
     ASSERT_FALSE(bad.ok());
-    EXPECT_TRUE(bad.error().starts_with("第 3 行：红球要 6 个（这一行有 5 个）")) << bad.error();
+    EXPECT_TRUE(bad.error().starts_with(kFixtures +
+                                        "five_reds_gbk.txt：第 3 行：红球要 6 个（这一行有 5 个）"))
+        << bad.error();
 }
 
 TEST(TicketFile, RefusesABadLineWithItsNumber) {
