@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto rows = parsePrizeCsv(text);
     if (!rows) {
         const std::string& error = rows.error();
-        check(error.starts_with("line ") && error.size() <= 300 && isValidUtf8(error));
+        check(error.starts_with("第 ") && error.size() <= 300 && isValidUtf8(error));
         for (char c : error) {
             check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
         }

@@ -59,13 +59,13 @@ bool readValue(std::string_view field, std::optional<std::int64_t>& out) {
 std::string faultReason(PrizeFault fault) {
     switch (fault) {
         case PrizeFault::OutOfRange:
-            return "is out of range";
+            return "超出合理范围";
         case PrizeFault::MoreThanSold:
-            return "is more winners than tickets sold";
+            return "中奖注数多于售出的注数";
         case PrizeFault::PaidToNobody:
-            return "is an amount beside 0 winners";
+            return "无人中奖却有奖金";
         case PrizeFault::NotFixedAmount:
-            return "is not the grade's fixed amount";
+            return "不是该奖级的固定奖金";
     }
     return {};
 }
@@ -74,11 +74,11 @@ std::string faultReason(PrizeFault fault) {
 std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& row) {
     const auto fields = splitFields(line);
     if (fields.size() != columns) {
-        return "expected " + std::to_string(columns) + " fields, found " +
-               std::to_string(fields.size());
+        return "应有 " + std::to_string(columns) + " 项，实有 " + std::to_string(fields.size()) +
+               " 项";
     }
     if (fields[0].size() != 7 || !allDigits(fields[0])) {
-        return "issue '" + quotedInput(fields[0]) + "' is not 7 digits";
+        return "期号“" + quotedInput(fields[0]) + "”不是 7 位数字";
     }
     row.issue = fields[0];
     std::vector<std::optional<std::int64_t>*> targets{&row.sales, &row.pool};
@@ -88,18 +88,18 @@ std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& ro
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (!readValue(fields[i + 1], *targets[i])) {
-            return "field " + std::to_string(i + 2) + " '" + quotedInput(fields[i + 1]) +
-                   "' is not a whole number";
+            return "第 " + std::to_string(i + 2) + " 项“" + quotedInput(fields[i + 1]) +
+                   "”不是整数";
         }
     }
     row.source = fields.back();
     if (row.source.empty()) {
-        return "no source";
+        return "没有来源";
     }
     // Only values a draw can have paid are taken.
     for (const PrizeValueFault& fault : prizeFaults(row)) {
         const auto field = static_cast<std::size_t>(fault.field + 1);
-        return "field " + std::to_string(field + 1) + " '" + quotedInput(fields[field]) + "' " +
+        return "第 " + std::to_string(field + 1) + " 项“" + quotedInput(fields[field]) + "”" +
                faultReason(fault.fault);
     }
     return {};
@@ -127,7 +127,7 @@ Result<std::vector<DrawPrizes>> parsePrizeCsv(std::string_view text) {
         }
         if (number == 1) {
             if (line != expected) {
-                return Error{"line 1: the header is not " + expected};
+                return Error{"第 1 行：表头不是 " + expected};
             }
             continue;
         }
@@ -137,15 +137,15 @@ Result<std::vector<DrawPrizes>> parsePrizeCsv(std::string_view text) {
         DrawPrizes row;
         std::string reason = parseLine(line, columns, row);
         if (reason.empty() && !seen.insert(row.issue).second) {
-            reason = "issue " + row.issue + " appears twice";
+            reason = "期号 " + row.issue + " 出现两次";
         }
         if (!reason.empty()) {
-            return Error{"line " + std::to_string(number) + ": " + reason};
+            return Error{"第 " + std::to_string(number) + " 行：" + reason};
         }
         rows.push_back(std::move(row));
     }
     if (number == 0) {
-        return Error{"line 1: the header is not " + expected};
+        return Error{"第 1 行：表头不是 " + expected};
     }
     return rows;
 }
