@@ -34,11 +34,6 @@ std::vector<std::string> rankWords() {
     return words;
 }
 
-// The formulas kept are held, with their statistics, until the end: a bound on that memory.
-constexpr long long kMostKept = 100'000;
-// Candidates are made and judged a block at a time, so their number bounds only the time.
-constexpr long long kMostCandidates = 1'000'000'000'000;
-
 struct MineCommandOptions {
     std::string page = "red";
     FormulaKind kind = FormulaKind::Number;
@@ -188,7 +183,7 @@ void addMineCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         ->check(wholeNumberFrom(1))
         ->capture_default_str();
     command->add_option("--top", mine->top, "formulas kept")
-        ->check(wholeNumberFrom(1, kMostKept))
+        ->check(wholeNumberFrom(1, kMostMinedTop))
         ->capture_default_str();
     command
         ->add_option("--rank", mine->rank, "rank by p (p-value), accuracy or longest (right run)")

@@ -270,13 +270,18 @@ Status Database::openExclusive(const std::string& path) {
     // lock as long as it is open). Leaving write-ahead mode folds the journal into the file.
     // A file in use stays in use: waiting long for it gains nothing.
     sqlite3_busy_timeout(handle_, std::min(busyTimeoutMs(), 1000));
+    // A file kept in one piece gives the first read only a shared lock, which a connection in
+    // the middle of writing allows: an exclusive transaction takes the exclusive lock, which this
+    // locking mode keeps after it ends.
     Status held = execute("PRAGMA locking_mode=EXCLUSIVE");
-    if (held) {
-        held = execute("SELECT count(*) FROM sqlite_master");
-        if (!held && (sqlite3_errcode(handle_) == SQLITE_BUSY ||
-                      sqlite3_errcode(handle_) == SQLITE_LOCKED)) {
-            held = Error{path + "：数据库正被其他程序使用（如 strikeout 窗口），请先关闭它"};
+    for (const char* step : {"SELECT count(*) FROM sqlite_master", "BEGIN EXCLUSIVE", "COMMIT"}) {
+        if (held) {
+            held = execute(step);
         }
+    }
+    if (!held &&
+        (sqlite3_errcode(handle_) == SQLITE_BUSY || sqlite3_errcode(handle_) == SQLITE_LOCKED)) {
+        held = Error{path + "：数据库正被其他程序使用（如 strikeout 窗口），请先关闭它"};
     }
     if (held) {
         held = execute("PRAGMA journal_mode=DELETE");

@@ -34,6 +34,7 @@ struct CandidateOutcome {
     double pValue = 1;
 
     CallCounts counts() const { return {judged, judged - wrong, broad}; }
+    bool operator==(const CandidateOutcome&) const = default;
 };
 
 class CandidateEvaluator {

@@ -18,8 +18,10 @@
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
 #include "core/mining/behaviour_set.h"
+#include "core/mining/mining_candidates.h"
 #include "core/mining/mining_messages.h"
 #include "core/mining/mining_shard.h"
+#include "core/mining/shard_check.h"
 
 namespace strikeout {
 namespace {
@@ -368,9 +370,8 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
     if (Status ok = checkSettings(history, settings); !ok) {
         return Error{ok.error()};
     }
-    const FormulaSpace space = settings.names.empty()
-                                   ? FormulaSpace::overLanguageNames(settings.leaves)
-                                   : FormulaSpace(settings.names, settings.leaves);
+    const MiningCandidates candidates(settings);
+    const FormulaSpace& space = candidates.space();
     std::vector<int> nameColumns;
     for (const std::string& name : space.names()) {
         nameColumns.push_back(columnOfName(name));
@@ -394,15 +395,10 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
     }
     result.trainDraws = static_cast<int>(window);
     result.trainedThrough = history.issue(first);
-    result.exhaustive = space.size() <= static_cast<Rank>(settings.count);
-    result.planned = result.exhaustive ? static_cast<long long>(space.size()) : settings.count;
+    result.exhaustive = candidates.exhaustive();
+    result.planned = candidates.planned();
     const auto [from, to] = part ? shardRange(result.planned, part->first, part->second)
                                  : std::pair{0LL, result.planned};
-    auto rankOf = [&](long long index) {
-        return result.exhaustive
-                   ? static_cast<Rank>(index)
-                   : sampledRank(settings.seed, static_cast<std::uint64_t>(index), space.size());
-    };
 
     // One evaluator for each slot of the worker pool's reductions, made when the slot first
     // works and kept from block to block.
@@ -453,8 +449,7 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
                 const std::size_t from = chunk * kChunk;
                 for (std::size_t i = from; i < std::min(n, from + kChunk); ++i) {
                     const auto t0 = Clock::now();
-                    const MinedFormula formula =
-                        space.formulaAt(rankOf(start + static_cast<long long>(i)));
+                    const MinedFormula formula = candidates.at(start + static_cast<long long>(i));
                     Judged& out = judged[i];
                     out.textLength = space.textLength(formula);
                     const auto t1 = Clock::now();
@@ -526,7 +521,7 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
     RangeOutcome outcome;
     outcome.kept = ranking.bestFirst();
     for (const Entry& entry : outcome.kept) {
-        outcome.texts.push_back(space.text(space.formulaAt(rankOf(entry.kept))));
+        outcome.texts.push_back(space.text(candidates.at(entry.kept)));
     }
     result.times = mergeTimes;
     result.times.generation += workTimes.generation;
@@ -648,13 +643,6 @@ Result<MiningShard> mineShard(const DrawHistory& history, const MiningSettings& 
 
 namespace {
 
-bool sameSettings(const MiningSettings& a, const MiningSettings& b) {
-    return a.rule.ball == b.rule.ball && a.rule.blueMode == b.rule.blueMode &&
-           a.rule.kind == b.rule.kind && a.leaves == b.leaves && a.count == b.count &&
-           a.seed == b.seed && a.holdout == b.holdout && a.top == b.top && a.rank == b.rank &&
-           a.names == b.names;
-}
-
 int characters(std::string_view text) {
     int count = 0;
     for (char c : text) {
@@ -678,7 +666,7 @@ std::string refusalOf(const DrawHistory& history, const std::vector<MiningShard>
         if (shard.parts != head.parts) {
             return format(msg::kOtherShardCount, name, shard.parts, headName, head.parts);
         }
-        if (!sameSettings(shard.settings, head.settings)) {
+        if (!(shard.settings == head.settings)) {
             return format(msg::kOtherSettings, name, headName);
         }
         if (!(shard.history == head.history)) {
@@ -726,6 +714,12 @@ Result<MiningResult> mergeShards(const DrawHistory& history, const std::vector<M
     const MiningSettings& settings = shards.front().settings;
     if (Status ok = checkSettings(history, settings); !ok) {
         return Error{ok.error()};
+    }
+    for (std::size_t i = 0; i < shards.size(); ++i) {
+        if (std::string disagreement = shardDisagreement(history, shards[i], names[i]);
+            !disagreement.empty()) {
+            return Error{disagreement};
+        }
     }
     MiningResult result;
     result.rule = settings.rule;

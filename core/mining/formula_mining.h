@@ -60,6 +60,11 @@ constexpr std::optional<MiningRank> miningRankOfWord(std::string_view word) {
     return std::nullopt;
 }
 
+// The most formulas a run keeps: they are held, with their statistics, until the end.
+inline constexpr int kMostMinedTop = 100'000;
+// The most candidates a run tries: made and judged a block at a time, they bound only the time.
+inline constexpr long long kMostCandidates = 1'000'000'000'000;
+
 struct MiningSettings {
     // How the candidates' calls are judged: the colour, the blue mode and the formula kind.
     CallRule rule;
@@ -70,6 +75,8 @@ struct MiningSettings {
     int top = 50;               // formulas kept
     MiningRank rank = MiningRank::PValue;
     std::vector<std::string> names;  // draw names leaves may use; empty: every one
+
+    bool operator==(const MiningSettings&) const = default;
 };
 
 struct MiningOptions {

@@ -28,6 +28,18 @@ inline constexpr const char* kOtherHistory = "%s 与 %s 训练用的开奖记录
 inline constexpr const char* kNotAShard = "%s 不是完整的挖掘分片";
 inline constexpr const char* kShardTwice = "分片 %d/%d 给了两次：%s 和 %s";
 inline constexpr const char* kShardsMissing = "缺少分片 %s（共 %d 片）";
+// A kept formula of a shard that the database's draws do not bear out: the shard's file, the
+// formula and why.
+inline constexpr const char* kFormulaDisagrees = "%s 中的公式“%s”与数据库重新验证的不符：%s";
+inline constexpr const char* kNotThatCandidate =
+    "位置 %lld（generated_at）的候选公式是“%s”，不是它";
+inline constexpr const char* kFailsOnTraining = "它在训练期有算不出的一期，不会被保留";
+inline constexpr const char* kOtherRecord = "训练期重算为%s，分片记为%s";
+inline constexpr const char* kRecord = "判 %d 次、错 %d 次，%s";
+inline constexpr const char* kTailRecord = "判 %d 次、错 %d 次（其中杀四个红或两个蓝 %d 次），%s";
+inline constexpr const char* kOtherCalls = "训练期各期的结果与分片所记不同";
+inline constexpr const char* kOtherFirst =
+    "分片记它的结果最早出现在位置 %lld（first），那里的候选公式“%s”对不上";
 inline constexpr const char* kHistoryDiffers =
     "分片训练用的开奖记录（最新 %s 期，共 %d 期，摘要 %s）与数据库的（最新 %s 期，共 %d 期，摘要 "
     "%s）不同";

@@ -45,6 +45,8 @@ struct ShardFormula {
     // The training record: calls judged, wrong and broad, and the statistics. The p-value is
     // worked out again from the counts where the ranking needs it.
     CandidateOutcome outcome;
+
+    bool operator==(const ShardFormula&) const = default;
 };
 
 // The history a shard was trained on.
@@ -72,6 +74,8 @@ struct MiningShard {
     std::string trainedThrough;
     ShardHistory history;
     std::vector<ShardFormula> kept;  // best first
+
+    bool operator==(const MiningShard&) const = default;
 };
 
 // The most shards a run is split into.
@@ -90,7 +94,8 @@ Result<MiningShard> mineShard(const DrawHistory& history, const MiningSettings& 
 // Merges shards, given in any order, into one run's result, hold-out included (worked out on
 // `history`). names[i] is how messages call shards[i] (its file). Refused with a message: no
 // shard, a shard given twice, a shard missing, a shard of other settings, of another number of
-// shards or of another history (than each other's or `history`).
+// shards or of another history (than each other's or `history`), and a shard whose counts or
+// kept formulas the draws do not bear out (see shard_check.h).
 Result<MiningResult> mergeShards(const DrawHistory& history, const std::vector<MiningShard>& shards,
                                  const std::vector<std::string>& names);
 

@@ -1,16 +1,20 @@
 #include "core/mining/shard_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "core/common/formula_kind.h"
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
+#include "core/formula/parser.h"
 #include "core/prediction/page_choices.h"
 
 namespace strikeout {
@@ -38,30 +42,93 @@ std::string field(std::string_view name, const std::string& value) {
     return text;
 }
 
-// A member read from the JSON, or an error naming it.
+// Members read from one JSON object. The first member missing, of the wrong type or out of
+// range is remembered; the reads after it give defaults.
 class Reader {
 public:
     explicit Reader(const nlohmann::json& object) : object_(object) {}
 
     template <typename T>
     T get(const char* name) {
-        if (!object_.is_object() || !object_.contains(name)) {
-            missing_ = missing_.empty() ? name : missing_;
+        const nlohmann::json* value = member(name);
+        if (value == nullptr) {
             return T{};
         }
         try {
-            return object_.at(name).get<T>();
+            return value->get<T>();
         } catch (const nlohmann::json::exception&) {
-            missing_ = missing_.empty() ? name : missing_;
+            fail(name);
             return T{};
         }
     }
 
-    const std::string& missing() const { return missing_; }
+    // A whole number in [least, most], its range checked before it is converted.
+    template <typename T = long long>
+    T whole(const char* name, long long least, long long most) {
+        const nlohmann::json* value = member(name);
+        if (value == nullptr) {
+            return T{};
+        }
+        if (!value->is_number_integer()) {
+            fail(name);
+            return T{};
+        }
+        // Compared as written: a number above every long long is out of range, not wrapped.
+        bool inRange = false;
+        if (value->is_number_unsigned()) {
+            const auto read = value->get<std::uint64_t>();
+            inRange = most >= 0 && read <= static_cast<std::uint64_t>(most) &&
+                      static_cast<long long>(read) >= least;
+        } else {
+            const auto read = value->get<std::int64_t>();
+            inRange = read >= least && read <= most;
+        }
+        if (!inRange) {
+            fail(name, " 超出范围");
+            return T{};
+        }
+        return static_cast<T>(value->get<std::int64_t>());
+    }
+
+    // A finite real in [least, most].
+    double real(const char* name, double least, double most) {
+        const nlohmann::json* value = member(name);
+        if (value == nullptr) {
+            return 0;
+        }
+        if (!value->is_number()) {
+            fail(name);
+            return 0;
+        }
+        const double read = value->get<double>();
+        if (!(read >= least && read <= most)) {
+            fail(name, " 超出范围");
+            return 0;
+        }
+        return read;
+    }
+
+    // What is wrong, naming the member; empty when every read succeeded.
+    const std::string& problem() const { return problem_; }
 
 private:
+    const nlohmann::json* member(const char* name) {
+        if (!object_.is_object() || !object_.contains(name)) {
+            fail(name);
+            return nullptr;
+        }
+        return problem_.empty() ? &object_.at(name) : nullptr;
+    }
+
+    void fail(const char* name, const char* what = nullptr) {
+        if (problem_.empty()) {
+            problem_ =
+                what == nullptr ? std::string("缺少或读不懂 ") + name : name + std::string(what);
+        }
+    }
+
     const nlohmann::json& object_;
-    std::string missing_;
+    std::string problem_;
 };
 
 }  // namespace
@@ -136,28 +203,29 @@ Result<MiningShard> parseShard(std::string_view text) {
         return Error{"不是 JSON 对象"};
     }
     Reader top(json);
-    if (top.get<int>("mining_shard") != kFormatVersion) {
+    if (top.whole<int>("mining_shard", kFormatVersion, kFormatVersion) != kFormatVersion) {
         return Error{"不是挖掘分片（缺少 mining_shard: 1）"};
     }
+    constexpr long long kMostInt = std::numeric_limits<int>::max();
     MiningShard shard;
-    shard.part = top.get<int>("part");
-    shard.parts = top.get<int>("parts");
-    shard.from = top.get<long long>("from");
-    shard.to = top.get<long long>("to");
-    shard.planned = top.get<long long>("planned");
+    shard.parts = top.whole<int>("parts", 1, kMostShards);
+    shard.part = top.whole<int>("part", 1, shard.parts);
+    shard.planned = top.whole("planned", 1, kMostCandidates);
+    shard.from = top.whole("from", 0, shard.planned);
+    shard.to = top.whole("to", shard.from, shard.planned);
     shard.exhaustive = top.get<bool>("exhaustive");
-    shard.generated = top.get<long long>("generated");
-    shard.rejected = top.get<long long>("rejected");
-    shard.distinct = top.get<long long>("distinct");
-    shard.merged = top.get<long long>("merged");
-    shard.trainDraws = top.get<int>("train_draws");
+    shard.generated = top.whole("generated", 0, shard.to - shard.from);
+    shard.rejected = top.whole("rejected", 0, shard.generated);
+    shard.distinct = top.whole("distinct", 0, shard.generated);
+    shard.merged = top.whole("merged", 0, shard.generated);
+    shard.trainDraws = top.whole<int>("train_draws", 2, kMostInt);
     shard.trainedThrough = top.get<std::string>("trained_through");
-    if (!top.missing().empty()) {
-        return Error{"缺少或读不懂 " + top.missing()};
+    if (!top.problem().empty()) {
+        return Error{top.problem()};
     }
-    if (shard.parts < 1 || shard.parts > kMostShards || shard.part < 1 ||
-        shard.part > shard.parts) {
-        return Error{"part/parts 超出范围"};
+    // Every candidate tried is rejected, a fresh behaviour or one seen before.
+    if (shard.rejected + shard.distinct + shard.merged != shard.generated) {
+        return Error{"rejected、distinct、merged 之和不等于 generated"};
     }
 
     static const nlohmann::json kNone;
@@ -167,15 +235,15 @@ Result<MiningShard> parseShard(std::string_view text) {
     const auto page = settings.get<std::string>("page");
     const auto mode = choiceOf(kBlueModeChoices, settings.get<std::string>("mode"));
     const auto kind = kindOfWord(settings.get<std::string>("kind"));
-    s.leaves = settings.get<int>("leaves");
-    s.count = settings.get<long long>("count");
+    s.leaves = settings.whole<int>("leaves", 1, kMaxLeaves);
+    s.count = settings.whole("count", 1, kMostCandidates);
     const auto seed = settings.get<std::string>("seed");
-    s.holdout = settings.get<int>("holdout");
-    s.top = settings.get<int>("top");
+    s.holdout = settings.whole<int>("holdout", 1, kMostInt - shard.trainDraws);
+    s.top = settings.whole<int>("top", 1, kMostMinedTop);
     const auto rank = settings.get<std::string>("rank");
     s.names = settings.get<std::vector<std::string>>("names");
-    if (!settings.missing().empty()) {
-        return Error{"settings 缺少或读不懂 " + settings.missing()};
+    if (!settings.problem().empty()) {
+        return Error{"settings 的 " + settings.problem()};
     }
     const std::optional<MiningRank> rankValue = miningRankOfWord(rank);
     if ((page != "red" && page != "blue") || !mode || !kind || !rankValue) {
@@ -187,48 +255,79 @@ Result<MiningShard> parseShard(std::string_view text) {
     char* seedEnd = nullptr;
     errno = 0;
     const unsigned long long seedValue = std::strtoull(seed.c_str(), &seedEnd, 10);
-    if (seed.empty() || seed[0] == '-' || errno != 0 || seedEnd != seed.c_str() + seed.size()) {
+    if (seed.empty() || seed.find_first_not_of("0123456789") != std::string::npos || errno != 0 ||
+        seedEnd != seed.c_str() + seed.size()) {
         return Error{"settings 的 seed 读不懂"};
     }
     s.seed = seedValue;
+    // Leaves read draw names of the formula language, each once.
+    for (std::size_t i = 0; i < s.names.size(); ++i) {
+        if (columnOfName(s.names[i]) < 0 ||
+            std::find(s.names.begin(), s.names.begin() + static_cast<std::ptrdiff_t>(i),
+                      s.names[i]) != s.names.begin() + static_cast<std::ptrdiff_t>(i)) {
+            return Error{"settings 的 names 有不认识或重复的名称"};
+        }
+    }
 
     const nlohmann::json& historyJson = json.contains("history") ? json["history"] : kNone;
     Reader history(historyJson);
-    shard.history.draws = history.get<int>("draws");
+    shard.history.draws = history.whole<int>("draws", 0, kMostInt);
     shard.history.newestIssue = history.get<std::string>("newest_issue");
     shard.history.digest = history.get<std::string>("digest");
-    if (!history.missing().empty()) {
-        return Error{"history 缺少或读不懂 " + history.missing()};
+    if (!history.problem().empty()) {
+        return Error{"history 的 " + history.problem()};
+    }
+    if (shard.history.draws != shard.trainDraws + s.holdout) {
+        return Error{"train_draws 与 history 的 draws、holdout 对不上"};
+    }
+    if (shard.history.digest.size() != 16 ||
+        shard.history.digest.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        return Error{"history 的 digest 读不懂"};
     }
 
     if (!json.contains("kept") || !json["kept"].is_array()) {
         return Error{"缺少 kept"};
     }
+    // A kept behaviour's calls are judged on the training draws but the oldest.
+    const int mostCalls = shard.trainDraws - 1;
+    std::set<std::uint64_t> behaviours;
     for (const nlohmann::json& entry : json["kept"]) {
         Reader k(entry);
         ShardFormula kept;
         kept.formula = k.get<std::string>("formula");
-        kept.generatedAt = k.get<long long>("generated_at");
-        kept.first = k.get<long long>("first");
+        kept.generatedAt = k.whole("generated_at", shard.from, shard.to - 1);
+        kept.first = k.whole("first", shard.from, kept.generatedAt);
         const auto behaviour = k.get<std::string>("behaviour");
-        kept.outcome.judged = k.get<int>("calls");
-        kept.outcome.wrong = k.get<int>("wrong");
-        kept.outcome.broad = k.get<int>("broad");
-        RunStatistics& t = kept.outcome.statistics;
-        t.accuracy = k.get<double>("accuracy");
-        t.longestWrong = k.get<int>("longest_wrong");
-        t.longestRight = k.get<int>("longest_right");
-        t.currentWrong = k.get<int>("current_wrong");
-        t.currentRight = k.get<int>("current_right");
-        if (!k.missing().empty()) {
-            return Error{"kept 的一项缺少或读不懂 " + k.missing()};
+        CandidateOutcome& outcome = kept.outcome;
+        outcome.judged = k.whole<int>("calls", 0, mostCalls);
+        outcome.wrong = k.whole<int>("wrong", 0, outcome.judged);
+        outcome.broad = k.whole<int>("broad", 0, outcome.judged);
+        RunStatistics& t = outcome.statistics;
+        t.accuracy = k.real("accuracy", 0, 100);
+        t.longestWrong = k.whole<int>("longest_wrong", 0, outcome.wrong);
+        t.longestRight = k.whole<int>("longest_right", 0, outcome.judged - outcome.wrong);
+        t.currentWrong = k.whole<int>("current_wrong", 0, t.longestWrong);
+        t.currentRight = k.whole<int>("current_right", 0, t.longestRight);
+        if (!k.problem().empty()) {
+            return Error{"kept 的一项 " + k.problem()};
         }
         char* end = nullptr;
         kept.behaviour = std::strtoull(behaviour.c_str(), &end, 16);
-        if (behaviour.size() != 16 || end != behaviour.c_str() + behaviour.size()) {
+        if (behaviour.size() != 16 ||
+            behaviour.find_first_not_of("0123456789abcdef") != std::string::npos ||
+            end != behaviour.c_str() + behaviour.size()) {
             return Error{"kept 的一项 behaviour 读不懂"};
         }
+        if (!behaviours.insert(kept.behaviour).second) {
+            return Error{"kept 中 behaviour " + behaviour + " 出现了两次"};
+        }
         shard.kept.push_back(std::move(kept));
+    }
+    // The shard keeps its best `top` behaviours and the ties with the last of them, each a
+    // distinct behaviour it saw.
+    const auto kept = static_cast<long long>(shard.kept.size());
+    if (kept > shard.distinct || kept < std::min<long long>(s.top, shard.distinct)) {
+        return Error{"kept 的个数与 distinct、top 对不上"};
     }
     return shard;
 }

@@ -270,6 +270,35 @@ TEST_F(InitCommandTest, ForceRefusesAFileInUseAndClearsWhatAKilledInitLeft) {
     EXPECT_EQ(libraryFormulas(db).size(), 41u);
 }
 
+// A file kept in one piece (a rollback journal, as another program may keep it) while another
+// process is in the middle of writing it: that process holds only its write lock, which lets
+// others read. It is not replaced under the writer, whose commit then still succeeds.
+TEST_F(InitCommandTest, ForceRefusesAFileBeingWrittenByAnother) {
+    {
+        testing::TempDatabase old(testing::sampleDraws(2));
+        old.db().close();
+        std::filesystem::copy_file(old.path(), path("x.db"));
+    }
+    Database writer;
+    ASSERT_TRUE(writer.open(path("x.db")));
+    ASSERT_TRUE(writer.execute("PRAGMA journal_mode=DELETE"));
+    ASSERT_TRUE(writer.execute("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(writer.execute("INSERT INTO gs(公式) VALUES('红1+1000')"));
+    const auto refused = runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "init", "--force",
+                                     "--history", STRIKEOUT_DATA "/ssq_history.csv", "--formulas",
+                                     STRIKEOUT_DATA "/starter_formulas.txt"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find(path("x.db") + "：数据库正被其他程序使用"), std::string::npos)
+        << refused.err;
+    ASSERT_TRUE(writer.execute("COMMIT"));
+    writer.close();
+    Database db;
+    ASSERT_TRUE(db.open(path("x.db"), Access::ReadOnly));
+    EXPECT_EQ(readDraws(db, std::nullopt).value().size(), 2u);
+    const std::vector<std::string> formulas = formulaTexts(db);
+    EXPECT_NE(std::find(formulas.begin(), formulas.end(), "红1+1000"), formulas.end());
+}
+
 TEST_F(InitCommandTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", path("x.db"), "draws", "--bogus"}).exitCode, 2);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI}).exitCode, 2);

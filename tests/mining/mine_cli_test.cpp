@@ -157,12 +157,24 @@ TEST(MineCli, ShardsMergeIntoTheRunsOutput) {
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(merged.out.substr(merged.out.find('\n')), plain.out.substr(plain.out.find('\n')));
 
-    // Refused, exit 1: a shard missing or twice, a file that is none, and shards of other draws.
+    // Refused, exit 1: a shard missing or twice, a file that is none, shards of other draws, and
+    // a shard whose best formula was edited to have made no wrong call.
     std::ofstream(path("not-a-shard.json")) << "{\"top\": []}";
+    auto edited = nlohmann::json::parse(second.out);
+    auto& best = edited["kept"][0];
+    for (const char* zero : {"wrong", "longest_wrong", "current_wrong"}) {
+        best[zero] = 0;
+    }
+    best["accuracy"] = 100;
+    best["longest_right"] = best["calls"];
+    best["current_right"] = best["calls"];
+    std::ofstream(path("edited.json")) << edited.dump();
+    const std::string editedRefusal =
+        path("edited.json") + " 中的公式“" + best["formula"].get<std::string>() + "”";
     testing::TempDatabase newer(std::vector<Draw>(real.begin(), real.begin() + 501));
     const struct {
         std::vector<std::string> words;
-        const char* error;
+        std::string error;
     } refusals[] = {
         {{"--db", db, "mine-merge", path("2.json"), path("3.json")}, "缺少分片 1/3（共 3 片）"},
         {{"--db", db, "mine-merge", "--", path("-1.json"), path("2.json"), path("2.json"),
@@ -171,6 +183,8 @@ TEST(MineCli, ShardsMergeIntoTheRunsOutput) {
         {{"--db", db, "mine-merge", path("not-a-shard.json")}, "不是挖掘分片"},
         {{"--db", db, "mine-merge", path("none.json")}, "无法读取文件 "},
         {{"--db", newer.path(), "mine-merge", path("all.json")}, "与数据库的（最新 "},
+        {{"--db", db, "mine-merge", path("-1.json"), path("edited.json"), path("3.json")},
+         editedRefusal},
     };
     for (const auto& r : refusals) {
         std::vector<std::string> command = {STRIKEOUT_CLI};

@@ -3,10 +3,12 @@
 // are refused.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/mining/formula_mining.h"
 #include "core/mining/mining_report.h"
@@ -309,6 +311,109 @@ TEST(ShardMerge, ShardTextReadsBackWhole) {
     const auto at = badBehaviour.find("\"behaviour\": \"") + 14;
     badBehaviour[at] = 'x';
     EXPECT_FALSE(parseShard(badBehaviour));
+}
+
+// A shard is text anyone can edit. Read, its counts must be whole numbers in range that add up;
+// merged, every kept formula is worked out again on the draws. An edited shard is refused,
+// naming the shard and the formula.
+TEST(ShardMerge, EditedShardsAreRefused) {
+    MiningSettings settings;
+    settings.leaves = 3;
+    settings.count = 3000;
+    settings.names = {"红1", "蓝"};
+    settings.holdout = 100;
+    settings.top = 5;
+    const MiningShard first = *mineShard(realHistory(), settings, 1, 2);
+    const nlohmann::json second =
+        nlohmann::json::parse(shardJson(*mineShard(realHistory(), settings, 2, 2)));
+    ASSERT_GE(second["kept"].size(), 5U);
+    const std::string best = second["kept"][0]["formula"];
+    const std::string other = second["kept"][1]["formula"];
+    ASSERT_NE(second["kept"][0]["first"], second["from"]);
+    const std::string formulaRefused = "s2 中的公式“" + best + "”与数据库重新验证的不符：";
+    using Json = nlohmann::json;
+    const struct {
+        const char* label;
+        std::function<void(Json&)> edit;
+        std::string refusal;
+    } cases[] = {
+        {"rejected below zero", [](Json& s) { s["rejected"] = -5; }, "rejected 超出范围"},
+        {"rejected so the totals do not add up",
+         [](Json& s) { s["rejected"] = s["rejected"].get<long long>() + 5; },
+         "rejected、distinct、merged 之和不等于 generated"},
+        {"calls a real far beyond any count", [](Json& s) { s["kept"][0]["calls"] = 3.39e99; },
+         "缺少或读不懂 calls"},
+        {"calls not whole", [](Json& s) { s["kept"][0]["calls"] = 2.5; }, "缺少或读不懂 calls"},
+        {"calls beyond every int", [](Json& s) { s["kept"][0]["calls"] = 4'294'967'396LL; },
+         "calls 超出范围"},
+        {"calls beyond every long long",
+         [](Json& s) { s["kept"][0]["calls"] = 18'446'744'073'709'551'615ULL; }, "calls 超出范围"},
+        {"calls more than the training draws make",
+         [](Json& s) { s["kept"][0]["calls"] = s["train_draws"]; }, "calls 超出范围"},
+        {"no wrong call, but the longest wrong run kept",
+         [](Json& s) { s["kept"][0]["wrong"] = 0; }, "longest_wrong 超出范围"},
+        {"accuracy above 100", [](Json& s) { s["kept"][0]["accuracy"] = 150; },
+         "accuracy 超出范围"},
+        {"a kept behaviour twice", [](Json& s) { s["kept"].push_back(s["kept"][0]); },
+         "出现了两次"},
+        {"fewer kept than the top",
+         [](Json& s) {
+             while (s["kept"].size() >= 5) {
+                 s["kept"].erase(s["kept"].size() - 1);
+             }
+         },
+         "kept 的个数与 distinct、top 对不上"},
+        {"first after the text kept",
+         [](Json& s) { s["kept"][0]["first"] = s["kept"][0]["generated_at"].get<long long>() + 1; },
+         "first 超出范围"},
+        {"a leaf name twice",
+         [](Json& s) {
+             s["settings"]["names"] = {"蓝", "蓝"};
+         },
+         "names"},
+        // Every figure consistent, and none of it true.
+        {"no wrong call",
+         [](Json& s) {
+             Json& k = s["kept"][0];
+             for (const char* zero : {"wrong", "longest_wrong", "current_wrong"}) {
+                 k[zero] = 0;
+             }
+             k["accuracy"] = 100;
+             k["longest_right"] = k["calls"];
+             k["current_right"] = k["calls"];
+         },
+         formulaRefused + "训练期重算为判 "},
+        {"another formula's text", [&](Json& s) { s["kept"][0]["formula"] = other; },
+         "s2 中的公式“" + other + "”与数据库重新验证的不符：位置 "},
+        {"a formula added",
+         [](Json& s) {
+             Json added = s["kept"][0];
+             added["formula"] = "红1*7+蓝";
+             added["behaviour"] = "0123456789abcdef";
+             s["kept"].push_back(added);
+         },
+         "s2 中的公式“红1*7+蓝”与数据库重新验证的不符：位置 "},
+        {"other calls", [](Json& s) { s["kept"][0]["behaviour"] = "0000000000000001"; },
+         formulaRefused + "训练期各期的结果与分片所记不同"},
+        {"first moved", [](Json& s) { s["kept"][0]["first"] = s["from"]; },
+         formulaRefused + "分片记它的结果最早出现在位置 "},
+        {"trained through another draw",
+         [](Json& s) { s["trained_through"] = realHistory().issue(0); }, "s2 不是完整的挖掘分片"},
+    };
+    for (const auto& c : cases) {
+        Json edited = second;
+        c.edit(edited);
+        const auto read = parseShard(edited.dump());
+        std::string refusal = read ? "merged" : read.error();
+        if (read) {
+            const auto merged = mergeShards(realHistory(), {first, *read}, {"s1", "s2"});
+            refusal = merged ? "merged" : merged.error();
+        }
+        EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.label << ": " << refusal;
+    }
+    const auto read = parseShard(second.dump());
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_TRUE(mergeShards(realHistory(), {first, *read}, {"s1", "s2"}));
 }
 
 }  // namespace
