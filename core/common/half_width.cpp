@@ -1,5 +1,7 @@
 #include "core/common/half_width.h"
 
+#include <cstring>
+
 namespace strikeout {
 namespace {
 
@@ -33,10 +35,19 @@ char halfWidthAt(std::string_view text, std::size_t pos) {
 }
 
 bool hasFullWidth(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if ((byte == kFormsLead || byte == kSpaceLead) && halfWidthAt(text, pos) != 0) {
-            return true;
+    if (text.empty()) {
+        return false;  // memchr takes no null pointer, even for no bytes
+    }
+    // Formulas are read by the million when mining: the lead bytes are looked for with memchr.
+    for (const unsigned char lead : {kFormsLead, kSpaceLead}) {
+        const char* const begin = text.data();
+        const char* at = begin;
+        while ((at = static_cast<const char*>(
+                    std::memchr(at, lead, text.size() - static_cast<std::size_t>(at - begin))))) {
+            if (halfWidthAt(text, static_cast<std::size_t>(at - begin)) != 0) {
+                return true;
+            }
+            ++at;
         }
     }
     return false;
