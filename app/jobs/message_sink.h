@@ -37,8 +37,17 @@ public:
     }
 
     // Asks a question with two answers (message.answers) and 取消 without blocking: `then(answer)`
-    // runs once it is closed (Cancel when it is closed without an answer).
-    virtual void ask(const Message& message, std::function<void(MessageAnswer)> then) = 0;
+    // runs once it is closed (Cancel when it is closed without an answer). A sink that cannot
+    // name its buttons offers the first answer as OK.
+    virtual void ask(const Message& message, std::function<void(MessageAnswer)> then) {
+        Message okCancel = message;
+        okCancel.buttons = MessageButtons::OkCancel;
+        show(okCancel, [then = std::move(then)](bool accepted) {
+            if (then) {
+                then(accepted ? MessageAnswer::First : MessageAnswer::Cancel);
+            }
+        });
+    }
 
     // A short note in the status line, for what needs no answer.
     void status(const QString& text) {
