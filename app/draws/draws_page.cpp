@@ -142,10 +142,10 @@ void DrawsPage::buildControls() {
         orderEdits_[k]->setToolTip(
             QStringLiteral("出球顺序（可不填）：这一期红球摇出的先后；不填时按上面红球的顺序"));
     }
-    addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 208, 80, 32});
+    addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 200, 80, 32});
     addButton_->setToolTip(QStringLiteral("存入上面这一期；期号已存在时改成上面的号码"));
     importButton_ =
-        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 250, 80, 32});
+        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 238, 80, 28});
     importButton_->setToolTip(
         QStringLiteral("从浏览器保存的开奖文件导入（17500、中彩网、福彩网或 CSV）"));
     importDialog_ = new QFileDialog(this, QStringLiteral("导入开奖文件"));
@@ -156,13 +156,13 @@ void DrawsPage::buildControls() {
         {QStringLiteral("开奖文件 (*.txt *.json *.csv)"), QStringLiteral("所有文件 (*)")});
     dressFileDialog(importDialog_);
     // The selected draw's drawn order and prizes, under the entry boxes.
-    drawnOrderLabel_ = place(new QLabel(this), "标签_出球", {590, 290, 205, 18});
+    drawnOrderLabel_ = place(new QLabel(this), "标签_出球", {590, 272, 205, 18});
     drawnOrderLabel_->setToolTip(QString::fromUtf8(kDrawnOrderTip));
-    prizeLabel_ = place(new QLabel(this), "标签_奖金", {590, 308, 205, 34});
+    prizeLabel_ = place(new QLabel(this), "标签_奖金", {590, 290, 205, 34});
     prizeLabel_->setWordWrap(true);
     prizeLabel_->setToolTip(QStringLiteral("列表中选中的这一期的销售额、奖池和各奖级的中奖情况"));
     prizeTable_ = place(new QTableWidget(0, static_cast<int>(kPrizeColumns.size()), this),
-                        "表格_奖金", {590, 344, 205, 142});
+                        "表格_奖金", {590, 326, 205, 160});
     QStringList columns;
     for (const char* column : kPrizeColumns) {
         columns << QString::fromUtf8(column);

@@ -281,7 +281,7 @@ std::string redOrderQuestion(const Draw& typed) {
     std::sort(ascending.begin(), ascending.end());
     const std::string drawn = ballsText(typed.drawnOrder.value_or(typed.reds));
     return "红球没有按从小到大的顺序输入：" + ballsText(typed.reds).substr(1) +
-           "\n从开奖网站读到的每一期，红1–红6 都从小到大存放，公式里的红1–红6 也按这个顺序读。\n" +
+           "\n从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n" +
            std::string(kStoreAscending) + "：红" + ballsText(ascending) + "，出球顺序" + drawn +
            "\n" + std::string(kStoreAsTyped) + "：红" + ballsText(typed.reds) + "，出球顺序" +
            drawn;

@@ -128,8 +128,8 @@ void DrawsPageTest::controlsStandWhereTheyBelong() {
         {"标签5", {594, 143, 39, 24}, "蓝球"},
         {"编辑框_蓝", {648, 144, 23, 20}, ""},
         {"按钮_停止更新", {204, 16, 36, 25}, "停止"},
-        {"按钮3", {648, 208, 80, 32}, "添加"},
-        {"按钮_导入", {648, 250, 80, 32}, "导入"},
+        {"按钮3", {648, 200, 80, 32}, "添加"},
+        {"按钮_导入", {648, 238, 80, 28}, "导入"},
         {"标签_出球顺序", {593, 170, 39, 24}, "出球"},
         {"编辑框_出1", {648, 171, 23, 20}, ""},
         {"编辑框_出6", {773, 171, 23, 20}, ""},
@@ -397,7 +397,7 @@ void DrawsPageTest::redsTypedOutOfOrderAreStoredAsTheUserChooses() {
     f.type({"2026097", "2026-08-22", "３", "5", "12", "30", "20", "８", "１６"});
     const QString question(
         "红球没有按从小到大的顺序输入：03 05 12 30 20 08\n"
-        "从开奖网站读到的每一期，红1–红6 都从小到大存放，公式里的红1–红6 也按这个顺序读。\n"
+        "从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n"
         "从小到大存入：红 03 05 08 12 20 30，出球顺序 03 05 12 30 20 08\n"
         "按输入顺序存入：红 03 05 12 30 20 08，出球顺序 03 05 12 30 20 08");
     const std::array<int, 6> typed{3, 5, 12, 30, 20, 8};
@@ -749,6 +749,9 @@ void DrawsPageTest::theSelectedDrawsPrizesAreShown() {
     f.page->show();
     f.list()->selectRow(f.list()->findItems("2026048", Qt::MatchExactly).front()->row());
     QTRY_COMPARE(table->rowCount(), 7);
+    QVERIFY(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
+                2 * table->frameWidth() <=
+            table->height());
     QVERIFY(!table->verticalScrollBar()->isVisible());
     int width = 0;
     for (int column = 0; column < table->columnCount(); ++column) {

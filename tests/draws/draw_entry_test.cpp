@@ -161,7 +161,7 @@ TEST(DrawEntry, RedsTypedOutOfOrderAreStoredAsChosen) {
     EXPECT_FALSE(redsAscending(check->typed));
     EXPECT_EQ(redOrderQuestion(check->typed),
               "红球没有按从小到大的顺序输入：03 05 12 30 20 08\n"
-              "从开奖网站读到的每一期，红1–红6 都从小到大存放，公式里的红1–红6 也按这个顺序读。\n"
+              "从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n"
               "从小到大存入：红 03 05 08 12 20 30，出球顺序 03 05 12 30 20 08\n"
               "按输入顺序存入：红 03 05 12 30 20 08，出球顺序 03 05 12 30 20 08");
 
@@ -190,7 +190,7 @@ TEST(DrawEntry, RedsTypedOutOfOrderAreStoredAsChosen) {
     typed.drawnOrder = {"20", "8", "3", "5", "12", "30"};
     EXPECT_EQ(redOrderQuestion(checkDrawEntry(temp.db(), typed)->typed),
               "红球没有按从小到大的顺序输入：03 05 12 30 20 08\n"
-              "从开奖网站读到的每一期，红1–红6 都从小到大存放，公式里的红1–红6 也按这个顺序读。\n"
+              "从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n"
               "从小到大存入：红 03 05 08 12 20 30，出球顺序 20 08 03 05 12 30\n"
               "按输入顺序存入：红 03 05 12 30 20 08，出球顺序 20 08 03 05 12 30");
 }
