@@ -6,8 +6,8 @@
 // "红1+红2", half_width.h) and every "%" becomes " mod " (modRewrite). The text that comes out is
 // the formula's own text from then on: the library stores it, result lists hold it, and it is
 // what is shown. It is never rewritten again (a second pass would change nothing, as it holds no
-// "%" and no full-width form). Every formula is read so (compileFormula too): only the text
-// kept differs.
+// "%" and no full-width form). compileFormula reads full-width forms as plain ones too, so a
+// formula computed as it stands reads as typed; it leaves "%" alone.
 //
 // Texts read through typedFormula / compileTypedFormula:
 //   - a formula verified or added on the formula page, and the formulas of `strikeout-cli
