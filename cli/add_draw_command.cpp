@@ -1,14 +1,19 @@
 // strikeout-cli add-draw: adds a draw typed by hand, or changes the stored draw of that issue, as
-// the draw-record page's "添加" does, and prints the page's message.
+// the draw-record page's "添加" does, and prints the page's message. The reds are stored smallest
+// first, as every source stores them, and the order given is kept as the drawn order unless
+// --drawn-order gives another.
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "core/backtest/backtest.h"
+#include "core/common/utf8_text.h"
 #include "core/draws/draw_entry.h"
 
 namespace strikeout::cli {
@@ -19,8 +24,31 @@ struct AddDrawArguments {
     std::string date;
     std::array<std::string, 6> reds;
     std::string blue;
-    std::vector<std::string> drawnOrder;  // 出1..出6; none: the order the reds are given in
+    std::string drawnOrder;  // 出1..出6, "4,22,16,31,26,1"; empty: the order the reds are given in
 };
+
+constexpr std::size_t kOrderBalls = std::tuple_size_v<decltype(DrawEntry::drawnOrder)>;
+
+// The words of --drawn-order, separated by commas ("," "、") or blanks; full-width forms were
+// read as plain ones before.
+std::vector<std::string> drawnOrderWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        constexpr std::string_view kListComma = "、";
+        const bool comma = text.substr(pos).starts_with(kListComma);
+        if (pos == text.size() || comma || text[pos] == ',' || text[pos] == ' ') {
+            if (!word.empty()) {
+                words.push_back(std::move(word));
+                word.clear();
+            }
+            pos += comma ? kListComma.size() : 1;
+        } else {
+            word += text[pos++];
+        }
+    }
+    return words;
+}
 
 int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
     Database db;
@@ -28,7 +56,9 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
         return kUserError;
     }
     DrawEntry entry{arguments.issue, arguments.date, arguments.reds, arguments.blue};
-    std::copy(arguments.drawnOrder.begin(), arguments.drawnOrder.end(), entry.drawnOrder.begin());
+    const std::vector<std::string> order = drawnOrderWords(arguments.drawnOrder);
+    std::copy(order.begin(), order.end(), entry.drawnOrder.begin());
+    entry.redOrder = RedOrder::Ascending;
     std::string why;
     EntryOutcome outcome = EntryOutcome::NotStored;
     // The library's statistics follow the draw in the same transaction.
@@ -72,15 +102,21 @@ void addAddDrawCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
     for (std::size_t k = 0; k < arguments->reds.size(); ++k) {
         command
             ->add_option(kReds[k], arguments->reds[k],
-                         "a red number (in the order drawn, unless --drawn-order is given)")
+                         "a red number, in the order drawn unless --drawn-order gives it "
+                         "(stored smallest first as 红1..红6)")
             ->required();
     }
     command->add_option("blue", arguments->blue, "the blue number")->required();
     command
         ->add_option("--drawn-order", arguments->drawnOrder,
                      "the six reds in the order drawn (出1..出6), e.g. 4,22,16,31,26,1")
-        ->delimiter(',')
-        ->expected(6)
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return drawnOrderWords(text).size() == kOrderBalls
+                           ? std::string()
+                           : "'" + quotedInput(text) + "' 不是 6 个红球（用逗号隔开）";
+            },
+            std::string()))
         ->type_name("N,N,N,N,N,N");
     command->callback([&run, &options, arguments] {
         run = [&options, arguments] { return runAddDraw(options, *arguments); };

@@ -60,7 +60,7 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
 void addImportCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto import = std::make_shared<ImportCommandOptions>();
     CLI::App* command = app.add_subcommand("import", "add the draws of a saved results file");
-    command->add_option("FILE", import->file, "the file")->required();
+    command->add_option("FILE", import->file, "the file")->type_name("FILE")->required();
     command->add_option("--format", import->format, "auto, csv, 17500, cwl or zhcw")
         ->check(CLI::IsMember({"auto", "csv", "17500", "cwl", "zhcw"}))
         ->capture_default_str();

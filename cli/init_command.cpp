@@ -105,6 +105,9 @@ void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         "history, with the bundled history)");
     command->add_flag("--no-prizes", init->noPrizes, "store no prizes")->excludes(prizes);
     command->add_flag("--force", init->force, "replace an existing file");
+    for (const char* file : {"--history", "--drawn-order", "--formulas", "--prizes"}) {
+        command->get_option(file)->type_name("FILE");
+    }
     command->callback(
         [&run, &options, init] { run = [&options, init] { return runInit(options, *init); }; });
 }

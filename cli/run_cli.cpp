@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/full_width_options.h"
 #include "cli/help_format.h"
 #include "cli/option_checks.h"
 #include "core/common/version.h"
@@ -36,6 +37,7 @@ int runCli(int argc, char** argv) {
     for (CLI::App* command : app.get_subcommands({})) {
         command->add_option("--db", options.dbPath, dbHelp)->type_name("FILE");
     }
+    readFullWidthForms(app);
     addExamples(app, app.get_footer());
     try {
         // CLI11 takes the arguments last first.

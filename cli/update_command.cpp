@@ -72,8 +72,10 @@ void addUpdateCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
                      "auto (17500, zhcw, cwl, 500, pages in turn) or one of them")
         ->check(CLI::IsMember({"auto", "17500", "zhcw", "cwl", "500", "pages"}))
         ->capture_default_str();
-    command->add_option("--site", update->web.site,
-                        "replaces scheme, host and port of the sources' addresses (a mirror)");
+    command
+        ->add_option("--site", update->web.site,
+                     "replaces scheme, host and port of the sources' addresses (a mirror)")
+        ->type_name("URL");
     command->add_option("--max-pages", update->web.maxPages, "the most pages of a paged source")
         ->capture_default_str();
     command->callback([&run, &options, update] {

@@ -19,6 +19,7 @@
 
 #include "app/draws/draw_list.h"
 #include "app/draws/draw_prize_view.h"
+#include "app/draws/drawn_order_line.h"
 #include "app/jobs/file_dialog.h"
 #include "app/jobs/fitted_text.h"
 #include "app/jobs/job_failures.h"
@@ -141,10 +142,10 @@ void DrawsPage::buildControls() {
         orderEdits_[k]->setToolTip(
             QStringLiteral("出球顺序（可不填）：这一期红球摇出的先后；不填时按上面红球的顺序"));
     }
-    addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 208, 80, 32});
+    addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 200, 80, 32});
     addButton_->setToolTip(QStringLiteral("存入上面这一期；期号已存在时改成上面的号码"));
     importButton_ =
-        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 250, 80, 32});
+        place(new QPushButton(QStringLiteral("导入"), this), "按钮_导入", {648, 238, 80, 28});
     importButton_->setToolTip(
         QStringLiteral("从浏览器保存的开奖文件导入（17500、中彩网、福彩网或 CSV）"));
     importDialog_ = new QFileDialog(this, QStringLiteral("导入开奖文件"));
@@ -154,7 +155,9 @@ void DrawsPage::buildControls() {
     importDialog_->setNameFilters(
         {QStringLiteral("开奖文件 (*.txt *.json *.csv)"), QStringLiteral("所有文件 (*)")});
     dressFileDialog(importDialog_);
-    // The selected draw's prizes, under the entry boxes.
+    // The selected draw's drawn order and prizes, under the entry boxes.
+    drawnOrderLabel_ = place(new QLabel(this), "标签_出球", {590, 272, 205, 18});
+    drawnOrderLabel_->setToolTip(QString::fromUtf8(kDrawnOrderTip));
     prizeLabel_ = place(new QLabel(this), "标签_奖金", {590, 290, 205, 34});
     prizeLabel_->setWordWrap(true);
     prizeLabel_->setToolTip(QStringLiteral("列表中选中的这一期的销售额、奖池和各奖级的中奖情况"));
@@ -339,6 +342,9 @@ struct Stored {
     std::string failure;  // why nothing was stored, when the database refused
     // Set instead when the issue is stored already: nothing was written, the user is asked.
     std::optional<std::string> question;
+    // Set instead when the reds were not typed smallest first: nothing was written, the user
+    // chooses how they are stored.
+    std::optional<std::string> orderQuestion;
 };
 
 Stored storeEntry(Database& db, const DrawEntry& entry) {
@@ -354,7 +360,8 @@ Stored storeEntry(Database& db, const DrawEntry& entry) {
     });
     if (!refresh) {
         // Without a database the page says nothing, as for any draw not stored.
-        stored = {EntryOutcome::NotStored, {}, db.isOpen() ? refresh.error() : std::string(), {}};
+        stored = Stored{};
+        stored.failure = db.isOpen() ? refresh.error() : std::string();
     }
     return stored;
 }
@@ -368,8 +375,14 @@ void DrawsPage::addOrChange() {
                     blueEdit_->text().toStdString()};
     for (std::size_t k = 0; k < redEdits_.size(); ++k) {
         entry.reds[k] = redEdits_[k]->text().toStdString();
-        entry.drawnOrder[k] = orderEdits_[k]->text().trimmed().toStdString();
+        entry.drawnOrder[k] = orderEdits_[k]->text().toStdString();
     }
+    addEntry(entry, true);
+}
+
+// Stores the boxes' draw once the user has answered what there is to ask: how reds typed out of
+// order are stored (when `askRedOrder`), then whether a stored draw is replaced.
+void DrawsPage::addEntry(const DrawEntry& entry, bool askRedOrder) {
     Database& db = services_.database;
     QPointer<DrawsPage> self(this);
     const auto report = [self](const Stored& stored) {
@@ -381,14 +394,11 @@ void DrawsPage::addOrChange() {
             messages.error(kDatabaseError + fromStd(stored.failure));
             return;
         }
-        const QString text = fromStd(entryMessage(stored.outcome));
         if (stored.outcome == EntryOutcome::Invalid) {
-            // The box keeps its short word; the status line names what is wrong.
-            messages.status(fromStd(stored.why));
-            messages.error(text);
+            messages.error(fromStd(invalidEntryMessage(stored.why)));
             return;
         }
-        if (!text.isEmpty()) {
+        if (const QString text = fromStd(entryMessage(stored.outcome)); !text.isEmpty()) {
             messages.notice(text);
         }
         self->view();  // the list starts again at the newest stored draw
@@ -396,17 +406,43 @@ void DrawsPage::addOrChange() {
     };
     services_.jobs.run<Stored>(
         this,
-        [&db, entry] {
-            // A stored issue is replaced only once the user has seen both draws.
-            if (const auto check = checkDrawEntry(db, entry);
-                check && check->outcome == EntryOutcome::Changed && check->stored) {
-                Stored ask;
-                ask.question = overwriteQuestion(*check->stored, check->typed);
-                return ask;
+        [&db, entry, askRedOrder] {
+            const auto check = checkDrawEntry(db, entry);
+            if (check && check->outcome != EntryOutcome::Invalid) {
+                // The reds typed out of order are stored only as the user chooses.
+                if (askRedOrder && !redsAscending(check->typed)) {
+                    Stored ask;
+                    ask.orderQuestion = redOrderQuestion(check->typed);
+                    return ask;
+                }
+                // A stored issue is replaced only once the user has seen both draws.
+                if (check->outcome == EntryOutcome::Changed && check->stored) {
+                    Stored ask;
+                    ask.question = overwriteQuestion(*check->stored, check->typed);
+                    return ask;
+                }
             }
             return storeEntry(db, entry);
         },
         [self, entry, report](Stored stored) {
+            if (!self) {
+                return;
+            }
+            if (stored.orderQuestion) {
+                Message question{fromStd(*stored.orderQuestion), MessageIcon::None,
+                                 MessageButtons::TwoAnswersCancel};
+                question.answers = {fromStd(kStoreAscending), fromStd(kStoreAsTyped)};
+                self->services_.messages.ask(question, [self, entry](MessageAnswer answer) {
+                    if (answer == MessageAnswer::Cancel || !self) {
+                        return;
+                    }
+                    DrawEntry chosen = entry;
+                    chosen.redOrder =
+                        answer == MessageAnswer::First ? RedOrder::Ascending : RedOrder::AsTyped;
+                    self->addEntry(chosen, false);
+                });
+                return;
+            }
             if (!stored.question) {
                 report(stored);
                 return;
@@ -424,26 +460,41 @@ void DrawsPage::addOrChange() {
         });
 }
 
+namespace {
+
+// What the page shows of the selected draw.
+struct SelectedDraw {
+    std::string drawnOrder;  // its line, empty when the draw is not stored
+    DrawPrizeView prizes;
+};
+
+}  // namespace
+
 void DrawsPage::showPrizes(const QString& issue) {
     if (issue.isEmpty()) {
+        drawnOrderLabel_->clear();
         prizeLabel_->clear();
         prizeTable_->setRowCount(0);
         return;
     }
     Database& db = services_.database;
-    services_.jobs.run<DrawPrizeView>(
+    services_.jobs.run<SelectedDraw>(
         this,
         [&db, issue = issue.toStdString()] {
-            auto prizes = readPrizes(db, issue);
-            if (!prizes) {
-                return DrawPrizeView{prizes.error(), {}};
+            SelectedDraw selected;
+            if (const auto draw = readDraw(db, issue); draw && *draw) {
+                selected.drawnOrder = drawnOrderLine((*draw)->drawnOrder);
             }
-            return drawPrizeView(*prizes);
+            auto prizes = readPrizes(db, issue);
+            selected.prizes = prizes ? drawPrizeView(*prizes) : DrawPrizeView{prizes.error(), {}};
+            return selected;
         },
-        [this, issue](DrawPrizeView view) {
+        [this, issue](SelectedDraw selected) {
             if (list_->currentIssue() != issue) {
                 return;  // another draw was selected meanwhile: its own view follows
             }
+            drawnOrderLabel_->setText(fromStd(selected.drawnOrder));
+            const DrawPrizeView& view = selected.prizes;
             prizeLabel_->setText(fromStd(view.summary));
             prizeTable_->setRowCount(static_cast<int>(view.rows.size()));
             for (int row = 0; row < prizeTable_->rowCount(); ++row) {
@@ -472,34 +523,47 @@ void DrawsPage::deleteCurrent() {
         return;
     }
     QPointer<DrawsPage> self(this);
-    Message question{fromStd(kDeleteQuestion), MessageIcon::None, MessageButtons::OkCancel};
-    services_.messages.show(question, [self, issue](bool accepted) {
-        if (!accepted || !self) {
-            return;
-        }
-        Database& db = self->services_.database;
-        self->services_.jobs.run<bool>(
-            self,
-            [&db, issue = issue.toStdString()] {
-                // The library's statistics follow the draws in the same transaction.
-                return changeDrawsWithLibrary(db,
-                                              [&]() -> Result<bool> {
-                                                  if (auto deleted = deleteDraw(db, issue);
-                                                      !deleted) {
-                                                      return Error{deleted.error()};
-                                                  }
-                                                  return true;
-                                              })
-                    .ok();
-            },
-            [self](bool deleted) {
-                if (deleted) {
-                    self->view();
-                    emit self->drawsChanged();
-                    self->services_.messages.notice(fromStd(kDeletedMessage));
+    Database& db = services_.database;
+    services_.jobs.run<std::string>(
+        this,
+        [&db, issue = issue.toStdString()] {
+            // The question names the draw; one no longer stored is named by its issue.
+            const auto stored = readDraw(db, issue);
+            return deleteQuestion(issue, stored ? *stored : std::nullopt);
+        },
+        [self, issue](const std::string& text) {
+            Message question{fromStd(text), MessageIcon::None, MessageButtons::OkCancel};
+            self->services_.messages.show(question, [self, issue](bool accepted) {
+                if (accepted && self) {
+                    self->deleteAnswered(issue);
                 }
             });
-    });
+        });
+}
+
+void DrawsPage::deleteAnswered(const QString& issue) {
+    QPointer<DrawsPage> self(this);
+    Database& db = services_.database;
+    services_.jobs.run<bool>(
+        this,
+        [&db, issue = issue.toStdString()] {
+            // The library's statistics follow the draws in the same transaction.
+            return changeDrawsWithLibrary(db,
+                                          [&]() -> Result<bool> {
+                                              if (auto deleted = deleteDraw(db, issue); !deleted) {
+                                                  return Error{deleted.error()};
+                                              }
+                                              return true;
+                                          })
+                .ok();
+        },
+        [self](bool deleted) {
+            if (deleted) {
+                self->view();
+                emit self->drawsChanged();
+                self->services_.messages.notice(fromStd(kDeletedMessage));
+            }
+        });
 }
 
 }  // namespace strikeout

@@ -1,13 +1,14 @@
 #pragma once
 // 窗口_开奖记录: the draw-record page. Its creation proposes the next issue and today's date; it
 // views the stored draws, runs the web update (which 停止 cuts short), imports a saved results
-// file, adds or changes a draw typed by hand and deletes one through the list's pop-up menu.
-// After every change of the stored draws it proposes the next issue again and tells the other
+// file, adds or changes a draw typed by hand (asking whether reds typed out of order are stored
+// smallest first or as typed) and deletes one, named in the question, through the list's pop-up
+// menu. After every change of the stored draws it proposes the next issue again and tells the other
 // pages (drawsChanged). The web update, slow as the network, runs on its own thread and its own
 // connection to the database file, so views, searches and computations never wait for it. Every
 // database step is a job on the shared runner, so a click while another step runs waits its turn
-// instead of cutting that step short. Beside the list it shows the selected draw's prizes: sales,
-// pool, and each grade's winners and amount per ticket.
+// instead of cutting that step short. Beside the list it shows the selected draw's drawn order
+// and prizes: sales, pool, and each grade's winners and amount per ticket.
 
 #include <QWidget>
 #include <array>
@@ -28,6 +29,7 @@ class QTableWidget;
 namespace strikeout {
 
 class DrawList;
+struct DrawEntry;
 
 class DrawsPage final : public QWidget {
     Q_OBJECT
@@ -56,8 +58,10 @@ private:
     void runUpdate();
     void importFile(const QString& path);
     void addOrChange();
+    void addEntry(const DrawEntry& entry, bool askRedOrder);
     void showMenu(const QPoint& position);
     void deleteCurrent();
+    void deleteAnswered(const QString& issue);
     void showPrizes(const QString& issue);
 
     PageServices& services_;
@@ -78,6 +82,7 @@ private:
     QPushButton* importButton_;
     QFileDialog* importDialog_;
     QMenu* menu_;
+    QLabel* drawnOrderLabel_;
     QLabel* prizeLabel_;
     QTableWidget* prizeTable_;
     bool shownBefore_ = false;

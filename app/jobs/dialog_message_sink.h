@@ -12,6 +12,7 @@ class DialogMessageSink final : public MessageSink {
 public:
     void setParentWindow(QWidget* parent) { parent_ = parent; }
     void show(const Message& message, std::function<void(bool accepted)> then) override;
+    void ask(const Message& message, std::function<void(MessageAnswer)> then) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/common/half_width.h"
+
 namespace strikeout {
 
 std::string realText(double value) {
@@ -30,7 +32,9 @@ std::string integerText(std::int64_t value) {
     return std::to_string(value);
 }
 
-std::optional<std::int64_t> parseInteger(std::string_view text) {
+std::optional<std::int64_t> parseInteger(std::string_view typed) {
+    std::string plain;
+    const std::string_view text = halfWidth(typed, plain);
     if (text.empty() || text.size() > 20) {
         return std::nullopt;
     }
@@ -55,7 +59,9 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
     return value;
 }
 
-std::optional<double> parseReal(std::string_view text) {
+std::optional<double> parseReal(std::string_view typed) {
+    std::string plain;
+    const std::string_view text = halfWidth(typed, plain);
     if (text.empty() || text.size() > 64) {
         return std::nullopt;
     }

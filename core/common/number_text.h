@@ -14,7 +14,8 @@ std::string realText(double value);
 void appendRealText(std::string& out, double value);
 std::string integerText(std::int64_t value);
 
-// Whole number written in plain decimal, optional sign, nothing else; nullopt otherwise.
+// Whole number written in plain decimal, optional sign, nothing else; nullopt otherwise. Full-width
+// forms read as plain ones ("－１２" is -12), here and in parseReal (half_width.h).
 std::optional<std::int64_t> parseInteger(std::string_view text);
 // A finite decimal number ("81.81", "-3", "1e2"), nothing else around it; nullopt otherwise.
 std::optional<double> parseReal(std::string_view text);

@@ -1,11 +1,13 @@
 #include "core/draws/draw_entry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "core/common/half_width.h"
 #include "core/common/number_text.h"
 #include "core/db/draw_check.h"
 #include "core/db/draw_provenance.h"
@@ -121,7 +123,30 @@ Result<std::array<int, 6>> parseDrawnOrder(const std::array<std::string, 6>& box
     return order;
 }
 
-ParsedEntry parseEntry(const DrawEntry& entry) {
+// A box's text as read: full-width forms as plain ones, without blanks around it.
+std::string plainBox(std::string_view typed) {
+    const std::string plain = halfWidth(typed);
+    const std::size_t first = plain.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return plain.substr(first, plain.find_last_not_of(" \t") - first + 1);
+}
+
+DrawEntry plainEntry(const DrawEntry& typed) {
+    DrawEntry entry = typed;
+    for (std::string* box : {&entry.issue, &entry.date, &entry.blue}) {
+        *box = plainBox(*box);
+    }
+    for (std::size_t k = 0; k < entry.reds.size(); ++k) {
+        entry.reds[k] = plainBox(entry.reds[k]);
+        entry.drawnOrder[k] = plainBox(entry.drawnOrder[k]);
+    }
+    return entry;
+}
+
+ParsedEntry parseEntry(const DrawEntry& typed) {
+    const DrawEntry entry = plainEntry(typed);
     const auto missing = [](std::string_view box) {
         return ParsedEntry{std::nullopt, "请填写" + std::string(box)};
     };
@@ -181,31 +206,35 @@ ParsedEntry parseEntry(const DrawEntry& entry) {
         return ParsedEntry{std::nullopt, order.error()};
     }
     draw.drawnOrder = *order;
+    if (entry.redOrder == RedOrder::Ascending) {
+        std::sort(draw.reds.begin(), draw.reds.end());
+    }
     if (auto fault = drawFault(draw)) {
         return ParsedEntry{std::nullopt, *fault};
     }
     return ParsedEntry{std::move(draw), {}};
 }
 
-std::string drawLine(const Draw& draw) {
-    std::string line = draw.date + "  红";
+// " 03 05 12 30 20 08".
+std::string ballsText(const std::array<int, 6>& balls) {
+    std::string text;
     char number[8];
-    for (int red : draw.reds) {
-        std::snprintf(number, sizeof number, " %02d", red);
-        line += number;
+    for (int ball : balls) {
+        std::snprintf(number, sizeof number, " %02d", ball);
+        text += number;
     }
-    std::snprintf(number, sizeof number, " %02d", draw.blue);
-    line += "  蓝";
-    line += number;
+    return text;
+}
+
+std::string drawLine(const Draw& draw) {
+    char blue[8];
+    std::snprintf(blue, sizeof blue, " %02d", draw.blue);
+    std::string line = draw.date + "  红" + ballsText(draw.reds) + "  蓝" + blue;
     if (!draw.drawnOrder) {
         return line + "  出球顺序未知";
     }
     if (*draw.drawnOrder != draw.reds) {
-        line += "  出";
-        for (int red : *draw.drawnOrder) {
-            std::snprintf(number, sizeof number, " %02d", red);
-            line += number;
-        }
+        line += "  出" + ballsText(*draw.drawnOrder);
     }
     return line;
 }
@@ -241,6 +270,21 @@ Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry) {
 std::string overwriteQuestion(const Draw& stored, const Draw& typed) {
     return "期号 " + typed.issue + " 已存在，确定要改成新的号码吗?\n原来：" + drawLine(stored) +
            "\n改为：" + drawLine(typed);
+}
+
+bool redsAscending(const Draw& draw) {
+    return std::is_sorted(draw.reds.begin(), draw.reds.end());
+}
+
+std::string redOrderQuestion(const Draw& typed) {
+    std::array<int, 6> ascending = typed.reds;
+    std::sort(ascending.begin(), ascending.end());
+    const std::string drawn = ballsText(typed.drawnOrder.value_or(typed.reds));
+    return "红球没有按从小到大的顺序输入：" + ballsText(typed.reds).substr(1) +
+           "\n从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n" +
+           std::string(kStoreAscending) + "：红" + ballsText(ascending) + "，出球顺序" + drawn +
+           "\n" + std::string(kStoreAsTyped) + "：红" + ballsText(typed.reds) + "，出球顺序" +
+           drawn;
 }
 
 Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry, std::string* why) {
@@ -288,6 +332,20 @@ std::string_view entryMessage(EntryOutcome outcome) {
         }
     }
     return {};
+}
+
+std::string invalidEntryMessage(std::string_view why) {
+    std::string message(entryMessage(EntryOutcome::Invalid));
+    if (!why.empty()) {
+        message += '\n';
+        message += why;
+    }
+    return message;
+}
+
+std::string deleteQuestion(const std::string& issue, const std::optional<Draw>& stored) {
+    std::string question = std::string(kDeleteQuestion) + "\n期号 " + issue;
+    return stored ? question + "：" + drawLine(*stored) : question;
 }
 
 Status deleteDraw(Database& db, const std::string& issue) {

@@ -14,7 +14,15 @@
 
 namespace strikeout {
 
-// The texts of the page's boxes, as typed.
+// How the reds of a draw typed by hand are stored as 红1..红6.
+enum class RedOrder {
+    AsTyped,    // in the order typed
+    Ascending,  // smallest first, as every draw read from a source; the order typed (or the one
+                // of 出1..出6) is kept as the drawn order
+};
+
+// The texts of the page's boxes, as typed. Full-width forms read as plain ones ("２０２６０９７",
+// "２０２６－０８－２０", "１２") and blanks around a text are passed over.
 struct DrawEntry {
     std::string issue;
     std::string date;
@@ -22,6 +30,7 @@ struct DrawEntry {
     std::string blue;
     // 出1..出6, the reds in the order drawn: all six empty for the order the reds are typed in.
     std::array<std::string, 6> drawnOrder{};
+    RedOrder redOrder = RedOrder::AsTyped;
 };
 
 enum class EntryOutcome {
@@ -46,11 +55,20 @@ Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry);
 // The question asked before a stored draw is replaced, with the old and the new draw.
 std::string overwriteQuestion(const Draw& stored, const Draw& typed);
 
+// Whether the reds stand smallest first, as a source stores them.
+bool redsAscending(const Draw& draw);
+// The question asked when the reds of `typed` (read AsTyped) do not stand smallest first: store
+// them so (kStoreAscending, RedOrder::Ascending) or as typed (kStoreAsTyped), each answer
+// showing what 红1..红6 and the drawn order then hold.
+std::string redOrderQuestion(const Draw& typed);
+inline constexpr std::string_view kStoreAscending = "从小到大存入";
+inline constexpr std::string_view kStoreAsTyped = "按输入顺序存入";
+
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
-// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds in the order typed.
-// The drawn order (出1..出6) is the one typed in its boxes, the same six numbers as the reds in
-// any order, or, with those boxes empty, the order the reds are typed in. Only a possible draw is
-// stored, and only when its date keeps the order of the stored draws around its issue: one
+// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds as `redOrder`
+// says. The drawn order (出1..出6) is the one typed in its boxes, the same six numbers as the reds
+// in any order, or, with those boxes empty, the order the reds are typed in. Only a possible draw
+// is stored, and only when its date keeps the order of the stored draws around its issue: one
 // impossible draw would corrupt every back-test after it. For a draw refused so (Invalid), `why`
 // receives the reason (as checkDrawEntry gives it) when given. An error (the database's reason)
 // when the database rejects the write; the outcome is then NotStored.
@@ -59,11 +77,17 @@ Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry,
 
 // The message for an outcome; empty for NotStored.
 std::string_view entryMessage(EntryOutcome outcome);
+// The message for boxes refused with the reason `why`: the message for Invalid, and on the next
+// line the reason (which box, what is wrong).
+std::string invalidEntryMessage(std::string_view why);
 
 // Deletes the draw of `issue` for good. Succeeds when the statement ran, even if no row had it.
 Status deleteDraw(Database& db, const std::string& issue);
 
 inline constexpr std::string_view kDeleteQuestion = "删除后只能手动添加,确定要删除吗?";
+// The question asked before the draw of `issue` is deleted, naming it: its numbers when it is
+// stored (`stored`), its issue alone otherwise.
+std::string deleteQuestion(const std::string& issue, const std::optional<Draw>& stored);
 inline constexpr std::string_view kDeletedMessage = "删除成功";
 
 }  // namespace strikeout

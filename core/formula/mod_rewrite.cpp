@@ -1,9 +1,10 @@
-// The first step of reading a formula as the player typed it: "%" stands for mod. Which texts
-// take this step is said in typed_formula.h.
+// The first step of reading a formula as the player typed it: full-width forms are plain ones
+// and "%" stands for mod. Which texts take this step is said in typed_formula.h.
 
 #include <string>
 #include <string_view>
 
+#include "core/common/half_width.h"
 #include "core/formula/formula.h"
 #include "core/formula/parser.h"
 #include "core/formula/typed_formula.h"
@@ -35,25 +36,13 @@ int typedPosition(std::string_view typed, int read) {
     return typedAt;
 }
 
-}  // namespace
-
-std::string modRewrite(std::string_view formula) {
-    std::string rewritten;
-    appendTypedFormula(rewritten, formula);
-    return rewritten;
-}
-
-std::string typedFormula(std::string_view typed) {
-    return modRewrite(typed);
-}
-
-void appendTypedFormula(std::string& out, std::string_view typed) {
-    if (typed.find('%') == std::string_view::npos) {
-        out += typed;  // most formulas: a plain copy
+void appendModRewrite(std::string& out, std::string_view formula) {
+    if (formula.find('%') == std::string_view::npos) {
+        out += formula;  // most formulas: a plain copy
         return;
     }
-    out.reserve(out.size() + typed.size() + 8);
-    for (char c : typed) {
+    out.reserve(out.size() + formula.size() + 8);
+    for (char c : formula) {
         if (c == '%') {
             out += kMod;
         } else {
@@ -62,12 +51,32 @@ void appendTypedFormula(std::string& out, std::string_view typed) {
     }
 }
 
+}  // namespace
+
+std::string modRewrite(std::string_view formula) {
+    std::string rewritten;
+    appendModRewrite(rewritten, formula);
+    return rewritten;
+}
+
+std::string typedFormula(std::string_view typed) {
+    std::string text;
+    appendTypedFormula(text, typed);
+    return text;
+}
+
+void appendTypedFormula(std::string& out, std::string_view typed) {
+    std::string plain;
+    appendModRewrite(out, halfWidth(typed, plain));
+}
+
 Result<TypedProgram> compileTypedFormula(std::string_view typed) {
     TypedProgram typedProgram{typedFormula(typed), nullptr};
     ReadError error;
     typedProgram.program = readProgram(typedProgram.text, error);
     if (!typedProgram.program) {
-        return Error{readErrorMessageAt(error, typedPosition(typed, error.position))};
+        // "％" is "%" typed in full width: one character typed, five read.
+        return Error{readErrorMessageAt(error, typedPosition(halfWidth(typed), error.position))};
     }
     return typedProgram;
 }

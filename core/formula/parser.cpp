@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 #include "core/formula/compiler.h"
 #include "core/formula/formula.h"
@@ -579,9 +580,13 @@ std::span<const std::string_view> drawColumnNames() {
 
 namespace {
 
-// The tokens of a formula into `tokens`, or false with why it cannot be read.
-bool formulaTokens(std::string_view formula, std::vector<Token>& tokens, ReadError& error) {
-    if (!tokenizeInto(formula, tokens, error)) {
+// The tokens of a formula into `tokens`, or false with why it cannot be read. Full-width forms
+// are read as plain ones ("红１＋红２" is 红1+红2), each one character for one, so the places of
+// the tokens and of an error count the characters typed; the tokens view `plain` when the
+// formula holds such a form.
+bool formulaTokens(std::string_view formula, std::string& plain, std::vector<Token>& tokens,
+                   ReadError& error) {
+    if (!tokenizeInto(halfWidth(formula, plain), tokens, error)) {
         return false;
     }
     // The later stages walk the tree recursively and number its working columns in 16 bits; a
@@ -598,8 +603,9 @@ bool formulaTokens(std::string_view formula, std::vector<Token>& tokens, ReadErr
 
 Result<SyntaxNode> parseFormula(std::string_view formula) {
     std::vector<Token> tokens;
+    std::string plain;
     ReadError error;
-    if (!formulaTokens(formula, tokens, error)) {
+    if (!formulaTokens(formula, plain, tokens, error)) {
         return Error{readErrorMessage(error)};
     }
     TreeBuilder builder;
@@ -614,7 +620,8 @@ Result<SyntaxNode> parseFormula(std::string_view formula) {
 ProgramPtr readProgram(std::string_view formula, ReadError& error) {
     // Reused from formula to formula on this thread.
     thread_local std::vector<Token> tokens;
-    if (!formulaTokens(formula, tokens, error)) {
+    std::string plain;
+    if (!formulaTokens(formula, plain, tokens, error)) {
         return nullptr;
     }
     ProgramBuilder builder;
@@ -653,8 +660,9 @@ std::optional<NewestDrawValues> newestDrawValues(std::string_view formula,
         return std::nullopt;
     }
     thread_local std::vector<Token> tokens;
+    std::string plain;
     ReadError error;
-    if (!formulaTokens(formula, tokens, error)) {
+    if (!formulaTokens(formula, plain, tokens, error)) {
         return std::nullopt;
     }
     thread_local std::vector<NewestDrawsBuilder::Outcome> parts;

@@ -2,10 +2,12 @@
 // Which formula texts read "%" as mod: decided here, and only here.
 //
 // "%" is the player's shorthand for mod. A formula text that a player typed, or that the library
-// holds, is read through typedFormula(): every "%" becomes " mod " (modRewrite). The text that
-// comes out is the formula's own text from then on: the library stores it, result lists hold
-// it, and it is what is shown. It is never rewritten again (a second pass would change nothing,
-// as it holds no "%").
+// holds, is read through typedFormula(): full-width forms become plain ones ("红１＋红２" is
+// "红1+红2", half_width.h) and every "%" becomes " mod " (modRewrite). The text that comes out is
+// the formula's own text from then on: the library stores it, result lists hold it, and it is
+// what is shown. It is never rewritten again (a second pass would change nothing, as it holds no
+// "%" and no full-width form). compileFormula reads full-width forms as plain ones too, so a
+// formula computed as it stands reads as typed; it leaves "%" alone.
 //
 // Texts read through typedFormula / compileTypedFormula:
 //   - a formula verified or added on the formula page, and the formulas of `strikeout-cli
@@ -42,7 +44,7 @@ struct TypedProgram {
     ProgramPtr program;
 };
 // Fails with the message for a formula that cannot be read; its place ("第 N 个字符处：") counts
-// the characters of the typed text, each "%" one character.
+// the characters of the typed text, each "%" (or "％") one character.
 Result<TypedProgram> compileTypedFormula(std::string_view typed);
 
 }  // namespace strikeout

@@ -4,50 +4,32 @@
 #include <limits>
 #include <string>
 
+#include "core/common/half_width.h"
+
 namespace strikeout {
 namespace {
 
-// Full-width digits (U+FF10..U+FF19) are EF BC 90..99 in UTF-8.
-bool fullWidthDigitAt(std::string_view text, std::size_t i) {
-    return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == 0xEF &&
-           static_cast<unsigned char>(text[i + 1]) == 0xBC &&
-           static_cast<unsigned char>(text[i + 2]) >= 0x90 &&
-           static_cast<unsigned char>(text[i + 2]) <= 0x99;
-}
-
-// Blanks: space, tab and the ideographic space (U+3000, E3 80 80).
+// Blanks: space and tab (the ideographic space reads as a space).
 std::size_t skipBlanks(std::string_view text, std::size_t i) {
-    while (i < text.size()) {
-        if (text[i] == ' ' || text[i] == '\t') {
-            ++i;
-        } else if (text.substr(i, 3) == "\xE3\x80\x80") {
-            i += 3;
-        } else {
-            break;
-        }
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
     }
     return i;
 }
 
-// Appends the run of digits starting at i to out (full-width turned to ASCII); returns the
-// position after it.
+// Appends the run of digits starting at i to out; returns the position after it.
 std::size_t takeDigits(std::string_view text, std::size_t i, std::string& out) {
-    while (i < text.size()) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            out += text[i];
-            ++i;
-        } else if (fullWidthDigitAt(text, i)) {
-            out += static_cast<char>('0' + (static_cast<unsigned char>(text[i + 2]) - 0x90));
-            i += 3;
-        } else {
-            break;
-        }
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        out += text[i];
+        ++i;
     }
     return i;
 }
 
 // The ASCII form of the number the text begins with ("" when there is none).
-std::string numberPrefix(std::string_view text, bool withFraction) {
+std::string numberPrefix(std::string_view typed, bool withFraction) {
+    std::string plain;
+    const std::string_view text = halfWidth(typed, plain);
     std::size_t i = skipBlanks(text, 0);
     std::string out;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

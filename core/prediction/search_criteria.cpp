@@ -1,5 +1,6 @@
 #include "core/prediction/search_criteria.h"
 
+#include "core/common/half_width.h"
 #include "core/common/number_text.h"
 
 namespace strikeout {
@@ -8,7 +9,9 @@ namespace {
 constexpr std::string_view kNoCandidate = "，没有公式符合条件";
 
 // A number as a statement of the criteria reads it: blanks around it are harmless.
-std::optional<double> numberOf(std::string_view text) {
+std::optional<double> numberOf(std::string_view typed) {
+    std::string plain;
+    std::string_view text = halfWidth(typed, plain);
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::nullopt;

@@ -1,11 +1,14 @@
 #include "core/tickets/guarantee.h"
 
 #include "core/common/game_rules.h"
+#include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 
 namespace strikeout {
 
-Result<Guarantee> parseGuarantee(std::string_view text) {
+Result<Guarantee> parseGuarantee(std::string_view typed) {
+    std::string plain;
+    const std::string_view text = halfWidth(typed, plain);
     const bool shaped = text.size() == 3 && text[1] == ':' && text[0] >= '1' && text[0] <= '9' &&
                         text[2] >= '1' && text[2] <= '9';
     const int m = shaped ? text[0] - '0' : 0;

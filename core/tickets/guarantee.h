@@ -18,7 +18,8 @@ struct Guarantee {
     bool operator==(const Guarantee&) const = default;
 };
 
-// "M:T" with 1 <= T <= M <= 6 (the reds of a ticket). Fails saying what is allowed.
+// "M:T" with 1 <= T <= M <= 6 (the reds of a ticket), full-width forms read as plain ones
+// ("６：５"). Fails saying what is allowed.
 Result<Guarantee> parseGuarantee(std::string_view text);
 // "6:5", as parseGuarantee reads it.
 std::string guaranteeText(Guarantee guarantee);

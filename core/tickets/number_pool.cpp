@@ -4,12 +4,14 @@
 #include <charconv>
 #include <optional>
 
+#include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 
 namespace strikeout {
 namespace {
 
-constexpr std::string_view kSeparators[] = {",", "，", "、", " ", "\t"};
+// Full-width commas and blanks are read as plain ones before the separators are looked for.
+constexpr std::string_view kSeparators[] = {",", "、", " ", "\t"};
 
 // The length of the separator at text[pos], 0 when there is none.
 std::size_t separatorAt(std::string_view text, std::size_t pos) {
@@ -45,7 +47,9 @@ Error outOfRange(std::string_view word, int least, int most) {
 
 }  // namespace
 
-Result<std::vector<int>> parseNumberList(std::string_view text, int least, int most) {
+Result<std::vector<int>> parseNumberList(std::string_view typed, int least, int most) {
+    std::string plain;
+    const std::string_view text = halfWidth(typed, plain);
     std::vector<int> numbers;
     std::size_t pos = 0;
     while (pos < text.size()) {

@@ -22,9 +22,9 @@ struct NumberPool {
 // The fewest reds of a pool: one ticket's worth.
 inline constexpr int kFewestPoolReds = 6;
 
-// Numbers as typed: separated by commas ("," "，" "、") or blanks, "5-9" for a run; each
-// from `least` to `most`. Sorted, each once. Fails naming the first word that is not a
-// number of that range, or a number given twice.
+// Numbers as typed: separated by commas ("," "，" "、") or blanks, "5-9" for a run, full-width
+// forms read as plain ones ("１－５"); each from `least` to `most`. Sorted, each once. Fails
+// naming the first word that is not a number of that range, or a number given twice.
 Result<std::vector<int>> parseNumberList(std::string_view text, int least, int most);
 
 // A pool of these numbers: 6..33 reds of 1..33, 0..16 blues of 1..16, none twice.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/common/game_rules.h"
+#include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 #include "core/history/draw_statistics.h"
 
@@ -86,7 +87,9 @@ bool keptByAll(std::span<const RedFilter> filters, const std::array<int, 6>& red
     return filters.empty() || keptByAll(filters, redStatisticValues(reds));
 }
 
-Result<RedFilter> parseRedFilter(std::string_view text) {
+Result<RedFilter> parseRedFilter(std::string_view typed) {
+    std::string plain;
+    const std::string_view text = halfWidth(typed, plain);
     const std::size_t equals = text.find('=');
     if (equals == text.npos) {
         return Error{"条件要写成 名称=下限-上限（如 和值=80-120）：" + quotedInput(text)};

@@ -65,7 +65,8 @@ bool keptByAll(std::span<const RedFilter> filters, const RedStatisticValues& val
 bool keptByAll(std::span<const RedFilter> filters, const std::array<int, 6>& reds);
 
 // "和值=80-120" (a name of kRedStatisticNames, "=", a range LO-HI of whole numbers 0..999 with
-// LO <= HI, or one number N for N-N; "AC" in any case). Fails saying what is wrong.
+// LO <= HI, or one number N for N-N; "AC" in any case; full-width forms read as plain ones).
+// Fails saying what is wrong.
 Result<RedFilter> parseRedFilter(std::string_view text);
 // The filter as parseRedFilter reads it: "和值=80-120".
 std::string redFilterText(const RedFilter& filter);

@@ -6,6 +6,7 @@
 #include "core/common/file_bytes.h"
 #include "core/common/game_rules.h"
 #include "core/common/gbk.h"
+#include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 
 namespace strikeout {
@@ -16,31 +17,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Room for every ticket of the game, each red set with each blue (17,721,088 lines of 22 bytes).
 constexpr InputFileKind kTicketFile{"注单文件", std::uint64_t{400} << 20};
 
-// Full-width characters a Chinese input method types, and their plain forms.
-struct Plain {
-    std::string_view wide;
-    char plain;
-};
-constexpr Plain kWideForms[] = {
-    {"０", '0'}, {"１", '1'}, {"２", '2'}, {"３", '3'}, {"４", '4'}, {"５", '5'}, {"６", '6'},
-    {"７", '7'}, {"８", '8'}, {"９", '9'}, {"，", ','}, {"＋", '+'}, {"｜", '|'}, {"　", ' '},
-};
-
+// The line with full-width forms read as plain ones and tabs as blanks.
 std::string plainForms(std::string_view line) {
-    std::string plain;
-    plain.reserve(line.size());
-    for (std::size_t pos = 0; pos < line.size();) {
-        const auto wide =
-            std::find_if(std::begin(kWideForms), std::end(kWideForms),
-                         [&](const Plain& p) { return line.substr(pos).starts_with(p.wide); });
-        if (wide != std::end(kWideForms)) {
-            plain += wide->plain;
-            pos += wide->wide.size();
-        } else {
-            plain += line[pos] == '\t' ? ' ' : line[pos];
-            ++pos;
-        }
-    }
+    std::string plain = halfWidth(line);
+    std::replace(plain.begin(), plain.end(), '\t', ' ');
     return plain;
 }
 

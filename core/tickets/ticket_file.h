@@ -1,10 +1,10 @@
 #pragma once
 // Tickets and ticket files: one ticket a line, in any of the common text forms
 //   "01 05 12 18 25 33+07"   "01,05,12,18,25,33|07"   "01 05 12 18 25 33 07"
-// read from UTF-8 or GBK (full-width digits, "，" "＋" "｜" and the ideographic space as typed
-// with a Chinese input method read as their plain forms), written in one chosen form and
-// encoding with "\r\n" line ends. A bad line is refused with its line number, and then no
-// ticket of the file is read. Plain functions; any thread.
+// read from UTF-8 or GBK (full-width digits, "，" "＋" "｜", the ideographic space and every
+// other full-width form a Chinese input method types read as their plain forms), written in one
+// chosen form and encoding with "\r\n" line ends. A bad line is refused with its line number,
+// and then no ticket of the file is read. Plain functions; any thread.
 
 #include <array>
 #include <string>

@@ -35,8 +35,9 @@ private slots:
     void viewListsTheLatestDrawsNewestFirst();
     void addThenChangeTellsTheUserAndRefillsTheIssueLists();
     void badEntriesAreToldAndStoreNothing();
-    void eachMistakeIsNamedInTheStatusLine();
+    void eachMistakeIsNamedInTheDialog();
     void theDrawnOrderIsTypedOrTakenFromTheReds();
+    void redsTypedOutOfOrderAreStoredAsTheUserChooses();
     void deleteAsksFirstAndViewsAgain();
     void aClickDuringAViewWaitsForIt();
     void updateAddsTheSitesDrawsAfterTheListedOnes();
@@ -127,8 +128,8 @@ void DrawsPageTest::controlsStandWhereTheyBelong() {
         {"标签5", {594, 143, 39, 24}, "蓝球"},
         {"编辑框_蓝", {648, 144, 23, 20}, ""},
         {"按钮_停止更新", {204, 16, 36, 25}, "停止"},
-        {"按钮3", {648, 208, 80, 32}, "添加"},
-        {"按钮_导入", {648, 250, 80, 32}, "导入"},
+        {"按钮3", {648, 200, 80, 32}, "添加"},
+        {"按钮_导入", {648, 238, 80, 28}, "导入"},
         {"标签_出球顺序", {593, 170, 39, 24}, "出球"},
         {"编辑框_出1", {648, 171, 23, 20}, ""},
         {"编辑框_出6", {773, 171, 23, 20}, ""},
@@ -212,8 +213,12 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     Fixture f(testing::sampleDraws(3, 2026094));
     QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("2026097"));
     f.type({"02026097", "2026-08-22", "33", "1", "17", "5", "30", "9", "16"});
+    f.messages.answer = MessageAnswer::Second;  // the reds as typed
     f.click("按钮3");
     QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.shown.size(), std::size_t{2});
+    QCOMPARE(f.messages.shown[0].buttons, MessageButtons::TwoAnswersCancel);
+    f.messages.shown.erase(f.messages.shown.begin());
     QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
@@ -270,14 +275,18 @@ void DrawsPageTest::badEntriesAreToldAndStoreNothing() {
     QTRY_VERIFY(f.idle());
     QCOMPARE(f.messages.shown.size(), std::size_t{27});
     for (const Message& message : f.messages.shown) {
-        QCOMPARE(message.text, QString("请输入正确信息"));
+        // The short word first, then which box and what is wrong.
+        const QStringList lines = message.text.split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QString("请输入正确信息"));
+        QVERIFY2(!lines[1].isEmpty(), qPrintable(message.text));
         QCOMPARE(message.icon, MessageIcon::Error);
     }
     QCOMPARE(f.changed->count(), 0);
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).value(), testing::sampleDraws(1, 2026096));
 }
 
-void DrawsPageTest::eachMistakeIsNamedInTheStatusLine() {
+void DrawsPageTest::eachMistakeIsNamedInTheDialog() {
     std::vector<Draw> stored = testing::sampleDraws(1, 2026096);
     stored[0].date = "2026-08-20";
     Fixture f(stored);
@@ -285,7 +294,7 @@ void DrawsPageTest::eachMistakeIsNamedInTheStatusLine() {
     struct Case {
         int box;
         const char* text;
-        const char* status;
+        const char* why;
     };
     const Case cases[] = {
         {3, "1", "红2 与红1 都是 1，红球不能重复"},
@@ -307,9 +316,11 @@ void DrawsPageTest::eachMistakeIsNamedInTheStatusLine() {
         f.messages.shown.clear();
         f.click("按钮3");
         QTRY_VERIFY(f.idle());
-        QCOMPARE(f.messages.texts(), QStringList{"请输入正确信息"});
-        QCOMPARE(f.messages.lastStatus(), QString::fromUtf8(sample.status));
+        QCOMPARE(f.messages.texts(),
+                 QStringList{"请输入正确信息\n" + QString::fromUtf8(sample.why)});
     }
+    // The dialog says it all: the status line keeps no mistake after the draw is stored.
+    QVERIFY(f.messages.lastStatus().isEmpty());
     QCOMPARE(f.changed->count(), 0);
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).value(), stored);
 }
@@ -339,7 +350,7 @@ void DrawsPageTest::theDrawnOrderIsTypedOrTakenFromTheReds() {
     struct Case {
         int box;
         QString text;
-        QString status;
+        QString why;
     };
     const Case mistakes[] = {
         {1, QString(), "请填写出2（出球顺序可以全空，或填满六个）"},
@@ -353,8 +364,7 @@ void DrawsPageTest::theDrawnOrderIsTypedOrTakenFromTheReds() {
         f.messages.shown.clear();
         f.click("按钮3");
         QTRY_VERIFY(f.idle());
-        QCOMPARE(f.messages.texts(), QStringList{"请输入正确信息"});
-        QCOMPARE(f.messages.lastStatus(), mistake.status);
+        QCOMPARE(f.messages.texts(), QStringList{"请输入正确信息\n" + mistake.why});
     }
 
     f.typeOrder(orderTexts);
@@ -380,6 +390,62 @@ void DrawsPageTest::theDrawnOrderIsTypedOrTakenFromTheReds() {
     QCOMPARE(readDraws(f.temp.db(), 1).value().front().drawnOrder, std::optional(old.reds));
 }
 
+// Reds typed out of order: the user chooses to store them smallest first (the order typed then
+// being the drawn order), as typed, or not at all. Full-width digits are read as plain ones.
+void DrawsPageTest::redsTypedOutOfOrderAreStoredAsTheUserChooses() {
+    Fixture f(testing::sampleDraws(1, 2026096));
+    f.type({"2026097", "2026-08-22", "３", "5", "12", "30", "20", "８", "１６"});
+    const QString question(
+        "红球没有按从小到大的顺序输入：03 05 12 30 20 08\n"
+        "从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n"
+        "从小到大存入：红 03 05 08 12 20 30，出球顺序 03 05 12 30 20 08\n"
+        "按输入顺序存入：红 03 05 12 30 20 08，出球顺序 03 05 12 30 20 08");
+    const std::array<int, 6> typed{3, 5, 12, 30, 20, 8};
+    const std::array<int, 6> ascending{3, 5, 8, 12, 20, 30};
+
+    f.messages.answer = MessageAnswer::Cancel;
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), QStringList{question});
+    QCOMPARE(f.messages.shown[0].buttons, MessageButtons::TwoAnswersCancel);
+    QCOMPARE(f.messages.shown[0].icon, MessageIcon::None);
+    QCOMPARE(f.messages.shown[0].answers[0], QString("从小到大存入"));
+    QCOMPARE(f.messages.shown[0].answers[1], QString("按输入顺序存入"));
+    QCOMPARE(f.changed->count(), 0);
+    QCOMPARE(readDraws(f.temp.db(), std::nullopt).value().size(), std::size_t{1});
+
+    f.messages.answer = MessageAnswer::First;
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), (QStringList{question, question, "添加成功"}));
+    Draw stored = readDraws(f.temp.db(), 1).value().front();
+    QCOMPARE(stored.reds, ascending);
+    QCOMPARE(stored.drawnOrder, std::optional(typed));
+    QCOMPARE(stored.blue, 16);
+
+    // As typed, over the stored draw: asked first how, then whether to replace it.
+    f.type({"2026097", "2026-08-22", "3", "5", "12", "30", "20", "8", "16"});
+    f.messages.answer = MessageAnswer::Second;
+    f.messages.shown.clear();
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QVERIFY2(f.messages.texts().size() == 3, qPrintable(f.messages.texts().join(" | ")));
+    QCOMPARE(f.messages.texts()[0], question);
+    QVERIFY2(f.messages.texts()[1].startsWith("期号 2026097 已存在"),
+             qPrintable(f.messages.texts()[1]));
+    QCOMPARE(f.messages.texts()[2], QString("修改成功"));
+    stored = readDraws(f.temp.db(), 1).value().front();
+    QCOMPARE(stored.reds, typed);
+    QCOMPARE(stored.drawnOrder, std::optional(typed));
+
+    // Reds typed smallest first are stored so without a question.
+    f.type({"2026098", "2026-08-25", "1", "2", "3", "4", "5", "6", "7"});
+    f.messages.shown.clear();
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.texts(), QStringList{"添加成功"});
+}
+
 void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
     Fixture f(testing::sampleDraws(5, 2026001));
     QTableWidget* list = f.list();
@@ -397,7 +463,17 @@ void DrawsPageTest::deleteAsksFirstAndViewsAgain() {
     f.messages.answerOk = false;
     menu->actions()[0]->trigger();
     QTRY_VERIFY(f.idle());
-    QCOMPARE(f.messages.texts(), QStringList{"删除后只能手动添加,确定要删除吗?"});
+    // The question names the draw it deletes: the second row, 2026004.
+    const Draw doomed = testing::sampleDraws(5, 2026001)[1];
+    QString numbers;
+    for (int red : doomed.reds) {
+        numbers += QStringLiteral(" %1").arg(red, 2, 10, QLatin1Char('0'));
+    }
+    QCOMPARE(
+        f.messages.texts(),
+        QStringList{
+            "删除后只能手动添加,确定要删除吗?\n期号 2026004：2020-01-01  红" + numbers +
+            QStringLiteral("  蓝 %1  出球顺序未知").arg(doomed.blue, 2, 10, QLatin1Char('0'))});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::None);
     QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).value().size(), std::size_t{5});
@@ -589,11 +665,12 @@ void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {
 
 void DrawsPageTest::theSelectedDrawsPrizesAreShown() {
     std::vector<Draw> stored;
-    for (const Draw& draw : testing::realHistory()) {
+    for (const Draw& draw : testing::realHistoryWithDrawnOrder()) {
         if (draw.issue >= "2026001") {
             stored.push_back(draw);
         }
     }
+    stored.back().drawnOrder.reset();  // 2026001, as read from a source of sorted reds
     Fixture f(stored);
     // The bundled rows of three draws, and one whose source left values unknown.
     std::vector<DrawPrizes> rows;
@@ -648,12 +725,21 @@ void DrawsPageTest::theSelectedDrawsPrizesAreShown() {
         {"2026002", "销售额：未公布\n奖池：2,717,326,577 元", 6, 0, {"一等奖", "12", "未公布"}},
         {"2026001", "本期无奖级数据", 0, 0, {}},
     };
+    auto* drawnOrder = f.find<QLabel>("标签_出球");
+    QVERIFY(drawnOrder);
     for (const Case& c : cases) {
         const QString issue = QString::fromUtf8(c.issue);
         const auto found = f.list()->findItems(issue, Qt::MatchExactly);
         QVERIFY2(!found.isEmpty(), c.issue);
         f.list()->selectRow(found.front()->row());
         QTRY_COMPARE(label->text(), QString::fromUtf8(c.summary));
+        if (issue == "2026048") {
+            // The list keeps the reds smallest first; the order drawn stands beside the prizes.
+            QCOMPARE(f.cell(found.front()->row(), 2), QString("09"));
+            QCOMPARE(drawnOrder->text(), QString("出球顺序：18 33 09 15 24 28"));
+        } else if (issue == "2026001") {
+            QCOMPARE(drawnOrder->text(), QString("出球顺序：未知"));
+        }
         QCOMPARE(table->rowCount(), c.rows);
         for (int column = 0; column < c.cells.size(); ++column) {
             QCOMPARE(table->item(c.row, column)->text(), c.cells[column]);
@@ -663,6 +749,9 @@ void DrawsPageTest::theSelectedDrawsPrizesAreShown() {
     f.page->show();
     f.list()->selectRow(f.list()->findItems("2026048", Qt::MatchExactly).front()->row());
     QTRY_COMPARE(table->rowCount(), 7);
+    QVERIFY(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
+                2 * table->frameWidth() <=
+            table->height());
     QVERIFY(!table->verticalScrollBar()->isVisible());
     int width = 0;
     for (int column = 0; column < table->columnCount(); ++column) {
@@ -679,7 +768,9 @@ void DrawsPageTest::theSelectedDrawsPrizesAreShown() {
     }
     QVERIFY(width <= table->viewport()->width());
     QVERIFY(label->geometry().bottom() < table->geometry().top());
-    QVERIFY(f.find<QPushButton>("按钮_导入")->geometry().bottom() < label->geometry().top());
+    QVERIFY(drawnOrder->geometry().bottom() < label->geometry().top());
+    QVERIFY(f.find<QPushButton>("按钮_导入")->geometry().bottom() < drawnOrder->geometry().top());
+    QVERIFY(drawnOrder->fontMetrics().horizontalAdvance(drawnOrder->text()) <= drawnOrder->width());
 }
 
 QTEST_MAIN(DrawsPageTest)

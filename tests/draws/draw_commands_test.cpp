@@ -228,5 +228,48 @@ TEST(AddDrawCommand, CompletesADrawnOrderThatDrawsShowsMissing) {
     EXPECT_EQ(listed(), "2026096,2026-08-20,1,7,13,19,25,31,1,31,7,1,25,13,19\n");
 }
 
+// add-draw stores the reds smallest first, as every source does, and the order given as the
+// drawn order unless --drawn-order gives another; full-width arguments read as plain ones.
+TEST(AddDrawCommand, StoresTheRedsSmallestFirstAndTheOrderGivenAsDrawn) {
+    std::vector<Draw> stored = testing::sampleDraws(1, 2026096);
+    stored[0].date = "2026-08-20";
+    testing::TempDatabase temp(stored);
+    const std::string db = temp.path();
+    const auto newest = [&] {
+        return runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--with-drawn-order", "--last", "1"})
+            .out;
+    };
+    auto add = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026097", "2026-08-22", "9", "3",
+                           "1", "22", "30", "12", "5"});
+    EXPECT_EQ(add.exitCode, 0) << add.err;
+    EXPECT_EQ(add.out, "添加成功\n");
+    EXPECT_EQ(newest(), "2026097,2026-08-22,1,3,9,12,22,30,5,9,3,1,22,30,12\n");
+
+    auto ordered = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026097", "2026-08-22", "9",
+                               "3", "1", "22", "30", "12", "5", "--drawn-order", "30,12,1,9,3,22"});
+    EXPECT_EQ(ordered.exitCode, 0) << ordered.err;
+    EXPECT_EQ(newest(), "2026097,2026-08-22,1,3,9,12,22,30,5,30,12,1,9,3,22\n");
+
+    auto wide = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "２０２６０９８",
+                            "２０２６－０８－２５", "３３", "１", "１７", "５", "３０", "９",
+                            "１６", "--drawn-order", "１７，３３、５　１ ９,３０"});
+    EXPECT_EQ(wide.exitCode, 0) << wide.err;
+    EXPECT_EQ(newest(), "2026098,2026-08-25,1,5,9,17,30,33,16,17,33,5,1,9,30\n");
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", db, "draws", "--last", "２"}).out,
+              "2026098,2026-08-25,1,5,9,17,30,33,16\n2026097,2026-08-22,1,3,9,12,22,30,5\n");
+    const auto tooFew = runCommand({STRIKEOUT_CLI, "--db", db, "add-draw", "2026098", "2026-08-25",
+                                    "1", "2", "3", "4", "5", "6", "7", "--drawn-order", "1，2，3"});
+    EXPECT_EQ(tooFew.exitCode, 2);
+    EXPECT_NE(tooFew.err.find("'1,2,3' 不是 6 个红球（用逗号隔开）"), std::string::npos)
+        << tooFew.err;
+
+    // A file is named as it stands, full-width characters and all.
+    temp.db().close();
+    const std::string wideName = (temp.folder() / "库１.db").string();
+    std::filesystem::copy_file(db, wideName);
+    EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", wideName, "draws", "--last", "1"}).out,
+              "2026098,2026-08-25,1,5,9,17,30,33,16\n");
+}
+
 }  // namespace
 }  // namespace strikeout

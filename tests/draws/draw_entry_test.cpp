@@ -151,5 +151,88 @@ TEST(DrawEntry, WithoutADatabaseNothingIsStoredOrSaid) {
     EXPECT_FALSE(deleteDraw(closed, "2026097"));
 }
 
+// Reds typed out of order are stored as typed, or smallest first as every source stores them,
+// the order typed (or the one of 出1..出6) then being the drawn order.
+TEST(DrawEntry, RedsTypedOutOfOrderAreStoredAsChosen) {
+    TempDatabase temp(testing::sampleDraws(1, 2026096));
+    DrawEntry typed = entry("2026097", "2026-08-22", {"3", "5", "12", "30", "20", "8"});
+    const auto check = checkDrawEntry(temp.db(), typed);
+    ASSERT_TRUE(check) << check.error();
+    EXPECT_FALSE(redsAscending(check->typed));
+    EXPECT_EQ(redOrderQuestion(check->typed),
+              "红球没有按从小到大的顺序输入：03 05 12 30 20 08\n"
+              "从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n"
+              "从小到大存入：红 03 05 08 12 20 30，出球顺序 03 05 12 30 20 08\n"
+              "按输入顺序存入：红 03 05 12 30 20 08，出球顺序 03 05 12 30 20 08");
+
+    const std::array<int, 6> asTyped{3, 5, 12, 30, 20, 8};
+    const std::array<int, 6> ascending{3, 5, 8, 12, 20, 30};
+    struct Case {
+        RedOrder order;
+        std::array<std::string, 6> drawnOrder;
+        std::array<int, 6> reds;
+        std::array<int, 6> drawn;
+    };
+    const Case cases[] = {
+        {RedOrder::AsTyped, {}, asTyped, asTyped},
+        {RedOrder::Ascending, {}, ascending, asTyped},
+        {RedOrder::Ascending, {"20", "8", "3", "5", "12", "30"}, ascending, {20, 8, 3, 5, 12, 30}},
+        {RedOrder::AsTyped, {"20", "8", "3", "5", "12", "30"}, asTyped, {20, 8, 3, 5, 12, 30}},
+    };
+    for (const Case& c : cases) {
+        typed.redOrder = c.order;
+        typed.drawnOrder = c.drawnOrder;
+        ASSERT_TRUE(addOrChangeDraw(temp.db(), typed).value() != EntryOutcome::Invalid);
+        const Draw stored = readDraws(temp.db(), 1).value().front();
+        EXPECT_EQ(stored.reds, c.reds);
+        EXPECT_EQ(stored.drawnOrder, std::optional(c.drawn));
+    }
+    typed.drawnOrder = {"20", "8", "3", "5", "12", "30"};
+    EXPECT_EQ(redOrderQuestion(checkDrawEntry(temp.db(), typed)->typed),
+              "红球没有按从小到大的顺序输入：03 05 12 30 20 08\n"
+              "从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n"
+              "从小到大存入：红 03 05 08 12 20 30，出球顺序 20 08 03 05 12 30\n"
+              "按输入顺序存入：红 03 05 12 30 20 08，出球顺序 20 08 03 05 12 30");
+}
+
+// What a Chinese input method types in full width is read as the plain forms.
+TEST(DrawEntry, FullWidthBoxesAreReadAsPlain) {
+    TempDatabase temp(testing::sampleDraws(1, 2026096));
+    DrawEntry typed = entry("２０２６０９７", "２０２６－０８－２２",
+                            {"１", "３", "　１７ ", "２２", "３０", "３３"}, "１６");
+    typed.drawnOrder = {"３３", "１", "３", "１７", "２２", "３０"};
+    EXPECT_EQ(store(temp.db(), typed), EntryOutcome::Added);
+    EXPECT_EQ(readDraws(temp.db(), 1).value().front(),
+              (Draw{"2026097",
+                    "2026-08-22",
+                    {1, 3, 17, 22, 30, 33},
+                    16,
+                    std::array<int, 6>{33, 1, 3, 17, 22, 30}}));
+    std::string why;
+    EXPECT_EQ(
+        addOrChangeDraw(temp.db(),
+                        entry("2026098", "2026-08-25", {"1", "2", "3", "4", "5", "３４"}), &why)
+            .value(),
+        EntryOutcome::Invalid);
+    EXPECT_EQ(why, "红6 是 34，红球应为 1–33 号");
+}
+
+// The dialogs name what is wrong, and the draw a delete removes.
+TEST(DrawEntry, TheMessagesNameTheBoxAndTheDraw) {
+    EXPECT_EQ(invalidEntryMessage("红3 是 34，红球应为 1–33 号"),
+              "请输入正确信息\n红3 是 34，红球应为 1–33 号");
+    EXPECT_EQ(invalidEntryMessage(""), "请输入正确信息");
+    Draw draw{"2026096",
+              "2026-08-20",
+              {1, 4, 16, 22, 26, 31},
+              4,
+              std::array<int, 6>{4, 22, 16, 31, 26, 1}};
+    EXPECT_EQ(deleteQuestion("2026096", draw),
+              "删除后只能手动添加,确定要删除吗?\n"
+              "期号 2026096：2026-08-20  红 01 04 16 22 26 31  蓝 04  出 04 22 16 31 26 01");
+    EXPECT_EQ(deleteQuestion("2026096", std::nullopt),
+              "删除后只能手动添加,确定要删除吗?\n期号 2026096");
+}
+
 }  // namespace
 }  // namespace strikeout

@@ -143,6 +143,10 @@ TEST(FrontEnd, AReadingErrorKeepsItsPlaceAsANumber) {
         {"ROUND(1, 2, 3)", 14, "函数 round 需要 1 或 2 个参数"},
         {"max(1)", 6, "函数 max 需要至少 2 个参数"},
         {"蓝[100]", 2, "“[100]”不对：名称后的方括号里写 0 到 99 的整数期数"},
+        // Full-width forms are one character each, as typed.
+        {"（红１＋红２", 7, msg::kMissingCloseParen},
+        {"红１　！　２", 4, "不认识的字符“!”"},
+        {"红１＋＋", 5, msg::kMissingOperand},
     };
     for (const Case& c : cases) {
         ReadError error;
@@ -208,6 +212,9 @@ TEST(FrontEnd, ATypedFormulaIsReadWithModAndItsErrorsPlacedInTheTypedText) {
         // No "%": the place as read.
         {"红1 + ", "第 6 个字符处：这里缺少一个数、名称或括号"},
         {"", "公式是空的"},
+        // "％" is "%" typed in full width.
+        {"红１％％２", "第 4 个字符处：这里缺少一个数、名称或括号"},
+        {"（红１％２　！", "第 7 个字符处：不认识的字符“!”"},
     };
     for (const Case& c : cases) {
         const auto result = compileTypedFormula(c.typed);
@@ -215,6 +222,8 @@ TEST(FrontEnd, ATypedFormulaIsReadWithModAndItsErrorsPlacedInTheTypedText) {
         EXPECT_EQ(result.error(), c.message) << c.typed;
     }
     EXPECT_EQ(typedFormula("红1%%2"), "红1 mod  mod 2");
+    EXPECT_EQ(typedFormula("（红１＋蓝）％７"), "(红1+蓝) mod 7")
+        << "the text kept holds the plain forms";
     std::string appended = "x|";
     appendTypedFormula(appended, "蓝%2");
     EXPECT_EQ(appended, "x|蓝 mod 2");

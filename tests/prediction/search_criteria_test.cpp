@@ -58,6 +58,9 @@ TEST(SearchCriteria, TextsBecomeTheirFilter) {
         {texts("<", "-1E1", "最高连错", "<", "3.5"), filter(Less, -10, RunKind::Wrong, Less, 3.5)},
         // Blanks around a number are harmless.
         {texts("=", "100", "最高连对", "=", " 2 "), filter(Equal, 100, RunKind::Right, Equal, 2)},
+        // Full-width forms, as a Chinese input method types them, are plain ones.
+        {texts(">", "８１．８１", "最高连对", ">", "　２　"),
+         filter(Greater, 81.81, RunKind::Right, Greater, 2)},
         // The kind searched, by its name in the list.
         {ofKind(texts(">", "50", "最高连对", ">", "0"), "杀尾"),
          filter(Greater, 50, RunKind::Right, Greater, 0, FormulaKind::Tail)},

@@ -1,6 +1,6 @@
 #pragma once
 // RecordingMessageSink: remembers every message a page shows and answers it at once, with OK
-// unless told otherwise.
+// (or the first of two answers) unless told otherwise.
 
 #include <vector>
 
@@ -16,6 +16,13 @@ public:
             then(answerOk);
         }
     }
+    // Answers with `answer`.
+    void ask(const Message& message, std::function<void(MessageAnswer)> then) override {
+        shown.push_back(message);
+        if (then) {
+            then(answer);
+        }
+    }
     QStringList texts() const {
         QStringList list;
         for (const Message& message : shown) {
@@ -26,6 +33,7 @@ public:
 
     std::vector<Message> shown;
     bool answerOk = true;
+    MessageAnswer answer = MessageAnswer::First;
 };
 
 }  // namespace strikeout::testing
