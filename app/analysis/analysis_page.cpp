@@ -17,6 +17,8 @@
 #include "app/analysis/mining_tab.h"
 #include "app/analysis/named_widgets.h"
 #include "app/jobs/progress_throttle.h"
+#include "core/analysis/analysis_messages.h"
+#include "core/analysis/chance_model.h"
 #include "core/analysis/library_chance.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/analysis/strategy_money.h"
@@ -292,15 +294,20 @@ QWidget* AnalysisPage::buildStrategyTab() {
 
     connect(strategyBall_, &QComboBox::currentIndexChanged, this, [this](int index) {
         const Ball ball = index == 1 ? Ball::Blue : Ball::Red;
-        accuracy_->setText(fromStd(initialAccuracyText(ball)));
+        accuracy_->setText(fromStd(chanceAccuracyText(ball, kindOf(strategyKind_))));
         blueMode_->setEnabled(ball == Ball::Blue);
         otherColourWords_->setText(otherColourWords(ball));
         otherColour_->setText(otherColourInitial(ball));
     });
     connect(ticketRule_, &QComboBox::currentIndexChanged, this,
             [this](int index) { guarantee_->setEnabled(index > kAllCombinations); });
-    connect(strategyKind_, &QComboBox::currentIndexChanged, this,
-            [this] { killAtWords_->setText(killAtWords(kindOf(strategyKind_))); });
+    connect(strategyKind_, &QComboBox::currentIndexChanged, this, [this] {
+        const FormulaKind kind = kindOf(strategyKind_);
+        killAtWords_->setText(killAtWords(kind));
+        // Each kind is right by chance as often as its own chance accuracy.
+        const Ball ball = strategyBall_->currentIndex() == 1 ? Ball::Blue : Ball::Red;
+        accuracy_->setText(fromStd(chanceAccuracyText(ball, kind)));
+    });
     connect(strategyButton_, &QPushButton::clicked, this, &AnalysisPage::runStrategy);
     connect(stopButton_, &QPushButton::clicked, this, &AnalysisPage::stopStrategy);
     return tab;

@@ -286,6 +286,9 @@ void AnalysisPageTest::strategyTakesAKind() {
     f.find<QLineEdit>("编辑框_次数")->setText("1");
     f.find<QSpinBox>("数值框_回测期数")->setValue(20);
     kind->setCurrentText("杀尾");
+    // Each kind brings its chance accuracy as the threshold.
+    QCOMPARE(f.find<QLineEdit>("编辑框_准确率")->text(), QString("50.39"));
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
     f.find<QPushButton>("按钮_策略回测")->click();
     QTRY_VERIFY(f.idle());
     QVERIFY2(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀尾 20 期：共杀 "),
@@ -293,6 +296,8 @@ void AnalysisPageTest::strategyTakesAKind() {
     QCOMPARE(f.view("图表_策略回测")->chart()->title(), QString("每期错杀个数"));
 
     kind->setCurrentText("定胆");
+    QCOMPARE(f.find<QLineEdit>("编辑框_准确率")->text(), QString("18.18"));
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
     bool pickWords = false;
     for (const QLabel* label : f.page->findChildren<QLabel*>()) {
         pickWords = pickWords || label->text() == "条公式同选才选";
