@@ -247,6 +247,7 @@ void PredictionPage::startSearch() {
     settings.runKind = *runKind;
     settings.blueMode = blueModeOf(ui_.blueMode);
     services_.messages.status(criteriaFault);
+    showAccuracyTitle(ui_.results, ball_, settings.blueMode);
 
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, settings, criteriaFault, stop = stop_, history = history_,

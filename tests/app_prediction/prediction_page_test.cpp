@@ -52,6 +52,7 @@ private slots:
     void theKindChosenIsSearchedComputedAndCounted();
     void aTailKillAsksForBlueNumbers();
     void eachKindBringsItsThresholdAndANoPassSaysWhy();
+    void theAccuracyColumnIsTitledForTheBlueModeSearched();
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
     void anImportThatCannotBeReadNamesTheLine();
@@ -894,6 +895,22 @@ void PredictionPageTest::eachKindBringsItsThresholdAndANoPassSaysWhy() {
     QVERIFY2(f.messages.lastStatus().startsWith(
                  "没有公式通过：公式库有定胆公式 1 条，当前连错不足 1 期 排除 1 条；结果:0"),
              qPrintable(f.messages.lastStatus()));
+}
+
+void PredictionPageTest::theAccuracyColumnIsTitledForTheBlueModeSearched() {
+    Fixture f(Ball::Blue, kLibrary, 30);
+    QTRY_VERIFY(f.idle());
+    auto* header = f.list()->horizontalHeaderItem(1);
+    QCOMPARE(header->text(), QString("准确率"));
+    f.find<QLineEdit>("编辑框_准确率")->setText("50");
+    f.find<QComboBox>("组合框_方式")->setCurrentText("单双");
+    f.search("1");
+    // The library's blue accuracy is of single numbers, whatever the mode judged.
+    QCOMPARE(header->text(), QString("单码准确率"));
+    QVERIFY(header->toolTip().contains("单码"));
+    f.find<QComboBox>("组合框_方式")->setCurrentText("单码");
+    f.search("1");
+    QCOMPARE(header->text(), QString("准确率"));
 }
 
 QTEST_MAIN(PredictionPageTest)
