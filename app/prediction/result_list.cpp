@@ -32,6 +32,8 @@ constexpr std::array<Column, 8> kColumns = {{
 // The columns a formula list file holds: the formula and its five statistics.
 constexpr int kListFileColumns = 6;
 constexpr int kAccuracyColumn = 1;
+constexpr int kCurrentWrongColumn = 4;
+constexpr int kCurrentRightColumn = 5;
 
 }  // namespace
 
@@ -46,6 +48,11 @@ void setUpResultList(QTableWidget* list, Ball ball) {
     for (int i = 0; i < list->columnCount(); ++i) {
         list->horizontalHeaderItem(i)->setToolTip(columnTip(titles[i]));
     }
+    // The current runs are counted within the search's look-back window only.
+    list->horizontalHeaderItem(kCurrentWrongColumn)
+        ->setToolTip(QString::fromStdString(currentRunColumnTip(ball, RunKind::Wrong)));
+    list->horizontalHeaderItem(kCurrentRightColumn)
+        ->setToolTip(QString::fromStdString(currentRunColumnTip(ball, RunKind::Right)));
     showAccuracyTitle(list, ball,
                       ball == Ball::Blue ? std::optional(BlueMode::SingleNumber) : std::nullopt);
     for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {

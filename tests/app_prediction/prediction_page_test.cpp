@@ -53,6 +53,7 @@ private slots:
     void aTailKillAsksForBlueNumbers();
     void eachKindBringsItsThresholdAndANoPassSaysWhy();
     void theAccuracyColumnIsTitledForTheBlueModeSearched();
+    void theCurrentRunTipsSayTheyCountTheLookBackWindow();
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
     void anImportThatCannotBeReadNamesTheLine();
@@ -911,6 +912,18 @@ void PredictionPageTest::theAccuracyColumnIsTitledForTheBlueModeSearched() {
     f.find<QComboBox>("组合框_方式")->setCurrentText("单码");
     f.search("1");
     QCOMPARE(header->text(), QString("准确率"));
+}
+
+void PredictionPageTest::theCurrentRunTipsSayTheyCountTheLookBackWindow() {
+    for (const auto& [ball, most] :
+         {std::pair{Ball::Red, "次数+4"}, std::pair{Ball::Blue, "次数+9"}}) {
+        Fixture f(ball);
+        for (int column : {4, 5}) {
+            const QString tip = f.list()->horizontalHeaderItem(column)->toolTip();
+            QVERIFY2(tip.contains(QString::fromUtf8(most)) && tip.contains("公式管理"),
+                     qPrintable(tip));
+        }
+    }
 }
 
 QTEST_MAIN(PredictionPageTest)
