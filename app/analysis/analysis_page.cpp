@@ -109,7 +109,9 @@ AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
     tabs_->addTab(buildFormulaTab(), QStringLiteral("单条公式走势"));
     tabs_->addTab(buildStrategyTab(), QStringLiteral("策略回测"));
     tabs_->addTab(buildFrequencyTab(), QStringLiteral("号码频率"));
-    tabs_->addTab(new MiningTab(services_, history_), QStringLiteral("公式挖掘"));
+    auto* mining = new MiningTab(services_, history_);
+    tabs_->addTab(mining, QStringLiteral("公式挖掘"));
+    connect(mining, &MiningTab::formulasAdded, this, &AnalysisPage::libraryChanged);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_);
@@ -470,8 +472,11 @@ void AnalysisPage::runStrategy() {
     stop_->clear();
     strategyProgress_->setRange(0, 0);
     strategyProgress_->show();
-    verdict_->clear();
+    verdict_->setText(QString::fromUtf8(analysis_messages::kWorking));
     moneyVerdict_->clear();
+    // The charts of the last run go at once: they do not describe this one.
+    strategyView_->showWorking();
+    moneyView_->showWorking();
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, settings, money, history = history_,
                                stop = stop_](JobContext& context) {
@@ -518,6 +523,7 @@ void AnalysisPage::runStrategy() {
             moneyView_->setVisible(inMoney);
             if (!result) {
                 verdict_->setText(fromStd(result.error()));
+                strategyView_->showChart(new QChart);
             } else {
                 verdict_->setText(fromStd(result->strategy.summary.verdict));
                 // Beside the money chart the back-test's has half the width.

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "app/jobs/file_dialog.h"
+#include "core/analysis/analysis_messages.h"
 
 namespace strikeout {
 
@@ -23,6 +24,12 @@ void ChartView::showChart(QChart* chart) {
     QChart* old = this->chart();
     setChart(chart);
     delete old;
+}
+
+void ChartView::showWorking() {
+    auto* chart = new QChart;
+    chart->setTitle(QString::fromUtf8(analysis_messages::kWorking));
+    showChart(chart);
 }
 
 bool ChartView::savePng(const QString& fileName) {

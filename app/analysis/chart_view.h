@@ -17,6 +17,9 @@ public:
     // Replaces the chart shown (the view owns it from now on).
     void showChart(QChart* chart);
 
+    // Replaces the chart with an empty one that says a new one is being worked out.
+    void showWorking();
+
     // Writes the chart as it is drawn now; false when the file cannot be written.
     bool savePng(const QString& fileName);
 

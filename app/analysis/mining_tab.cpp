@@ -18,6 +18,7 @@
 #include "app/analysis/mining_chart.h"
 #include "app/analysis/named_widgets.h"
 #include "app/jobs/progress_throttle.h"
+#include "core/analysis/analysis_messages.h"
 #include "core/analysis/significance_report.h"
 #include "core/common/number_text.h"
 #include "core/history/draw_history.h"
@@ -187,7 +188,10 @@ void MiningTab::start() {
     progress_->setRange(0, 0);
     progress_->show();
     counts_->clear();
-    verdict_->clear();
+    verdict_->setText(QString::fromUtf8(analysis_messages::kWorking));
+    // The last run's formulas and chart go at once: they do not describe this one.
+    list_->clear();
+    view_->showWorking();
     Database& db = services_.database;
     services_.jobs.post(
         this, [this, &db, settings, history = history_, stop = stop_](JobContext& context) {
@@ -281,6 +285,9 @@ void MiningTab::addTicked() {
                 services_.messages.error(fromStd(added.error()));
             } else {
                 services_.messages.notice(fromStd(minedAdditionText(*added)));
+                if (added->added > 0) {
+                    emit formulasAdded();
+                }
             }
             emit addDone();
         });

@@ -61,6 +61,8 @@ signals:
     void miningDone();
     // The ticked formulas have been added (or refused) and the user told so.
     void addDone();
+    // Formulas were stored in the library.
+    void formulasAdded();
 
 private:
     void showResult(const MiningResult& result);

@@ -388,6 +388,8 @@ void DrawsPage::addOrChange() {
             messages.error(text);
             return;
         }
+        // The status line no longer holds the fault of an earlier try.
+        messages.status(text);
         if (!text.isEmpty()) {
             messages.notice(text);
         }
@@ -496,6 +498,7 @@ void DrawsPage::deleteCurrent() {
                 if (deleted) {
                     self->view();
                     emit self->drawsChanged();
+                    self->services_.messages.status(fromStd(kDeletedMessage));
                     self->services_.messages.notice(fromStd(kDeletedMessage));
                 }
             });

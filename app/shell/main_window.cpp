@@ -115,6 +115,8 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
+    connect(analysisPage_, &AnalysisPage::libraryChanged, formulaPage_,
+            &FormulaPage::libraryChanged);
 }
 
 // The guide is the home page's: its tab comes to the front at the guide's first heading.

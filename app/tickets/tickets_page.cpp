@@ -25,6 +25,7 @@
 #include "app/jobs/file_dialog.h"
 #include "app/jobs/progress_throttle.h"
 #include "app/tickets/tickets_chart.h"
+#include "core/analysis/analysis_messages.h"
 #include "core/common/game_rules.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/result_numbers.h"
@@ -367,6 +368,10 @@ void TicketsPage::makeTickets() {
         progress_->show();
     }
     wheelInfo_->clear();
+    // The last tickets go at once: they are not those of the pool and filters now asked for.
+    tickets_.clear();
+    showTicketList({}, false);
+    count_->setText(QString::fromUtf8(analysis_messages::kWorking));
     services_.jobs.post(this, [this, pool = *pool, filters = *filters, guarantee,
                                seconds = seconds_->value(), stop = stop_](JobContext& context) {
         Result<Made> made = Made{};

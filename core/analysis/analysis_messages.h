@@ -8,6 +8,8 @@ inline constexpr const char* kCountTooSmall = "次数至少为 1";
 inline constexpr const char* kKillAtTooSmall = "杀号门槛至少为 1";
 inline constexpr const char* kTargetsTooSmall = "回测期数至少为 1";
 inline constexpr const char* kStopped = "分析已停止";
+// What a chart or a list shows while the run that redraws it works.
+inline constexpr const char* kWorking = "计算中…";
 inline constexpr const char* kTooFewDraws = "开奖记录不足两期，无法与随机比较";
 // The report of a long library waits in a temporary file until its q-values are known.
 inline constexpr const char* kSpoolFailed = "报告的临时文件无法写入：";

@@ -45,6 +45,7 @@ private slots:
     void formulaOverTimeTakesItsKind();
     void strategyTakesAKind();
     void strategyInMoney();
+    void aNewStrategyRunClearsTheLastCharts();
 };
 
 namespace {
@@ -375,6 +376,27 @@ void AnalysisPageTest::strategyInMoney() {
     QVERIFY(!verdict->isVisible());
     QVERIFY(!view->isVisible());
     QVERIFY(f.messages.shown.empty());
+}
+
+// The charts of a finished run do not stand beside the verdict of the next one while it works.
+void AnalysisPageTest::aNewStrategyRunClearsTheLastCharts() {
+    Fixture f;
+    f.page->findChild<QTabWidget*>()->setCurrentIndex(2);
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.find<QSpinBox>("数值框_回测期数")->setValue(12);
+    auto* run = f.find<QPushButton>("按钮_策略回测");
+    run->click();
+    QTRY_VERIFY(f.idle());
+    QVERIFY(!f.view("图表_策略回测")->chart()->series().isEmpty());
+    f.find<QSpinBox>("数值框_回测期数")->setValue(20);
+    run->click();
+    // Before the run reports anything, the old chart is gone and the page says it works.
+    QVERIFY(f.view("图表_策略回测")->chart()->series().isEmpty());
+    QCOMPARE(f.view("图表_策略回测")->chart()->title(), QString("计算中…"));
+    QCOMPARE(f.find<QLabel>("标签_结论")->text(), QString("计算中…"));
+    QTRY_VERIFY(f.idle());
+    QVERIFY(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀号 20 期"));
 }
 
 QTEST_MAIN(AnalysisPageTest)

@@ -43,6 +43,7 @@ private slots:
     void aWheelIsBuiltProvedAndListed();
     void aStopDuringALongWheelKeepsAProvedWheel();
     void noControlsOverlap();
+    void aNewRunClearsTheLastTickets();
 };
 
 namespace {
@@ -310,6 +311,23 @@ void TicketsPageTest::noControlsOverlap() {
             }
         }
     }
+}
+
+// The tickets of the last pool do not stay listed while another pool's are worked out.
+void TicketsPageTest::aNewRunClearsTheLastTickets() {
+    Fixture f;
+    f.pool("1-8", "3,7");
+    QSignalSpy shown(f.page.get(), &TicketsPage::ticketsShown);
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(f.listed().size(), 56);
+    f.pool("1-7", "3");
+    f.click("按钮_生成注单");
+    QVERIFY(f.listed().isEmpty());
+    QCOMPARE(f.label("标签_注数"), QString("计算中…"));
+    QVERIFY(!f.find<QPushButton>("按钮_保存")->isEnabled());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(f.listed().size(), 7);
 }
 
 QTEST_MAIN(TicketsPageTest)
