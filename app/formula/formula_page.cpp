@@ -335,7 +335,10 @@ void FormulaPage::verifySingle() {
             if (controls_.formulaEdit->text() == typed) {
                 controls_.formulaEdit->clear();
             }
-            controls_.singleList->addTopLevelItem(verifiedRow(*result));
+            QTreeWidgetItem* row = verifiedRow(*result);
+            controls_.singleList->addTopLevelItem(row);
+            // The list is three rows high: the row just verified comes into view.
+            controls_.singleList->scrollToItem(row);
             services_.messages.status(
                 QStringLiteral("已验证：") + shownFormula(result->formula, result->kind) +
                 QStringLiteral("  ") + QString::fromStdString(significanceStatus(*result)) +
@@ -351,10 +354,18 @@ void FormulaPage::addVerified() {
     }
     std::vector<VerifiedFormula> formulas;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (const BacktestResult* result = verifiedResult(*list->topLevelItem(i))) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->checkState(0) != Qt::Checked) {
+            continue;  // unticked: a formula verified by mistake, say
+        }
+        if (const BacktestResult* result = verifiedResult(*row)) {
             formulas.push_back(
                 {.formula = result->formula, .red = result->red, .kind = result->kind});
         }
+    }
+    if (formulas.empty()) {
+        services_.messages.notice(QString::fromUtf8(backtest_messages::kTickToAdd));
+        return;
     }
     const int count = static_cast<int>(formulas.size());
     Database& db = services_.database;

@@ -45,6 +45,7 @@ private slots:
     void hotNumbersListTheMostFrequentFirst();
     void clicksWhileAJobRunsWaitTheirTurn();
     void aLoadedListSaysWhereItWentAndFollowsTheLibrary();
+    void onlyTheTickedRowsAreAddedAndTheNewestIsInView();
 };
 
 namespace {
@@ -602,6 +603,36 @@ void FormulaPageTest::aLoadedListSaysWhereItWentAndFollowsTheLibrary() {
     f.page.libraryChanged();
     QTRY_VERIFY(!f.jobs.isBusy());
     QCOMPARE(loaded->text(), QString("共加载公式4条"));
+}
+
+void FormulaPageTest::onlyTheTickedRowsAreAddedAndTheNewestIsInView() {
+    testing::TempDatabase temp(testing::sampleDraws(20));
+    Fixture f(temp);
+    f.page.show();
+    auto* list = f.find<QTreeWidget>("超级列表框_单条验证");
+    for (const char* typed : {"红1+1", "红2+2", "红3+3", "红4+4", "红5+5"}) {
+        f.find<QLineEdit>("编辑框_公式")->setText(QString::fromUtf8(typed));
+        f.click("按钮_验证公式2");
+        QTRY_VERIFY(!f.jobs.isBusy());
+        // The row just verified is in view, ticked.
+        QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
+        QCOMPARE(last->text(0), QString::fromUtf8(typed));
+        QCOMPARE(last->checkState(0), Qt::Checked);
+        QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(last)), typed);
+    }
+    // One verified by mistake is unticked: the others are stored.
+    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    f.click("按钮_添加公式");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(formulaTexts(temp.db()),
+             (std::vector<std::string>{"红1+1", "红3+3", "红4+4", "红5+5"}));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    }
+    f.click("按钮_添加公式");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(f.messages.texts().last(), QString("请勾选要存入公式库的公式"));
+    QCOMPARE(formulaTexts(temp.db()).size(), std::size_t{4});
 }
 
 QTEST_MAIN(FormulaPageTest)
