@@ -95,6 +95,10 @@ QString otherColourInitial(Ball ball) {
 struct StrategyRun {
     StrategyResult strategy;
     std::optional<StrategyMoney> money;
+    // With a ticket rule: the tickets each target buys, and why there is no money when there
+    // is none (targets over the cap, a wheel that could not be built, a stop).
+    std::string ticketsEstimate;
+    std::string moneyFault;
 };
 
 }  // namespace
@@ -497,29 +501,50 @@ void AnalysisPage::runStrategy() {
             if (!draws) {
                 return Error{draws.error()};
             }
+            auto strategy = runStrategyBacktest(formulas, **draws, settings, options);
+            if (!strategy) {
+                return Error{strategy.error()};
+            }
+            StrategyRun run{std::move(*strategy), std::nullopt, {}, {}};
             if (!money) {
-                auto strategy = runStrategyBacktest(formulas, **draws, settings, options);
-                if (!strategy) {
-                    return Error{strategy.error()};
-                }
-                return StrategyRun{std::move(*strategy), std::nullopt};
+                return run;
+            }
+            // The kill back-test stands whatever becomes of the money: the tickets each target
+            // would buy are shown before any is bought, and targets over the cap buy nothing.
+            const TicketsEstimate estimate = estimateTickets(run.strategy, *money);
+            run.ticketsEstimate = ticketsEstimateText(estimate);
+            context.toUi([this, words = fromStd(run.ticketsEstimate)] {
+                moneyVerdict_->setText(words + QStringLiteral("；") +
+                                       QString::fromUtf8(analysis_messages::kWorking));
+                moneyVerdict_->show();
+            });
+            if (!estimate.overCap.empty()) {
+                run.moneyFault = overCapTargetsText(estimate);
+                return run;
             }
             auto prizes = readAllPrizes(db);
             if (!prizes) {
-                return Error{prizes.error()};
+                run.moneyFault = prizes.error();
+                return run;
             }
-            auto both = runStrategyInMoney(formulas, **draws, settings, *prizes, *money, options);
-            if (!both) {
-                return Error{both.error()};
+            StrategyMoneyOptions replay;
+            replay.cancel = stop.get();
+            replay.progress = options.progress;
+            auto inMoney = strategyInMoney(run.strategy, **draws, *prizes, *money, replay);
+            if (!inMoney) {
+                run.moneyFault = inMoney.error();
+            } else {
+                run.money = std::move(*inMoney);
             }
-            return StrategyRun{std::move(both->strategy), std::move(both->money)};
+            return run;
         }();
         context.toUi([this, result = std::move(result)] {
             strategyButton_->setEnabled(true);
             stopButton_->setEnabled(false);
             strategyProgress_->hide();
             const bool inMoney = result && result->money;
-            moneyVerdict_->setVisible(inMoney);
+            const bool moneyAsked = result && !result->ticketsEstimate.empty();
+            moneyVerdict_->setVisible(moneyAsked);
             moneyView_->setVisible(inMoney);
             if (!result) {
                 verdict_->setText(fromStd(result.error()));
@@ -529,8 +554,12 @@ void AnalysisPage::runStrategy() {
                 // Beside the money chart the back-test's has half the width.
                 strategyView_->showChart(strategyChart(result->strategy, inMoney ? 3 : 6));
                 if (inMoney) {
-                    moneyVerdict_->setText(fromStd(result->money->verdict));
+                    moneyVerdict_->setText(fromStd(result->money->verdict) + QStringLiteral("\n") +
+                                           fromStd(result->ticketsEstimate));
                     moneyView_->showChart(moneyChart(cumulativeMoney(*result->money)));
+                } else if (moneyAsked) {
+                    moneyVerdict_->setText(fromStd(result->moneyFault) + QStringLiteral("\n") +
+                                           fromStd(result->ticketsEstimate));
                 }
             }
             emit chartDrawn(strategyView_->objectName());

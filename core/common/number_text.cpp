@@ -30,6 +30,20 @@ std::string integerText(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string groupedInteger(std::int64_t value) {
+    const auto magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return value < 0 ? "-" + text : text;
+}
+
 std::optional<std::int64_t> parseInteger(std::string_view text) {
     if (text.empty() || text.size() > 20) {
         return std::nullopt;

@@ -13,6 +13,9 @@ std::string realText(double value);
 // realText(value) appended to `out`.
 void appendRealText(std::string& out, double value);
 std::string integerText(std::int64_t value);
+// An integer with its digits in groups of three, as money and counts are shown to the player:
+// 34185280 → "34,185,280".
+std::string groupedInteger(std::int64_t value);
 
 // Whole number written in plain decimal, optional sign, nothing else; nullopt otherwise.
 std::optional<std::int64_t> parseInteger(std::string_view text);

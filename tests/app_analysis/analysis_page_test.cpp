@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -46,6 +47,7 @@ private slots:
     void strategyTakesAKind();
     void strategyInMoney();
     void aNewStrategyRunClearsTheLastCharts();
+    void targetsOverTheCapAreNamedBesideTheKillBacktest();
 };
 
 namespace {
@@ -397,6 +399,32 @@ void AnalysisPageTest::aNewStrategyRunClearsTheLastCharts() {
     QCOMPARE(f.find<QLabel>("标签_结论")->text(), QString("计算中…"));
     QTRY_VERIFY(f.idle());
     QVERIFY(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀号 20 期"));
+}
+
+// 全部组合 with every blue: most targets leave far more than 100,000 tickets. The kill back-test
+// is still shown, and the money line names the targets over the cap and the tickets each buys.
+void AnalysisPageTest::targetsOverTheCapAreNamedBesideTheKillBacktest() {
+    Fixture f;
+    QVERIFY(storePrizes(f.database, readPrizeCsv(STRIKEOUT_DATA "/ssq_prizes.csv").value()));
+    f.page->findChild<QTabWidget*>()->setCurrentIndex(2);
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.find<QSpinBox>("数值框_回测期数")->setValue(12);
+    f.find<QComboBox>("组合框_投注方式")->setCurrentText("全部组合");
+    QCOMPARE(f.find<QLineEdit>("编辑框_配号")->text(), QString("1-16"));
+    f.find<QPushButton>("按钮_策略回测")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 60000);
+    QVERIFY2(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀号 12 期"),
+             qPrintable(f.find<QLabel>("标签_结论")->text()));
+    QVERIFY(!f.view("图表_策略回测")->chart()->series().isEmpty());
+    auto* verdict = f.find<QLabel>("标签_投注结论");
+    QVERIFY(verdict->isVisible());
+    QVERIFY2(verdict->text().contains(QRegularExpression(
+                 "^有 \\d+ 期超过每期上限 100,000 注，没有按钱回测：20\\d{5} 要买 [\\d,]+ 注")),
+             qPrintable(verdict->text()));
+    QVERIFY2(verdict->text().contains("每期注数：最少 "), qPrintable(verdict->text()));
+    QVERIFY(!f.view("图表_投注金额")->isVisible());
+    QVERIFY(f.messages.shown.empty());
 }
 
 QTEST_MAIN(AnalysisPageTest)
