@@ -115,6 +115,7 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
+    connect(drawsPage_, &DrawsPage::drawsChanged, ticketsPage_, &TicketsPage::refillIssues);
     connect(analysisPage_, &AnalysisPage::libraryChanged, formulaPage_,
             &FormulaPage::libraryChanged);
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,8 +28,12 @@
 #include "app/tickets/tickets_chart.h"
 #include "core/analysis/analysis_messages.h"
 #include "core/common/game_rules.h"
+#include "core/common/number_text.h"
+#include "core/db/draw_table.h"
+#include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/result_numbers.h"
+#include "core/prizes/tickets_checked.h"
 #include "core/tickets/filter_truth.h"
 #include "core/tickets/number_pool.h"
 #include "core/tickets/ticket_plan.h"
@@ -39,6 +44,9 @@ namespace {
 
 // The most tickets the list holds; a larger plan shows its count and cost alone.
 constexpr std::int64_t kMostListed = 200'000;
+// The draws 组合框_对奖期号 offers, newest first.
+constexpr int kIssuesToCheck = 50;
+const QString kNoCheck = QStringLiteral("不对奖");
 
 QString numbersLine(const std::vector<int>& numbers) {
     QStringList parts;
@@ -149,6 +157,14 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     copy_ = button("按钮_复制", QStringLiteral("复制"));
     save_->setEnabled(false);
     copy_->setEnabled(false);
+    open_ = button("按钮_打开", QStringLiteral("打开…"));
+    open_->setToolTip(
+        QStringLiteral("读入注单文件（每行一注，如 01 05 12 18 25 33+07），列出其中的注"));
+    checkIssue_ = new QComboBox;
+    checkIssue_->setObjectName(QStringLiteral("组合框_对奖期号"));
+    checkIssue_->addItem(kNoCheck);
+    checkIssue_->setToolTip(
+        QStringLiteral("选一期开奖对奖：列出每注中了几个红球、蓝球，奖级和奖金"));
 
     auto* poolRow = new QHBoxLayout;
     poolRow->addWidget(new QLabel(QStringLiteral("红球")));
@@ -185,6 +201,8 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
 
     auto* listHead = new QHBoxLayout;
     listHead->addWidget(count_, 1);
+    listHead->addWidget(checkIssue_);
+    listHead->addWidget(open_);
     listHead->addWidget(copy_);
     listHead->addWidget(save_);
 
@@ -208,6 +226,18 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     connect(stopButton_, &QPushButton::clicked, this, &TicketsPage::stop);
     connect(save_, &QPushButton::clicked, this, &TicketsPage::askForFile);
     connect(copy_, &QPushButton::clicked, this, &TicketsPage::copyTickets);
+    connect(open_, &QPushButton::clicked, this, &TicketsPage::askForTicketFile);
+    refillIssues();
+    connect(checkIssue_, &QComboBox::activated, this, [this] {
+        if (tickets_.empty()) {
+            return;
+        }
+        if (checkIssue_->currentIndex() > 0) {
+            checkListed();
+        } else {
+            showTicketList(tickets_, blueChosen_);  // back to the plain list
+        }
+    });
     // A running search must not keep the program from ending.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,
@@ -217,6 +247,114 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
 
 TicketsPage::~TicketsPage() {
     stop_->request();
+}
+
+void TicketsPage::refillIssues() {
+    Database& db = services_.database;
+    services_.jobs.run<std::vector<std::string>>(
+        this,
+        [&db] {
+            auto issues = db.isOpen() ? latestIssues(db, kIssuesToCheck)
+                                      : Result<std::vector<std::string>>(Error{{}});
+            return issues ? *issues : std::vector<std::string>{};
+        },
+        [this](std::vector<std::string> issues) {
+            const QString chosen = checkIssue_->currentText();
+            checkIssue_->clear();
+            checkIssue_->addItem(kNoCheck);
+            for (const std::string& issue : issues) {
+                checkIssue_->addItem(fromStd(issue));
+            }
+            checkIssue_->setCurrentIndex(std::max(0, checkIssue_->findText(chosen)));
+        });
+}
+
+void TicketsPage::askForTicketFile() {
+    auto* dialog = new QFileDialog(this, QStringLiteral("打开注单"));
+    dialog->setObjectName(QStringLiteral("对话框_打开注单"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("注单 (*.txt);;所有文件 (*)"));
+    dressFileDialog(dialog);
+    connect(dialog, &QFileDialog::fileSelected, this, &TicketsPage::openFile);
+    dialog->open();
+}
+
+void TicketsPage::openFile(const QString& fileName) {
+    setBusy(true);
+    services_.jobs.run<Result<std::vector<Ticket>>>(
+        this, [path = fileName.toStdString()] { return ticketsOfFile(path); },
+        [this, fileName](Result<std::vector<Ticket>> read) {
+            setBusy(false);
+            if (!read) {
+                services_.messages.error(fromStd(read.error()));
+                emit fileOpened(false);
+                return;
+            }
+            tickets_ = std::move(*read);
+            blueChosen_ = true;
+            wheelInfo_->clear();
+            count_->setToolTip(QString());
+            count_->setText(
+                QStringLiteral("共 %1 注，%2 元（读自 %3）")
+                    .arg(fromStd(groupedInteger(static_cast<std::int64_t>(tickets_.size()))))
+                    .arg(fromStd(groupedInteger(
+                        static_cast<std::int64_t>(tickets_.size() * kGameRules.ticketPrice))))
+                    .arg(QFileInfo(fileName).fileName()));
+            showTicketList(tickets_, blueChosen_);
+            emit fileOpened(true);
+            if (checkIssue_->currentIndex() > 0) {
+                checkListed();
+            }
+        });
+}
+
+void TicketsPage::checkListed() {
+    if (!blueChosen_ || tickets_.empty()) {
+        return;
+    }
+    const std::string issue = checkIssue_->currentText().toStdString();
+    Database& db = services_.database;
+    services_.jobs.run<Result<std::vector<std::string>>>(
+        this,
+        [&db, issue, tickets = tickets_]() -> Result<std::vector<std::string>> {
+            auto draw = readDraw(db, issue);
+            if (!draw) {
+                return Error{draw.error()};
+            }
+            if (!*draw) {
+                return Error{"开奖记录里没有第 " + issue + " 期"};
+            }
+            auto prizes = readPrizes(db, issue);
+            if (!prizes) {
+                return Error{prizes.error()};
+            }
+            const TicketsChecked checked =
+                checkTickets(tickets, **draw, *prizes ? &**prizes : nullptr);
+            // The summary first, then one line a ticket.
+            std::vector<std::string> lines{
+                ticketsCheckedSummary(issue, tickets.size(), checked, true)};
+            for (std::size_t i = 0; i < tickets.size(); ++i) {
+                lines.push_back(ticketCheckLine(tickets[i], checked.checks[i]));
+            }
+            return lines;
+        },
+        [this, issue](Result<std::vector<std::string>> lines) {
+            if (!lines) {
+                services_.messages.error(fromStd(lines.error()));
+            } else if (checkIssue_->currentText().toStdString() == issue) {
+                count_->setText(fromStd(lines->front()));
+                count_->setToolTip(count_->text());
+                QString text;
+                for (std::size_t i = 1; i < lines->size(); ++i) {
+                    text += fromStd((*lines)[i]) + QLatin1Char('\n');
+                }
+                list_->setPlainText(text);
+            }
+            emit ticketsChecked();
+        });
 }
 
 void TicketsPage::setResultSources(ResultSource reds, ResultSource blues) {
@@ -465,6 +603,9 @@ void TicketsPage::makeTickets() {
             blueChosen_ = made->blueChosen;
             showTicketList(tickets_, blueChosen_);
             emit ticketsShown();
+            if (checkIssue_->currentIndex() > 0) {
+                checkListed();
+            }
         });
     });
 }
@@ -487,7 +628,7 @@ void TicketsPage::stop() {
 
 void TicketsPage::setBusy(bool busy) {
     for (QWidget* control :
-         std::initializer_list<QWidget*>{makeButton_, sharesButton_, fill_, save_, copy_}) {
+         std::initializer_list<QWidget*>{makeButton_, sharesButton_, fill_, save_, copy_, open_}) {
         control->setEnabled(!busy);
     }
     if (!busy) {

@@ -18,12 +18,15 @@
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <QtCharts/QChart>
 #include <QtCharts/QScatterSeries>
 
 #include "app/analysis/chart_view.h"
+#include "core/db/prize_csv.h"
+#include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
 #include "core/tickets/filter_truth.h"
 #include "core/tickets/wheel_check.h"
@@ -44,6 +47,7 @@ private slots:
     void aStopDuringALongWheelKeepsAProvedWheel();
     void noControlsOverlap();
     void aNewRunClearsTheLastTickets();
+    void aTicketFileIsOpenedAndCheckedAtAChosenDraw();
 };
 
 namespace {
@@ -54,6 +58,8 @@ struct Fixture {
         page = std::make_unique<TicketsPage>(services);
         page->resize(798, 560);
         page->show();
+        // The draws to check tickets against are listed first.
+        [[maybe_unused]] const bool listed = QTest::qWaitFor([this] { return !jobs.isBusy(); });
     }
     ~Fixture() {
         page.reset();
@@ -328,6 +334,49 @@ void TicketsPageTest::aNewRunClearsTheLastTickets() {
     QVERIFY(!f.find<QPushButton>("按钮_保存")->isEnabled());
     QVERIFY(shown.wait(10000));
     QCOMPARE(f.listed().size(), 7);
+}
+
+// 2026096 drew 1 4 16 22 26 31 + 4 and paid 8,348,282 元 for grade 1.
+void TicketsPageTest::aTicketFileIsOpenedAndCheckedAtAChosenDraw() {
+    Fixture f;
+    QVERIFY(storePrizes(f.database, readPrizeCsv(STRIKEOUT_DATA "/ssq_prizes.csv").value()));
+    auto* issue = f.find<QComboBox>("组合框_对奖期号");
+    QTRY_VERIFY(issue->count() > 1);
+    QCOMPARE(issue->currentText(), QString("不对奖"));
+    const auto folder = testing::makeTempFolder();
+    const auto write = [&folder](const char* name, const char* text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return QString::fromStdString((folder / name).string());
+    };
+    const QString good =
+        write("注单.txt", "01 04 16 22 26 31+04\r\n02,03,05,22,26,31|04\n07 08 09 10 11 12 04\n");
+    QSignalSpy opened(f.page.get(), &TicketsPage::fileOpened);
+    f.page->openFile(good);
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.last().first().toBool(), true);
+    QCOMPARE(f.listed(),
+             (QStringList{"01 04 16 22 26 31+04", "02 03 05 22 26 31+04", "07 08 09 10 11 12+04"}));
+    QVERIFY(f.find<QPushButton>("按钮_保存")->isEnabled());
+
+    QSignalSpy checked(f.page.get(), &TicketsPage::ticketsChecked);
+    issue->setCurrentIndex(issue->findText("2026096"));
+    emit issue->activated(issue->currentIndex());
+    QVERIFY(checked.wait(10000));
+    QCOMPARE(f.listed(),
+             (QStringList{"01 04 16 22 26 31+04  红球中 6 个，蓝球中：一等奖 8348282 元",
+                          "02 03 05 22 26 31+04  红球中 3 个，蓝球中：五等奖 10 元",
+                          "07 08 09 10 11 12+04  红球中 0 个，蓝球中：六等奖 5 元"}));
+    QCOMPARE(f.label("标签_注数"), QString("第 2026096 期：3 注，花费 6 元，中奖 8,348,297 元"));
+
+    // A file with a bad line lists nothing of it and names the file and the line.
+    const QString bad = write("坏.txt", "01 04 16 22 26 31+04\n01 02 03+04\n");
+    f.page->openFile(bad);
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.last().first().toBool(), false);
+    QVERIFY2(f.messages.texts().last().startsWith(bad + "：第 2 行"),
+             qPrintable(f.messages.texts().last()));
+    QCOMPARE(f.listed().size(), 3);
+    std::filesystem::remove_all(folder);
 }
 
 QTEST_MAIN(TicketsPageTest)
