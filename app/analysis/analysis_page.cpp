@@ -71,10 +71,11 @@ Ball ballOf(const QComboBox* box) {
     return box->currentIndex() == 1 ? Ball::Blue : Ball::Red;
 }
 
-// The words after the kill threshold: "条公式同杀才杀", or for picks "条公式同选才选".
+// The words after the kill threshold, with the comma that closes them (a label of its own
+// would stand a space apart): "条公式同杀才杀，", or for picks "条公式同选才选，".
 QString killAtWords(FormulaKind kind) {
-    return kind == FormulaKind::Pick ? QStringLiteral("条公式同选才选")
-                                     : QStringLiteral("条公式同杀才杀");
+    return kind == FormulaKind::Pick ? QStringLiteral("条公式同选才选，")
+                                     : QStringLiteral("条公式同杀才杀，");
 }
 
 // The ticket rules of the strategy in money, in the order of the list.
@@ -147,6 +148,7 @@ QWidget* AnalysisPage::buildLibraryTab() {
     librarySummary_ = new QLabel;
     librarySummary_->setObjectName(QStringLiteral("标签_公式库"));
     librarySummary_->setWordWrap(true);
+    librarySummary_->setToolTip(QString::fromUtf8(analysis_messages::kQValueTip));
     keepTwoLines(librarySummary_);
     auto* row = new QHBoxLayout;
     row->addWidget(libraryBall_);
@@ -268,7 +270,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     run->addWidget(killAt_);
     killAtWords_ = new QLabel(killAtWords(FormulaKind::Number));
     run->addWidget(killAtWords_);
-    run->addWidget(new QLabel(QStringLiteral("，回测最近")));
+    run->addWidget(new QLabel(QStringLiteral("回测最近")));
     run->addWidget(targets_);
     run->addWidget(new QLabel(QStringLiteral("期")));
     run->addStretch();
@@ -554,8 +556,8 @@ void AnalysisPage::runStrategy() {
                 // Beside the money chart the back-test's has half the width.
                 strategyView_->showChart(strategyChart(result->strategy, inMoney ? 3 : 6));
                 if (inMoney) {
-                    moneyVerdict_->setText(fromStd(result->money->verdict) + QStringLiteral("\n") +
-                                           fromStd(result->ticketsEstimate));
+                    moneyVerdict_->setText(fromStd(moneyVerdict(result->money->total, true)) +
+                                           QStringLiteral("\n") + fromStd(result->ticketsEstimate));
                     moneyView_->showChart(moneyChart(cumulativeMoney(*result->money)));
                 } else if (moneyAsked) {
                     moneyVerdict_->setText(fromStd(result->moneyFault) + QStringLiteral("\n") +

@@ -18,6 +18,7 @@
 #include "app/jobs/file_dialog.h"
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
+#include "core/prediction/formula_search.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/search_columns.h"
 #include "core/prediction/search_criteria.h"
@@ -171,7 +172,11 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.statisticsResult = build.make<ResultTextBox>("编辑框_统计结果");
     c.statistics = build.button("按钮_统计", "统计", "统计计算结果中每个号码出现的次数");
     c.lastCount = build.make<QLabel>("标签_最后几条");
+    c.lastCount->setToolTip(
+        QString::fromUtf8(kPassesTip.data(), static_cast<qsizetype>(kPassesTip.size())));
     c.total = build.make<QLabel>("标签_共几条");
+    c.total->setToolTip(
+        QString::fromUtf8(kCandidatesTip.data(), static_cast<qsizetype>(kCandidatesTip.size())));
     c.progress = build.make<QProgressBar>("进度条1");
     c.progress->hide();
 

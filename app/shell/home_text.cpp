@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include "app/shell/forum_address.h"
-
 namespace strikeout {
 namespace {
 
@@ -79,9 +77,8 @@ QString homeHtml(const HomeFacts& facts) {
                "括号和函数。算出的值折进 1–33（红球）或 1–16（蓝球），就是预计下一期"
                "<b>不会</b>开出的号码。例如 <code>红1+红2*3</code>、<code>(蓝+期号)%16</code>。</p>"
                "<h3>更新开奖记录</h3>"
-               "<p>每期开奖后到“开奖记录”页点“更新”；更新在后台进行，其他页照常可用。</p>"
-               "<p>项目主页：<a href=\"%2\">%2</a></p>")
-        .arg(stateHtml(facts), kProjectHome);
+               "<p>每期开奖后到“开奖记录”页点“更新”；更新在后台进行，其他页照常可用。</p>")
+        .arg(stateHtml(facts));
 }
 
 }  // namespace strikeout

@@ -156,6 +156,7 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     save_ = button("按钮_保存", QStringLiteral("保存…"));
     copy_ = button("按钮_复制", QStringLiteral("复制"));
     save_->setEnabled(false);
+    save_->setToolTip(QStringLiteral("先生成或打开注单"));
     copy_->setEnabled(false);
     open_ = button("按钮_打开", QStringLiteral("打开…"));
     open_->setToolTip(
@@ -592,11 +593,14 @@ void TicketsPage::makeTickets() {
             } else {
                 wheelInfo_->clear();
             }
-            QString count = QStringLiteral("共 %1 注，%2 元").arg(made->count).arg(made->cost);
+            QString count =
+                QStringLiteral("共 %1 注，%2 元")
+                    .arg(fromStd(groupedInteger(made->count)), fromStd(groupedInteger(made->cost)));
             if (!made->listed) {
                 count += QStringLiteral("（注数太多，不列出）");
             } else if (!made->blueChosen) {
-                count = QStringLiteral("共 %1 组红球（未选蓝球）").arg(made->count);
+                count = QStringLiteral("共 %1 组红球（未选蓝球）")
+                            .arg(fromStd(groupedInteger(made->count)));
             }
             count_->setText(count);
             tickets_ = std::move(made->tickets);
@@ -620,6 +624,11 @@ void TicketsPage::showTicketList(const std::vector<Ticket>& tickets, bool blueCh
     list_->setPlainText(text);
     save_->setEnabled(blueChosen && !tickets.empty());
     copy_->setEnabled(!tickets.empty());
+    // A greyed 保存… says why.
+    save_->setToolTip(tickets.empty() ? QStringLiteral("先生成或打开注单")
+                      : blueChosen    ? QStringLiteral("把注单存成文本文件，每行一注")
+                                   : QStringLiteral("没有选蓝球：列出的只是红球组合，不是完整的注，"
+                                                    "不能存成注单；填上蓝球再生成注单"));
 }
 
 void TicketsPage::stop() {

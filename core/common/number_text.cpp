@@ -30,6 +30,15 @@ std::string integerText(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string sharePercentText(std::int64_t part, std::int64_t whole) {
+    if (whole <= 0) {
+        return "0.00";
+    }
+    const std::int64_t hundredths = (part * 20000 + whole) / (2 * whole);
+    const std::string cents = integerText(hundredths % 100);
+    return integerText(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
 std::string groupedInteger(std::int64_t value) {
     const auto magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

@@ -303,7 +303,7 @@ void AnalysisPageTest::strategyTakesAKind() {
     f.find<QLineEdit>("编辑框_准确率")->setText("0");
     bool pickWords = false;
     for (const QLabel* label : f.page->findChildren<QLabel*>()) {
-        pickWords = pickWords || label->text() == "条公式同选才选";
+        pickWords = pickWords || label->text() == "条公式同选才选，";
     }
     QVERIFY(pickWords);
     f.find<QPushButton>("按钮_策略回测")->click();
@@ -366,7 +366,8 @@ void AnalysisPageTest::strategyInMoney() {
         }
     }
     // The cost line ends at the cost the verdict names.
-    const QString cost = verdict->text().section(' ', 1, 1);
+    // Money is written with thousands commas.
+    const QString cost = verdict->text().section(' ', 1, 1).remove(',');
     QCOMPARE(lines[0]->at(11).y(), cost.toDouble());
     expectReadableAxes(view->chart(), true);
     expectSaved(view);

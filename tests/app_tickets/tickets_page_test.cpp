@@ -25,6 +25,7 @@
 #include <QtCharts/QScatterSeries>
 
 #include "app/analysis/chart_view.h"
+#include "core/common/number_text.h"
 #include "core/db/prize_csv.h"
 #include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
@@ -48,6 +49,7 @@ private slots:
     void noControlsOverlap();
     void aNewRunClearsTheLastTickets();
     void aTicketFileIsOpenedAndCheckedAtAChosenDraw();
+    void moneyIsGroupedAndAGreyedSaveSaysWhy();
 };
 
 namespace {
@@ -279,7 +281,8 @@ void TicketsPageTest::aStopDuringALongWheelKeepsAProvedWheel() {
     QVERIFY(f.find<QProgressBar>("进度条_旋转矩阵")->isHidden());
     const auto count = static_cast<qsizetype>(f.page->tickets().size());
     QCOMPARE(f.listed().size(), count);
-    QCOMPARE(f.label("标签_注数"), QString("共 %1 注，%2 元").arg(count).arg(2 * count));
+    QCOMPARE(f.label("标签_注数"), QString::fromStdString("共 " + groupedInteger(count) + " 注，" +
+                                                          groupedInteger(2 * count) + " 元"));
     QVERIFY(f.find<QPushButton>("按钮_保存")->isEnabled());
 }
 
@@ -377,6 +380,25 @@ void TicketsPageTest::aTicketFileIsOpenedAndCheckedAtAChosenDraw() {
              qPrintable(f.messages.texts().last()));
     QCOMPARE(f.listed().size(), 3);
     std::filesystem::remove_all(folder);
+}
+
+void TicketsPageTest::moneyIsGroupedAndAGreyedSaveSaysWhy() {
+    Fixture f;
+    auto* save = f.find<QPushButton>("按钮_保存");
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!save->toolTip().isEmpty());
+    QSignalSpy shown(f.page.get(), &TicketsPage::ticketsShown);
+    // C(14,6) = 3003 red sets, each with two blues.
+    f.pool("1-14", "1,2");
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(f.label("标签_注数"), QString("共 6,006 注，12,012 元"));
+    QVERIFY(save->isEnabled());
+    f.pool("1-8", "");
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(10000));
+    QVERIFY(!save->isEnabled());
+    QVERIFY2(save->toolTip().contains("没有选蓝球"), qPrintable(save->toolTip()));
 }
 
 QTEST_MAIN(TicketsPageTest)
