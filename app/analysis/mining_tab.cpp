@@ -87,10 +87,12 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setColumnCount(kColumns);
-    list_->setHeaderLabels({QStringLiteral("公式"), QStringLiteral("训练准确率"),
-                            QStringLiteral("留出准确率"), QStringLiteral("训练p"),
-                            QStringLiteral("留出p"), QStringLiteral("留出对/期"),
-                            QStringLiteral("最长连错"), QStringLiteral("最长连对")});
+    // Two-line titles keep the figures' columns as narrow as the figures, so all of them fit
+    // beside the formula.
+    list_->setHeaderLabels({QStringLiteral("公式"), QStringLiteral("训练\n准确率"),
+                            QStringLiteral("留出\n准确率"), QStringLiteral("训练p"),
+                            QStringLiteral("留出p"), QStringLiteral("留出\n对/期"),
+                            QStringLiteral("训练\n最长连错"), QStringLiteral("训练\n最长连对")});
     const char* tips[] = {
         "挖掘出的公式；勾选后点“加入公式库”",
         "训练期判对的期数占判定期数的百分比（两位小数，四舍五入）",
@@ -157,7 +159,7 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     split->addWidget(view_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    split->setSizes({470, 320});
+    split->setSizes({510, 280});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settings);
     layout->addLayout(run);

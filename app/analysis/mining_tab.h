@@ -49,7 +49,7 @@ public:
         kColumns
     };
     // The formula column's width: a longer formula ends in "…".
-    static constexpr int kFormulaWidth = 130;
+    static constexpr int kFormulaWidth = 110;
 
 public slots:
     void start();      // 按钮_开始挖掘
