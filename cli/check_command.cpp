@@ -13,7 +13,7 @@
 #include "core/common/json_text.h"
 #include "core/db/draw_table.h"
 #include "core/db/prize_table.h"
-#include "core/prizes/ticket_check.h"
+#include "core/prizes/tickets_checked.h"
 
 namespace strikeout::cli {
 namespace {
@@ -49,17 +49,6 @@ std::string checkJson(const std::string& issue, const std::vector<Ticket>& ticke
     return out.str();
 }
 
-std::string checkLine(const Ticket& ticket, const TicketCheck& check) {
-    std::string line = ticketLine(ticket, TicketForm::Plus) + "  红球中 " +
-                       std::to_string(check.reds) + " 个，蓝球" + (check.blue ? "中" : "未中") +
-                       "：";
-    if (check.grade == 0) {
-        return line + "未中奖";
-    }
-    line += kPrizeGradeNames[static_cast<std::size_t>(check.grade - 1)];
-    return line + (check.amount ? " " + std::to_string(*check.amount) + " 元" : "，奖金不明");
-}
-
 int runCheck(const GlobalOptions& global, const CheckOptions& options) {
     const auto tickets = readTicketsOrTell(options.tickets);
     if (!tickets) {
@@ -82,33 +71,16 @@ int runCheck(const GlobalOptions& global, const CheckOptions& options) {
         return userError(prizes.error());
     }
     const DrawPrizes* paid = *prizes ? &**prizes : nullptr;
-    std::vector<TicketCheck> checks;
-    std::int64_t won = 0;
-    std::int64_t unknown = 0;
-    for (const Ticket& ticket : *tickets) {
-        checks.push_back(checkTicket(ticket, **draw, paid));
-        if (checks.back().grade > 0) {
-            won += checks.back().amount.value_or(0);
-            unknown += checks.back().amount ? 0 : 1;
-        }
-    }
-    const std::int64_t cost = static_cast<std::int64_t>(tickets->size()) * kGameRules.ticketPrice;
+    const TicketsChecked checked = checkTickets(*tickets, **draw, paid);
     if (options.json) {
-        std::cout << checkJson(options.issue, *tickets, checks, cost, won, unknown);
+        std::cout << checkJson(options.issue, *tickets, checked.checks, checked.cost, checked.won,
+                               checked.unknownAmounts);
         return kSuccess;
     }
     for (std::size_t i = 0; i < tickets->size(); ++i) {
-        std::cout << checkLine((*tickets)[i], checks[i]) << '\n';
+        std::cout << ticketCheckLine((*tickets)[i], checked.checks[i]) << '\n';
     }
-    std::cout << "第 " << options.issue << " 期：" << tickets->size() << " 注，花费 " << cost
-              << " 元，中奖 " << won << " 元";
-    if (unknown > 0) {
-        std::cout << "（另有 " << unknown << " 注奖金不明）";
-    }
-    if (!paid) {
-        std::cout << "；这一期没有奖金数据，三至六等奖按固定奖金计";
-    }
-    std::cout << '\n';
+    std::cout << ticketsCheckedSummary(options.issue, tickets->size(), checked) << '\n';
     return kSuccess;
 }
 

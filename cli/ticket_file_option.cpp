@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_support.h"
+#include "core/prizes/tickets_checked.h"
 
 namespace strikeout::cli {
 
@@ -15,13 +16,9 @@ void addTicketFileOption(CLI::App* command, std::string& path) {
 }
 
 std::optional<std::vector<Ticket>> readTicketsOrTell(const std::string& path) {
-    auto tickets = readTicketFile(path);
+    auto tickets = ticketsOfFile(path);
     if (!tickets) {
         userError(tickets.error());
-        return std::nullopt;
-    }
-    if (tickets->empty()) {
-        userError(path + "：文件里没有一注");
         return std::nullopt;
     }
     return std::move(*tickets);

@@ -57,6 +57,9 @@ QLineSeries* chanceLine(const QString& name) {
 
 // A count axis from 0 to at least `top`, with ticks at whole numbers 1, 2 or 5 times a power of
 // ten apart, never at fractions of a count.
+// Money from this sum on is drawn in 万元.
+constexpr double kTenThousandsFrom = 100000;
+
 void countAxis(QValueAxis* axis, double top) {
     const double wanted = std::max(1.0, top * 1.1) / 5;
     double magnitude = 1;
@@ -136,7 +139,8 @@ QChart* libraryChart(const LibraryChance& chance) {
 QString librarySummaryText(const LibraryChance& chance) {
     QString text =
         QStringLiteral(
-            "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；q<0.05（显著好于随机）的 %5 条")
+            "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；扣除碰巧之后仍显著好于随机"
+            "（q<0.05）的 %5 条")
             .arg(chance.formulas)
             .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"))
             .arg(chance.rejected)
@@ -223,7 +227,7 @@ QChart* strategyChart(const StrategyResult& result, int labels) {
 }
 
 QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
-    QChart* chart = newChart(QStringLiteral("累计花费与中奖（元）"));
+    QChart* chart = newChart(QStringLiteral("累计花费与中奖"));
     auto* cost = new QLineSeries;
     cost->setName(QStringLiteral("累计花费"));
     cost->setColor(kChance);
@@ -235,15 +239,20 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
     QLineSeries* expected = chanceLine(QStringLiteral("随机买同样多注平均中奖"));
     expected->setColor(kBlue);
     double top = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const MoneyPoint& p = points[i];
-        const auto x = static_cast<double>(i);
-        cost->append(x, static_cast<double>(p.cost));
-        won->append(x, static_cast<double>(p.won));
-        expected->append(x, p.expectedByChance);
+    for (const MoneyPoint& p : points) {
         top = std::max(
             {top, static_cast<double>(p.cost), static_cast<double>(p.won), p.expectedByChance});
     }
+    // Large sums are drawn in 万元, so no axis label is a long row of digits.
+    const double unit = top >= kTenThousandsFrom ? 10000.0 : 1.0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const MoneyPoint& p = points[i];
+        const auto x = static_cast<double>(i);
+        cost->append(x, static_cast<double>(p.cost) / unit);
+        won->append(x, static_cast<double>(p.won) / unit);
+        expected->append(x, p.expectedByChance / unit);
+    }
+    top /= unit;
     auto* x = new QCategoryAxis;
     x->setRange(-0.5, std::max(0.5, static_cast<double>(points.size()) - 0.5));
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -255,7 +264,7 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
     x->setTitleText(QStringLiteral("期号"));
     auto* y = new QValueAxis;
     countAxis(y, top);
-    y->setTitleText(QStringLiteral("元"));
+    y->setTitleText(unit > 1 ? QStringLiteral("万元") : QStringLiteral("元"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     roomForLastLabel(chart, x);

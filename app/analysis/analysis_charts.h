@@ -13,7 +13,7 @@ namespace strikeout {
 // Bars: the library's accuracies; line: the formulas expected per bin by chance.
 QChart* libraryChart(const LibraryChance& chance);
 
-// "2826 条红球公式，随机猜对 81.82%；q<0.05（显著好于随机）的 3 条".
+// "2826 条红球公式，随机猜对 81.82%；扣除碰巧之后仍显著好于随机（q<0.05）的 3 条".
 QString librarySummaryText(const LibraryChance& chance);
 
 // The moving accuracy of red and blue calls, each with its chance line.

@@ -17,6 +17,8 @@
 #include "app/analysis/mining_tab.h"
 #include "app/analysis/named_widgets.h"
 #include "app/jobs/progress_throttle.h"
+#include "core/analysis/analysis_messages.h"
+#include "core/analysis/chance_model.h"
 #include "core/analysis/library_chance.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/analysis/strategy_money.h"
@@ -69,10 +71,11 @@ Ball ballOf(const QComboBox* box) {
     return box->currentIndex() == 1 ? Ball::Blue : Ball::Red;
 }
 
-// The words after the kill threshold: "条公式同杀才杀", or for picks "条公式同选才选".
+// The words after the kill threshold, with the comma that closes them (a label of its own
+// would stand a space apart): "条公式同杀才杀，", or for picks "条公式同选才选，".
 QString killAtWords(FormulaKind kind) {
-    return kind == FormulaKind::Pick ? QStringLiteral("条公式同选才选")
-                                     : QStringLiteral("条公式同杀才杀");
+    return kind == FormulaKind::Pick ? QStringLiteral("条公式同选才选，")
+                                     : QStringLiteral("条公式同杀才杀，");
 }
 
 // The ticket rules of the strategy in money, in the order of the list.
@@ -93,6 +96,10 @@ QString otherColourInitial(Ball ball) {
 struct StrategyRun {
     StrategyResult strategy;
     std::optional<StrategyMoney> money;
+    // With a ticket rule: the tickets each target buys, and why there is no money when there
+    // is none (targets over the cap, a wheel that could not be built, a stop).
+    std::string ticketsEstimate;
+    std::string moneyFault;
 };
 
 }  // namespace
@@ -107,7 +114,9 @@ AnalysisPage::AnalysisPage(PageServices& services, QWidget* parent)
     tabs_->addTab(buildFormulaTab(), QStringLiteral("单条公式走势"));
     tabs_->addTab(buildStrategyTab(), QStringLiteral("策略回测"));
     tabs_->addTab(buildFrequencyTab(), QStringLiteral("号码频率"));
-    tabs_->addTab(new MiningTab(services_, history_), QStringLiteral("公式挖掘"));
+    auto* mining = new MiningTab(services_, history_);
+    tabs_->addTab(mining, QStringLiteral("公式挖掘"));
+    connect(mining, &MiningTab::formulasAdded, this, &AnalysisPage::libraryChanged);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_);
@@ -139,6 +148,7 @@ QWidget* AnalysisPage::buildLibraryTab() {
     librarySummary_ = new QLabel;
     librarySummary_->setObjectName(QStringLiteral("标签_公式库"));
     librarySummary_->setWordWrap(true);
+    librarySummary_->setToolTip(QString::fromUtf8(analysis_messages::kQValueTip));
     keepTwoLines(librarySummary_);
     auto* row = new QHBoxLayout;
     row->addWidget(libraryBall_);
@@ -260,7 +270,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     run->addWidget(killAt_);
     killAtWords_ = new QLabel(killAtWords(FormulaKind::Number));
     run->addWidget(killAtWords_);
-    run->addWidget(new QLabel(QStringLiteral("，回测最近")));
+    run->addWidget(new QLabel(QStringLiteral("回测最近")));
     run->addWidget(targets_);
     run->addWidget(new QLabel(QStringLiteral("期")));
     run->addStretch();
@@ -292,15 +302,20 @@ QWidget* AnalysisPage::buildStrategyTab() {
 
     connect(strategyBall_, &QComboBox::currentIndexChanged, this, [this](int index) {
         const Ball ball = index == 1 ? Ball::Blue : Ball::Red;
-        accuracy_->setText(fromStd(initialAccuracyText(ball)));
+        accuracy_->setText(fromStd(chanceAccuracyText(ball, kindOf(strategyKind_))));
         blueMode_->setEnabled(ball == Ball::Blue);
         otherColourWords_->setText(otherColourWords(ball));
         otherColour_->setText(otherColourInitial(ball));
     });
     connect(ticketRule_, &QComboBox::currentIndexChanged, this,
             [this](int index) { guarantee_->setEnabled(index > kAllCombinations); });
-    connect(strategyKind_, &QComboBox::currentIndexChanged, this,
-            [this] { killAtWords_->setText(killAtWords(kindOf(strategyKind_))); });
+    connect(strategyKind_, &QComboBox::currentIndexChanged, this, [this] {
+        const FormulaKind kind = kindOf(strategyKind_);
+        killAtWords_->setText(killAtWords(kind));
+        // Each kind is right by chance as often as its own chance accuracy.
+        const Ball ball = strategyBall_->currentIndex() == 1 ? Ball::Blue : Ball::Red;
+        accuracy_->setText(fromStd(chanceAccuracyText(ball, kind)));
+    });
     connect(strategyButton_, &QPushButton::clicked, this, &AnalysisPage::runStrategy);
     connect(stopButton_, &QPushButton::clicked, this, &AnalysisPage::stopStrategy);
     return tab;
@@ -463,8 +478,11 @@ void AnalysisPage::runStrategy() {
     stop_->clear();
     strategyProgress_->setRange(0, 0);
     strategyProgress_->show();
-    verdict_->clear();
+    verdict_->setText(QString::fromUtf8(analysis_messages::kWorking));
     moneyVerdict_->clear();
+    // The charts of the last run go at once: they do not describe this one.
+    strategyView_->showWorking();
+    moneyView_->showWorking();
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, settings, money, history = history_,
                                stop = stop_](JobContext& context) {
@@ -485,39 +503,65 @@ void AnalysisPage::runStrategy() {
             if (!draws) {
                 return Error{draws.error()};
             }
+            auto strategy = runStrategyBacktest(formulas, **draws, settings, options);
+            if (!strategy) {
+                return Error{strategy.error()};
+            }
+            StrategyRun run{std::move(*strategy), std::nullopt, {}, {}};
             if (!money) {
-                auto strategy = runStrategyBacktest(formulas, **draws, settings, options);
-                if (!strategy) {
-                    return Error{strategy.error()};
-                }
-                return StrategyRun{std::move(*strategy), std::nullopt};
+                return run;
+            }
+            // The kill back-test stands whatever becomes of the money: the tickets each target
+            // would buy are shown before any is bought, and targets over the cap buy nothing.
+            const TicketsEstimate estimate = estimateTickets(run.strategy, *money);
+            run.ticketsEstimate = ticketsEstimateText(estimate);
+            context.toUi([this, words = fromStd(run.ticketsEstimate)] {
+                moneyVerdict_->setText(words + QStringLiteral("；") +
+                                       QString::fromUtf8(analysis_messages::kWorking));
+                moneyVerdict_->show();
+            });
+            if (!estimate.overCap.empty()) {
+                run.moneyFault = overCapTargetsText(estimate);
+                return run;
             }
             auto prizes = readAllPrizes(db);
             if (!prizes) {
-                return Error{prizes.error()};
+                run.moneyFault = prizes.error();
+                return run;
             }
-            auto both = runStrategyInMoney(formulas, **draws, settings, *prizes, *money, options);
-            if (!both) {
-                return Error{both.error()};
+            StrategyMoneyOptions replay;
+            replay.cancel = stop.get();
+            replay.progress = options.progress;
+            auto inMoney = strategyInMoney(run.strategy, **draws, *prizes, *money, replay);
+            if (!inMoney) {
+                run.moneyFault = inMoney.error();
+            } else {
+                run.money = std::move(*inMoney);
             }
-            return StrategyRun{std::move(both->strategy), std::move(both->money)};
+            return run;
         }();
         context.toUi([this, result = std::move(result)] {
             strategyButton_->setEnabled(true);
             stopButton_->setEnabled(false);
             strategyProgress_->hide();
             const bool inMoney = result && result->money;
-            moneyVerdict_->setVisible(inMoney);
+            const bool moneyAsked = result && !result->ticketsEstimate.empty();
+            moneyVerdict_->setVisible(moneyAsked);
             moneyView_->setVisible(inMoney);
             if (!result) {
                 verdict_->setText(fromStd(result.error()));
+                strategyView_->showChart(new QChart);
             } else {
                 verdict_->setText(fromStd(result->strategy.summary.verdict));
                 // Beside the money chart the back-test's has half the width.
                 strategyView_->showChart(strategyChart(result->strategy, inMoney ? 3 : 6));
                 if (inMoney) {
-                    moneyVerdict_->setText(fromStd(result->money->verdict));
+                    moneyVerdict_->setText(fromStd(moneyVerdict(result->money->total, true)) +
+                                           QStringLiteral("\n") + fromStd(result->ticketsEstimate));
                     moneyView_->showChart(moneyChart(cumulativeMoney(*result->money)));
+                } else if (moneyAsked) {
+                    moneyVerdict_->setText(fromStd(result->moneyFault) + QStringLiteral("\n") +
+                                           fromStd(result->ticketsEstimate));
                 }
             }
             emit chartDrawn(strategyView_->objectName());

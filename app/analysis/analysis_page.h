@@ -45,6 +45,8 @@ public slots:
 signals:
     // A chart has been drawn again (or its job failed): for tests and the status line.
     void chartDrawn(const QString& chartName);
+    // Mined formulas were stored in the library.
+    void libraryChanged();
 
 private:
     QWidget* buildLibraryTab();

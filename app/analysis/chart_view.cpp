@@ -8,6 +8,7 @@
 
 #include "app/jobs/file_dialog.h"
 #include "app/jobs/page_services.h"
+#include "core/analysis/analysis_messages.h"
 #include "core/common/file_bytes.h"
 
 namespace strikeout {
@@ -28,6 +29,12 @@ void ChartView::showChart(QChart* chart) {
     QChart* old = this->chart();
     setChart(chart);
     delete old;
+}
+
+void ChartView::showWorking() {
+    auto* chart = new QChart;
+    chart->setTitle(QString::fromUtf8(analysis_messages::kWorking));
+    showChart(chart);
 }
 
 void ChartView::savePng(const QString& fileName) {

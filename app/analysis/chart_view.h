@@ -20,6 +20,9 @@ public:
     // Replaces the chart shown (the view owns it from now on).
     void showChart(QChart* chart);
 
+    // Replaces the chart with an empty one that says a new one is being worked out.
+    void showWorking();
+
     // Writes the chart as it is drawn now, whole or not at all (a failure is shown, naming the
     // file); `saved(ok)` follows once the file is written or refused.
     void savePng(const QString& fileName);

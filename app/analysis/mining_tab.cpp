@@ -18,6 +18,7 @@
 #include "app/analysis/mining_chart.h"
 #include "app/analysis/named_widgets.h"
 #include "app/jobs/progress_throttle.h"
+#include "core/analysis/analysis_messages.h"
 #include "core/analysis/significance_report.h"
 #include "core/common/number_text.h"
 #include "core/history/draw_history.h"
@@ -37,10 +38,6 @@ QSpinBox* spinBox(const char* name, int low, int high, int value, int width) {
     box->setValue(value);
     box->setFixedWidth(width);
     return box;
-}
-
-QString percent(double value) {
-    return QString::number(value, 'f', 2);
 }
 
 }  // namespace
@@ -78,6 +75,7 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     counts_->setObjectName(QStringLiteral("标签_挖掘统计"));
     verdict_ = new QLabel;
     verdict_->setObjectName(QStringLiteral("标签_挖掘结论"));
+    verdict_->setToolTip(QString::fromUtf8(analysis_messages::kQValueTip));
     // Sentences wrap onto further lines rather than run past the window's edge.
     for (QLabel* sentence : {counts_, verdict_}) {
         sentence->setWordWrap(true);
@@ -89,10 +87,25 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setColumnCount(kColumns);
-    list_->setHeaderLabels({QStringLiteral("公式"), QStringLiteral("训练准确率"),
-                            QStringLiteral("留出准确率"), QStringLiteral("训练p"),
-                            QStringLiteral("留出p"), QStringLiteral("留出对/期"),
-                            QStringLiteral("训练最高连错"), QStringLiteral("训练最高连对")});
+    // Two-line titles keep the figures' columns as narrow as the figures, so all of them fit
+    // beside the formula.
+    list_->setHeaderLabels({QStringLiteral("公式"), QStringLiteral("训练\n准确率"),
+                            QStringLiteral("留出\n准确率"), QStringLiteral("训练p"),
+                            QStringLiteral("留出p"), QStringLiteral("留出\n对/期"),
+                            QStringLiteral("训练\n最长连错"), QStringLiteral("训练\n最长连对")});
+    const char* tips[] = {
+        "挖掘出的公式；勾选后点“加入公式库”",
+        "训练期判对的期数占判定期数的百分比（两位小数，四舍五入）",
+        "留出的最近几期判对的期数占判定期数的百分比",
+        "训练期的 p 值：随机猜也能猜对这么多的概率，越小越不像碰巧",
+        "留出期的 p 值：随机猜也能猜对这么多的概率，越小越不像碰巧",
+        "留出的最近几期里判对的期数 / 判定的期数",
+        "训练期里最长的连错期数",
+        "训练期里最长的连对期数",
+    };
+    for (int i = 0; i < kColumns; ++i) {
+        list_->headerItem()->setToolTip(i, QString::fromUtf8(tips[i]));
+    }
     // The figures take the room they need; the formula column keeps its width (the player may
     // drag it wider) and a longer formula ends in "…", its whole text being the row's tooltip,
     // so the hold-out columns beside it stay in view.
@@ -109,7 +122,12 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     settings->addWidget(ball_);
     settings->addWidget(kind_);
     settings->addWidget(blueMode_);
-    settings->addWidget(new QLabel(QStringLiteral("叶子数至多")));
+    auto* leavesWords = new QLabel(QStringLiteral("公式项数至多"));
+    const QString leavesTip =
+        QStringLiteral("一个公式里数字和号码加起来至多几个，例如 红1+红2*3 有 3 项");
+    leavesWords->setToolTip(leavesTip);
+    leaves_->setToolTip(leavesTip);
+    settings->addWidget(leavesWords);
     settings->addWidget(leaves_);
     settings->addWidget(new QLabel(QStringLiteral("生成")));
     settings->addWidget(count_);
@@ -141,7 +159,7 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     split->addWidget(view_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    split->setSizes({470, 320});
+    split->setSizes({510, 280});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settings);
     layout->addLayout(run);
@@ -187,7 +205,10 @@ void MiningTab::start() {
     progress_->setRange(0, 0);
     progress_->show();
     counts_->clear();
-    verdict_->clear();
+    verdict_->setText(QString::fromUtf8(analysis_messages::kWorking));
+    // The last run's formulas and chart go at once: they do not describe this one.
+    list_->clear();
+    view_->showWorking();
     Database& db = services_.database;
     services_.jobs.post(
         this, [this, &db, settings, history = history_, stop = stop_](JobContext& context) {
@@ -233,15 +254,14 @@ void MiningTab::showResult(const MiningResult& result) {
         row->setToolTip(kFormula, fromStd(mined.formula));
         row->setCheckState(kFormula, Qt::Unchecked);
         // The exact share of right training calls, as the hold-out's and the chart's.
-        row->setText(
-            kTrainAccuracy,
-            percent(mined.trainCalls > 0 ? 100.0 * mined.trainRight / mined.trainCalls : 0));
+        row->setText(kTrainAccuracy, fromStd(sharePercentText(mined.trainRight, mined.trainCalls)));
         row->setText(kTrainLongestWrong, QString::number(mined.train.longestWrong));
         row->setText(kTrainLongestRight, QString::number(mined.train.longestRight));
         row->setText(kTrainP, fromStd(probabilityText(mined.trainPValue)));
         row->setText(kHoldoutRight,
                      QStringLiteral("%1/%2").arg(mined.holdout.right).arg(mined.holdout.calls));
-        row->setText(kHoldoutAccuracy, percent(mined.holdout.accuracy));
+        row->setText(kHoldoutAccuracy,
+                     fromStd(sharePercentText(mined.holdout.right, mined.holdout.calls)));
         row->setText(kHoldoutP, fromStd(probabilityText(mined.holdout.pValue)));
         rows << row;
     }
@@ -281,6 +301,9 @@ void MiningTab::addTicked() {
                 services_.messages.error(fromStd(added.error()));
             } else {
                 services_.messages.notice(fromStd(minedAdditionText(*added)));
+                if (added->added > 0) {
+                    emit formulasAdded();
+                }
             }
             emit addDone();
         });

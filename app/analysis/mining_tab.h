@@ -49,7 +49,7 @@ public:
         kColumns
     };
     // The formula column's width: a longer formula ends in "…".
-    static constexpr int kFormulaWidth = 130;
+    static constexpr int kFormulaWidth = 110;
 
 public slots:
     void start();      // 按钮_开始挖掘
@@ -61,6 +61,8 @@ signals:
     void miningDone();
     // The ticked formulas have been added (or refused) and the user told so.
     void addDone();
+    // Formulas were stored in the library.
+    void formulasAdded();
 
 private:
     void showResult(const MiningResult& result);

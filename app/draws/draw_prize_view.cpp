@@ -1,5 +1,6 @@
 #include "app/draws/draw_prize_view.h"
 
+#include "core/common/number_text.h"
 #include "core/prizes/prize_rules.h"
 
 namespace strikeout {
@@ -12,15 +13,7 @@ std::string known(const std::optional<std::int64_t>& value) {
 }  // namespace
 
 std::string groupedNumber(std::int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) {
-            text += ',';
-        }
-        text += digits[i];
-    }
-    return value < 0 ? "-" + text : text;
+    return groupedInteger(value);
 }
 
 DrawPrizeView drawPrizeView(const std::optional<DrawPrizes>& prizes) {

@@ -398,7 +398,10 @@ void DrawsPage::addEntry(const DrawEntry& entry, bool askRedOrder) {
             messages.error(fromStd(invalidEntryMessage(stored.why)));
             return;
         }
-        if (const QString text = fromStd(entryMessage(stored.outcome)); !text.isEmpty()) {
+        const QString text = fromStd(entryMessage(stored.outcome));
+        // The status line no longer holds the fault of an earlier try.
+        messages.status(text);
+        if (!text.isEmpty()) {
             messages.notice(text);
         }
         self->view();  // the list starts again at the newest stored draw
@@ -561,6 +564,7 @@ void DrawsPage::deleteAnswered(const QString& issue) {
             if (deleted) {
                 self->view();
                 emit self->drawsChanged();
+                self->services_.messages.status(fromStd(kDeletedMessage));
                 self->services_.messages.notice(fromStd(kDeletedMessage));
             }
         });

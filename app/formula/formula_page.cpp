@@ -36,6 +36,7 @@ const QString kVerifyFirst = QStringLiteral("请先验证公式");
 const QString kFormulaError = QString::fromUtf8(backtest_messages::kFormulaError);
 const QString kDatabaseError = QStringLiteral("数据库错误：");
 const QString kMoreRejected = QStringLiteral("……共%1条公式错误");
+const QString kLoadedWhere = QString::fromUtf8(backtest_messages::kLoadedWhere);
 
 // Items and rows reach the lists in slices, so a library of any size keeps the window
 // responsive and the progress bar moving.
@@ -102,7 +103,7 @@ FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
       history_(services.history) {
     setObjectName(QStringLiteral("窗口_公式管理"));
     resize(798, 540);
-    connect(controls_.loadButton, &QPushButton::clicked, this, &FormulaPage::loadLibrary);
+    connect(controls_.loadButton, &QPushButton::clicked, this, [this] { loadLibrary(true); });
     connect(controls_.verifyButton, &QPushButton::clicked, this, &FormulaPage::verifyLibrary);
     connect(controls_.singleVerifyButton, &QPushButton::clicked, this, &FormulaPage::verifySingle);
     connect(controls_.addButton, &QPushButton::clicked, this, &FormulaPage::addVerified);
@@ -144,11 +145,11 @@ void FormulaPage::showRejected(const std::string& reason) {
     services_.messages.error(kFormulaError + fromStd(reason));
 }
 
-void FormulaPage::loadLibrary() {
+void FormulaPage::loadLibrary(bool explain) {
     // Shown at the click, even when the load has to wait for a job still running.
     controls_.loadStatus->setText(kStartLoading);
     Database& db = services_.database;
-    services_.jobs.post(this, [this, &db](JobContext& context) {
+    services_.jobs.post(this, [this, &db, explain](JobContext& context) {
         const std::vector<LibraryFormula> formulas = libraryFormulas(db);
         const int total = static_cast<int>(formulas.size());
         context.toUi([this, total] {
@@ -172,13 +173,24 @@ void FormulaPage::loadLibrary() {
                 controls_.progress->setValue(done);
             });
         }
-        context.toUi([this, total] {
+        context.toUi([this, total, explain] {
             controls_.progress->hide();
             controls_.formulaList->setCurrentIndex(0);
             controls_.loadStatus->setText(kLoadedPrefix + QString::number(total) + kLoadedSuffix);
+            controls_.loadStatus->setToolTip(kLoadedWhere);
+            if (explain) {
+                services_.messages.status(kLoadedWhere);
+            }
             controls_.verifyButton->setEnabled(true);
         });
     });
+}
+
+void FormulaPage::libraryChanged() {
+    // Only a list already loaded is read again; before the first load it says nothing to update.
+    if (controls_.verifyButton->isEnabled()) {
+        loadLibrary(false);
+    }
 }
 
 void FormulaPage::verifyLibrary() {
@@ -323,7 +335,10 @@ void FormulaPage::verifySingle() {
             if (controls_.formulaEdit->text() == typed) {
                 controls_.formulaEdit->clear();
             }
-            controls_.singleList->addTopLevelItem(verifiedRow(*result));
+            QTreeWidgetItem* row = verifiedRow(*result);
+            controls_.singleList->addTopLevelItem(row);
+            // The list is three rows high: the row just verified comes into view.
+            controls_.singleList->scrollToItem(row);
             services_.messages.status(
                 QStringLiteral("已验证：") + shownFormula(result->formula, result->kind) +
                 QStringLiteral("  ") + QString::fromStdString(significanceStatus(*result)) +
@@ -339,10 +354,18 @@ void FormulaPage::addVerified() {
     }
     std::vector<VerifiedFormula> formulas;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (const BacktestResult* result = verifiedResult(*list->topLevelItem(i))) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        if (row->checkState(0) != Qt::Checked) {
+            continue;  // unticked: a formula verified by mistake, say
+        }
+        if (const BacktestResult* result = verifiedResult(*row)) {
             formulas.push_back(
                 {.formula = result->formula, .red = result->red, .kind = result->kind});
         }
+    }
+    if (formulas.empty()) {
+        services_.messages.notice(QString::fromUtf8(backtest_messages::kTickToAdd));
+        return;
     }
     const int count = static_cast<int>(formulas.size());
     Database& db = services_.database;
@@ -355,6 +378,9 @@ void FormulaPage::addVerified() {
                 return;
             }
             services_.messages.status(addedFormulasText(*added, count));
+            if (*added > 0) {
+                libraryChanged();
+            }
         });
 }
 

@@ -29,9 +29,15 @@ public:
     explicit FormulaPage(PageServices& services, QWidget* parent = nullptr);
     ~FormulaPage() override;
 
+public slots:
+    // Formulas were added to the library (here or elsewhere): a loaded list and its count are
+    // read again.
+    void libraryChanged();
+
 private:
     void showFormulaMenu(QTreeWidget* list, const QPoint& at);
-    void loadLibrary();    // 按钮_加载公式
+    // 按钮_加载公式; `explain`: the status line says where the formulas went.
+    void loadLibrary(bool explain);
     void verifyLibrary();  // 按钮_验证公式: the chosen formula, or all for "全部"
     void verifyOne(const LibraryFormula& formula);
     void verifyAllFormulas(std::vector<LibraryFormula> formulas);

@@ -137,8 +137,8 @@ FormulaPageControls buildFormulaPageControls(QWidget* page) {
                        "定胆：值折合成的号码下期会出"));
     c.singleVerifyButton = button(add, "按钮_验证公式2", "验证公式", {452, 8, 60, 25},
                                   "用全部开奖记录回测输入的公式（在输入框里按回车也可）");
-    c.addButton =
-        button(add, "按钮_添加公式", "添加公式", {520, 8, 60, 25}, "把下面验证过的公式存入公式库");
+    c.addButton = button(add, "按钮_添加公式", "添加公式", {520, 8, 60, 25},
+                         "把下面勾选的验证过的公式存入公式库（验证后默认勾选）");
     c.singleList = reportList(add, "超级列表框_单条验证", {0, 37, 590, 63}, kStatisticsColumns);
 
     QFrame* library = frame(page, "外形框2", {6, 125, 592, 384});

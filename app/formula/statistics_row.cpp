@@ -14,7 +14,10 @@ public:
     static constexpr int kType = QTreeWidgetItem::UserType + 1;
 
     explicit VerifiedRow(BacktestResult result)
-        : QTreeWidgetItem(statisticsRowTexts(result), kType), result_(std::move(result)) {}
+        : QTreeWidgetItem(statisticsRowTexts(result), kType), result_(std::move(result)) {
+        // Ticked: 添加公式 stores it unless the player unticks it.
+        setCheckState(0, Qt::Checked);
+    }
 
     const BacktestResult& result() const { return result_; }
 

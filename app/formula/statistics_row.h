@@ -18,7 +18,8 @@ QStringList statisticsRowTexts(const BacktestResult& result);
 // two decimals), "—" where unknown.
 QStringList libraryRowTexts(const BacktestResult& result);
 
-// A row that keeps the result it shows, so the formula can be stored as it was verified.
+// A row that keeps the result it shows, so the formula can be stored as it was verified; it
+// starts ticked.
 QTreeWidgetItem* verifiedRow(BacktestResult result);
 
 // The result a verifiedRow keeps; null for any other row.

@@ -18,7 +18,9 @@
 #include "app/jobs/file_dialog.h"
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
+#include "core/prediction/formula_search.h"
 #include "core/prediction/page_choices.h"
+#include "core/prediction/search_columns.h"
 #include "core/prediction/search_criteria.h"
 
 namespace strikeout {
@@ -133,6 +135,9 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.accuracyLabel->setText(QStringLiteral("准确率"));
     c.accuracySign = build.dropDown("组合框_符号", kSignTexts);
     c.accuracy = build.edit("编辑框_准确率", initialAccuracyText(ball));
+    // The blue threshold compares the single-number accuracy in every mode.
+    c.accuracy->setToolTip(QString::fromStdString(accuracyColumnTip(
+        ball, ball == Ball::Blue ? std::optional(BlueMode::Parity) : std::nullopt)));
     c.runKind = build.dropDown("组合框_对错", kRunKindTexts);
     c.count = build.edit("编辑框_次数", "1");
     c.longestRun = build.dropDown("组合框_最高对错", kLongestRunTexts);
@@ -151,7 +156,7 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.stop = build.button("按钮_停止", "停止搜索", "停止正在进行的搜索，已找到的公式保留在列表中");
     c.stop->setEnabled(false);
     c.results = build.make<QTableWidget>("超级列表框_公式结果");
-    setUpResultList(c.results);
+    setUpResultList(c.results, ball);
     c.selectAll = build.button("按钮_全选", "全选", "勾选列表中的全部公式");
     c.invert = build.button("按钮_反选", "反选", "勾选未勾的公式，取消已勾的公式");
     c.clearChecks = build.button("按钮_取消", "取消选择", "取消全部勾选");
@@ -167,7 +172,11 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.statisticsResult = build.make<ResultTextBox>("编辑框_统计结果");
     c.statistics = build.button("按钮_统计", "统计", "统计计算结果中每个号码出现的次数");
     c.lastCount = build.make<QLabel>("标签_最后几条");
+    c.lastCount->setToolTip(
+        QString::fromUtf8(kPassesTip.data(), static_cast<qsizetype>(kPassesTip.size())));
     c.total = build.make<QLabel>("标签_共几条");
+    c.total->setToolTip(
+        QString::fromUtf8(kCandidatesTip.data(), static_cast<qsizetype>(kCandidatesTip.size())));
     c.progress = build.make<QProgressBar>("进度条1");
     c.progress->hide();
 

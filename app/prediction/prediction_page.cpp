@@ -24,6 +24,7 @@
 #include "app/prediction/live_choice.h"
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
+#include "core/analysis/chance_model.h"
 #include "core/analysis/search_chance.h"
 #include "core/backtest/backtest_report.h"
 #include "core/common/run_statistics.h"
@@ -34,6 +35,7 @@
 #include "core/prediction/result_computation.h"
 #include "core/prediction/result_statistics.h"
 #include "core/prediction/search_criteria.h"
+#include "core/prediction/search_shortfall.h"
 
 namespace strikeout {
 namespace {
@@ -161,6 +163,12 @@ void PredictionPage::connectControls() {
         services_.messages.status(
             QStringLiteral("期号已改变：列表的当前连对、连错属于原来的期号，已清空，请重新搜索"));
     });
+    // Each kind is right by chance as often as its own chance accuracy: the threshold follows.
+    connect(ui_.kind, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (const auto kind = choiceOf(kFormulaKindChoices, name.toStdString())) {
+            ui_.accuracy->setText(qText(chanceAccuracyText(ball_, *kind)));
+        }
+    });
     if (ui_.blueMode != nullptr) {
         connect(ui_.blueMode, &QComboBox::currentTextChanged, this, [this](const QString& mode) {
             choice_->setBlueMode(choiceOf(kBlueModeChoices, mode.toStdString()));
@@ -239,6 +247,7 @@ void PredictionPage::startSearch() {
     settings.runKind = *runKind;
     settings.blueMode = blueModeOf(ui_.blueMode);
     services_.messages.status(criteriaFault);
+    showAccuracyTitle(ui_.results, ball_, settings.blueMode);
 
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, settings, criteriaFault, stop = stop_, history = history_,
@@ -314,10 +323,18 @@ void PredictionPage::startSearch() {
         };
         const SearchOutcome outcome = runFormulaSearch(db, *draws, settings, *stop, events);
         flushRows();
-        const QString status =
-            qText(kPassesPrefix) + QString::number(outcome.passes) + QStringLiteral("，") +
-            QString::fromStdString(
-                passesByChanceText(passesByChance(outcome.candidates, settings)));
+        QString status = qText(kPassesPrefix) + QString::number(outcome.passes) +
+                         QStringLiteral("，") +
+                         QString::fromStdString(
+                             passesByChanceText(passesByChance(outcome.candidates, settings)));
+        // A search that passed nothing says which criterion left the formulas out.
+        if (outcome.passes == 0 && outcome.end == SearchEnd::Completed && settings.criteria) {
+            if (const auto shortfall =
+                    searchShortfall(db, settings.ball, *settings.criteria, outcome)) {
+                status = QString::fromStdString(shortfallText(*shortfall, settings)) +
+                         QStringLiteral("；") + status;
+            }
+        }
         // Criteria that could not be read keep their explanation on the status line.
         context.toUi([this, outcome, status, criteriaFault] {
             if (criteriaFault.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "app/jobs/column_tips.h"
 #include "core/backtest/backtest_report.h"
 #include "core/common/run_statistics.h"
+#include "core/prediction/search_columns.h"
 
 namespace strikeout {
 namespace {
@@ -30,10 +31,13 @@ constexpr std::array<Column, 8> kColumns = {{
 
 // The columns a formula list file holds: the formula and its five statistics.
 constexpr int kListFileColumns = 6;
+constexpr int kAccuracyColumn = 1;
+constexpr int kCurrentWrongColumn = 4;
+constexpr int kCurrentRightColumn = 5;
 
 }  // namespace
 
-void setUpResultList(QTableWidget* list) {
+void setUpResultList(QTableWidget* list, Ball ball) {
     list->setColumnCount(static_cast<int>(kColumns.size()));
     QStringList titles;
     for (const Column& column : kColumns) {
@@ -44,6 +48,13 @@ void setUpResultList(QTableWidget* list) {
     for (int i = 0; i < list->columnCount(); ++i) {
         list->horizontalHeaderItem(i)->setToolTip(columnTip(titles[i]));
     }
+    // The current runs are counted within the search's look-back window only.
+    list->horizontalHeaderItem(kCurrentWrongColumn)
+        ->setToolTip(QString::fromStdString(currentRunColumnTip(ball, RunKind::Wrong)));
+    list->horizontalHeaderItem(kCurrentRightColumn)
+        ->setToolTip(QString::fromStdString(currentRunColumnTip(ball, RunKind::Right)));
+    showAccuracyTitle(list, ball,
+                      ball == Ball::Blue ? std::optional(BlueMode::SingleNumber) : std::nullopt);
     for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
         list->setColumnWidth(i, kColumns[static_cast<std::size_t>(i)].width);
     }
@@ -58,6 +69,13 @@ void setUpResultList(QTableWidget* list) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setWordWrap(false);
+}
+
+void showAccuracyTitle(QTableWidget* list, Ball ball, std::optional<BlueMode> mode) {
+    const std::string_view title = accuracyColumnTitle(ball, mode);
+    QTableWidgetItem* header = list->horizontalHeaderItem(kAccuracyColumn);
+    header->setText(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    header->setToolTip(QString::fromStdString(accuracyColumnTip(ball, mode)));
 }
 
 void appendResultRow(QTableWidget* list, const std::vector<std::string>& cells) {

@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "core/calls/call_rule.h"
 
 class QTableWidget;
 
@@ -14,8 +17,12 @@ namespace strikeout {
 
 // Columns "公式", "准确率", "最高连错", "最高连对", "当前连错", "当前连对" (widths 280 and
 // 70), then the forward record's "加入后" and "加入后准确率"; grid lines, full-row single
-// selection, clickable headers, cells not editable.
-void setUpResultList(QTableWidget* list);
+// selection, clickable headers, cells not editable; the headers' tips are those of a search on
+// the page of this colour.
+void setUpResultList(QTableWidget* list, Ball ball);
+
+// Titles the accuracy column for what a search in this blue mode lists (none: red).
+void showAccuracyTitle(QTableWidget* list, Ball ball, std::optional<BlueMode> mode);
 
 // Appends an unchecked row; cells beyond the last column are dropped, missing ones stay empty.
 void appendResultRow(QTableWidget* list, const std::vector<std::string>& cells);

@@ -11,7 +11,6 @@
 #include "app/formula/formula_page.h"
 #include "app/jobs/job_failures.h"
 #include "app/prediction/prediction_page.h"
-#include "app/shell/forum_address.h"
 #include "app/shell/forum_page.h"
 #include "app/shell/tab_icons.h"
 #include "app/tickets/tickets_icon.h"
@@ -62,8 +61,8 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
         messages.show(Message{
             QStringLiteral("Strikeout 双色球杀号公式 %1\n\n"
                            "用公式杀号：回测公式、搜索公式库、计算下一期要杀的号码，"
-                           "并与随机比较。\n\n许可证：GPL-3.0-or-later\n项目主页：%2")
-                .arg(QString::fromUtf8(programVersion()), kProjectHome),
+                           "并与随机比较。\n\n许可证：GPL-3.0-or-later")
+                .arg(QString::fromUtf8(programVersion())),
             MessageIcon::Information, MessageButtons::Ok, QStringLiteral("关于 Strikeout")});
     });
     connect(mainMenu_->addAction(QStringLiteral("帮助")), &QAction::triggered, this,
@@ -115,6 +114,9 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
+    connect(drawsPage_, &DrawsPage::drawsChanged, ticketsPage_, &TicketsPage::refillIssues);
+    connect(analysisPage_, &AnalysisPage::libraryChanged, formulaPage_,
+            &FormulaPage::libraryChanged);
 }
 
 // The guide is the home page's: its tab comes to the front at the guide's first heading.

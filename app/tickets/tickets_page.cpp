@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,9 +26,14 @@
 #include "app/jobs/file_dialog.h"
 #include "app/jobs/progress_throttle.h"
 #include "app/tickets/tickets_chart.h"
+#include "core/analysis/analysis_messages.h"
 #include "core/common/game_rules.h"
+#include "core/common/number_text.h"
+#include "core/db/draw_table.h"
+#include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/result_numbers.h"
+#include "core/prizes/tickets_checked.h"
 #include "core/tickets/filter_truth.h"
 #include "core/tickets/number_pool.h"
 #include "core/tickets/ticket_plan.h"
@@ -38,6 +44,9 @@ namespace {
 
 // The most tickets the list holds; a larger plan shows its count and cost alone.
 constexpr std::int64_t kMostListed = 200'000;
+// The draws 组合框_对奖期号 offers, newest first.
+constexpr int kIssuesToCheck = 50;
+const QString kNoCheck = QStringLiteral("不对奖");
 
 QString numbersLine(const std::vector<int>& numbers) {
     QStringList parts;
@@ -147,7 +156,16 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     save_ = button("按钮_保存", QStringLiteral("保存…"));
     copy_ = button("按钮_复制", QStringLiteral("复制"));
     save_->setEnabled(false);
+    save_->setToolTip(QStringLiteral("先生成或打开注单"));
     copy_->setEnabled(false);
+    open_ = button("按钮_打开", QStringLiteral("打开…"));
+    open_->setToolTip(
+        QStringLiteral("读入注单文件（每行一注，如 01 05 12 18 25 33+07），列出其中的注"));
+    checkIssue_ = new QComboBox;
+    checkIssue_->setObjectName(QStringLiteral("组合框_对奖期号"));
+    checkIssue_->addItem(kNoCheck);
+    checkIssue_->setToolTip(
+        QStringLiteral("选一期开奖对奖：列出每注中了几个红球、蓝球，奖级和奖金"));
 
     auto* poolRow = new QHBoxLayout;
     poolRow->addWidget(new QLabel(QStringLiteral("红球")));
@@ -184,6 +202,8 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
 
     auto* listHead = new QHBoxLayout;
     listHead->addWidget(count_, 1);
+    listHead->addWidget(checkIssue_);
+    listHead->addWidget(open_);
     listHead->addWidget(copy_);
     listHead->addWidget(save_);
 
@@ -207,6 +227,18 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     connect(stopButton_, &QPushButton::clicked, this, &TicketsPage::stop);
     connect(save_, &QPushButton::clicked, this, &TicketsPage::askForFile);
     connect(copy_, &QPushButton::clicked, this, &TicketsPage::copyTickets);
+    connect(open_, &QPushButton::clicked, this, &TicketsPage::askForTicketFile);
+    refillIssues();
+    connect(checkIssue_, &QComboBox::activated, this, [this] {
+        if (tickets_.empty()) {
+            return;
+        }
+        if (checkIssue_->currentIndex() > 0) {
+            checkListed();
+        } else {
+            showTicketList(tickets_, blueChosen_);  // back to the plain list
+        }
+    });
     // A running search must not keep the program from ending.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this,
@@ -216,6 +248,114 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
 
 TicketsPage::~TicketsPage() {
     stop_->request();
+}
+
+void TicketsPage::refillIssues() {
+    Database& db = services_.database;
+    services_.jobs.run<std::vector<std::string>>(
+        this,
+        [&db] {
+            auto issues = db.isOpen() ? latestIssues(db, kIssuesToCheck)
+                                      : Result<std::vector<std::string>>(Error{{}});
+            return issues ? *issues : std::vector<std::string>{};
+        },
+        [this](std::vector<std::string> issues) {
+            const QString chosen = checkIssue_->currentText();
+            checkIssue_->clear();
+            checkIssue_->addItem(kNoCheck);
+            for (const std::string& issue : issues) {
+                checkIssue_->addItem(fromStd(issue));
+            }
+            checkIssue_->setCurrentIndex(std::max(0, checkIssue_->findText(chosen)));
+        });
+}
+
+void TicketsPage::askForTicketFile() {
+    auto* dialog = new QFileDialog(this, QStringLiteral("打开注单"));
+    dialog->setObjectName(QStringLiteral("对话框_打开注单"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("注单 (*.txt);;所有文件 (*)"));
+    dressFileDialog(dialog);
+    connect(dialog, &QFileDialog::fileSelected, this, &TicketsPage::openFile);
+    dialog->open();
+}
+
+void TicketsPage::openFile(const QString& fileName) {
+    setBusy(true);
+    services_.jobs.run<Result<std::vector<Ticket>>>(
+        this, [path = fileName.toStdString()] { return ticketsOfFile(path); },
+        [this, fileName](Result<std::vector<Ticket>> read) {
+            setBusy(false);
+            if (!read) {
+                services_.messages.error(fromStd(read.error()));
+                emit fileOpened(false);
+                return;
+            }
+            tickets_ = std::move(*read);
+            blueChosen_ = true;
+            wheelInfo_->clear();
+            count_->setToolTip(QString());
+            count_->setText(
+                QStringLiteral("共 %1 注，%2 元（读自 %3）")
+                    .arg(fromStd(groupedInteger(static_cast<std::int64_t>(tickets_.size()))))
+                    .arg(fromStd(groupedInteger(
+                        static_cast<std::int64_t>(tickets_.size() * kGameRules.ticketPrice))))
+                    .arg(QFileInfo(fileName).fileName()));
+            showTicketList(tickets_, blueChosen_);
+            emit fileOpened(true);
+            if (checkIssue_->currentIndex() > 0) {
+                checkListed();
+            }
+        });
+}
+
+void TicketsPage::checkListed() {
+    if (!blueChosen_ || tickets_.empty()) {
+        return;
+    }
+    const std::string issue = checkIssue_->currentText().toStdString();
+    Database& db = services_.database;
+    services_.jobs.run<Result<std::vector<std::string>>>(
+        this,
+        [&db, issue, tickets = tickets_]() -> Result<std::vector<std::string>> {
+            auto draw = readDraw(db, issue);
+            if (!draw) {
+                return Error{draw.error()};
+            }
+            if (!*draw) {
+                return Error{"开奖记录里没有第 " + issue + " 期"};
+            }
+            auto prizes = readPrizes(db, issue);
+            if (!prizes) {
+                return Error{prizes.error()};
+            }
+            const TicketsChecked checked =
+                checkTickets(tickets, **draw, *prizes ? &**prizes : nullptr);
+            // The summary first, then one line a ticket.
+            std::vector<std::string> lines{
+                ticketsCheckedSummary(issue, tickets.size(), checked, true)};
+            for (std::size_t i = 0; i < tickets.size(); ++i) {
+                lines.push_back(ticketCheckLine(tickets[i], checked.checks[i]));
+            }
+            return lines;
+        },
+        [this, issue](Result<std::vector<std::string>> lines) {
+            if (!lines) {
+                services_.messages.error(fromStd(lines.error()));
+            } else if (checkIssue_->currentText().toStdString() == issue) {
+                count_->setText(fromStd(lines->front()));
+                count_->setToolTip(count_->text());
+                QString text;
+                for (std::size_t i = 1; i < lines->size(); ++i) {
+                    text += fromStd((*lines)[i]) + QLatin1Char('\n');
+                }
+                list_->setPlainText(text);
+            }
+            emit ticketsChecked();
+        });
 }
 
 void TicketsPage::setResultSources(ResultSource reds, ResultSource blues) {
@@ -367,6 +507,10 @@ void TicketsPage::makeTickets() {
         progress_->show();
     }
     wheelInfo_->clear();
+    // The last tickets go at once: they are not those of the pool and filters now asked for.
+    tickets_.clear();
+    showTicketList({}, false);
+    count_->setText(QString::fromUtf8(analysis_messages::kWorking));
     services_.jobs.post(this, [this, pool = *pool, filters = *filters, guarantee,
                                seconds = seconds_->value(), stop = stop_](JobContext& context) {
         Result<Made> made = Made{};
@@ -449,17 +593,23 @@ void TicketsPage::makeTickets() {
             } else {
                 wheelInfo_->clear();
             }
-            QString count = QStringLiteral("共 %1 注，%2 元").arg(made->count).arg(made->cost);
+            QString count =
+                QStringLiteral("共 %1 注，%2 元")
+                    .arg(fromStd(groupedInteger(made->count)), fromStd(groupedInteger(made->cost)));
             if (!made->listed) {
                 count += QStringLiteral("（注数太多，不列出）");
             } else if (!made->blueChosen) {
-                count = QStringLiteral("共 %1 组红球（未选蓝球）").arg(made->count);
+                count = QStringLiteral("共 %1 组红球（未选蓝球）")
+                            .arg(fromStd(groupedInteger(made->count)));
             }
             count_->setText(count);
             tickets_ = std::move(made->tickets);
             blueChosen_ = made->blueChosen;
             showTicketList(tickets_, blueChosen_);
             emit ticketsShown();
+            if (checkIssue_->currentIndex() > 0) {
+                checkListed();
+            }
         });
     });
 }
@@ -474,6 +624,11 @@ void TicketsPage::showTicketList(const std::vector<Ticket>& tickets, bool blueCh
     list_->setPlainText(text);
     save_->setEnabled(blueChosen && !tickets.empty());
     copy_->setEnabled(!tickets.empty());
+    // A greyed 保存… says why.
+    save_->setToolTip(tickets.empty() ? QStringLiteral("先生成或打开注单")
+                      : blueChosen    ? QStringLiteral("把注单存成文本文件，每行一注")
+                                   : QStringLiteral("没有选蓝球：列出的只是红球组合，不是完整的注，"
+                                                    "不能存成注单；填上蓝球再生成注单"));
 }
 
 void TicketsPage::stop() {
@@ -482,7 +637,7 @@ void TicketsPage::stop() {
 
 void TicketsPage::setBusy(bool busy) {
     for (QWidget* control :
-         std::initializer_list<QWidget*>{makeButton_, sharesButton_, fill_, save_, copy_}) {
+         std::initializer_list<QWidget*>{makeButton_, sharesButton_, fill_, save_, copy_, open_}) {
         control->setEnabled(!busy);
     }
     if (!busy) {

@@ -55,15 +55,26 @@ public slots:
     void stop();             // 按钮_停止
     void saveTo(const QString& fileName);
     void copyTickets();  // 按钮_复制
+    // 按钮_打开: lists the tickets of a ticket file, checked against the chosen draw if any.
+    void openFile(const QString& fileName);
+    // Fills 组合框_对奖期号 with the latest stored issues.
+    void refillIssues();
 
 signals:
     // The shares, the tickets or the saving have ended and the page shows them.
     void sharesShown();
     void ticketsShown();
     void saved(bool ok);
+    // The tickets listed were checked against the chosen draw (or could not be).
+    void ticketsChecked();
+    // A ticket file was read (or refused).
+    void fileOpened(bool ok);
 
 private:
     void askForFile();
+    void askForTicketFile();
+    // The tickets listed against the draw chosen in 组合框_对奖期号: the grade and money of each.
+    void checkListed();
     void setBusy(bool busy);
     void clearShares();
     // A filter was ticked, unticked or given another range: the shares shown, the verdict and
@@ -97,6 +108,8 @@ private:
     QLabel* count_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* copy_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QComboBox* checkIssue_ = nullptr;  // 组合框_对奖期号: "不对奖", then the latest issues
     ChartView* chart_ = nullptr;
 };
 

@@ -8,6 +8,12 @@ inline constexpr const char* kCountTooSmall = "次数至少为 1";
 inline constexpr const char* kKillAtTooSmall = "杀号门槛至少为 1";
 inline constexpr const char* kTargetsTooSmall = "回测期数至少为 1";
 inline constexpr const char* kStopped = "分析已停止";
+// What q<0.05 means, as a tip beside it.
+inline constexpr const char* kQValueTip =
+    "公式一多，总有几条碰巧显得好。q 值把这点算进去：q<0.05 的公式，碰巧好成这样的可能不到"
+    "百分之五。p 值是单看一条公式时，随机猜也能这样好的概率，越小越不像碰巧";
+// What a chart or a list shows while the run that redraws it works.
+inline constexpr const char* kWorking = "计算中…";
 inline constexpr const char* kTooFewDraws = "开奖记录不足两期，无法与随机比较";
 // The report of a long library waits in a temporary file until its q-values are known.
 inline constexpr const char* kSpoolFailed = "报告的临时文件无法写入：";

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/analysis/analysis_messages.h"
+#include "core/common/number_text.h"
 
 namespace strikeout {
 
@@ -71,6 +72,14 @@ double meanChance(const CallRule& rule, const CallCounts& counts) {
         sum += group.chance * static_cast<double>(group.calls);
     }
     return sum / counts.judged;
+}
+
+std::string chanceAccuracyText(Ball ball, FormulaKind kind) {
+    const CallRule rule{ball, BlueMode::SingleNumber, kind};
+    // Cut, not rounded: 27/33 is 81.818..., and "> 81.81" lets a formula just at chance pass.
+    // The small allowance keeps a chance such as 0.9 from losing its last cent to rounding.
+    const double cents = std::floor(meanChance(rule, CallCounts{}) * 10000 + 1e-6);
+    return realText(cents / 100);
 }
 
 double rightCallsPValue(const CallRule& rule, const CallCounts& counts) {

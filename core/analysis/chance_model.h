@@ -18,6 +18,12 @@ namespace strikeout {
 // A number kill's chance of being right; blue without a mode is judged as a single number.
 double chanceOfRight(Ball ball, std::optional<BlueMode> mode = BlueMode::SingleNumber);
 
+// The accuracy formulas of the kind reach by chance alone, as the library's statistics count it
+// (blue as single numbers; a tail kill's mean over the ten tails), in percent cut to two
+// decimals: the search's threshold for the kind, so that "准确率 >" it asks for better than
+// chance. 81.81 and 93.75 for number kills, 50.39 and 90 for tail kills, 18.18 and 6.25 for picks.
+std::string chanceAccuracyText(Ball ball, FormulaKind kind);
+
 // The chance of one call (as callOf makes it) being right, by the rule's kind:
 // - number kill: chanceOfRight of the colour and mode (27/33, 15/16, 1/2);
 // - tail kill naming c balls: C(33 - c, 6) / C(33, 6) for red, (16 - c) / 16 for blue;

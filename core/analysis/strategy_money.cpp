@@ -7,6 +7,7 @@
 #include "core/analysis/analysis_messages.h"
 #include "core/calls/call_rule.h"
 #include "core/common/game_rules.h"
+#include "core/common/number_text.h"
 #include "core/common/utf8_text.h"
 #include "core/tickets/number_pool.h"
 #include "core/tickets/red_set.h"
@@ -196,6 +197,66 @@ Result<TicketPlan> PoolTickets::plan(const TargetPool& pool, const std::string& 
         return Error{overCapText(issue, plan.count(), rule_.maxTickets)};
     }
     return plan;
+}
+
+TicketsEstimate estimateTickets(const StrategyResult& strategy,
+                                const StrategyMoneySettings& settings) {
+    TicketsEstimate estimate;
+    estimate.exact =
+        settings.rule.kind == TicketRuleKind::AllCombinations && settings.rule.filters.empty();
+    estimate.cap = settings.rule.maxTickets;
+    for (const StrategyTarget& target : strategy.targets) {
+        const TargetPool pool = targetPool(strategy, target, settings);
+        const int v = static_cast<int>(pool.reds.size());
+        TargetTickets tickets{target.issue, 0};
+        if (v >= kGameRules.redsDrawn && !pool.blues.empty()) {
+            tickets.tickets =
+                binomial(v, kGameRules.redsDrawn) * static_cast<std::int64_t>(pool.blues.size());
+        }
+        if (estimate.exact && tickets.tickets > estimate.cap) {
+            estimate.overCap.push_back(tickets);
+        }
+        estimate.targets.push_back(std::move(tickets));
+    }
+    return estimate;
+}
+
+std::string ticketsEstimateText(const TicketsEstimate& estimate) {
+    std::int64_t least = 0;
+    std::int64_t most = 0;
+    std::int64_t sum = 0;
+    std::int64_t buying = 0;
+    for (const TargetTickets& target : estimate.targets) {
+        if (target.tickets == 0) {
+            continue;
+        }
+        least = buying == 0 ? target.tickets : std::min(least, target.tickets);
+        most = std::max(most, target.tickets);
+        sum += target.tickets;
+        ++buying;
+    }
+    if (buying == 0) {
+        return "每期注数：没有一期的号码够买一注";
+    }
+    // A bound is the count of all combinations: filters and wheels buy fewer.
+    return std::string(estimate.exact ? "每期注数"
+                                      : "每期注数（按全部组合算，缩水或旋转矩阵会更少）") +
+           "：最少 " + groupedInteger(least) + " 注，最多 " + groupedInteger(most) + " 注，平均 " +
+           groupedInteger((sum + buying / 2) / buying) + " 注";
+}
+
+std::string overCapTargetsText(const TicketsEstimate& estimate) {
+    constexpr std::size_t kNamed = 10;
+    std::string text = "有 " + integerText(static_cast<std::int64_t>(estimate.overCap.size())) +
+                       " 期超过每期上限 " + groupedInteger(estimate.cap) + " 注，没有按钱回测：";
+    for (std::size_t i = 0; i < estimate.overCap.size() && i < kNamed; ++i) {
+        text += (i > 0 ? "、" : "") + estimate.overCap[i].issue + " 要买 " +
+                groupedInteger(estimate.overCap[i].tickets) + " 注";
+    }
+    if (estimate.overCap.size() > kNamed) {
+        text += " 等";
+    }
+    return text + "；可以多杀号码、少配蓝球（红球）、改用旋转矩阵或提高上限";
 }
 
 Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const DrawHistory& history,

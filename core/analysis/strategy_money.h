@@ -17,7 +17,8 @@
 //   pool's i-th smallest number in place of i (a relabelling keeps the proved guarantee); with
 //   filters, the wheel's tickets that the filters keep (the guarantee is not claimed for them).
 // A target whose tickets exceed the cap fails the whole run, naming the target and the count: a
-// money total that left out the dearest targets would not be the strategy's.
+// money total that left out the dearest targets would not be the strategy's. estimateTickets
+// tells, before anything is bought, what each target's pool comes to and every target over it.
 //
 // Plain values and functions; any thread. A page runs them on its job runner with a CancelFlag.
 
@@ -86,6 +87,34 @@ struct TargetPool {
 };
 TargetPool targetPool(const StrategyResult& strategy, const StrategyTarget& target,
                       const StrategyMoneySettings& settings);
+
+// What each target would buy, worked out from its pool before any ticket is listed: all
+// combinations of the pool's reds times its blues. That is the count itself for all
+// combinations without filters, and the most it can be with filters or a wheel (a wheel's size
+// is known only once it is built).
+struct TargetTickets {
+    std::string issue;
+    std::int64_t tickets = 0;  // 0: the pool buys nothing
+};
+
+struct TicketsEstimate {
+    std::vector<TargetTickets> targets;  // as the strategy's: newest first
+    bool exact = true;                   // all combinations without filters
+    std::int64_t cap = kDefaultMaxTickets;
+    // The targets known to be over the cap before anything is bought (exact counts only).
+    std::vector<TargetTickets> overCap;
+};
+TicketsEstimate estimateTickets(const StrategyResult& strategy,
+                                const StrategyMoneySettings& settings);
+
+// The estimate in words over the targets that buy, e.g. "每期注数：最少 5,376 注，最多 620,160
+// 注，平均 88,230 注"; bounds say they count all combinations.
+std::string ticketsEstimateText(const TicketsEstimate& estimate);
+
+// The targets over the cap in words, naming each (the first ten, then how many more) with its
+// count: "有 3 期超过每期上限 100,000 注，没有按钱回测：2026096 要买 620,160 注、…；可以多杀
+// 号码、改用旋转矩阵或提高上限".
+std::string overCapTargetsText(const TicketsEstimate& estimate);
 
 // Makes each pool's tickets by a rule, and keeps every wheel it builds for the next pool of
 // the same size. One thread at a time.

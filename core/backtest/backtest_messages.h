@@ -14,5 +14,10 @@ inline constexpr const char* kStopped = "验证已停止，统计没有写入";
 // After new draws: how many formulas' statistics were brought up to date, or why not.
 inline constexpr const char* kLibraryUpdated = "公式统计已更新：";
 inline constexpr const char* kLibraryNotUpdated = "公式统计没有更新：";
+// 添加公式 with verified rows, none of them ticked.
+inline constexpr const char* kTickToAdd = "请勾选要存入公式库的公式";
+// A load fills the formula drop-down only; the statistics are listed by a verification.
+inline constexpr const char* kLoadedWhere =
+    "公式已载入“全部”所在的下拉框；选一条或“全部”，再点右边的“验证公式”，统计才列在下面";
 
 }  // namespace strikeout::backtest_messages

@@ -32,6 +32,29 @@ std::string integerText(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string sharePercentText(std::int64_t part, std::int64_t whole) {
+    if (whole <= 0) {
+        return "0.00";
+    }
+    const std::int64_t hundredths = (part * 20000 + whole) / (2 * whole);
+    const std::string cents = integerText(hundredths % 100);
+    return integerText(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+std::string groupedInteger(std::int64_t value) {
+    const auto magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return value < 0 ? "-" + text : text;
+}
+
 std::optional<std::int64_t> parseInteger(std::string_view typed) {
     std::string plain;
     const std::string_view text = halfWidth(typed, plain);

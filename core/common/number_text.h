@@ -13,6 +13,12 @@ std::string realText(double value);
 // realText(value) appended to `out`.
 void appendRealText(std::string& out, double value);
 std::string integerText(std::int64_t value);
+// A share in percent with two decimals, rounded half up on the exact fraction, so no binary
+// fraction decides a last digit: 75 of 89 → "84.27", 84275 of 100000 → "84.28", 0 of 0 → "0.00".
+std::string sharePercentText(std::int64_t part, std::int64_t whole);
+// An integer with its digits in groups of three, as money and counts are shown to the player:
+// 34185280 → "34,185,280".
+std::string groupedInteger(std::int64_t value);
 
 // Whole number written in plain decimal, optional sign, nothing else; nullopt otherwise. Full-width
 // forms read as plain ones ("－１２" is -12), here and in parseReal (half_width.h).

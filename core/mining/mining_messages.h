@@ -16,7 +16,8 @@ inline constexpr const char* kStopped = "挖掘已停止，以下是已排好的
 inline constexpr const char* kVerdict =
     "训练期最好的 %d 个公式在最近 %d 期平均准确率 %.2f%%，随机 %.2f%%：%s";
 inline constexpr const char* kNothingFound = "没有发现真正有效的公式";
-inline constexpr const char* kSomeSignificant = "其中 %d 个在留出期显著好于随机（q<0.05）";
+inline constexpr const char* kSomeSignificant =
+    "其中 %d 个在留出期扣除碰巧之后仍显著好于随机（q<0.05）";
 inline constexpr const char* kNothingKept = "没有通过训练期回测的公式，无从比较";
 
 // Mining in shards and merging them.

@@ -1,5 +1,6 @@
 #include "core/mining/mining_report.h"
 
+#include <array>
 #include <cstdio>
 
 #include "core/analysis/significance_report.h"
@@ -87,11 +88,15 @@ std::string miningLines(const MiningResult& result) {
         "公式\t训练准确率\t最高连错\t最高连对\t当前连错\t当前连对\t训练p\t留出对/"
         "期\t留出准确率\t留出p\n";
     for (const MinedFormulaResult& m : result.top) {
-        for (const std::string& cell : statisticsRow(m.formula, m.train)) {
+        std::array<std::string, 6> cells = statisticsRow(m.formula, m.train);
+        // Training and hold-out accuracy alike: the share of right calls among judged ones.
+        cells[1] = sharePercentText(m.trainRight, m.trainCalls);
+        for (const std::string& cell : cells) {
             text += cell + "\t";
         }
         text += probabilityText(m.trainPValue) + "\t" + integerText(m.holdout.right) + "/" +
-                integerText(m.holdout.calls) + "\t" + fixed("%.2f", m.holdout.accuracy) + "\t" +
+                integerText(m.holdout.calls) + "\t" +
+                sharePercentText(m.holdout.right, m.holdout.calls) + "\t" +
                 probabilityText(m.holdout.pValue) + "\n";
     }
     const MiningSummary& s = result.summary;

@@ -29,6 +29,10 @@ namespace strikeout {
 inline constexpr std::string_view kReadingFormulasText = "正在读取公式....";
 inline constexpr std::string_view kCandidatesPrefix = "共:";
 inline constexpr std::string_view kPassesPrefix = "结果:";
+// What the two counts are, as their labels' tips.
+inline constexpr std::string_view kCandidatesTip =
+    "共：公式库里符合所选类型、准确率和最高连对/连错条件的公式数，要逐条检查当前连对/连错";
+inline constexpr std::string_view kPassesTip = "结果：当前连对/连错达到次数、列在上面的公式数";
 inline constexpr std::string_view kTooFewDrawsText = "参考期数不足,搜索中断";
 inline constexpr std::string_view kSearchDoneText = "搜索完成";
 // Shown instead of searching when the count typed (次数) is no whole number of at least 1.

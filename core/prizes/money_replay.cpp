@@ -1,7 +1,9 @@
 #include "core/prizes/money_replay.h"
 
 #include <cstdio>
+#include <string>
 
+#include "core/common/number_text.h"
 #include "core/prizes/prize_rules.h"
 #include "core/tickets/red_set.h"
 
@@ -95,15 +97,26 @@ MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw>
     return replay;
 }
 
-std::string moneyVerdict(const MoneyReplay& replay) {
+std::string moneyVerdict(const MoneyReplay& replay, bool grouped) {
+    const auto whole = [grouped](std::int64_t value) {
+        return grouped ? groupedInteger(value) : std::to_string(value);
+    };
+    const auto cents = [grouped](double value) {
+        const std::string text = fixed2(value);
+        if (!grouped) {
+            return text;
+        }
+        const auto point = text.find('.');
+        return groupedInteger(std::stoll(text.substr(0, point))) + text.substr(point);
+    };
     const std::string returned =
         replay.cost > 0
             ? fixed2(100.0 * static_cast<double>(replay.won) / static_cast<double>(replay.cost)) +
                   "%"
             : "—";
-    std::string line = "花费 " + std::to_string(replay.cost) + " 元，中奖 " +
-                       std::to_string(replay.won) + " 元（返还 " + returned +
-                       "）；随机买同样多注平均中奖 " + fixed2(replay.expectedByChance) + " 元";
+    std::string line = "花费 " + whole(replay.cost) + " 元，中奖 " + whole(replay.won) +
+                       " 元（返还 " + returned + "）；随机买同样多注平均中奖 " +
+                       cents(replay.expectedByChance) + " 元";
     if (replay.unknownAmounts > 0) {
         line += "；另有 " + std::to_string(replay.unknownAmounts) + " 注中奖金额不明";
     }

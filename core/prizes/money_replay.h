@@ -54,6 +54,7 @@ MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw>
 
 // The replay in one plain-Chinese line: "花费 X 元，中奖 Y 元（返还 R）；随机买同样多注平均中奖
 // Z 元", R being Y/X as a percentage; winning tickets of unknown amount are named after it.
-std::string moneyVerdict(const MoneyReplay& replay);
+// `grouped` writes the money with thousands commas, as the window shows money.
+std::string moneyVerdict(const MoneyReplay& replay, bool grouped = false);
 
 }  // namespace strikeout

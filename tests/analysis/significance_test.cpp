@@ -8,6 +8,7 @@
 #include "bench/bench_support.h"
 #include "core/analysis/chance_model.h"
 #include "core/analysis/significance_report.h"
+#include "core/prediction/search_criteria.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
@@ -114,6 +115,26 @@ TEST(SignificanceTest, ExpectedPassesByChance) {
     EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, red, RunKind::Wrong, 2),
                      1000 * std::pow(6.0 / 33, 2));
     EXPECT_DOUBLE_EQ(expectedPassesByChance(1000, 0.5, RunKind::Right, 4), 62.5);
+}
+
+// A search's default threshold is its kind's accuracy by chance, cut to two decimals: tails of
+// red 1..3 name four reds (C(29,6)/C(33,6) right), the other seven three (C(30,6)/C(33,6)); blue
+// tails 1..6 name two blues (14/16), the other four one (15/16).
+TEST(SignificanceTest, EachKindsThresholdIsItsChanceAccuracy) {
+    const struct {
+        Ball ball;
+        FormulaKind kind;
+        const char* text;
+    } cases[] = {
+        {Ball::Red, FormulaKind::Number, "81.81"}, {Ball::Blue, FormulaKind::Number, "93.75"},
+        {Ball::Red, FormulaKind::Tail, "50.39"},   {Ball::Blue, FormulaKind::Tail, "90"},
+        {Ball::Red, FormulaKind::Pick, "18.18"},   {Ball::Blue, FormulaKind::Pick, "6.25"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chanceAccuracyText(c.ball, c.kind), c.text) << c.text;
+    }
+    EXPECT_EQ(chanceAccuracyText(Ball::Red, FormulaKind::Number), initialAccuracyText(Ball::Red));
+    EXPECT_EQ(chanceAccuracyText(Ball::Blue, FormulaKind::Number), initialAccuracyText(Ball::Blue));
 }
 
 TEST(SignificanceTest, ALongReportSaysOfEachFormulaWhatItSaysAlone) {

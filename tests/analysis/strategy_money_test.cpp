@@ -348,6 +348,45 @@ TEST_F(StrategyMoneyTest, ATargetOverTheCapFailsTheRun) {
     EXPECT_GT(money->total.tickets, 0);
 }
 
+// Before anything is bought, each target's tickets are known from its pool: exact for all
+// combinations, a bound with filters; every target over the cap is named, not only the first.
+TEST_F(StrategyMoneyTest, TheTicketsOfEachTargetAreEstimatedBeforeBuying) {
+    StrategyResult strategy;
+    for (const auto& [issue, size] : {std::pair{"2025100", 12}, std::pair{"2025099", 8},
+                                      std::pair{"2025098", 13}, std::pair{"2025097", 5}}) {
+        StrategyTarget target;
+        target.issue = issue;
+        target.named = complement(redPool(issue, 5, size), 33);
+        strategy.targets.push_back(target);
+    }
+    StrategyMoneySettings settings;
+    settings.blues = {1, 2};
+    settings.rule.maxTickets = 1000;
+    const TicketsEstimate estimate = estimateTickets(strategy, settings);
+    ASSERT_EQ(estimate.targets.size(), 4U);
+    EXPECT_EQ(estimate.targets[0].tickets, 924 * 2);   // C(12,6) red sets, two blues
+    EXPECT_EQ(estimate.targets[1].tickets, 28 * 2);    // C(8,6)
+    EXPECT_EQ(estimate.targets[2].tickets, 1716 * 2);  // C(13,6)
+    EXPECT_EQ(estimate.targets[3].tickets, 0);         // five reds buy nothing
+    EXPECT_EQ(ticketsEstimateText(estimate), "每期注数：最少 56 注，最多 3,432 注，平均 1,779 注");
+    EXPECT_EQ(overCapTargetsText(estimate),
+              "有 2 期超过每期上限 1,000 注，没有按钱回测：2025100 要买 1,848 注、2025098 要买 "
+              "3,432 注；可以多杀号码、少配蓝球（红球）、改用旋转矩阵或提高上限");
+    // The estimate buys as the run does.
+    settings.rule.maxTickets = kDefaultMaxTickets;
+    const auto money = strategyInMoney(strategy, *history_, *prizes_, settings);
+    ASSERT_TRUE(money) << money.error();
+    EXPECT_EQ(money->total.tickets, 924 * 2 + 28 * 2 + 1716 * 2);
+    // With filters the counts are bounds, and nothing is called over the cap before buying.
+    settings.rule.filters = {{RedStatistic::Odds, 3, 3}};
+    settings.rule.maxTickets = 1000;
+    const TicketsEstimate bound = estimateTickets(strategy, settings);
+    EXPECT_TRUE(bound.overCap.empty());
+    EXPECT_EQ(ticketsEstimateText(bound),
+              "每期注数（按全部组合算，缩水或旋转矩阵会更少）：最少 56 注，最多 3,432 注，平均 "
+              "1,779 注");
+}
+
 TEST_F(StrategyMoneyTest, RefusesAMissingColourAndStops) {
     StrategyResult strategy;
     StrategyTarget target;

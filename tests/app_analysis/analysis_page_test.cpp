@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -50,6 +51,8 @@ private slots:
     void strategyTakesAKind();
     void strategyInMoney();
     void aChartIsSavedWholeOrNotAtAll();
+    void aNewStrategyRunClearsTheLastCharts();
+    void targetsOverTheCapAreNamedBesideTheKillBacktest();
 };
 
 namespace {
@@ -294,6 +297,9 @@ void AnalysisPageTest::strategyTakesAKind() {
     f.find<QLineEdit>("编辑框_次数")->setText("1");
     f.find<QSpinBox>("数值框_回测期数")->setValue(20);
     kind->setCurrentText("杀尾");
+    // Each kind brings its chance accuracy as the threshold.
+    QCOMPARE(f.find<QLineEdit>("编辑框_准确率")->text(), QString("50.39"));
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
     f.find<QPushButton>("按钮_策略回测")->click();
     QTRY_VERIFY(f.idle());
     QVERIFY2(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀尾 20 期：共杀 "),
@@ -301,9 +307,11 @@ void AnalysisPageTest::strategyTakesAKind() {
     QCOMPARE(f.view("图表_策略回测")->chart()->title(), QString("每期错杀个数"));
 
     kind->setCurrentText("定胆");
+    QCOMPARE(f.find<QLineEdit>("编辑框_准确率")->text(), QString("18.18"));
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
     bool pickWords = false;
     for (const QLabel* label : f.page->findChildren<QLabel*>()) {
-        pickWords = pickWords || label->text() == "条公式同选才选";
+        pickWords = pickWords || label->text() == "条公式同选才选，";
     }
     QVERIFY(pickWords);
     f.find<QPushButton>("按钮_策略回测")->click();
@@ -366,7 +374,8 @@ void AnalysisPageTest::strategyInMoney() {
         }
     }
     // The cost line ends at the cost the verdict names.
-    const QString cost = verdict->text().section(' ', 1, 1);
+    // Money is written with thousands commas.
+    const QString cost = verdict->text().section(' ', 1, 1).remove(',');
     QCOMPARE(lines[0]->at(11).y(), cost.toDouble());
     expectReadableAxes(view->chart(), true);
     expectSaved(view);
@@ -418,6 +427,53 @@ void AnalysisPageTest::aChartIsSavedWholeOrNotAtAll() {
         QCOMPARE(f.messages.texts(), QStringList{said});
     }
     std::filesystem::remove_all(folder);
+}
+
+// The charts of a finished run do not stand beside the verdict of the next one while it works.
+void AnalysisPageTest::aNewStrategyRunClearsTheLastCharts() {
+    Fixture f;
+    f.page->findChild<QTabWidget*>()->setCurrentIndex(2);
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.find<QSpinBox>("数值框_回测期数")->setValue(12);
+    auto* run = f.find<QPushButton>("按钮_策略回测");
+    run->click();
+    QTRY_VERIFY(f.idle());
+    QVERIFY(!f.view("图表_策略回测")->chart()->series().isEmpty());
+    f.find<QSpinBox>("数值框_回测期数")->setValue(20);
+    run->click();
+    // Before the run reports anything, the old chart is gone and the page says it works.
+    QVERIFY(f.view("图表_策略回测")->chart()->series().isEmpty());
+    QCOMPARE(f.view("图表_策略回测")->chart()->title(), QString("计算中…"));
+    QCOMPARE(f.find<QLabel>("标签_结论")->text(), QString("计算中…"));
+    QTRY_VERIFY(f.idle());
+    QVERIFY(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀号 20 期"));
+}
+
+// 全部组合 with every blue: most targets leave far more than 100,000 tickets. The kill back-test
+// is still shown, and the money line names the targets over the cap and the tickets each buys.
+void AnalysisPageTest::targetsOverTheCapAreNamedBesideTheKillBacktest() {
+    Fixture f;
+    QVERIFY(storePrizes(f.database, readPrizeCsv(STRIKEOUT_DATA "/ssq_prizes.csv").value()));
+    f.page->findChild<QTabWidget*>()->setCurrentIndex(2);
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.find<QSpinBox>("数值框_回测期数")->setValue(12);
+    f.find<QComboBox>("组合框_投注方式")->setCurrentText("全部组合");
+    QCOMPARE(f.find<QLineEdit>("编辑框_配号")->text(), QString("1-16"));
+    f.find<QPushButton>("按钮_策略回测")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(f.idle(), 60000);
+    QVERIFY2(f.find<QLabel>("标签_结论")->text().startsWith("按此条件杀号 12 期"),
+             qPrintable(f.find<QLabel>("标签_结论")->text()));
+    QVERIFY(!f.view("图表_策略回测")->chart()->series().isEmpty());
+    auto* verdict = f.find<QLabel>("标签_投注结论");
+    QVERIFY(verdict->isVisible());
+    QVERIFY2(verdict->text().contains(QRegularExpression(
+                 "^有 \\d+ 期超过每期上限 100,000 注，没有按钱回测：20\\d{5} 要买 [\\d,]+ 注")),
+             qPrintable(verdict->text()));
+    QVERIFY2(verdict->text().contains("每期注数：最少 "), qPrintable(verdict->text()));
+    QVERIFY(!f.view("图表_投注金额")->isVisible());
+    QVERIFY(f.messages.shown.empty());
 }
 
 QTEST_MAIN(AnalysisPageTest)

@@ -39,6 +39,7 @@ private slots:
     void stopKeepsWhatWasRanked();
     void isATabOfTheAnalysisPage();
     void minesAndAddsTheKindChosen();
+    void aNewRunClearsTheLastListAndChart();
 };
 
 namespace {
@@ -213,6 +214,32 @@ void MiningTabTest::minesAndAddsTheKindChosen() {
     QCOMPARE(QString::fromStdString(stored[0].text),
              list->topLevelItem(0)->text(MiningTab::kFormula));
     QVERIFY(stored[0].kind == FormulaKind::Tail);
+}
+
+void MiningTabTest::aNewRunClearsTheLastListAndChart() {
+    Fixture f;
+    f.set(3, "2000", 100, 3);
+    QSignalSpy done(f.tab.get(), &MiningTab::miningDone);
+    auto* start = f.find<QPushButton>("按钮_开始挖掘");
+    QTest::mouseClick(start, Qt::LeftButton);
+    QVERIFY(done.wait(60000));
+    auto* list = f.find<QTreeWidget>("列表_挖掘结果");
+    QCOMPARE(list->topLevelItemCount(), 3);
+    list->topLevelItem(0)->setCheckState(MiningTab::kFormula, Qt::Checked);
+    // Adding tells whoever shows the library that it has grown.
+    QSignalSpy grown(f.tab.get(), &MiningTab::formulasAdded);
+    QSignalSpy added(f.tab.get(), &MiningTab::addDone);
+    QTest::mouseClick(f.find<QPushButton>("按钮_加入公式库"), Qt::LeftButton);
+    QVERIFY(added.wait(20000));
+    QCOMPARE(grown.count(), 1);
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    // Before the run reports anything, the last list and chart are gone.
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(f.find<ChartView>("图表_挖掘")->chart()->title(), QString("计算中…"));
+    QVERIFY(f.find<ChartView>("图表_挖掘")->chart()->series().isEmpty());
+    QVERIFY(done.wait(60000));
+    QCOMPARE(list->topLevelItemCount(), 3);
 }
 
 QTEST_MAIN(MiningTabTest)

@@ -47,6 +47,7 @@ private slots:
     void otherWorkGoesOnDuringAnUpdateAndStopEndsIt();
     void theListReachesThePagesBottom();
     void theSelectedDrawsPrizesAreShown();
+    void aSuccessReplacesTheLastMistakeInTheStatusLine();
 };
 
 namespace {
@@ -771,6 +772,33 @@ void DrawsPageTest::theSelectedDrawsPrizesAreShown() {
     QVERIFY(drawnOrder->geometry().bottom() < label->geometry().top());
     QVERIFY(f.find<QPushButton>("按钮_导入")->geometry().bottom() < drawnOrder->geometry().top());
     QVERIFY(drawnOrder->fontMetrics().horizontalAdvance(drawnOrder->text()) <= drawnOrder->width());
+}
+
+// The status line names a mistake while it stands; a draw then stored or deleted replaces it.
+void DrawsPageTest::aSuccessReplacesTheLastMistakeInTheStatusLine() {
+    std::vector<Draw> stored = testing::sampleDraws(1, 2026096);
+    stored[0].date = "2026-08-20";
+    Fixture f(stored);
+    QTRY_VERIFY(f.idle());
+    f.type({"2026097", "2026-08-22", "1", "2", "3", "4", "5", "34", "7"});
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    const QString mistake = f.messages.lastStatus();
+    QVERIFY(mistake.contains("34"));
+    f.type({"2026097", "2026-08-22", "1", "2", "3", "4", "5", "6", "7"});
+    f.click("按钮3");
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.changed->count(), 1);
+    QCOMPARE(f.messages.lastStatus(), f.messages.texts().last());
+
+    f.messages.status(mistake);
+    f.click("按钮_查看");
+    QTRY_VERIFY(f.idle());
+    f.list()->setCurrentCell(0, 0);
+    f.messages.answerOk = true;
+    f.find<QMenu>("菜单_操作")->actions()[0]->trigger();
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.messages.lastStatus(), QString("删除成功"));
 }
 
 QTEST_MAIN(DrawsPageTest)

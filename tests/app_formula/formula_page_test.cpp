@@ -44,6 +44,8 @@ private slots:
     void aRejectedFormulaIsReportedAndNotListed();
     void hotNumbersListTheMostFrequentFirst();
     void clicksWhileAJobRunsWaitTheirTurn();
+    void aLoadedListSaysWhereItWentAndFollowsTheLibrary();
+    void onlyTheTickedRowsAreAddedAndTheNewestIsInView();
 };
 
 namespace {
@@ -571,6 +573,66 @@ void FormulaPageTest::clicksWhileAJobRunsWaitTheirTurn() {
     QCOMPARE(f.find<QLabel>("标签2")->text(), QString("共加载公式1条"));
     QCOMPARE(f.rows("超级列表框_单条验证").size(), 1);
     QCOMPARE(f.messages.texts(), QStringList{"请先验证公式"});
+}
+
+void FormulaPageTest::aLoadedListSaysWhereItWentAndFollowsTheLibrary() {
+    testing::TempDatabase temp(testing::sampleDraws(20));
+    QVERIFY(insertNewFormulas(temp.db(), {"蓝*3", "红1+2"}));
+    Fixture f(temp);
+    auto* loaded = f.find<QLabel>("标签2");
+    // Before the first load there is no list to bring up to date.
+    f.page.libraryChanged();
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(loaded->text(), QString());
+    f.click("按钮_加载公式");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(loaded->text(), QString("共加载公式2条"));
+    // The list below stays empty until a verification: the status line says so.
+    QVERIFY2(f.messages.lastStatus().contains("验证公式"), qPrintable(f.messages.lastStatus()));
+
+    f.find<QLineEdit>("编辑框_公式")->setText("红2+3");
+    f.click("按钮_验证公式2");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    f.click("按钮_添加公式");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(loaded->text(), QString("共加载公式3条"));
+    QCOMPARE(f.items("组合框_公式").last(), QString("红2+3"));
+    QVERIFY(f.messages.lastStatus().startsWith("已把 1 条公式存入公式库"));
+    // Formulas added elsewhere (mined ones) count as soon as the page hears of them.
+    QVERIFY(insertNewFormulas(temp.db(), {"红4*2"}));
+    f.page.libraryChanged();
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(loaded->text(), QString("共加载公式4条"));
+}
+
+void FormulaPageTest::onlyTheTickedRowsAreAddedAndTheNewestIsInView() {
+    testing::TempDatabase temp(testing::sampleDraws(20));
+    Fixture f(temp);
+    f.page.show();
+    auto* list = f.find<QTreeWidget>("超级列表框_单条验证");
+    for (const char* typed : {"红1+1", "红2+2", "红3+3", "红4+4", "红5+5"}) {
+        f.find<QLineEdit>("编辑框_公式")->setText(QString::fromUtf8(typed));
+        f.click("按钮_验证公式2");
+        QTRY_VERIFY(!f.jobs.isBusy());
+        // The row just verified is in view, ticked.
+        QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
+        QCOMPARE(last->text(0), QString::fromUtf8(typed));
+        QCOMPARE(last->checkState(0), Qt::Checked);
+        QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(last)), typed);
+    }
+    // One verified by mistake is unticked: the others are stored.
+    list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    f.click("按钮_添加公式");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(formulaTexts(temp.db()),
+             (std::vector<std::string>{"红1+1", "红3+3", "红4+4", "红5+5"}));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    }
+    f.click("按钮_添加公式");
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(f.messages.texts().last(), QString("请勾选要存入公式库的公式"));
+    QCOMPARE(formulaTexts(temp.db()).size(), std::size_t{4});
 }
 
 QTEST_MAIN(FormulaPageTest)

@@ -25,7 +25,7 @@ private slots:
 namespace {
 
 struct Fixture {
-    Fixture() : services{database, jobs, messages, {}} { setUpResultList(&list); }
+    Fixture() : services{database, jobs, messages, {}} { setUpResultList(&list, Ball::Red); }
     ~Fixture() { jobs.shutdown(); }
 
     void append(const std::vector<std::string>& cells, FormulaKind kind, bool checked) {

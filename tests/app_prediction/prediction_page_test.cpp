@@ -51,6 +51,9 @@ private slots:
     void computationAndStatisticsFollowTheCheckedRows();
     void theKindChosenIsSearchedComputedAndCounted();
     void aTailKillAsksForBlueNumbers();
+    void eachKindBringsItsThresholdAndANoPassSaysWhy();
+    void theAccuracyColumnIsTitledForTheBlueModeSearched();
+    void theCurrentRunTipsSayTheyCountTheLookBackWindow();
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
     void anImportThatCannotBeReadNamesTheLine();
@@ -857,6 +860,72 @@ void PredictionPageTest::resultLinesBreakOnlyAfterAComma() {
         const QTextLine line = layout->lineAt(i);
         const QString text = shown.mid(line.textStart(), line.textLength()).remove(QChar(0x200B));
         QVERIFY2(text.endsWith(','), qPrintable(text));
+    }
+}
+
+void PredictionPageTest::eachKindBringsItsThresholdAndANoPassSaysWhy() {
+    const auto row = [](const char* formula, double accuracy, const char* kind) {
+        return testing::LibraryRow{formula, accuracy, 5, 1, 95, 4, 2, 0, kind};
+    };
+    Fixture f(Ball::Red, {row("3", 55, "tail"), row("9", 40, "tail"), row("1", 20, "pick")},
+              testing::realHistory());
+    QTRY_VERIFY(f.idle());
+    auto* kind = f.find<QComboBox>("组合框_类型");
+    auto* accuracy = f.find<QLineEdit>("编辑框_准确率");
+    // Each kind's chance accuracy: a tail kill is right about half the time, a pick 6 in 33.
+    kind->setCurrentText("杀尾");
+    QCOMPARE(accuracy->text(), QString("50.39"));
+    f.search("1");
+    QCOMPARE(f.column(0), QStringList{"3"});  // tail 3 was right on 2026096
+    kind->setCurrentText("定胆");
+    QCOMPARE(accuracy->text(), QString("18.18"));
+    kind->setCurrentText("杀号");
+    QCOMPARE(accuracy->text(), QString("81.81"));
+
+    // Nothing passes: the status line names each criterion that left formulas out.
+    kind->setCurrentText("杀尾");
+    f.find<QLineEdit>("编辑框_最高对错")->setText("5");
+    f.search("1");
+    QCOMPARE(f.list()->rowCount(), 0);
+    QVERIFY2(f.messages.lastStatus().startsWith(
+                 "没有公式通过：公式库有杀尾公式 2 条，准确率>50.39 排除 1 条，最高连对>5 排除 1 "
+                 "条；结果:0"),
+             qPrintable(f.messages.lastStatus()));
+    // The pick 1 came on 2026096: its run of wrong calls is 0.
+    kind->setCurrentText("定胆");
+    f.find<QLineEdit>("编辑框_最高对错")->setText("0");
+    f.find<QComboBox>("组合框_对错")->setCurrentText("连错");
+    f.search("1");
+    QVERIFY2(f.messages.lastStatus().startsWith(
+                 "没有公式通过：公式库有定胆公式 1 条，当前连错不足 1 期 排除 1 条；结果:0"),
+             qPrintable(f.messages.lastStatus()));
+}
+
+void PredictionPageTest::theAccuracyColumnIsTitledForTheBlueModeSearched() {
+    Fixture f(Ball::Blue, kLibrary, 30);
+    QTRY_VERIFY(f.idle());
+    auto* header = f.list()->horizontalHeaderItem(1);
+    QCOMPARE(header->text(), QString("准确率"));
+    f.find<QLineEdit>("编辑框_准确率")->setText("50");
+    f.find<QComboBox>("组合框_方式")->setCurrentText("单双");
+    f.search("1");
+    // The library's blue accuracy is of single numbers, whatever the mode judged.
+    QCOMPARE(header->text(), QString("单码准确率"));
+    QVERIFY(header->toolTip().contains("单码"));
+    f.find<QComboBox>("组合框_方式")->setCurrentText("单码");
+    f.search("1");
+    QCOMPARE(header->text(), QString("准确率"));
+}
+
+void PredictionPageTest::theCurrentRunTipsSayTheyCountTheLookBackWindow() {
+    for (const auto& [ball, most] :
+         {std::pair{Ball::Red, "次数+4"}, std::pair{Ball::Blue, "次数+9"}}) {
+        Fixture f(ball);
+        for (int column : {4, 5}) {
+            const QString tip = f.list()->horizontalHeaderItem(column)->toolTip();
+            QVERIFY2(tip.contains(QString::fromUtf8(most)) && tip.contains("公式管理"),
+                     qPrintable(tip));
+        }
     }
 }
 

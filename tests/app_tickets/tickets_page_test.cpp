@@ -18,12 +18,16 @@
 #include <QTableWidget>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <QtCharts/QChart>
 #include <QtCharts/QScatterSeries>
 
 #include "app/analysis/chart_view.h"
+#include "core/common/number_text.h"
+#include "core/db/prize_csv.h"
+#include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
 #include "core/tickets/filter_truth.h"
 #include "core/tickets/wheel_check.h"
@@ -44,6 +48,9 @@ private slots:
     void aWheelIsBuiltProvedAndListed();
     void aStopDuringALongWheelKeepsAProvedWheel();
     void noControlsOverlap();
+    void aNewRunClearsTheLastTickets();
+    void aTicketFileIsOpenedAndCheckedAtAChosenDraw();
+    void moneyIsGroupedAndAGreyedSaveSaysWhy();
 };
 
 namespace {
@@ -54,6 +61,8 @@ struct Fixture {
         page = std::make_unique<TicketsPage>(services);
         page->resize(798, 560);
         page->show();
+        // The draws to check tickets against are listed first.
+        [[maybe_unused]] const bool listed = QTest::qWaitFor([this] { return !jobs.isBusy(); });
     }
     ~Fixture() {
         page.reset();
@@ -285,7 +294,8 @@ void TicketsPageTest::aStopDuringALongWheelKeepsAProvedWheel() {
     QVERIFY(f.find<QProgressBar>("进度条_旋转矩阵")->isHidden());
     const auto count = static_cast<qsizetype>(f.page->tickets().size());
     QCOMPARE(f.listed().size(), count);
-    QCOMPARE(f.label("标签_注数"), QString("共 %1 注，%2 元").arg(count).arg(2 * count));
+    QCOMPARE(f.label("标签_注数"), QString::fromStdString("共 " + groupedInteger(count) + " 注，" +
+                                                          groupedInteger(2 * count) + " 元"));
     QVERIFY(f.find<QPushButton>("按钮_保存")->isEnabled());
 }
 
@@ -323,6 +333,85 @@ void TicketsPageTest::noControlsOverlap() {
             }
         }
     }
+}
+
+// The tickets of the last pool do not stay listed while another pool's are worked out.
+void TicketsPageTest::aNewRunClearsTheLastTickets() {
+    Fixture f;
+    f.pool("1-8", "3,7");
+    QSignalSpy shown(f.page.get(), &TicketsPage::ticketsShown);
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(f.listed().size(), 56);
+    f.pool("1-7", "3");
+    f.click("按钮_生成注单");
+    QVERIFY(f.listed().isEmpty());
+    QCOMPARE(f.label("标签_注数"), QString("计算中…"));
+    QVERIFY(!f.find<QPushButton>("按钮_保存")->isEnabled());
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(f.listed().size(), 7);
+}
+
+// 2026096 drew 1 4 16 22 26 31 + 4 and paid 8,348,282 元 for grade 1.
+void TicketsPageTest::aTicketFileIsOpenedAndCheckedAtAChosenDraw() {
+    Fixture f;
+    QVERIFY(storePrizes(f.database, readPrizeCsv(STRIKEOUT_DATA "/ssq_prizes.csv").value()));
+    auto* issue = f.find<QComboBox>("组合框_对奖期号");
+    QTRY_VERIFY(issue->count() > 1);
+    QCOMPARE(issue->currentText(), QString("不对奖"));
+    const auto folder = testing::makeTempFolder();
+    const auto write = [&folder](const char* name, const char* text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return QString::fromStdString((folder / name).string());
+    };
+    const QString good =
+        write("注单.txt", "01 04 16 22 26 31+04\r\n02,03,05,22,26,31|04\n07 08 09 10 11 12 04\n");
+    QSignalSpy opened(f.page.get(), &TicketsPage::fileOpened);
+    f.page->openFile(good);
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.last().first().toBool(), true);
+    QCOMPARE(f.listed(),
+             (QStringList{"01 04 16 22 26 31+04", "02 03 05 22 26 31+04", "07 08 09 10 11 12+04"}));
+    QVERIFY(f.find<QPushButton>("按钮_保存")->isEnabled());
+
+    QSignalSpy checked(f.page.get(), &TicketsPage::ticketsChecked);
+    issue->setCurrentIndex(issue->findText("2026096"));
+    emit issue->activated(issue->currentIndex());
+    QVERIFY(checked.wait(10000));
+    QCOMPARE(f.listed(),
+             (QStringList{"01 04 16 22 26 31+04  红球中 6 个，蓝球中：一等奖 8348282 元",
+                          "02 03 05 22 26 31+04  红球中 3 个，蓝球中：五等奖 10 元",
+                          "07 08 09 10 11 12+04  红球中 0 个，蓝球中：六等奖 5 元"}));
+    QCOMPARE(f.label("标签_注数"), QString("第 2026096 期：3 注，花费 6 元，中奖 8,348,297 元"));
+
+    // A file with a bad line lists nothing of it and names the file and the line.
+    const QString bad = write("坏.txt", "01 04 16 22 26 31+04\n01 02 03+04\n");
+    f.page->openFile(bad);
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.last().first().toBool(), false);
+    QVERIFY2(f.messages.texts().last().startsWith(bad + "：第 2 行"),
+             qPrintable(f.messages.texts().last()));
+    QCOMPARE(f.listed().size(), 3);
+    std::filesystem::remove_all(folder);
+}
+
+void TicketsPageTest::moneyIsGroupedAndAGreyedSaveSaysWhy() {
+    Fixture f;
+    auto* save = f.find<QPushButton>("按钮_保存");
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!save->toolTip().isEmpty());
+    QSignalSpy shown(f.page.get(), &TicketsPage::ticketsShown);
+    // C(14,6) = 3003 red sets, each with two blues.
+    f.pool("1-14", "1,2");
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(10000));
+    QCOMPARE(f.label("标签_注数"), QString("共 6,006 注，12,012 元"));
+    QVERIFY(save->isEnabled());
+    f.pool("1-8", "");
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(10000));
+    QVERIFY(!save->isEnabled());
+    QVERIFY2(save->toolTip().contains("没有选蓝球"), qPrintable(save->toolTip()));
 }
 
 QTEST_MAIN(TicketsPageTest)

@@ -188,6 +188,14 @@ TEST_F(RealPrizes, OneTicketOverOneDrawWorkedByHand) {
     const MoneyReplay none = replayTickets({}, std::vector<Draw>{draw}, allPrizes());
     EXPECT_EQ(none.draws, 0);
     EXPECT_EQ(moneyVerdict(none), "花费 0 元，中奖 0 元（返还 —）；随机买同样多注平均中奖 0.00 元");
+    // The window writes money with thousands commas.
+    MoneyReplay large;
+    large.cost = 34185280;
+    large.won = 1234567;
+    large.expectedByChance = 2345678.5;
+    EXPECT_EQ(moneyVerdict(large, true),
+              "花费 34,185,280 元，中奖 1,234,567 元（返还 3.61%）；随机买同样多注平均中奖 "
+              "2,345,678.50 元");
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "app/jobs/job_failures.h"
 #include "app/prediction/prediction_page.h"
 #include "app/shell/database_start.h"
-#include "app/shell/forum_address.h"
 #include "app/shell/main_window.h"
 #include "core/db/draw_table.h"
 #include "core/db/query.h"
@@ -127,6 +126,8 @@ void StartupTest::theMainMenuAndTheHelpButtonLeadToTheGuide() {
     menu->actions()[0]->trigger();
     QCOMPARE(f.messages.shown.back().title, QString("关于 Strikeout"));
     QVERIFY(f.messages.shown.back().text.contains("GPL-3.0-or-later"));
+    // No address is given that leads nowhere.
+    QVERIFY(!f.messages.shown.back().text.contains("example"));
 
     // The location, and its folder opened when the user wants it.
     f.messages.answerOk = true;
@@ -236,7 +237,7 @@ void StartupTest::theHomePageShowsTheNewestDrawAndFollowsChanges() {
     QVERIFY(home != nullptr);
     QTRY_VERIFY(home->toPlainText().contains("2026096"));
     QVERIFY(home->toPlainText().contains("开奖记录 12 期"));
-    QVERIFY(home->toHtml().contains(kProjectHome));
+    QVERIFY(!home->toHtml().contains("example"));
     // The guide says what every other page does.
     const QString text = home->toPlainText();
     const QString guide = text.mid(text.indexOf("各页做什么"));

@@ -1,0 +1,42 @@
+#pragma once
+// A ticket file checked against one draw, as the command line's `check` and the 投注 page show it:
+// the tickets of the file (none is a fault), each ticket's line with the reds and the blue it
+// matched and what it won, and the cost and money won in one line.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/common/result.h"
+#include "core/db/draw.h"
+#include "core/db/prize_table.h"
+#include "core/prizes/ticket_check.h"
+#include "core/tickets/ticket_file.h"
+
+namespace strikeout {
+
+// The tickets of the file at `path` (readTicketFile); a fault names the file: "PATH：第 3 行：…",
+// and a file without a ticket is one ("PATH：文件里没有一注").
+Result<std::vector<Ticket>> ticketsOfFile(const std::string& path);
+
+struct TicketsChecked {
+    std::vector<TicketCheck> checks;  // one a ticket, in file order
+    std::int64_t cost = 0;            // 元
+    std::int64_t won = 0;             // 元, the known amounts
+    std::int64_t unknownAmounts = 0;  // winning tickets whose amount is unknown
+    bool prizesKnown = false;         // the draw has prize data
+};
+
+// `prizes`: the draw's prize data, null when it has none.
+TicketsChecked checkTickets(const std::vector<Ticket>& tickets, const Draw& draw,
+                            const DrawPrizes* prizes);
+
+// "01 05 12 18 25 33+07  红球中 4 个，蓝球中：四等奖 200 元" (or "…：未中奖").
+std::string ticketCheckLine(const Ticket& ticket, const TicketCheck& check);
+
+// "第 2026096 期：5 注，花费 10 元，中奖 205 元（另有 1 注奖金不明）；这一期没有奖金数据，三至
+// 六等奖按固定奖金计"; `grouped` writes the money with thousands commas, as the window shows it.
+std::string ticketsCheckedSummary(const std::string& issue, std::size_t tickets,
+                                  const TicketsChecked& checked, bool grouped = false);
+
+}  // namespace strikeout
