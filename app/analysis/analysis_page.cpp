@@ -16,6 +16,7 @@
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_tab.h"
 #include "app/analysis/named_widgets.h"
+#include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
@@ -211,12 +212,12 @@ QWidget* AnalysisPage::buildStrategyTab() {
     longestValue_ = lineEdit("编辑框_最高对错", QStringLiteral("0"), 36);
     blueMode_ = comboBox("组合框_方式", kBlueModeTexts);
     blueMode_->setEnabled(false);
-    killAt_ = new QSpinBox;
+    killAt_ = new PlainSpinBox;
     killAt_->setObjectName(QStringLiteral("数值框_杀号门槛"));
     killAt_->setRange(1, 100000);
     killAt_->setValue(1);
     killAt_->setFixedWidth(80);
-    targets_ = new QSpinBox;
+    targets_ = new PlainSpinBox;
     targets_->setObjectName(QStringLiteral("数值框_回测期数"));
     targets_->setRange(1, 5000);
     targets_->setValue(100);
@@ -241,7 +242,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     }
     guarantee_->setCurrentIndex(1);  // 中6保5
     guarantee_->setEnabled(false);
-    maxTickets_ = new QSpinBox;
+    maxTickets_ = new PlainSpinBox;
     maxTickets_->setObjectName(QStringLiteral("数值框_注数上限"));
     maxTickets_->setRange(1, 100'000'000);
     maxTickets_->setValue(static_cast<int>(kDefaultMaxTickets));

@@ -17,6 +17,7 @@
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_chart.h"
 #include "app/analysis/named_widgets.h"
+#include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/significance_report.h"
@@ -32,7 +33,7 @@ namespace strikeout {
 namespace {
 
 QSpinBox* spinBox(const char* name, int low, int high, int value, int width) {
-    auto* box = new QSpinBox;
+    auto* box = new PlainSpinBox;
     box->setObjectName(QString::fromUtf8(name));
     box->setRange(low, high);
     box->setValue(value);

@@ -24,6 +24,7 @@
 #include "app/analysis/chart_view.h"
 #include "app/analysis/named_widgets.h"
 #include "app/jobs/file_dialog.h"
+#include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
 #include "app/tickets/tickets_chart.h"
 #include "core/analysis/analysis_messages.h"
@@ -125,7 +126,7 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     for (const Guarantee& g : guarantees()) {
         wheel_->addItem(fromStd(guaranteeName(g)), fromStd(guaranteeText(g)));
     }
-    seconds_ = new QSpinBox;
+    seconds_ = new PlainSpinBox;
     seconds_->setObjectName(QStringLiteral("数值框_搜索秒数"));
     seconds_->setRange(1, 600);
     seconds_->setValue(static_cast<int>(kDefaultWheelSeconds));
