@@ -8,7 +8,7 @@ namespace strikeout {
 Result<std::vector<Ticket>> ticketsOfFile(const std::string& path) {
     auto tickets = readTicketFile(path);
     if (!tickets) {
-        return Error{path + "：" + tickets.error()};
+        return tickets;  // the reason names the file
     }
     if (tickets->empty()) {
         return Error{path + "：文件里没有一注"};

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -161,7 +162,12 @@ QStringList clipped(QWidget* top) {
             for (int i = 0; i < header->count(); ++i) {
                 const QString text =
                     header->model()->headerData(i, header->orientation()).toString();
-                const int needed = metrics.horizontalAdvance(text) + 2 * margin;
+                // A title on two lines needs the width of its wider line.
+                int widest = 0;
+                for (const QString& line : text.split(QLatin1Char('\n'))) {
+                    widest = std::max(widest, metrics.horizontalAdvance(line));
+                }
+                const int needed = widest + 2 * margin;
                 if (!header->isSectionHidden(i) && needed > header->sectionSize(i)) {
                     faults << QStringLiteral("%1 column “%2”: %3 > %4")
                                   .arg(where(widget), text)
