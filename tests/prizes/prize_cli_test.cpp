@@ -120,8 +120,7 @@ TEST_F(PrizeCommands, InitStoresNoPrizesWhenToldOrWithAnotherHistory) {
     const auto bad = runCommand({STRIKEOUT_CLI, "--db", path, "init", "--force", "--prizes",
                                  file("bad_prizes.csv", "issue,sales\n")});
     EXPECT_EQ(bad.exitCode, 1);
-    EXPECT_NE(bad.err.find("bad_prizes.csv：第 1 行：表头不是"), std::string::npos)
-        << bad.err;
+    EXPECT_NE(bad.err.find("bad_prizes.csv：第 1 行：表头不是"), std::string::npos) << bad.err;
 }
 
 TEST_F(PrizeCommands, CheckGivesEachTicketsGradeAndAmount) {
