@@ -56,20 +56,6 @@ bool readValue(std::string_view field, std::optional<std::int64_t>& out) {
     return true;
 }
 
-std::string faultReason(PrizeFault fault) {
-    switch (fault) {
-        case PrizeFault::OutOfRange:
-            return "超出合理范围";
-        case PrizeFault::MoreThanSold:
-            return "中奖注数多于售出的注数";
-        case PrizeFault::PaidToNobody:
-            return "无人中奖却有奖金";
-        case PrizeFault::NotFixedAmount:
-            return "不是该奖级的固定奖金";
-    }
-    return {};
-}
-
 // Empty when the line is a good row; the reason otherwise.
 std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& row) {
     const auto fields = splitFields(line);
@@ -100,7 +86,7 @@ std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& ro
     for (const PrizeValueFault& fault : prizeFaults(row)) {
         const auto field = static_cast<std::size_t>(fault.field + 1);
         return "第 " + std::to_string(field + 1) + " 项“" + quotedInput(fields[field]) + "”" +
-               faultReason(fault.fault);
+               std::string(prizeFaultText(fault.fault));
     }
     return {};
 }

@@ -143,9 +143,9 @@ TEST(PrizeCsv, ABadLineIsRefusedWithItsNumber) {
         {header + good + good, "第 3 行：期号 2026014 出现两次"},
         // Values no draw can have paid.
         {header + withField(3, "999999999999999"),
-         "第 2 行：第 4 项“999999999999999”中奖注数多于售出的注数"},
+         "第 2 行：第 4 项“999999999999999”多于售出的注数"},
         {header + withField(2, "100000000001"), "第 2 行：第 3 项“100000000001”超出合理范围"},
-        {header + withField(8, "2999"), "第 2 行：第 9 项“2999”不是该奖级的固定奖金"},
+        {header + withField(8, "2999"), "第 2 行：第 9 项“2999”不是规定的奖金"},
         {header + withField(4, "0"), "第 2 行：第 5 项“0”超出合理范围"},
         {header + withField(4, "100000001"), "第 2 行：第 5 项“100000001”超出合理范围"},
         {header + withField(3, "0"), "第 2 行：第 5 项“5882352”无人中奖却有奖金"},
