@@ -130,13 +130,16 @@ void expectSaved(ChartView* view) {
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
     QSignalSpy saved(view, &ChartView::saved);
+    // The picture is the chart as drawn at the choice; the page may lay itself out again while
+    // the file is written.
+    const QSize drawn = view->size() * view->devicePixelRatio();
     emit dialog->fileSelected(file);
     dialog->close();
     QVERIFY(saved.wait(10000));
     QCOMPARE(saved.first().first().toBool(), true);
     QImage image(file);
     QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), view->size() * view->devicePixelRatio());
+    QCOMPARE(image.size(), drawn);
     std::filesystem::remove_all(folder);
 }
 
