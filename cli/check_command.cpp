@@ -11,8 +11,6 @@
 #include "cli/option_checks.h"
 #include "cli/ticket_file_option.h"
 #include "core/common/json_text.h"
-#include "core/db/draw_table.h"
-#include "core/db/prize_table.h"
 #include "core/prizes/tickets_checked.h"
 
 namespace strikeout::cli {
@@ -59,19 +57,14 @@ int runCheck(const GlobalOptions& global, const CheckOptions& options) {
     if (!history) {
         return kUserError;
     }
-    auto draw = readDraw(db, options.issue);
-    if (!draw) {
-        return userError(draw.error());
+    auto found = checkTicketsAt(db, options.issue, *tickets);
+    if (!found) {
+        return userError(found.error());
     }
-    if (!*draw) {
+    if (!*found) {
         return issueNotInHistory(options.issue, *history);
     }
-    auto prizes = readPrizes(db, options.issue);
-    if (!prizes) {
-        return userError(prizes.error());
-    }
-    const DrawPrizes* paid = *prizes ? &**prizes : nullptr;
-    const TicketsChecked checked = checkTickets(*tickets, **draw, paid);
+    const TicketsChecked& checked = **found;
     if (options.json) {
         std::cout << checkJson(options.issue, *tickets, checked.checks, checked.cost, checked.won,
                                checked.unknownAmounts);

@@ -31,7 +31,6 @@
 #include "core/common/game_rules.h"
 #include "core/common/number_text.h"
 #include "core/db/draw_table.h"
-#include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/result_numbers.h"
 #include "core/prizes/tickets_checked.h"
@@ -322,19 +321,14 @@ void TicketsPage::checkListed() {
     services_.jobs.run<Result<std::vector<std::string>>>(
         this,
         [&db, issue, tickets = tickets_]() -> Result<std::vector<std::string>> {
-            auto draw = readDraw(db, issue);
-            if (!draw) {
-                return Error{draw.error()};
+            auto found = checkTicketsAt(db, issue, tickets);
+            if (!found) {
+                return Error{found.error()};
             }
-            if (!*draw) {
-                return Error{"开奖记录里没有第 " + issue + " 期"};
+            if (!*found) {
+                return Error{drawNotStoredText(issue)};
             }
-            auto prizes = readPrizes(db, issue);
-            if (!prizes) {
-                return Error{prizes.error()};
-            }
-            const TicketsChecked checked =
-                checkTickets(tickets, **draw, *prizes ? &**prizes : nullptr);
+            const TicketsChecked& checked = **found;
             // The summary first, then one line a ticket.
             std::vector<std::string> lines{
                 ticketsCheckedSummary(issue, tickets.size(), checked, true)};

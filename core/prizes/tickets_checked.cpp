@@ -2,6 +2,7 @@
 
 #include "core/common/game_rules.h"
 #include "core/common/number_text.h"
+#include "core/db/draw_table.h"
 
 namespace strikeout {
 
@@ -30,6 +31,27 @@ TicketsChecked checkTickets(const std::vector<Ticket>& tickets, const Draw& draw
     }
     checked.cost = static_cast<std::int64_t>(tickets.size()) * kGameRules.ticketPrice;
     return checked;
+}
+
+Result<std::optional<TicketsChecked>> checkTicketsAt(Database& db, const std::string& issue,
+                                                     const std::vector<Ticket>& tickets) {
+    auto draw = readDraw(db, issue);
+    if (!draw) {
+        return Error{draw.error()};
+    }
+    if (!*draw) {
+        return std::optional<TicketsChecked>();
+    }
+    auto prizes = readPrizes(db, issue);
+    if (!prizes) {
+        return Error{prizes.error()};
+    }
+    return std::optional<TicketsChecked>(
+        checkTickets(tickets, **draw, *prizes ? &**prizes : nullptr));
+}
+
+std::string drawNotStoredText(const std::string& issue) {
+    return "开奖记录里没有第 " + issue + " 期";
 }
 
 std::string ticketCheckLine(const Ticket& ticket, const TicketCheck& check) {

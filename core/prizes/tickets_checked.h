@@ -4,10 +4,12 @@
 // matched and what it won, and the cost and money won in one line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/result.h"
+#include "core/db/database.h"
 #include "core/db/draw.h"
 #include "core/db/prize_table.h"
 #include "core/prizes/ticket_check.h"
@@ -30,6 +32,14 @@ struct TicketsChecked {
 // `prizes`: the draw's prize data, null when it has none.
 TicketsChecked checkTickets(const std::vector<Ticket>& tickets, const Draw& draw,
                             const DrawPrizes* prizes);
+
+// The tickets checked against the stored draw `issue` and its stored prizes; nullopt when no draw
+// of that issue is stored. The database's reason when it cannot be read.
+Result<std::optional<TicketsChecked>> checkTicketsAt(Database& db, const std::string& issue,
+                                                     const std::vector<Ticket>& tickets);
+
+// "开奖记录里没有第 2026096 期".
+std::string drawNotStoredText(const std::string& issue);
 
 // "01 05 12 18 25 33+07  红球中 4 个，蓝球中：四等奖 200 元" (or "…：未中奖").
 std::string ticketCheckLine(const Ticket& ticket, const TicketCheck& check);
