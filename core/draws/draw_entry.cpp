@@ -15,6 +15,17 @@
 #include "core/db/transaction.h"
 
 namespace strikeout {
+
+std::string ballsText(const std::array<int, 6>& balls) {
+    std::string text;
+    char number[8];
+    for (int ball : balls) {
+        std::snprintf(number, sizeof number, " %02d", ball);
+        text += number;
+    }
+    return text;
+}
+
 namespace {
 
 struct EntryMessage {
@@ -213,17 +224,6 @@ ParsedEntry parseEntry(const DrawEntry& typed) {
         return ParsedEntry{std::nullopt, *fault};
     }
     return ParsedEntry{std::move(draw), {}};
-}
-
-// " 03 05 12 30 20 08".
-std::string ballsText(const std::array<int, 6>& balls) {
-    std::string text;
-    char number[8];
-    for (int ball : balls) {
-        std::snprintf(number, sizeof number, " %02d", ball);
-        text += number;
-    }
-    return text;
 }
 
 std::string drawLine(const Draw& draw) {

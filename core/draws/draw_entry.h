@@ -52,6 +52,9 @@ struct EntryCheck {
 };
 Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry);
 
+// " 03 05 12 30 20 08": each ball in two digits after a blank, as the draw's lines show them.
+std::string ballsText(const std::array<int, 6>& balls);
+
 // The question asked before a stored draw is replaced, with the old and the new draw.
 std::string overwriteQuestion(const Draw& stored, const Draw& typed);
 
