@@ -401,12 +401,6 @@ void AnalysisPageTest::aChartIsSavedWholeOrNotAtAll() {
     const auto folder = std::filesystem::canonical(testing::makeTempFolder());
     const auto file = folder / "chart.png";
     const std::string old = "an older picture";
-    const auto contents = [&] {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    };
     // Over the old picture, with the disk full from point k on (0: never).
     const auto save = [&](long long k) {
         std::ofstream(file, std::ios::binary) << old;
@@ -425,7 +419,7 @@ void AnalysisPageTest::aChartIsSavedWholeOrNotAtAll() {
         f.messages.shown.clear();
         QVERIFY(!save(k));
         testing::FullDisk::disarm();
-        QVERIFY(contents() == old);
+        QVERIFY(testing::fileContents(file) == old);
         QCOMPARE(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
         QCOMPARE(f.messages.texts(), QStringList{said});
     }

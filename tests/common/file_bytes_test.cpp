@@ -21,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FullDisk;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::vector<fs::path> names(const fs::path& folder) {
     std::vector<fs::path> all(fs::directory_iterator(folder), {});
     std::sort(all.begin(), all.end());
@@ -59,7 +52,7 @@ TEST_F(FileBytesTest, AFullDiskAtEachWritePointLeavesTheOldFileByteForByte) {
     ASSERT_TRUE(writeFileBytes(file.string(), replacement));
     const long long points = FullDisk::points();
     FullDisk::disarm();
-    EXPECT_EQ(contents(file), replacement);
+    EXPECT_EQ(testing::fileContents(file), replacement);
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // Open, three writes, sync, close, rename, and the folder's sync and close.
@@ -75,11 +68,11 @@ TEST_F(FileBytesTest, AFullDiskAtEachWritePointLeavesTheOldFileByteForByte) {
         if (written) {
             // Only the folder's own sync and close come after the rename: the new file stands.
             EXPECT_GE(k, points - 1);
-            EXPECT_EQ(contents(file), replacement);
+            EXPECT_EQ(testing::fileContents(file), replacement);
             continue;
         }
         EXPECT_EQ(written.error(), "无法写入文件 " + file.string() + "：磁盘已满");
-        EXPECT_TRUE(contents(file) == old) << "the old file was touched";
+        EXPECT_TRUE(testing::fileContents(file) == old) << "the old file was touched";
     }
 }
 
@@ -110,7 +103,7 @@ TEST_F(FileBytesTest, ALinkStaysALinkAndOnlyRegularFilesAreReplaced) {
     fs::create_symlink(file, link);
     ASSERT_TRUE(writeFileBytes(link.string(), "new"));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(testing::fileContents(file), "new");
 
     const fs::path pipe = folder_ / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

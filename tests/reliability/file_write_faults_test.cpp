@@ -19,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FullDisk;
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // A write of `target`: whether it succeeded, and what it said.
 struct Outcome {
     bool ok = false;
@@ -56,7 +49,7 @@ protected:
         const long long points = FullDisk::points();
         FullDisk::disarm();
         ASSERT_TRUE(clean.ok) << clean.said;
-        const std::string written = contents(target);
+        const std::string written = testing::fileContents(target);
         ASSERT_NE(written, old);
         ASSERT_GT(points, 0);
 
@@ -71,11 +64,12 @@ protected:
                       std::vector<fs::path>{target})
                 << "left beside the file";
             if (run.ok) {
-                EXPECT_EQ(contents(target), written) << "a success must have written everything";
+                EXPECT_EQ(testing::fileContents(target), written)
+                    << "a success must have written everything";
                 continue;
             }
             ++failures;
-            EXPECT_TRUE(contents(target) == old) << "the old file was touched";
+            EXPECT_TRUE(testing::fileContents(target) == old) << "the old file was touched";
             EXPECT_NE(run.said.find("无法写入文件 " + target.string() + "：磁盘已满"),
                       std::string::npos)
                 << run.said;

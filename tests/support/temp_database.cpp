@@ -1,6 +1,8 @@
 #include "tests/support/temp_database.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/db/draw_table.h"
@@ -14,6 +16,13 @@ std::filesystem::path makeTempFolder() {
         throw std::runtime_error("cannot make a temporary folder");
     }
     return pattern;
+}
+
+std::string fileContents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 TempDatabase::TempDatabase(const std::vector<Draw>& draws) : folder_(makeTempFolder()) {

@@ -30,6 +30,9 @@ private:
 // A fresh empty temporary folder (removed by the caller).
 std::filesystem::path makeTempFolder();
 
+// Every byte of the file at `path`; empty when it cannot be read.
+std::string fileContents(const std::filesystem::path& path);
+
 // Draws with issues first, first+1, ... (listed newest first) and simple distinct numbers.
 std::vector<Draw> sampleDraws(int count, int firstIssue = 2020001);
 

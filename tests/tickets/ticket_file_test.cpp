@@ -16,13 +16,6 @@ namespace {
 
 const std::string kFixtures = std::string(STRIKEOUT_TICKET_FIXTURES) + "/";
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const std::vector<Ticket> kTickets = {
     {{1, 5, 12, 18, 25, 33}, 7}, {{2, 3, 4, 9, 10, 11}, 16}, {{6, 7, 8, 30, 31, 32}, 1}};
 
@@ -38,7 +31,7 @@ TEST(TicketFile, EveryFormAndEncodingReadsBack) {
         for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Gbk}) {
             const std::string path = (folder / "tickets.txt").string();
             ASSERT_TRUE(writeTicketFile(path, kTickets, form, encoding).ok());
-            EXPECT_TRUE(fileBytes(path).starts_with(firstLine + "\r\n"));
+            EXPECT_TRUE(testing::fileContents(path).starts_with(firstLine + "\r\n"));
             const auto read = readTicketFile(path);
             ASSERT_TRUE(read.ok()) << read.error();
             EXPECT_EQ(*read, kTickets) << firstLine;
