@@ -88,11 +88,10 @@ std::string summary(const ImportResult& result, std::string_view source) {
     for (const std::string& issue : result.conflicts) {
         label += "；" + conflictNote(issue);
     }
-    if (!result.missingIssue.empty() &&
-        (result.firstDisputed.empty() || result.missingIssue < result.firstDisputed)) {
-        label += "；" + missingIssueNote(result.missingIssue, result.heldBack);
-    } else if (result.heldBack > 0) {
-        label += "；" + heldBackNote(result.firstDisputed, result.heldBack);
+    if (const std::string waiting =
+            waitingNote(result.missingIssue, result.firstDisputed, result.heldBack);
+        !waiting.empty()) {
+        label += "；" + waiting;
     }
     if (result.skipped > 0) {
         label += "；" + skippedNote(result.skipped);
@@ -205,10 +204,9 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
             newIssues.push_back(read.draw.issue);
         }
     }
-    std::erase_if(newIssues, [&](const std::string& issue) { return issue <= newestStored; });
-    std::sort(newIssues.begin(), newIssues.end());
-    newIssues.erase(std::unique(newIssues.begin(), newIssues.end()), newIssues.end());
-    result.missingIssue = firstMissingIssue(newestStored, newIssues).value_or("");
+    result.missingIssue =
+        firstMissingIssue(newestStored, newIssuesInOrder(std::move(newIssues), newestStored))
+            .value_or("");
     if (!result.missingIssue.empty() && (!firstGap || result.missingIssue < *firstGap)) {
         firstGap = result.missingIssue;
     }

@@ -109,6 +109,14 @@ DrawConflicts takeConflicts(std::vector<SourceDraw>& draws) {
     return conflicts;
 }
 
+std::vector<std::string> newIssuesInOrder(std::vector<std::string> issues,
+                                          const std::string& newestStored) {
+    std::erase_if(issues, [&](const std::string& issue) { return issue <= newestStored; });
+    std::sort(issues.begin(), issues.end());
+    issues.erase(std::unique(issues.begin(), issues.end()), issues.end());
+    return issues;
+}
+
 std::optional<std::string> firstMissingIssue(const std::string& from,
                                              const std::vector<std::string>& issues) {
     auto number = [](const std::string& issue) -> std::optional<int> {

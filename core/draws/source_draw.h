@@ -67,6 +67,11 @@ DrawConflicts takeConflicts(std::vector<SourceDraw>& draws);
 std::optional<std::string> firstMissingIssue(const std::string& from,
                                              const std::vector<std::string>& issues);
 
+// The issues newer than `newestStored`, ascending and each once: the run firstMissingIssue
+// checks.
+std::vector<std::string> newIssuesInOrder(std::vector<std::string> issues,
+                                          const std::string& newestStored);
+
 // The draw the way the list shows a page's rows ("05").
 PageDraw toPageDraw(const Draw& draw);
 

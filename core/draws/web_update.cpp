@@ -124,13 +124,10 @@ std::string finalLabel(const WebUpdateResult& result) {
             "；" + conflictSettledNote(issue, result.checkedWith ? sourceName(*result.checkedWith)
                                                                  : std::string_view());
     }
-    const bool missingFirst =
-        !result.missingIssue.empty() &&
-        (result.firstDisputed.empty() || result.missingIssue < result.firstDisputed);
-    if (missingFirst) {
-        label += "；" + missingIssueNote(result.missingIssue, result.heldBack);
-    } else if (result.heldBack > 0) {
-        label += "；" + heldBackNote(result.firstDisputed, result.heldBack);
+    if (const std::string waiting =
+            waitingNote(result.missingIssue, result.firstDisputed, result.heldBack);
+        !waiting.empty()) {
+        label += "；" + waiting;
     }
     for (const std::string& refused : result.prizesRefused) {
         label += "；" + refused;
@@ -401,13 +398,12 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
     for (const SourceDraw& read : candidates) {
         newIssues.push_back(read.draw.issue);
     }
-    std::erase_if(newIssues, [&](const std::string& issue) { return issue <= newestIssue; });
-    std::sort(newIssues.begin(), newIssues.end());
-    newIssues.erase(std::unique(newIssues.begin(), newIssues.end()), newIssues.end());
     // The list pages may stop short of the stored history (they say so): their run begins with
     // the oldest draw they give.
     const std::string runFrom = primary->reachesStored ? newestIssue : std::string();
-    result.missingIssue = firstMissingIssue(runFrom, newIssues).value_or("");
+    result.missingIssue =
+        firstMissingIssue(runFrom, newIssuesInOrder(std::move(newIssues), newestIssue))
+            .value_or("");
     std::optional<std::string> holdAfter;
     if (!disputed.empty()) {
         holdAfter = *disputed.begin();

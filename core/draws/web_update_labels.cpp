@@ -118,6 +118,14 @@ std::string missingIssueNote(const std::string& issue, int heldBack) {
     return "缺少期号 " + issue + "，其后的 " + std::to_string(heldBack) + " 条新记录暂未存入";
 }
 
+std::string waitingNote(const std::string& missingIssue, const std::string& firstDisputed,
+                        int heldBack) {
+    if (!missingIssue.empty() && (firstDisputed.empty() || missingIssue < firstDisputed)) {
+        return missingIssueNote(missingIssue, heldBack);
+    }
+    return heldBack > 0 ? heldBackNote(firstDisputed, heldBack) : std::string();
+}
+
 std::string notReachedNote(const std::string& newestIssue) {
     return "没有读到已存的最新一期 " + newestIssue;
 }

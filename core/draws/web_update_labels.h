@@ -58,6 +58,10 @@ std::string refusedPrizeNote(const std::string& issue, std::string_view field,
 // The new draws after an issue a source or file does not give (a record it passed over, a draw
 // that cannot be real, one it left out), held back so that no gap opens in the history.
 std::string missingIssueNote(const std::string& issue, int heldBack);
+// Why new draws wait, "" when none does: the first issue missing (`missingIssue`, "" for none) or
+// disputed (`firstDisputed`), whichever comes first, and how many new draws wait after it.
+std::string waitingNote(const std::string& missingIssue, const std::string& firstDisputed,
+                        int heldBack);
 // A source whose draws stop short of the newest stored issue.
 std::string notReachedNote(const std::string& newestIssue);
 // The sources not asked because the update's time limit had passed ("cwl、500").
