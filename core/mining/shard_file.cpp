@@ -35,6 +35,11 @@ std::string hex64(std::uint64_t value) {
     return buffer;
 }
 
+// Whether `text` is as hex64 writes a value: sixteen lower-case hex digits.
+bool isHex64(const std::string& text) {
+    return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 std::string field(std::string_view name, const std::string& value) {
     std::string text = jsonString(name);
     text += ": ";
@@ -280,8 +285,7 @@ Result<MiningShard> parseShard(std::string_view text) {
     if (shard.history.draws != shard.trainDraws + s.holdout) {
         return Error{"train_draws 与 history 的 draws、holdout 对不上"};
     }
-    if (shard.history.digest.size() != 16 ||
-        shard.history.digest.find_first_not_of("0123456789abcdef") != std::string::npos) {
+    if (!isHex64(shard.history.digest)) {
         return Error{"history 的 digest 读不懂"};
     }
 
@@ -311,13 +315,10 @@ Result<MiningShard> parseShard(std::string_view text) {
         if (!k.problem().empty()) {
             return Error{"kept 的一项 " + k.problem()};
         }
-        char* end = nullptr;
-        kept.behaviour = std::strtoull(behaviour.c_str(), &end, 16);
-        if (behaviour.size() != 16 ||
-            behaviour.find_first_not_of("0123456789abcdef") != std::string::npos ||
-            end != behaviour.c_str() + behaviour.size()) {
+        if (!isHex64(behaviour)) {
             return Error{"kept 的一项 behaviour 读不懂"};
         }
+        kept.behaviour = std::strtoull(behaviour.c_str(), nullptr, 16);
         if (!behaviours.insert(kept.behaviour).second) {
             return Error{"kept 中 behaviour " + behaviour + " 出现了两次"};
         }
