@@ -19,24 +19,46 @@ int storageError(const std::string& message) {
     return kStorageError;
 }
 
+namespace {
+bool gameDisagreed_ = false;
+}  // namespace
+
+const Game& chosenGame(const GlobalOptions& options) {
+    const Game* game = gameOfWord(options.game);
+    return game != nullptr ? *game : kShuangseqiu;
+}
+
 std::string databasePath(const GlobalOptions& options) {
     if (!options.dbPath.empty()) {
         return options.dbPath;
     }
-    return databaseLocation(programFolder(), userDataFolder()).string();
+    return databaseLocation(programFolder(), userDataFolder(), chosenGame(options).databaseFile)
+        .string();
+}
+
+bool gameDisagreed() {
+    return gameDisagreed_;
 }
 
 bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     const std::string path = databasePath(options);
     std::error_code ec;
     if (options.dbPath.empty() && !std::filesystem::exists(path, ec)) {
-        userError("找不到数据库文件：" + path + "（先用 strikeout-cli init 创建）");
+        const std::string init = options.game.empty() ? "init" : "--game " + options.game + " init";
+        userError("找不到数据库文件：" + path + "（先用 strikeout-cli " + init + " 创建）");
         return false;
     }
     // A command that only reads brings an older file up to date first, as the window does.
     const Access mode = access == Access::ReadOnly ? Access::ReadAfterUpgrade : access;
     if (auto opened = db.open(path, mode); !opened) {
         userError(opened.error());
+        return false;
+    }
+    if (!options.game.empty() && db.game().word != options.game) {
+        userError(path + " 是" + std::string(db.game().name) + "的数据库，不是" +
+                  std::string(chosenGame(options).name) + "的（--game " + options.game + "）");
+        db.close();
+        gameDisagreed_ = true;
         return false;
     }
     return true;

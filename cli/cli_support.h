@@ -21,6 +21,8 @@ enum ExitCode : int { kSuccess = 0, kUserError = 1, kUsageError = 2, kStorageErr
 
 struct GlobalOptions {
     std::string dbPath;  // --db; empty: the usual place (see databasePath)
+    // --game: "ssq" or "dlt"; empty: the file's own game (双色球 for the default file).
+    std::string game;
     // The words after the "--" that ends the options of a command taking formulas, in order.
     std::vector<std::string> afterOptionsEnd;
 };
@@ -38,9 +40,16 @@ int userError(const std::string& message);
 // Prints "strikeout-cli: <message>" on standard error and returns kStorageError.
 int storageError(const std::string& message);
 
-// The database file: --db when given, otherwise Database1.db beside the program when it is
-// there, otherwise the one in the per-user data folder.
+// The game --game names; the first game when it names none.
+const Game& chosenGame(const GlobalOptions& options);
+
+// The database file: --db when given, otherwise the game's default file (Database1.db for
+// 双色球) beside the program when it is there, otherwise the one in the per-user data folder.
 std::string databasePath(const GlobalOptions& options);
+
+// Whether the last openDatabase failed because --game disagreed with the file's game: the
+// command then exits with kUsageError (runCli sees to it).
+bool gameDisagreed();
 
 // Opens the database file (read-only for a command that only reads, once an older file is
 // brought up to date); on failure prints why and returns false.

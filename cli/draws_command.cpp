@@ -1,5 +1,7 @@
-// strikeout-cli draws: the stored draws as CSV lines, newest first; with --with-drawn-order the
-// blue is followed by 出1..出6 (six empty fields for a draw stored without its drawn order), and
+// strikeout-cli draws: the stored draws as CSV lines, newest first, each with the game's front
+// and back numbers (six reds and the blue; 大乐透's five and two); with --with-drawn-order the
+// back numbers are followed by 出1..出6 (出1..出5 for 大乐透; empty fields for a draw stored
+// without its drawn order), and
 // with --with-source each line gives the draw's source and read time (both empty when
 // unknown); with --with-prizes each line ends with what the draw paid: sales, pool, then count
 // and amount of grades 1..7 (16 fields, each empty when unknown; all empty for a draw without
@@ -67,14 +69,18 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
         }
         prizes = std::move(*read);
     }
+    const auto reds = static_cast<std::size_t>(db.game().redsDrawn);
     for (const Draw& draw : *draws) {
         std::cout << draw.issue << ',' << draw.date;
-        for (int red : draw.reds) {
-            std::cout << ',' << red;
+        for (std::size_t k = 0; k < reds; ++k) {
+            std::cout << ',' << draw.reds[k];
         }
         std::cout << ',' << draw.blue;
+        if (db.game().bluesDrawn > 1) {
+            std::cout << ',' << draw.blue2;
+        }
         if (options.withDrawnOrder) {
-            for (std::size_t k = 0; k < 6; ++k) {
+            for (std::size_t k = 0; k < reds; ++k) {
                 std::cout << ',';
                 if (draw.drawnOrder) {
                     std::cout << (*draw.drawnOrder)[k];

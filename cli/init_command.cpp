@@ -43,11 +43,12 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !options.force) {
         return userError(target + " 已经存在；加 --force 才会替换");
     }
-    auto historyFile = inputFile(options.history, kHistoryFileName, "--history");
+    const Game& game = chosenGame(global);
+    auto historyFile = inputFile(options.history, game.historyFile, "--history");
     if (!historyFile) {
         return userError(historyFile.error());
     }
-    auto formulasFile = inputFile(options.formulas, kStarterFormulasFileName, "--formulas");
+    auto formulasFile = inputFile(options.formulas, game.starterFile, "--formulas");
     if (!formulasFile) {
         return userError(formulasFile.error());
     }
@@ -59,8 +60,9 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     }
     // The bundled drawn order belongs to the bundled history; another history brings its own.
     std::string drawnOrderFile;
-    if (!options.noDrawnOrder && (options.history.empty() || !options.drawnOrder.empty())) {
-        auto found = inputFile(options.drawnOrder, kDrawnOrderFileName, "--drawn-order");
+    const bool bundledOrder = options.history.empty() && !game.drawnOrderFile.empty();
+    if (!options.noDrawnOrder && (bundledOrder || !options.drawnOrder.empty())) {
+        auto found = inputFile(options.drawnOrder, game.drawnOrderFile, "--drawn-order");
         if (!found) {
             return userError(found.error());
         }
@@ -69,13 +71,14 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     // So do the bundled prizes, taken when they are there: stored for the draws of the history
     // that have them.
     std::string prizesFile = options.prizes;
-    if (!options.noPrizes && options.history.empty() && prizesFile.empty()) {
-        if (auto found = findBundledFile(programFolder(), kPrizesFileName)) {
+    if (!options.noPrizes && options.history.empty() && prizesFile.empty() &&
+        !game.prizesFile.empty()) {
+        if (auto found = findBundledFile(programFolder(), game.prizesFile)) {
             prizesFile = found->string();
         }
     }
     auto made = createStarterDatabase(
-        target, {*historyFile, *formulasFile, drawnOrderFile, prizesFile}, options.force);
+        target, {*historyFile, *formulasFile, drawnOrderFile, prizesFile, &game}, options.force);
     if (!made) {
         return userError(made.error());
     }

@@ -10,6 +10,7 @@
 #include "cli/full_width_options.h"
 #include "cli/help_format.h"
 #include "cli/option_checks.h"
+#include "core/common/game_rules.h"
 #include "core/common/version.h"
 
 namespace strikeout::cli {
@@ -27,7 +28,18 @@ int runCli(int argc, char** argv) {
     const std::string dbHelp =
         "the database file (default: Database1.db beside the program when it is there, "
         "otherwise $XDG_DATA_HOME/strikeout/Database1.db)";
+    const std::string gameHelp =
+        "the game: ssq (双色球, the default) or dlt (大乐透); picks that game's default database "
+        "file, and with --db must be the file's own game";
+    const auto gameWords = [] {
+        std::vector<std::string> words;
+        for (const Game* game : kGames) {
+            words.emplace_back(game->word);
+        }
+        return words;
+    }();
     app.add_option("--db", options.dbPath, dbHelp)->type_name("FILE");
+    app.add_option("--game", options.game, gameHelp)->check(CLI::IsMember(gameWords));
     app.set_version_flag("--version", std::string("strikeout-cli ") + strikeout::programVersion());
     Runner run;
     for (CommandRegistrar add : allCommands()) {
@@ -36,6 +48,7 @@ int runCli(int argc, char** argv) {
     // The global options are taken after the subcommand too: "draws --db x.db".
     for (CLI::App* command : app.get_subcommands({})) {
         command->add_option("--db", options.dbPath, dbHelp)->type_name("FILE");
+        command->add_option("--game", options.game, gameHelp)->check(CLI::IsMember(gameWords));
     }
     readFullWidthForms(app);
     addExamples(app, app.get_footer());
@@ -57,7 +70,11 @@ int runCli(int argc, char** argv) {
         }
         return kUsageError;
     }
-    return run ? run() : kUsageError;
+    if (!run) {
+        return kUsageError;
+    }
+    const int code = run();
+    return code == kUserError && gameDisagreed() ? kUsageError : code;
 }
 
 }  // namespace strikeout::cli

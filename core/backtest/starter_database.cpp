@@ -182,9 +182,9 @@ std::string partialPath(const std::string& target) {
 // Builds the whole new database in `partial`, closed and in a single file.
 Status buildDatabase(const std::string& partial, const std::vector<Draw>& draws,
                      const std::vector<LibraryFormula>& formulas,
-                     const std::vector<DrawPrizes>& prizes) {
+                     const std::vector<DrawPrizes>& prizes, const Game& game) {
     Database db;
-    Status made = db.create(partial);
+    Status made = db.create(partial, game);
     std::vector<Draw> oldestFirst(draws.rbegin(), draws.rend());
     if (made) {
         made = insertDraws(db, oldestFirst);
@@ -252,12 +252,14 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (auto replaceable = checkReplaceable(path); !replaceable) {
         return Error{replaceable.error()};
     }
-    auto draws = readHistoryCsv(files.history);
+    const Game& game = *files.game;
+    std::vector<DrawPrizes> money;
+    auto draws = readHistoryCsv(files.history, game, &money);
     if (!draws) {
         return Error{draws.error()};
     }
     if (!files.drawnOrder.empty()) {
-        auto ordered = readHistoryCsv(files.drawnOrder);
+        auto ordered = readHistoryCsv(files.drawnOrder, game);
         if (!ordered) {
             return Error{ordered.error()};
         }
@@ -281,6 +283,16 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
             }
         }
     }
+    std::set<std::string> withPrizes;
+    for (const DrawPrizes& row : prizes) {
+        withPrizes.insert(row.issue);
+    }
+    for (DrawPrizes& row : money) {
+        if (!withPrizes.contains(row.issue)) {
+            row.source = std::string(kBundledSource);
+            prizes.push_back(std::move(row));
+        }
+    }
     auto formulas = readFormulaLines(files.formulas);
     if (!formulas) {
         return Error{formulas.error()};
@@ -302,7 +314,7 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     // Built beside the target and renamed over it only when whole, so a failure leaves the old
     // file as it was and nothing else behind.
     const std::string partial = partialPath(path);
-    Status done = buildDatabase(partial, *draws, *formulas, prizes);
+    Status done = buildDatabase(partial, *draws, *formulas, prizes, game);
     if (done) {
         done = checkReplaceable(path);
     }

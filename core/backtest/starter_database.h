@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/common/game_rules.h"
 #include "core/common/result.h"
 
 namespace strikeout {
@@ -18,6 +19,9 @@ struct StarterFiles {
     std::string drawnOrder;  // ssq_history_drawn_order.csv: 出1..出6 of the draws; empty: none
     // ssq_prizes.csv: what the draws paid, stored for the draws of the history; empty: none.
     std::string prizes;
+    // The game of the history and of the new database. The sales and pools the history gives
+    // are stored for draws the prize file leaves out.
+    const Game* game = &kShuangseqiu;
 };
 
 struct StarterCounts {

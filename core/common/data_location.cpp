@@ -52,14 +52,15 @@ fs::path userDataFolder() {
     return userDataFolder(std::getenv("XDG_DATA_HOME"), home);
 }
 
-fs::path databaseLocation(const fs::path& programFolder, const fs::path& userFolder) {
+fs::path databaseLocation(const fs::path& programFolder, const fs::path& userFolder,
+                          std::string_view fileName) {
     if (!programFolder.empty()) {
-        fs::path portable = programFolder / kDatabaseFileName;
+        fs::path portable = programFolder / fileName;
         if (isRegularFile(portable)) {
             return portable;
         }
     }
-    return userFolder / kDatabaseFileName;
+    return userFolder / fileName;
 }
 
 std::optional<fs::path> findBundledFile(const fs::path& programFolder, std::string_view name) {

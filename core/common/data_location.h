@@ -23,10 +23,12 @@ std::filesystem::path userDataFolder(const char* xdgDataHome, const char* home);
 // The same, read from the environment (the password database stands in for an unset HOME).
 std::filesystem::path userDataFolder();
 
-// The database file: beside the program when a Database1.db is there (a portable copy),
-// otherwise in the per-user data folder.
+// The database file: beside the program when the file is there (a portable copy), otherwise in
+// the per-user data folder.
+// `fileName` is the game's own default file (Database1.db is 双色球's).
 std::filesystem::path databaseLocation(const std::filesystem::path& programFolder,
-                                       const std::filesystem::path& userFolder);
+                                       const std::filesystem::path& userFolder,
+                                       std::string_view fileName = kDatabaseFileName);
 
 // A bundled data file, looked for in <program>/../share/strikeout (an installed program, and
 // the build tree), beside the program, then in the data folder of the installed package.

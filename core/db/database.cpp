@@ -12,6 +12,7 @@
 #include "core/common/file_failure.h"
 #include "core/db/failure_text.h"
 #include "core/db/migrations.h"
+#include "core/db/record_set.h"
 #include "core/db/schema.h"
 #include "core/db/statement.h"
 
@@ -92,6 +93,7 @@ int Database::busyTimeoutMs() {
 }
 
 void Database::close() {
+    game_ = &kShuangseqiu;
     if (handle_ != nullptr) {
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
@@ -104,6 +106,7 @@ Status Database::closeChecked() {
     }
     sqlite3* handle = handle_;
     handle_ = nullptr;
+    game_ = &kShuangseqiu;
     if (sqlite3_close(handle) != SQLITE_OK) {
         std::string message = failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
                                           sqlite3_system_errno(handle));
@@ -201,6 +204,27 @@ Status Database::open(const std::string& path, Access access) {
         close();
         return migrated;
     }
+    if (auto read = readGame(); !read) {
+        close();
+        return read;
+    }
+    return success();
+}
+
+Status Database::readGame() {
+    RecordSet row(*this);
+    std::string word;
+    if (auto opened = row.open("SELECT word FROM game"); !opened) {
+        return Error{opened.error()};
+    }
+    if (row.rowCount() != 1 || !row.readText(0, word)) {
+        return Error{"数据库没有写明它的游戏"};
+    }
+    const Game* game = gameOfWord(word);
+    if (game == nullptr) {
+        return Error{"数据库属于本程序不认识的游戏：" + word};
+    }
+    game_ = game;
     return success();
 }
 
@@ -258,6 +282,10 @@ Status Database::openReadOnly(const std::string& path) {
         olderVersionRefused_ = current < latestSchemaVersion() ? current : 0;
         return Error{schemaVersionMismatch(current)};
     }
+    if (auto read = readGame(); !read) {
+        close();
+        return read;
+    }
     return success();
 }
 
@@ -292,7 +320,7 @@ Status Database::openExclusive(const std::string& path) {
     return held;
 }
 
-Status Database::create(const std::string& path) {
+Status Database::create(const std::string& path, const Game& game) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         return Error{"文件已经存在：" + path};
@@ -312,6 +340,11 @@ Status Database::create(const std::string& path) {
         close();
         return migrated;
     }
+    if (auto marked = execute("UPDATE game SET word = ?", {std::string(game.word)}); !marked) {
+        close();
+        return marked;
+    }
+    game_ = &game;
     return success();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/game_rules.h"
 #include "core/common/result.h"
 #include "core/db/sql_value.h"
 
@@ -44,8 +45,8 @@ public:
     // most), folds any journal into the file and keeps every other connection out until close.
     // Checks no schema.
     Status openExclusive(const std::string& path);
-    // Creates a new file at path with both tables; fails if the file exists.
-    Status create(const std::string& path);
+    // Creates a new file at path with both tables, holding `game`; fails if the file exists.
+    Status create(const std::string& path, const Game& game = kShuangseqiu);
     // Leaves the file whole in itself: the write-ahead journal is folded back and switched off,
     // so the file can be copied or renamed once closed.
     Status makeSingleFile();
@@ -53,6 +54,8 @@ public:
     Status closeChecked();
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // The game the open file holds (the first game while closed).
+    const Game& game() const { return *game_; }
 
     // Runs a statement that returns no rows; an error when closed or rejected.
     Status execute(std::string_view sql, const SqlParams& params = {});
@@ -87,12 +90,15 @@ private:
 
     Status openHandle(const std::string& path, int flags);
     Status openReadOnly(const std::string& path);
+    // Reads the file's game into game_; fails on a game this program does not know.
+    Status readGame();
     // The file's schema version when the last openReadOnly refused it as older; 0 otherwise.
     int olderVersionRefused_ = 0;
     static void onRowChanged(void* self, int op, const char* dbName, const char* table,
                              long long rowid);
 
     sqlite3* handle_ = nullptr;
+    const Game* game_ = &kShuangseqiu;
     std::string lastError_;
     std::atomic<std::uint64_t> drawsVersion_{0};
 };

@@ -58,7 +58,22 @@ std::string proposedNextIssue(const std::optional<std::string>& greatest) {
             value = value * 10 + ((*greatest)[i] - '0');
         }
     }
-    return std::to_string(value + 1);
+    // Written with as many digits as the greatest issue at least ("09153" → "09154").
+    std::string next = std::to_string(value + 1);
+    std::size_t digits = 0;
+    if (greatest) {
+        const std::string& text = *greatest;
+        std::size_t i = text.find_first_not_of(" \t\r\n");
+        while (i != std::string::npos && i < text.size() &&
+               std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++digits;
+            ++i;
+        }
+    }
+    if (next.size() < digits) {
+        next.insert(0, digits - next.size(), '0');
+    }
+    return next;
 }
 
 namespace {
@@ -98,8 +113,8 @@ Result<std::vector<Draw>> readDrawRows(Database& db, const std::string& tail,
                                        const SqlParams& params) {
     // Read row by row, each value by its position.
     const std::string sql =
-        "SELECT 期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝, 出1, 出2, 出3, 出4, 出5, 出6 "
-        "FROM openorder " +
+        "SELECT 期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝, 出1, 出2, 出3, 出4, 出5, 出6, "
+        "蓝2 FROM openorder " +
         tail;
     Query query(db, sql, params);
     std::vector<Draw> draws;
@@ -118,10 +133,11 @@ Result<std::vector<Draw>> readDrawRows(Database& db, const std::string& tail,
             readInteger(query, 2 + k, draw.reds[static_cast<std::size_t>(k)]);
         }
         readInteger(query, 8, draw.blue);
-        // The drawn order counts only when all six are there.
+        readInteger(query, 15, draw.blue2);
+        // The drawn order counts only when all the game's front numbers are there.
         std::array<int, 6> order{};
         bool complete = true;
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < db.game().redsDrawn; ++k) {
             complete = readInteger(query, 9 + k, order[static_cast<std::size_t>(k)]) && complete;
         }
         if (complete) {
@@ -157,19 +173,25 @@ namespace {
 
 // The date, the numbers and the drawn order (NULL when unknown) of a draw, in column order, as
 // bound parameters.
-SqlParams drawValues(const Draw& draw) {
+// A place the game does not fill (红6 of 大乐透, 蓝2 of 双色球) is NULL.
+SqlParams drawValues(const Game& game, const Draw& draw) {
+    const auto number = [](bool used, int value) -> SqlValue {
+        if (used) {
+            return static_cast<std::int64_t>(value);
+        }
+        return std::monostate{};
+    };
     SqlParams params{draw.date};
-    for (int red : draw.reds) {
-        params.emplace_back(static_cast<std::int64_t>(red));
+    for (int k = 0; k < 6; ++k) {
+        params.push_back(number(k < game.redsDrawn, draw.reds[static_cast<std::size_t>(k)]));
     }
     params.emplace_back(static_cast<std::int64_t>(draw.blue));
-    for (std::size_t k = 0; k < 6; ++k) {
-        if (draw.drawnOrder) {
-            params.emplace_back(static_cast<std::int64_t>((*draw.drawnOrder)[k]));
-        } else {
-            params.emplace_back(std::monostate{});
-        }
+    for (int k = 0; k < 6; ++k) {
+        params.push_back(
+            number(draw.drawnOrder && k < game.redsDrawn,
+                   draw.drawnOrder ? (*draw.drawnOrder)[static_cast<std::size_t>(k)] : 0));
     }
+    params.push_back(number(game.bluesDrawn > 1, draw.blue2));
     return params;
 }
 
@@ -185,12 +207,12 @@ Result<bool> hasDraw(Database& db, const std::string& issue) {
 
 Status insertDraw(Database& db, const Draw& draw) {
     SqlParams params{draw.issue};
-    SqlParams values = drawValues(draw);
+    SqlParams values = drawValues(db.game(), draw);
     params.insert(params.end(), values.begin(), values.end());
     if (auto done =
             db.execute("INSERT INTO openorder (期号, 开奖日期, 红1, 红2, 红3, 红4, 红5, 红6, 蓝,"
-                       " 出1, 出2, 出3, 出4, 出5, 出6)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       " 出1, 出2, 出3, 出4, 出5, 出6, 蓝2)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                        params);
         !done) {
         return Error{"期号 " + draw.issue + "：" + done.error()};
@@ -199,11 +221,12 @@ Status insertDraw(Database& db, const Draw& draw) {
 }
 
 Status updateDraw(Database& db, const Draw& draw) {
-    SqlParams params = drawValues(draw);
+    SqlParams params = drawValues(db.game(), draw);
     params.emplace_back(draw.issue);
     if (auto done = db.execute(
             "UPDATE openorder SET 开奖日期 = ?, 红1 = ?, 红2 = ?, 红3 = ?, 红4 = ?, 红5 = ?,"
-            " 红6 = ?, 蓝 = ?, 出1 = ?, 出2 = ?, 出3 = ?, 出4 = ?, 出5 = ?, 出6 = ? WHERE 期号 = ?",
+            " 红6 = ?, 蓝 = ?, 出1 = ?, 出2 = ?, 出3 = ?, 出4 = ?, 出5 = ?, 出6 = ?, 蓝2 = ?"
+            " WHERE 期号 = ?",
             params);
         !done) {
         return Error{"期号 " + draw.issue + "：" + done.error()};

@@ -35,37 +35,70 @@ bool allDigits(std::string_view text) {
     return !text.empty();
 }
 
-// Empty when the line is a good draw; the reason otherwise.
-std::string parseLine(std::string_view line, Draw& draw) {
-    auto fields = splitFields(line);
-    if (fields.size() != 9) {
-        return "应有 9 项，实有 " + std::to_string(fields.size()) + " 项";
+// A whole number of 元 or an empty field (unknown).
+bool readMoney(std::string_view field, std::optional<std::int64_t>& out) {
+    if (field.empty()) {
+        return true;
     }
-    if (fields[0].size() != 7 || !allDigits(fields[0])) {
-        return "期号“" + quotedInput(fields[0]) + "”不是 7 位数字";
+    out = allDigits(field) ? parseInteger(field) : std::nullopt;
+    return out.has_value();
+}
+
+// Empty when the line is a good draw; the reason otherwise.
+std::string parseLine(std::string_view line, const Game& game, Draw& draw, DrawPrizes& money) {
+    auto fields = splitFields(line);
+    const std::size_t balls = static_cast<std::size_t>(game.redsDrawn + game.bluesDrawn);
+    if (fields.size() != 2 + balls && fields.size() != 4 + balls) {
+        return "应有 " + std::to_string(2 + balls) + " 项，实有 " + std::to_string(fields.size()) +
+               " 项";
+    }
+    const auto digits = static_cast<std::size_t>(game.issueDigits);
+    if (fields[0].size() != digits || !allDigits(fields[0])) {
+        return "期号“" + quotedInput(fields[0]) + "”不是 " + std::to_string(digits) + " 位数字";
     }
     if (!isIsoDate(fields[1])) {
         return "日期“" + quotedInput(fields[1]) + "”不是 YYYY-MM-DD";
     }
     draw.issue = fields[0];
     draw.date = fields[1];
-    for (int k = 0; k < 7; ++k) {
+    const int reds = game.redsDrawn;
+    for (int k = 0; k < static_cast<int>(balls); ++k) {
         std::string_view field = fields[static_cast<std::size_t>(k) + 2];
         auto value = allDigits(field) ? parseInteger(field) : std::nullopt;
-        int limit = k < 6 ? 33 : 16;
+        const bool red = k < reds;
+        int limit = red ? game.reds : game.blues;
         if (!value || *value < 1 || *value > limit) {
-            return (k < 6 ? "红" + std::to_string(k + 1) : std::string("蓝")) + "“" +
-                   quotedInput(field) + "”不是 1–" + std::to_string(limit) + " 的号码";
+            const std::string_view name = red ? game.redNames[static_cast<std::size_t>(k)]
+                                              : game.blueNames[static_cast<std::size_t>(k - reds)];
+            return std::string(name) + "“" + quotedInput(field) + "”不是 1–" +
+                   std::to_string(limit) + " 的号码";
         }
-        if (k < 6) {
+        if (red) {
             draw.reds[static_cast<std::size_t>(k)] = static_cast<int>(*value);
-        } else {
+        } else if (k == reds) {
             draw.blue = static_cast<int>(*value);
+        } else {
+            draw.blue2 = static_cast<int>(*value);
         }
     }
-    std::set<int> reds(draw.reds.begin(), draw.reds.end());
-    if (reds.size() != 6) {
-        return "六个红球有重复";
+    // "六个红球有重复"
+    constexpr std::string_view kCounts[] = {"", "一", "两", "三", "四", "五", "六"};
+    std::set<int> redSet(draw.reds.begin(), draw.reds.begin() + reds);
+    if (static_cast<int>(redSet.size()) != reds) {
+        return std::string(kCounts[reds]) + "个" + std::string(game.words.red) + "有重复";
+    }
+    if (game.bluesDrawn > 1 && draw.blue == draw.blue2) {
+        return std::string(kCounts[game.bluesDrawn]) + "个" + std::string(game.words.blue) +
+               "有重复";
+    }
+    money.issue = draw.issue;
+    if (fields.size() == 4 + balls) {
+        if (!readMoney(fields[2 + balls], money.sales)) {
+            return "销售额“" + quotedInput(fields[2 + balls]) + "”不是整数";
+        }
+        if (!readMoney(fields[3 + balls], money.pool)) {
+            return "奖池“" + quotedInput(fields[3 + balls]) + "”不是整数";
+        }
     }
     return {};
 }
@@ -89,7 +122,8 @@ bool isIsoDate(std::string_view text) {
     return day <= days;
 }
 
-Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
+Result<std::vector<Draw>> parseHistoryCsv(std::string_view text, const Game& game,
+                                          std::vector<DrawPrizes>* money) {
     std::vector<Draw> draws;
     std::set<std::string> seen;
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -114,7 +148,8 @@ Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
             continue;
         }
         Draw draw;
-        std::string reason = parseLine(line, draw);
+        DrawPrizes row;
+        std::string reason = parseLine(line, game, draw, row);
         if (reason.empty() && !seen.insert(draw.issue).second) {
             reason = "期号 " + draw.issue + " 出现了两次";
         }
@@ -122,6 +157,10 @@ Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
             return Error{"第 " + std::to_string(number) + " 行：" + reason};
         }
         draws.push_back(std::move(draw));
+        if (money != nullptr && (row.sales || row.pool)) {
+            row.source = "history";
+            money->push_back(std::move(row));
+        }
     }
     if (draws.empty()) {
         return Error{"文件里没有一期开奖"};
@@ -129,14 +168,15 @@ Result<std::vector<Draw>> parseHistoryCsv(std::string_view text) {
     return draws;
 }
 
-Result<std::vector<Draw>> readHistoryCsv(const std::string& path) {
+Result<std::vector<Draw>> readHistoryCsv(const std::string& path, const Game& game,
+                                         std::vector<DrawPrizes>* money) {
     // Decades of draws take a few hundred kilobytes.
     constexpr InputFileKind kHistoryFile{"开奖历史文件", std::uint64_t{16} << 20};
     auto bytes = readFileBytes(path, kHistoryFile);
     if (!bytes) {
         return Error{bytes.error()};
     }
-    auto draws = parseHistoryCsv(*bytes);
+    auto draws = parseHistoryCsv(*bytes, game, money);
     if (!draws) {
         return Error{path + "：" + draws.error()};
     }

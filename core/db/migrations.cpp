@@ -18,6 +18,36 @@ struct Migration {
 };
 
 Status rebuildFormulaTable(Database& db);
+Status addSecondGameColumns(Database& db);
+
+// Adds `column` (a known name and type, never read from the file) to `table` unless it is there.
+Status addColumnIfMissing(Database& db, const std::string& table, const std::string& column,
+                          const std::string& type) {
+    RecordSet has(db);
+    if (auto opened =
+            has.open("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, column});
+        !opened) {
+        return Error{opened.error()};
+    }
+    if (has.rowCount() > 0) {
+        return success();
+    }
+    return db.execute("ALTER TABLE " + table + " ADD COLUMN " + column + " " + type);
+}
+
+Status addSecondGameColumns(Database& db) {
+    const char* prizeColumns[] = {"count8",       "amount8",       "count9",       "amount9",
+                                  "addon_count1", "addon_amount1", "addon_count2", "addon_amount2"};
+    if (auto added = addColumnIfMissing(db, "openorder", "蓝2", "INTEGER"); !added) {
+        return added;
+    }
+    for (const char* column : prizeColumns) {
+        if (auto added = addColumnIfMissing(db, "prizes", column, "INTEGER"); !added) {
+            return added;
+        }
+    }
+    return success();
+}
 
 // A draw inserted before the newest, changed or deleted changes the past of every formula
 // verified through it or later: those must be verified in full again.
@@ -30,6 +60,13 @@ constexpr const char* kStaleAfterUpdate =
     "CREATE TRIGGER gs_stale_after_update AFTER UPDATE OF 期号, 开奖日期, 红1, 红2, 红3, "
     "红4, 红5, 红6,"
     " 蓝, 出1, 出2, 出3, 出4, 出5, 出6 ON openorder"
+    " BEGIN UPDATE gs SET verified_through = NULL"
+    " WHERE verified_through >= min(OLD.期号, NEW.期号); END";
+// The same once a draw may hold a second back number (蓝2).
+constexpr const char* kStaleAfterUpdateWithSecondBlue =
+    "CREATE TRIGGER gs_stale_after_update AFTER UPDATE OF 期号, 开奖日期, 红1, 红2, 红3, "
+    "红4, 红5, 红6,"
+    " 蓝, 蓝2, 出1, 出2, 出3, 出4, 出5, 出6 ON openorder"
     " BEGIN UPDATE gs SET verified_through = NULL"
     " WHERE verified_through >= min(OLD.期号, NEW.期号); END";
 constexpr const char* kStaleAfterDelete =
@@ -98,6 +135,18 @@ const std::vector<Migration>& migrations() {
              " count5 INTEGER, amount5 INTEGER, count6 INTEGER, amount6 INTEGER,"
              " count7 INTEGER, amount7 INTEGER, source TEXT, read_at TEXT)",
          }},
+        {7,
+         "第二种游戏（大乐透）",
+         {
+             // The game the file holds, one row; a file made before there was a choice holds
+             // the first game. A draw's second back number (NULL in a game of one); a prize
+             // rule's grades 8 and 9, and the 追加 winners and amounts of grades 1 and 2.
+             "CREATE TABLE IF NOT EXISTS game (word TEXT NOT NULL)",
+             "INSERT INTO game (word) SELECT 'ssq' WHERE NOT EXISTS (SELECT 1 FROM game)",
+             "DROP TRIGGER IF EXISTS gs_stale_after_update",
+             kStaleAfterUpdateWithSecondBlue,
+         },
+         addSecondGameColumns},
     };
     return steps;
 }

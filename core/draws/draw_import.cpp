@@ -147,6 +147,9 @@ ImportFormat detectImportFormat(std::string_view bytes) {
 
 Result<ImportResult> importDraws(Database& db, std::string_view bytes,
                                  const ImportOptions& options) {
+    if (db.isOpen() && !db.game().readsSources) {
+        return Error{std::string(db.game().name) + "的开奖文件还不能导入"};
+    }
     ImportResult result;
     result.format =
         options.format == ImportFormat::Auto ? detectImportFormat(bytes) : options.format;

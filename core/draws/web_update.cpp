@@ -161,6 +161,9 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         result.label = notStoredLabel(failure);
         return result;
     };
+    if (db.isOpen() && !db.game().readsSources) {
+        return notRead(std::string(db.game().name) + "还不能联网更新");
+    }
     // Without a database the draws are still read and listed; storing them fails.
     auto latest = db.isOpen() ? latestIssues(db, 1) : std::vector<std::string>();
     if (!latest) {

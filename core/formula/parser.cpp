@@ -28,7 +28,24 @@ constexpr auto kColumnNames = std::to_array<std::string_view>({
     "出2",  "出3",  "出4", "出5",      "出6",      "日",       "月",   "年",       "星期",
     "和值", "跨度", "ac",  "质数个数", "奇数个数", "大号个数", "尾和", "连号个数",
 });
-static_assert(kColumnNames.size() == draw_columns::kCount);
+static_assert(kColumnNames.size() == draw_columns::kBlue2);
+
+// 大乐透's names: 前1..前5 (or 红1..红5), 后1 and 后2 (or 蓝1 and 蓝2).
+struct OtherName {
+    std::string_view name;
+    int column;
+};
+constexpr OtherName kOtherNames[] = {
+    {"前1", 0},
+    {"前2", 1},
+    {"前3", 2},
+    {"前4", 3},
+    {"前5", 4},
+    {"后1", draw_columns::kBlue},
+    {"后2", draw_columns::kBlue2},
+    {"蓝1", draw_columns::kBlue},
+    {"蓝2", draw_columns::kBlue2},
+};
 
 // Every draw name begins with a Chinese character or with the a of ac (in any case).
 constexpr bool beginsLikeADrawName(char c) {
@@ -561,6 +578,11 @@ int columnOfName(std::string_view name) {
     for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
         if (sameText(kColumnNames[i], name)) {
             return static_cast<int>(i);
+        }
+    }
+    for (const OtherName& other : kOtherNames) {
+        if (other.name == name) {
+            return other.column;
         }
     }
     if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {

@@ -18,8 +18,10 @@ std::uint8_t asByte(int ball) {
 
 }  // namespace
 
-DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
+DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst, const Game& game) : game_(&game) {
     const std::size_t n = newestFirst.size();
+    constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+    const auto reds = static_cast<std::size_t>(game.redsDrawn);
     issues_.reserve(n);
     blue_.reserve(n);
     reds_.reserve(n);
@@ -31,14 +33,15 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst) {
         blue_.push_back(draw.blue);
         reds_.push_back(draw.reds);
         for (std::size_t k = 0; k < 6; ++k) {
-            columns_[k].push_back(draw.reds[k]);
+            columns_[k].push_back(k < reds ? draw.reds[k] : kMissing);
         }
         columns_[6].push_back(draw.blue);
         for (std::size_t k = 0; k < 6; ++k) {
-            ballBytes_[k].push_back(asByte(draw.reds[k]));
+            ballBytes_[k].push_back(k < reds ? asByte(draw.reds[k]) : 0);
         }
         ballBytes_[6].push_back(asByte(draw.blue));
-        for (std::size_t k = 0; k < 7; ++k) {
+        ballBytes_[7].push_back(game.bluesDrawn > 1 ? asByte(draw.blue2) : 0);
+        for (std::size_t k = 0; k < 8; ++k) {
             tailBytes_[k].push_back(static_cast<std::uint8_t>(ballBytes_[k].back() % 10));
         }
         // 期号 in a formula is the issue's numeric value; an issue that is not a number reads as 0.
@@ -82,16 +85,19 @@ void DrawHistory::addDerivedColumns(const Draw& draw, std::size_t index) {
     if (!draw.drawnOrder) {
         withoutDrawnOrder_.push_back(index);
     }
+    const auto reds = static_cast<std::size_t>(game_->redsDrawn);
     for (std::size_t k = 0; k < 6; ++k) {
         put(dc::kDrawnOrder + static_cast<int>(k),
-            draw.drawnOrder ? (*draw.drawnOrder)[k] : kMissing);
+            draw.drawnOrder && k < reds ? (*draw.drawnOrder)[k] : kMissing);
     }
+    put(dc::kBlue2, game_->bluesDrawn > 1 ? draw.blue2 : kMissing);
     const auto date = drawDate(draw.date);
     put(dc::kDay, date ? date->day : kMissing);
     put(dc::kMonth, date ? date->month : kMissing);
     put(dc::kYear, date ? date->year : kMissing);
     put(dc::kWeekday, date ? date->weekday : kMissing);
-    const RedStatistics statistics = redStatistics(draw.reds);
+    const RedStatistics statistics =
+        redStatistics(std::span<const int>(draw.reds.data(), reds), game_->bigFrom);
     put(dc::kSum, statistics.sum);
     put(dc::kSpan, statistics.span);
     put(dc::kAc, statistics.ac);
@@ -130,7 +136,7 @@ Result<DrawHistoryPtr> loadDrawHistory(Database& db) {
     if (!draws) {
         return Error{draws.error()};
     }
-    return DrawHistoryPtr(std::make_shared<const DrawHistory>(*draws));
+    return DrawHistoryPtr(std::make_shared<const DrawHistory>(*draws, db.game()));
 }
 
 Result<DrawHistoryPtr> DrawHistoryCache::get(Database& db) {

@@ -37,20 +37,24 @@ inline constexpr int kOdds = 22;         // 奇数个数
 inline constexpr int kBigs = 23;         // 大号个数: reds of 17 or more
 inline constexpr int kTailSum = 24;      // 尾和: the reds' last digits added
 inline constexpr int kConsecutive = 25;  // 连号个数: reds whose successor is drawn too
-inline constexpr int kCount = 26;
+inline constexpr int kBlue2 = 26;        // 蓝2: a game's second back number (大乐透's 后2)
+inline constexpr int kCount = 27;
 }  // namespace draw_columns
 
 class DrawHistory {
 public:
-    // draws newest first (as readDraws gives them).
-    explicit DrawHistory(const std::vector<Draw>& newestFirst);
+    // draws newest first (as readDraws gives them), of `game`. A number the game does not draw
+    // (大乐透's 红6 and 出6, 双色球's 蓝2) reads as missing.
+    explicit DrawHistory(const std::vector<Draw>& newestFirst, const Game& game = kShuangseqiu);
 
+    const Game& game() const { return *game_; }
     std::size_t size() const { return issues_.size(); }
     const std::string& issue(std::size_t i) const { return issues_[i]; }
     std::array<int, 6> reds(std::size_t i) const;
     int blue(std::size_t i) const { return blue_[i]; }
 
-    // The same balls as bytes (0..5 红1..红6, 6 蓝), for judging calls a column at a time.
+    // The same balls as bytes (0..5 红1..红6, 6 蓝, 7 蓝2; 0 where the game draws none), for
+    // judging calls a column at a time.
     const std::vector<std::uint8_t>& ballBytes(int ball) const {
         return ballBytes_[static_cast<std::size_t>(ball)];
     }
@@ -112,8 +116,9 @@ private:
     std::vector<std::array<int, 6>> reds_;
     std::array<std::vector<double>, kBallColumns> columns_;
     std::vector<double> derived_;
-    std::array<std::vector<std::uint8_t>, 7> ballBytes_;
-    std::array<std::vector<std::uint8_t>, 7> tailBytes_;
+    const Game* game_;
+    std::array<std::vector<std::uint8_t>, 8> ballBytes_;
+    std::array<std::vector<std::uint8_t>, 8> tailBytes_;
     std::vector<std::int32_t> whole_;  // every whole column, one after another
     struct WholeRange {
         bool whole = false;

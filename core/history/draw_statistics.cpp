@@ -34,21 +34,25 @@ std::optional<int> digits(std::string_view text, std::size_t minimum, std::size_
 
 }  // namespace
 
-RedStatistics redStatistics(const std::array<int, 6>& reds) {
+RedStatistics redStatistics(std::span<const int> reds, int bigFrom) {
     RedStatistics statistics;
+    if (reds.empty()) {
+        return statistics;
+    }
+    const int cut = static_cast<int>(reds.size()) - 1;
     const auto [smallest, largest] = std::minmax_element(reds.begin(), reds.end());
     statistics.span = *largest - *smallest;
     // AC counts the distinct differences between two numbers (0 left out): a set of bits while
     // they are below 64 (every real draw), otherwise the fifteen at most, sorted in place.
     std::uint64_t differenceBits = 0;
-    std::array<int, 15> differences{};
+    std::array<int, 15> differences{};  // C(6, 2) at most
     std::size_t count = 0;
     for (std::size_t i = 0; i < reds.size(); ++i) {
         const int red = reds[i];
         statistics.sum += red;
         statistics.primes += isLotteryPrime(red) ? 1 : 0;
         statistics.odds += red % 2 != 0 ? 1 : 0;
-        statistics.bigs += red >= 17 ? 1 : 0;
+        statistics.bigs += red >= bigFrom ? 1 : 0;
         statistics.tailSum += std::abs(red) % 10;
         statistics.consecutive +=
             std::find(reds.begin(), reds.end(), red + 1) != reds.end() ? 1 : 0;
@@ -61,14 +65,14 @@ RedStatistics redStatistics(const std::array<int, 6>& reds) {
         }
     }
     if (statistics.span < 64) {
-        statistics.ac = std::popcount(differenceBits) - 5;
+        statistics.ac = std::popcount(differenceBits) - cut;
         return statistics;
     }
     std::sort(differences.begin(), differences.begin() + static_cast<std::ptrdiff_t>(count));
     const auto distinct =
         std::unique(differences.begin(), differences.begin() + static_cast<std::ptrdiff_t>(count)) -
         differences.begin();
-    statistics.ac = static_cast<int>(distinct) - 5;
+    statistics.ac = static_cast<int>(distinct) - cut;
     return statistics;
 }
 

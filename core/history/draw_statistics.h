@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace strikeout {
@@ -11,15 +12,17 @@ namespace strikeout {
 struct RedStatistics {
     int sum = 0;          // 和值
     int span = 0;         // 跨度: largest minus smallest
-    int ac = 0;           // AC: distinct positive differences between two reds, minus 5
+    int ac = 0;           // AC: distinct positive differences between two reds, minus 5 (6 reds)
     int primes = 0;       // 质数个数: among 1 2 3 5 7 11 13 17 19 23 29 31 (1 counts)
     int odds = 0;         // 奇数个数
-    int bigs = 0;         // 大号个数: 17 or more
+    int bigs = 0;         // 大号个数: 17 or more (18 for 大乐透)
     int tailSum = 0;      // 尾和: last digits added
     int consecutive = 0;  // 连号个数: reds whose successor is among the reds too
 };
 
-RedStatistics redStatistics(const std::array<int, 6>& reds);
+// The statistics of a draw's front numbers (6 for 双色球, 5 for 大乐透; at most 6): AC subtracts
+// one less than their count, and 大号 are those of bigFrom or more.
+RedStatistics redStatistics(std::span<const int> reds, int bigFrom = 17);
 
 struct DrawDate {
     int year = 0;

@@ -37,7 +37,7 @@ std::optional<std::int64_t> gradeAmount(const DrawPrizes* prizes, int grade) {
 std::int64_t ticketsWinningGrade(int grade) {
     // Tickets holding k of the drawn reds: C(drawn, k) C(others, drawn - k) red combinations,
     // each with the one drawn blue or one of the others.
-    const GameRules& game = kGameRules;
+    const Game& game = kGameRules;
     std::int64_t tickets = 0;
     for (int k = 0; k <= game.redsDrawn; ++k) {
         const std::int64_t reds =

@@ -44,11 +44,12 @@ TEST(DatabaseOpen, ReadOnlyReadsButNeverWrites) {
 
     // A file of another version is refused with the reason, and a read-only open changes nothing.
     ASSERT_TRUE(temp.db().open(temp.path()));
-    ASSERT_TRUE(temp.db().execute("PRAGMA user_version = 7"));
+    const int newer = latestSchemaVersion() + 1;
+    ASSERT_TRUE(temp.db().execute("PRAGMA user_version = " + std::to_string(newer)));
     temp.db().close();
     auto opened = db.open(temp.path(), Access::ReadOnly);
     ASSERT_FALSE(opened);
-    EXPECT_EQ(opened.error(), schemaVersionMismatch(7));
+    EXPECT_EQ(opened.error(), schemaVersionMismatch(newer));
     EXPECT_NE(opened.error().find("比本程序新"), std::string::npos);
 }
 
