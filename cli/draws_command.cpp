@@ -41,9 +41,9 @@ void printPrizes(const DrawPrizes* prizes) {
     const DrawPrizes& shown = prizes != nullptr ? *prizes : none;
     printValue(shown.sales);
     printValue(shown.pool);
-    for (const GradePrize& grade : shown.grades) {
-        printValue(grade.count);
-        printValue(grade.amount);
+    for (int g = 1; g <= kPrizeGrades; ++g) {
+        printValue(shown.grade(g).count);
+        printValue(shown.grade(g).amount);
     }
 }
 

@@ -68,7 +68,8 @@ std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& ro
     }
     row.issue = fields[0];
     std::vector<std::optional<std::int64_t>*> targets{&row.sales, &row.pool};
-    for (GradePrize& grade : row.grades) {
+    for (int g = 1; g <= kPrizeGrades; ++g) {
+        GradePrize& grade = row.grades[static_cast<std::size_t>(g - 1)];
         targets.push_back(&grade.count);
         targets.push_back(&grade.amount);
     }

@@ -8,8 +8,10 @@ namespace {
 
 constexpr const char* kColumns =
     "期号, sales, pool, count1, amount1, count2, amount2, count3, amount3, count4, amount4,"
-    " count5, amount5, count6, amount6, count7, amount7, source, read_at";
-constexpr int kValueColumns = 2 + 2 * kPrizeGrades;  // sales, pool, then count and amount
+    " count5, amount5, count6, amount6, count7, amount7, count8, amount8, count9, amount9,"
+    " addon_count1, addon_amount1, addon_count2, addon_amount2, source, read_at";
+// sales, pool, then count and amount of each grade and of each add-on
+constexpr int kValueColumns = 2 + 2 * kMostPrizeGrades + 2 * 2;
 
 SqlValue sqlOf(const std::optional<std::int64_t>& value) {
     if (value) {
@@ -45,10 +47,14 @@ Result<std::vector<DrawPrizes>> readRows(Database& db, const std::string& tail,
         prizes.issue = std::string(query.text(0));
         prizes.sales = valueOf(query, 1);
         prizes.pool = valueOf(query, 2);
-        for (int g = 0; g < kPrizeGrades; ++g) {
-            auto& grade = prizes.grades[static_cast<std::size_t>(g)];
-            grade.count = valueOf(query, 3 + 2 * g);
-            grade.amount = valueOf(query, 4 + 2 * g);
+        int column = 3;
+        for (GradePrize& grade : prizes.grades) {
+            grade.count = valueOf(query, column++);
+            grade.amount = valueOf(query, column++);
+        }
+        for (GradePrize& grade : prizes.addOn) {
+            grade.count = valueOf(query, column++);
+            grade.amount = valueOf(query, column++);
         }
         prizes.source = std::string(query.text(1 + kValueColumns));
         prizes.readAt = std::string(query.text(2 + kValueColumns));
@@ -62,11 +68,19 @@ Status storePrizes(Database& db, const std::vector<DrawPrizes>& prizes) {
     if (auto begun = transaction.begun(); !begun) {
         return begun;
     }
-    const std::string sql = std::string("INSERT OR REPLACE INTO prizes (") + kColumns +
-                            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    std::string marks = "?";
+    for (int i = 0; i < kValueColumns + 2; ++i) {
+        marks += ", ?";
+    }
+    const std::string sql =
+        std::string("INSERT OR REPLACE INTO prizes (") + kColumns + ") VALUES (" + marks + ")";
     for (const DrawPrizes& row : prizes) {
         SqlParams params{row.issue, sqlOf(row.sales), sqlOf(row.pool)};
         for (const GradePrize& grade : row.grades) {
+            params.push_back(sqlOf(grade.count));
+            params.push_back(sqlOf(grade.amount));
+        }
+        for (const GradePrize& grade : row.addOn) {
             params.push_back(sqlOf(grade.count));
             params.push_back(sqlOf(grade.amount));
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Reads and writes of the prize table: what each draw paid. One row per draw with prize data,
-// keyed by its issue (期号): sales, pool, and for each grade 1..7 the winning tickets and the
-// amount each was paid. Unknown is nullopt (NULL in the table), never 0: a draw without prize
-// data has no row, and a grade nobody won has no amount.
+// keyed by its issue (期号): sales, pool, and for each grade (1..7 for 双色球, up to 9 for
+// 大乐透) the winning tickets and the amount each was paid, and for a game with 追加 the add-on
+// winners and amounts of grades 1 and 2. Unknown is nullopt (NULL in the table), never 0: a draw
+// without prize data has no row, and a grade nobody won has no amount.
 
 #include <array>
 #include <cstdint>
@@ -26,10 +27,11 @@ struct GradePrize {
 
 struct DrawPrizes {
     std::string issue;
-    std::optional<std::int64_t> sales;              // 元
-    std::optional<std::int64_t> pool;               // 元, after the draw
-    std::array<GradePrize, kPrizeGrades> grades{};  // grades[g - 1]: grade g
-    std::string source;                             // whose values: "cwl", "17500", …
+    std::optional<std::int64_t> sales;                  // 元
+    std::optional<std::int64_t> pool;                   // 元, after the draw
+    std::array<GradePrize, kMostPrizeGrades> grades{};  // grades[g - 1]: grade g
+    std::array<GradePrize, 2> addOn{};  // addOn[g - 1]: 追加 of grade g (1, 2), a game that has it
+    std::string source;                 // whose values: "cwl", "17500", …
     std::string readAt;  // when they were read (UTC "YYYY-MM-DD HH:MM:SS"); empty: unknown
 
     const GradePrize& grade(int g) const { return grades[static_cast<std::size_t>(g - 1)]; }
