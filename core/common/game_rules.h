@@ -84,6 +84,7 @@ struct Game {
     int addOnPrice = 0;     // 元 more for a ticket with 追加; 0 when the game has none
     int bigFrom = 0;        // 大号: front numbers of bigFrom or more
     int issueDigits = 0;    // 期号 is written with this many digits ("2026096", "26093")
+    int firstYear = 0;      // the year of the game's first draw
     std::array<RedZone, 3> zones{};
     GameWords words;
     // The names formulas read: the front numbers, the back numbers and the front's drawn order,
@@ -99,8 +100,6 @@ struct Game {
     std::string_view drawnOrderFile;        // the bundled drawn order's name ("" none)
     std::string_view prizesFile;            // the bundled prize history's name ("" none)
     std::string_view starterFile;           // the bundled starter formulas' name
-    // Whether the program reads this game's draws from the results sources and draw files.
-    bool readsSources = false;
 
     // Every set of drawn reds: C(reds, redsDrawn).
     constexpr std::int64_t redCombinations() const { return binomial(reds, redsDrawn); }
@@ -108,6 +107,9 @@ struct Game {
     constexpr std::int64_t blueCombinations() const { return binomial(blues, bluesDrawn); }
     constexpr bool isRed(int n) const { return n >= 1 && n <= reds; }
     constexpr bool isBlue(int n) const { return n >= 1 && n <= blues; }
+    // 期号 begins with the year: all four digits (2026096) or the last two (26093); the rest
+    // counts the draws of the year from 1.
+    constexpr int yearDigits() const { return issueDigits - 3; }
     constexpr bool operator==(const Game& other) const { return word == other.word; }
 };
 
@@ -154,57 +156,61 @@ inline constexpr PrizeRule kDaletouRules[] = {
 }  // namespace detail
 
 // 双色球: 6 of 33 reds and 1 of 16 blues, 2 元 a ticket; zones 1-11, 12-22, 23-33.
-inline constexpr Game kShuangseqiu{"双色球",
-                                   "ssq",
-                                   33,
-                                   6,
-                                   16,
-                                   1,
-                                   2,
-                                   0,
-                                   17,
-                                   7,
-                                   {{{1, 11, "一区"}, {12, 22, "二区"}, {23, 33, "三区"}}},
-                                   {"红球", "蓝球", "红", "蓝"},
-                                   {"红1", "红2", "红3", "红4", "红5", "红6"},
-                                   {"蓝"},
-                                   {},
-                                   {},
-                                   {"出1", "出2", "出3", "出4", "出5", "出6"},
-                                   detail::kShuangseqiuRules,
-                                   "Database1.db",
-                                   "ssq_history.csv",
-                                   "ssq_history_drawn_order.csv",
-                                   "ssq_prizes.csv",
-                                   "starter_formulas.txt",
-                                   true};
+inline constexpr Game kShuangseqiu{
+    .name = "双色球",
+    .word = "ssq",
+    .reds = 33,
+    .redsDrawn = 6,
+    .blues = 16,
+    .bluesDrawn = 1,
+    .ticketPrice = 2,
+    .addOnPrice = 0,
+    .bigFrom = 17,
+    .issueDigits = 7,
+    .firstYear = 2003,
+    .zones = {{{1, 11, "一区"}, {12, 22, "二区"}, {23, 33, "三区"}}},
+    .words = {"红球", "蓝球", "红", "蓝"},
+    .redNames = {"红1", "红2", "红3", "红4", "红5", "红6"},
+    .blueNames = {"蓝"},
+    .redAliases = {},
+    .blueAliases = {},
+    .orderNames = {"出1", "出2", "出3", "出4", "出5", "出6"},
+    .prizeRules = detail::kShuangseqiuRules,
+    .databaseFile = "Database1.db",
+    .historyFile = "ssq_history.csv",
+    .drawnOrderFile = "ssq_history_drawn_order.csv",
+    .prizesFile = "ssq_prizes.csv",
+    .starterFile = "starter_formulas.txt",
+};
 
 // 超级大乐透: front 5 of 35 and back 2 of 12, 2 元 a ticket and 1 元 more for 追加; zones
 // 1-12, 13-24, 25-35.
-inline constexpr Game kDaletou{"大乐透",
-                               "dlt",
-                               35,
-                               5,
-                               12,
-                               2,
-                               2,
-                               1,
-                               18,
-                               5,
-                               {{{1, 12, "一区"}, {13, 24, "二区"}, {25, 35, "三区"}}},
-                               {"前区", "后区", "前", "后"},
-                               {"前1", "前2", "前3", "前4", "前5"},
-                               {"后1", "后2"},
-                               {"红1", "红2", "红3", "红4", "红5"},
-                               {"蓝1", "蓝2"},
-                               {"出1", "出2", "出3", "出4", "出5"},
-                               detail::kDaletouRules,
-                               "Daletou.db",
-                               "dlt_history.csv",
-                               "",
-                               "",
-                               "dlt_starter_formulas.txt",
-                               false};
+inline constexpr Game kDaletou{
+    .name = "大乐透",
+    .word = "dlt",
+    .reds = 35,
+    .redsDrawn = 5,
+    .blues = 12,
+    .bluesDrawn = 2,
+    .ticketPrice = 2,
+    .addOnPrice = 1,
+    .bigFrom = 18,
+    .issueDigits = 5,
+    .firstYear = 2007,
+    .zones = {{{1, 12, "一区"}, {13, 24, "二区"}, {25, 35, "三区"}}},
+    .words = {"前区", "后区", "前", "后"},
+    .redNames = {"前1", "前2", "前3", "前4", "前5"},
+    .blueNames = {"后1", "后2"},
+    .redAliases = {"红1", "红2", "红3", "红4", "红5"},
+    .blueAliases = {"蓝1", "蓝2"},
+    .orderNames = {"出1", "出2", "出3", "出4", "出5"},
+    .prizeRules = detail::kDaletouRules,
+    .databaseFile = "Daletou.db",
+    .historyFile = "dlt_history.csv",
+    .drawnOrderFile = "",
+    .prizesFile = "",
+    .starterFile = "dlt_starter_formulas.txt",
+};
 
 inline constexpr const Game* kGames[] = {&kShuangseqiu, &kDaletou};
 

@@ -2,9 +2,11 @@
 // Whether a draw can be a real draw of the lottery. Only such draws are stored: one impossible
 // draw corrupts every back-test after it.
 //
-// A draw is possible when its issue is a 7-digit number whose first four digits are a year from
-// 2003 to the year after today's, its date a real calendar date (YYYY-MM-DD) in that same year and
-// not after tomorrow, its six reds distinct numbers 1–33 and its blue 1–16.
+// A draw is possible when its issue is a number of the game's digits that begins with a year
+// from the game's first to the year after today's (2026096, or 26093 for 大乐透), its date a real
+// calendar date (YYYY-MM-DD) in that same year and not after tomorrow, its front numbers distinct
+// numbers of the game's range (six of 1–33; five of 1–35) and so its back numbers (the blue 1–16;
+// two of 1–12).
 
 #include <chrono>
 #include <optional>
@@ -17,11 +19,12 @@
 namespace strikeout {
 
 // What makes the draw impossible, in a short Chinese sentence; nullopt when it is possible.
-std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_day today);
+std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_day today,
+                                     const Game& game = kShuangseqiu);
 // The same, judged against the local calendar day of this machine.
-std::optional<std::string> drawFault(const Draw& draw);
-inline bool isPossibleDraw(const Draw& draw) {
-    return !drawFault(draw).has_value();
+std::optional<std::string> drawFault(const Draw& draw, const Game& game = kShuangseqiu);
+inline bool isPossibleDraw(const Draw& draw, const Game& game = kShuangseqiu) {
+    return !drawFault(draw, game).has_value();
 }
 
 // Whether the draw's date keeps the order of the stored draws: a draw is never dated before the

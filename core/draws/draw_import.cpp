@@ -12,6 +12,7 @@
 #include "core/db/transaction.h"
 #include "core/draws/source_17500.h"
 #include "core/draws/source_cwl.h"
+#include "core/draws/source_sporttery.h"
 #include "core/draws/source_zhcw.h"
 #include "core/draws/web_update_labels.h"
 
@@ -22,19 +23,41 @@ struct FormatInfo {
     ImportFormat format;
     std::string_view name;   // the stored source after "file:", and the CLI's --format
     std::string_view shown;  // what the user reads
+    std::string_view game;   // the game whose draws it holds ("" the CSV, of every game)
 };
 
 constexpr FormatInfo kFormats[] = {
-    {ImportFormat::Auto, "auto", ""},
-    {ImportFormat::Csv, "csv", "CSV"},
-    {ImportFormat::File17500, "17500", "17500 文本"},
-    {ImportFormat::Cwl, "cwl", "福彩网 JSON"},
-    {ImportFormat::Zhcw, "zhcw", "中彩网 JSON"},
+    {ImportFormat::Auto, "auto", "", ""},
+    {ImportFormat::Csv, "csv", "CSV", ""},
+    {ImportFormat::File17500, "17500", "17500 文本", "ssq"},
+    {ImportFormat::Cwl, "cwl", "福彩网 JSON", "ssq"},
+    {ImportFormat::Zhcw, "zhcw", "中彩网 JSON", "ssq"},
+    {ImportFormat::Sporttery, "sporttery", "体彩网 JSON", "dlt"},
 };
 
 // The formats a file of unknown kind is read as, named for the user.
-constexpr std::string_view kKnownFormats =
-    "17500 文本、CSV（issue,date,r1,…,r6,blue）、福彩网 JSON、中彩网 JSON";
+std::string knownFormats(const Game& game) {
+    if (game == kShuangseqiu) {
+        return "17500 文本、CSV（issue,date,r1,…,r6,blue）、福彩网 JSON、中彩网 JSON";
+    }
+    std::string known = "CSV（issue,date,r1,…,r" + std::to_string(game.redsDrawn) + ",b1,…,b" +
+                        std::to_string(game.bluesDrawn) + "）";
+    for (const FormatInfo& info : kFormats) {
+        if (info.game == game.word) {
+            known += "、" + std::string(info.shown);
+        }
+    }
+    return known;
+}
+
+bool formatOfGame(ImportFormat format, const Game& game) {
+    for (const FormatInfo& info : kFormats) {
+        if (info.format == format) {
+            return info.game.empty() || info.game == game.word;
+        }
+    }
+    return false;
+}
 
 std::string_view shownFormatName(ImportFormat format) {
     for (const FormatInfo& info : kFormats) {
@@ -47,8 +70,8 @@ std::string_view shownFormatName(ImportFormat format) {
 
 constexpr InputFileKind kDrawFile{"开奖文件", std::uint64_t{64} << 20};
 
-Result<SourceAnswer> parseCsv(std::string_view bytes) {
-    auto draws = parseHistoryCsv(trimAnswer(bytes));
+Result<SourceAnswer> parseCsv(std::string_view bytes, const Game& game) {
+    auto draws = parseHistoryCsv(trimAnswer(bytes), game);
     if (!draws) {
         return Error{draws.error()};
     }
@@ -59,20 +82,26 @@ Result<SourceAnswer> parseCsv(std::string_view bytes) {
     return answer;
 }
 
-Result<SourceAnswer> parse(ImportFormat format, std::string_view bytes) {
+Result<SourceAnswer> parse(ImportFormat format, std::string_view bytes, const Game& game) {
+    if (format != ImportFormat::Auto && !formatOfGame(format, game)) {
+        return Error{std::string(shownFormatName(format)) + " 不是" + std::string(game.name) +
+                     "的开奖文件（可导入：" + knownFormats(game) + "）"};
+    }
     switch (format) {
         case ImportFormat::Csv:
-            return parseCsv(bytes);
+            return parseCsv(bytes, game);
         case ImportFormat::File17500:
             return parse17500Text(bytes);
         case ImportFormat::Cwl:
             return parseCwlAnswer(bytes);
         case ImportFormat::Zhcw:
             return parseZhcwAnswer(bytes);
+        case ImportFormat::Sporttery:
+            return parseSportteryAnswer(bytes);
         case ImportFormat::Auto:
             break;
     }
-    return Error{"无法识别的文件格式（可导入：" + std::string(kKnownFormats) + "）"};
+    return Error{"无法识别的文件格式（可导入：" + knownFormats(game) + "）"};
 }
 
 std::string summary(const ImportResult& result, std::string_view source) {
@@ -122,18 +151,23 @@ std::optional<ImportFormat> importFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-ImportFormat detectImportFormat(std::string_view bytes) {
+ImportFormat detectImportFormat(std::string_view bytes, const Game& game) {
     std::string_view text = trimAnswer(bytes);
-    // The history CSV, with its header or without one (as `draws` prints it): a 7-digit issue
-    // and a comma; the 17500 text parts its fields with spaces.
+    // The history CSV, with its header or without one (as `draws` prints it): an issue of the
+    // game's digits and a comma; the 17500 text parts its fields with spaces.
+    const auto digits = static_cast<std::size_t>(game.issueDigits);
     const bool csvLine =
-        text.size() > 8 && text[7] == ',' &&
-        std::all_of(text.begin(), text.begin() + 7, [](char c) { return c >= '0' && c <= '9'; });
+        text.size() > digits + 1 && text[digits] == ',' &&
+        std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(digits),
+                    [](char c) { return c >= '0' && c <= '9'; });
     if (text.starts_with("issue,") || csvLine) {
         return ImportFormat::Csv;
     }
     if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
         return ImportFormat::File17500;
+    }
+    if (text.find("\"lotteryDrawNum\"") != std::string_view::npos) {
+        return ImportFormat::Sporttery;
     }
     if (text.find("\"resCode\"") != std::string_view::npos ||
         text.find("\"frontWinningNum\"") != std::string_view::npos) {
@@ -147,18 +181,16 @@ ImportFormat detectImportFormat(std::string_view bytes) {
 
 Result<ImportResult> importDraws(Database& db, std::string_view bytes,
                                  const ImportOptions& options) {
-    if (db.isOpen() && !db.game().readsSources) {
-        return Error{std::string(db.game().name) + "的开奖文件还不能导入"};
-    }
+    const Game& game = db.game();
     ImportResult result;
     result.format =
-        options.format == ImportFormat::Auto ? detectImportFormat(bytes) : options.format;
-    auto answer = parse(result.format, bytes);
+        options.format == ImportFormat::Auto ? detectImportFormat(bytes, game) : options.format;
+    auto answer = parse(result.format, bytes, game);
     if (!answer) {
         if (options.format == ImportFormat::Auto && result.format != ImportFormat::Auto) {
             // The format was guessed from the first bytes: say which, and what else is read.
             return Error{"按 " + std::string(shownFormatName(result.format)) + " 读取失败：" +
-                         answer.error() + "（可导入：" + std::string(kKnownFormats) + "）"};
+                         answer.error() + "（可导入：" + knownFormats(game) + "）"};
         }
         return Error{answer.error()};
     }
@@ -203,7 +235,7 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
         newIssues.push_back(issue);
     }
     for (const SourceDraw& read : answer->draws) {
-        if (!drawFault(read.draw, today)) {
+        if (!drawFault(read.draw, today, game)) {
             newIssues.push_back(read.draw.issue);
         }
     }
@@ -214,7 +246,7 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
         firstGap = result.missingIssue;
     }
     for (const SourceDraw& read : answer->draws) {
-        if (drawFault(read.draw, today)) {
+        if (drawFault(read.draw, today, game)) {
             ++result.skipped;
             continue;
         }

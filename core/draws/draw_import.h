@@ -13,18 +13,21 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/game_rules.h"
 #include "core/common/result.h"
 #include "core/db/database.h"
 
 namespace strikeout {
 
-enum class ImportFormat { Auto, Csv, File17500, Cwl, Zhcw };
+enum class ImportFormat { Auto, Csv, File17500, Cwl, Zhcw, Sporttery };
 
-std::string_view importFormatName(ImportFormat format);  // "auto", "csv", "17500", "cwl", "zhcw"
+// "auto", "csv", "17500", "cwl", "zhcw", "sporttery"
+std::string_view importFormatName(ImportFormat format);
 std::optional<ImportFormat> importFormatNamed(std::string_view name);
 
-// The format the bytes are written in, judged by their start; Auto when none fits.
-ImportFormat detectImportFormat(std::string_view bytes);
+// The format the bytes are written in, judged by their start; Auto when none fits. A history
+// CSV is told by the game's issues.
+ImportFormat detectImportFormat(std::string_view bytes, const Game& game = kShuangseqiu);
 
 struct ImportOptions {
     ImportFormat format = ImportFormat::Auto;

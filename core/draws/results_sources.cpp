@@ -11,6 +11,7 @@
 #include "core/draws/source_17500.h"
 #include "core/draws/source_500.h"
 #include "core/draws/source_cwl.h"
+#include "core/draws/source_sporttery.h"
 #include "core/draws/source_zhcw.h"
 
 namespace strikeout {
@@ -23,7 +24,7 @@ struct SourceInfo {
 
 constexpr SourceInfo kSources[] = {
     {SourceId::File17500, "17500"}, {SourceId::Zhcw, "zhcw"},   {SourceId::Cwl, "cwl"},
-    {SourceId::Com500, "500"},      {SourceId::Pages, "pages"},
+    {SourceId::Com500, "500"},      {SourceId::Pages, "pages"}, {SourceId::Sporttery, "sporttery"},
 };
 
 constexpr std::string_view k17500Address = "https://data.17500.cn/ssq_asc.txt";
@@ -36,6 +37,11 @@ constexpr std::string_view kCwlAddress =
     "https://www.cwl.gov.cn/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=ssq"
     "&pageSize=100&systemType=PC&pageNo=";
 constexpr std::string_view kCwlReferer = "Referer: https://www.cwl.gov.cn/ygkj/wqkjgg/ssq/";
+// 大乐透 is game 85 of the sports-lottery site; a hundred draws a page, newest first.
+constexpr std::string_view kSportteryAddress =
+    "https://webapi.sporttery.cn/gateway/lottery/getHistoryPageListV1.ashx?gameNo=85"
+    "&provinceId=0&pageSize=100&isVerify=1&pageNo=";
+constexpr std::string_view kSportteryReferer = "Referer: https://static.sporttery.cn/";
 constexpr std::string_view k500Address = "https://datachart.500.com/ssq/history/newinc/history.php";
 
 using Parser = Result<SourceAnswer> (*)(std::string_view);
@@ -209,6 +215,18 @@ std::string com500Address(const std::string& newestIssue) {
 
 }  // namespace
 
+std::vector<SourceId> sourcesOf(const Game& game) {
+    if (game == kDaletou) {
+        return {kDaletouSources.begin(), kDaletouSources.end()};
+    }
+    return {kAllSources.begin(), kAllSources.end()};
+}
+
+bool sourceOfGame(SourceId source, const Game& game) {
+    const std::vector<SourceId> sources = sourcesOf(game);
+    return std::find(sources.begin(), sources.end(), source) != sources.end();
+}
+
 std::string_view sourceName(SourceId source) {
     for (const SourceInfo& info : kSources) {
         if (info.id == source) {
@@ -281,6 +299,17 @@ SourceRead readSource(SourceId source, const std::string& newestIssue,
             break;
         case SourceId::Pages:
             readListPages(read, newestIssue, options);
+            break;
+        case SourceId::Sporttery:
+            readPaged(
+                read, newestIssue,
+                [&options](int page) {
+                    FetchRequest request = browserRequest(withSite(
+                        std::string(kSportteryAddress) + std::to_string(page), options.site));
+                    request.headers.emplace_back(kSportteryReferer);
+                    return request;
+                },
+                &parseSportteryAnswer, options);
             break;
     }
     read.conflicts = takeConflicts(read.draws);

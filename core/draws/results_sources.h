@@ -11,17 +11,25 @@
 #include <vector>
 
 #include "core/common/cancellation.h"
+#include "core/common/game_rules.h"
 #include "core/draws/http_get.h"
 #include "core/draws/source_draw.h"
 #include "core/draws/web_update_labels.h"
 
 namespace strikeout {
 
-enum class SourceId { File17500, Zhcw, Cwl, Com500, Pages };
+enum class SourceId { File17500, Zhcw, Cwl, Com500, Pages, Sporttery };
 
-// The order the update tries them in.
+// The order the update tries 双色球's sources in.
 inline constexpr std::array kAllSources{SourceId::File17500, SourceId::Zhcw, SourceId::Cwl,
                                         SourceId::Com500, SourceId::Pages};
+// 大乐透's: the sports-lottery site's draw list.
+inline constexpr std::array kDaletouSources{SourceId::Sporttery};
+
+// The sources of the game, in the order the update tries them.
+std::vector<SourceId> sourcesOf(const Game& game);
+// Whether the source gives the game's draws.
+bool sourceOfGame(SourceId source, const Game& game);
 
 // The short name a source goes by: in labels, on the command line and in the stored draws.
 std::string_view sourceName(SourceId source);

@@ -67,7 +67,7 @@ std::optional<SourceDraw> makeSourceDraw(std::string issue, std::string date,
 }
 
 bool sameNumbers(const Draw& a, const Draw& b) {
-    return a.issue == b.issue && a.date == b.date && a.blue == b.blue &&
+    return a.issue == b.issue && a.date == b.date && a.blue == b.blue && a.blue2 == b.blue2 &&
            sortedReds(a.reds) == sortedReds(b.reds);
 }
 
@@ -119,8 +119,9 @@ std::vector<std::string> newIssuesInOrder(std::vector<std::string> issues,
 
 std::optional<std::string> firstMissingIssue(const std::string& from,
                                              const std::vector<std::string>& issues) {
+    // Issues of either game: the year's digits, then three digits counting its draws.
     auto number = [](const std::string& issue) -> std::optional<int> {
-        if (issue.size() != 7 ||
+        if ((issue.size() != 7 && issue.size() != 5) ||
             !std::all_of(issue.begin(), issue.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return std::nullopt;
         }
@@ -143,7 +144,9 @@ std::optional<std::string> firstMissingIssue(const std::string& from,
                 missing = (year + 1) * 1000 + 1;
             }
             if (missing) {
-                return std::to_string(*missing);
+                std::string text = std::to_string(*missing);
+                text.insert(0, issue.size() > text.size() ? issue.size() - text.size() : 0, '0');
+                return text;
             }
         }
         previous = current;

@@ -161,8 +161,15 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         result.label = notStoredLabel(failure);
         return result;
     };
-    if (db.isOpen() && !db.game().readsSources) {
-        return notRead(std::string(db.game().name) + "还不能联网更新");
+    const Game& game = db.game();
+    if (options.sources.empty()) {
+        options.sources = sourcesOf(game);
+    }
+    for (SourceId source : options.sources) {
+        if (!sourceOfGame(source, game)) {
+            return notRead("来源 " + std::string(sourceName(source)) + " 没有" +
+                           std::string(game.name) + "的开奖");
+        }
     }
     // Without a database the draws are still read and listed; storing them fails.
     auto latest = db.isOpen() ? latestIssues(db, 1) : std::vector<std::string>();
@@ -351,7 +358,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
     std::vector<SourceDraw> candidates;
     candidates.reserve(primary->draws.size());
     for (const SourceDraw& read : primary->draws) {
-        if (drawFault(read.draw, today)) {
+        if (drawFault(read.draw, today, game)) {
             ++result.skipped;
         } else {
             candidates.push_back(read);
@@ -368,7 +375,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         auto settled = std::find_if(variants.begin(), variants.end(), [&](const SourceDraw& read) {
             return checked != second.end() && confirms(checked->second, read.draw);
         });
-        if (settled != variants.end() && !drawFault(settled->draw, today)) {
+        if (settled != variants.end() && !drawFault(settled->draw, today, game)) {
             candidates.push_back(*settled);
             result.settled.push_back(issue);
         } else {

@@ -39,8 +39,9 @@ struct WebUpdateOptions {
     // Replaces the scheme, host and port of every source's address (a mirror, a test server);
     // empty reads the sources themselves.
     std::string site;
-    // Tried in this order; the first that answers with draws is used.
-    std::vector<SourceId> sources{kAllSources.begin(), kAllSources.end()};
+    // Tried in this order; the first that answers with draws is used. Empty: the database
+    // game's sources (sourcesOf).
+    std::vector<SourceId> sources;
     // A paged source's reading also ends at the first page that is empty or holds no draw.
     int maxPages = 200;
     HttpLimits http;

@@ -25,8 +25,9 @@ std::string fileContents(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-TempDatabase::TempDatabase(const std::vector<Draw>& draws) : folder_(makeTempFolder()) {
-    if (auto made = db_.create(path()); !made) {
+TempDatabase::TempDatabase(const std::vector<Draw>& draws, const Game& game)
+    : folder_(makeTempFolder()) {
+    if (auto made = db_.create(path(), game); !made) {
         throw std::runtime_error(made.error());
     }
     std::vector<Draw> oldestFirst(draws.rbegin(), draws.rend());
@@ -58,6 +59,14 @@ std::vector<Draw> sampleDraws(int count, int firstIssue) {
 
 std::vector<Draw> realHistory() {
     auto draws = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+    if (!draws) {
+        throw std::runtime_error(draws.error());
+    }
+    return *draws;
+}
+
+std::vector<Draw> realDaletouHistory() {
+    auto draws = readHistoryCsv(STRIKEOUT_DATA "/dlt_history.csv", kDaletou);
     if (!draws) {
         throw std::runtime_error(draws.error());
     }

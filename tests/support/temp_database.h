@@ -12,8 +12,8 @@ namespace strikeout::testing {
 
 class TempDatabase {
 public:
-    // Creates the file with both tables and, newest first as listed, the given draws.
-    explicit TempDatabase(const std::vector<Draw>& draws = {});
+    // Creates the file of `game` with both tables and, newest first as listed, the given draws.
+    explicit TempDatabase(const std::vector<Draw>& draws = {}, const Game& game = kShuangseqiu);
     ~TempDatabase();
     TempDatabase(const TempDatabase&) = delete;
     TempDatabase& operator=(const TempDatabase&) = delete;
@@ -38,6 +38,8 @@ std::vector<Draw> sampleDraws(int count, int firstIssue = 2020001);
 
 // The real history bundled with the program, newest first.
 std::vector<Draw> realHistory();
+// The real 大乐透 history bundled with the program, newest first.
+std::vector<Draw> realDaletouHistory();
 // The same, each draw with its drawn order (出1..出6) from the bundled drawn-order file.
 std::vector<Draw> realHistoryWithDrawnOrder();
 
