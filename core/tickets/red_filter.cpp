@@ -4,7 +4,6 @@
 #include <charconv>
 #include <optional>
 
-#include "core/common/game_rules.h"
 #include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 #include "core/history/draw_statistics.h"
@@ -53,8 +52,10 @@ std::string_view statisticName(RedStatistic statistic) {
     return kRedStatisticNames[static_cast<std::size_t>(statistic)].name;
 }
 
-RedStatisticValues redStatisticValues(const std::array<int, 6>& reds) {
-    const RedStatistics statistics = redStatistics(reds);
+RedStatisticValues redStatisticValues(const std::array<int, kMostRedsDrawn>& reds,
+                                      const Game& game) {
+    const std::span<const int> drawn(reds.data(), static_cast<std::size_t>(game.redsDrawn));
+    const RedStatistics statistics = redStatistics(drawn, game.bigFrom);
     RedStatisticValues values{};
     auto put = [&values](RedStatistic statistic, int value) {
         values[static_cast<std::size_t>(statistic)] = value;
@@ -69,9 +70,9 @@ RedStatisticValues redStatisticValues(const std::array<int, 6>& reds) {
     put(RedStatistic::Consecutive, statistics.consecutive);
     constexpr RedStatistic kZones[] = {RedStatistic::Zone1, RedStatistic::Zone2,
                                        RedStatistic::Zone3};
-    for (std::size_t z = 0; z < kGameRules.zones.size(); ++z) {
-        const RedZone& zone = kGameRules.zones[z];
-        put(kZones[z], static_cast<int>(std::count_if(reds.begin(), reds.end(), [&](int red) {
+    for (std::size_t z = 0; z < game.zones.size(); ++z) {
+        const RedZone& zone = game.zones[z];
+        put(kZones[z], static_cast<int>(std::count_if(drawn.begin(), drawn.end(), [&](int red) {
                 return red >= zone.first && red <= zone.last;
             })));
     }
@@ -83,8 +84,9 @@ bool keptByAll(std::span<const RedFilter> filters, const RedStatisticValues& val
                        [&](const RedFilter& filter) { return filter.keeps(values); });
 }
 
-bool keptByAll(std::span<const RedFilter> filters, const std::array<int, 6>& reds) {
-    return filters.empty() || keptByAll(filters, redStatisticValues(reds));
+bool keptByAll(std::span<const RedFilter> filters, const std::array<int, kMostRedsDrawn>& reds,
+               const Game& game) {
+    return filters.empty() || keptByAll(filters, redStatisticValues(reds, game));
 }
 
 Result<RedFilter> parseRedFilter(std::string_view typed) {
