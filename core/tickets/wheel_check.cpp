@@ -65,11 +65,11 @@ WheelCheck checkWheel(const WheelTask& task, std::span<const NumberSet> tickets)
     positionTickets.reserve(tickets.size());
     for (std::size_t i = 0; i < tickets.size(); ++i) {
         const std::string which = "第 " + std::to_string(i + 1) + " 注";
-        const std::string_view red = task.game->words.red;
+        const std::string red = redNumbersWord(*task.game);
         if (countOf(tickets[i]) != task.k()) {
-            check.problem = which + "不是 " + std::to_string(task.k()) + " 个" + std::string(red);
+            check.problem = which + "不是 " + std::to_string(task.k()) + " 个" + red;
         } else if ((tickets[i] & ~pool) != 0) {
-            check.problem = which + "有不在所选号码中的" + std::string(red);
+            check.problem = which + "有不在所选号码中的" + red;
         } else if (!keptByAll(task.filters, sixOf(tickets[i]), *task.game)) {
             check.problem = which + "不符合缩水条件";
         }
