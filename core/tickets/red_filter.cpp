@@ -68,14 +68,23 @@ RedStatisticValues redStatisticValues(const std::array<int, kMostRedsDrawn>& red
     put(RedStatistic::Bigs, statistics.bigs);
     put(RedStatistic::TailSum, statistics.tailSum);
     put(RedStatistic::Consecutive, statistics.consecutive);
-    constexpr RedStatistic kZones[] = {RedStatistic::Zone1, RedStatistic::Zone2,
-                                       RedStatistic::Zone3};
-    for (std::size_t z = 0; z < game.zones.size(); ++z) {
-        const RedZone& zone = game.zones[z];
-        put(kZones[z], static_cast<int>(std::count_if(drawn.begin(), drawn.end(), [&](int red) {
-                return red >= zone.first && red <= zone.last;
-            })));
+    // Every place is counted: the places after the drawn reds hold 0, in no zone. A red lies in
+    // a zone when its distance above the first is no more than the zone's width, unsigned.
+    std::array<unsigned, 3> first{};
+    std::array<unsigned, 3> width{};
+    std::array<int, 3> inZone{};
+    for (std::size_t z = 0; z < inZone.size(); ++z) {
+        first[z] = static_cast<unsigned>(game.zones[z].first);
+        width[z] = static_cast<unsigned>(game.zones[z].last - game.zones[z].first);
     }
+    for (int red : reds) {
+        for (std::size_t z = 0; z < inZone.size(); ++z) {
+            inZone[z] += static_cast<unsigned>(red) - first[z] <= width[z] ? 1 : 0;
+        }
+    }
+    put(RedStatistic::Zone1, inZone[0]);
+    put(RedStatistic::Zone2, inZone[1]);
+    put(RedStatistic::Zone3, inZone[2]);
     return values;
 }
 

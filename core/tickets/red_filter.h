@@ -47,7 +47,7 @@ inline constexpr RedStatisticName kRedStatisticNames[kRedStatisticCount] = {
 std::string_view statisticName(RedStatistic statistic);
 
 // Every statistic of one set of a game's drawn reds, indexed by RedStatistic: the first
-// game.redsDrawn places of `reds` (any order; the places after them are not read).
+// game.redsDrawn places of `reds` (any order; the places after them hold 0).
 using RedStatisticValues = std::array<int, kRedStatisticCount>;
 RedStatisticValues redStatisticValues(const std::array<int, kMostRedsDrawn>& reds,
                                       const Game& game = kShuangseqiu);
