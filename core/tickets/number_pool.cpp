@@ -135,4 +135,18 @@ std::string blueNumbersWord(const Game& game) {
     return std::string(word) + (word.ends_with("球") ? "" : "号码");
 }
 
+std::string poolRedsHint(const Game& game) {
+    constexpr int kExample[] = {1, 5, 12, 18, 25, 33};
+    std::string example;
+    for (int i = 0; i < game.redsDrawn && i < static_cast<int>(std::size(kExample)); ++i) {
+        example += (example.empty() ? "" : ",") + std::to_string(kExample[i]);
+    }
+    return std::to_string(game.redsDrawn) + "–" + std::to_string(game.reds) + " 个" +
+           redNumbersWord(game) + "，如 " + example;
+}
+
+std::string poolBluesHint(const Game& game) {
+    return blueNumbersWord(game) + "，如 3,7";
+}
+
 }  // namespace strikeout

@@ -40,4 +40,9 @@ std::string numbersText(const std::vector<int>& numbers);
 std::string redNumbersWord(const Game& game);
 std::string blueNumbersWord(const Game& game);
 
+// What a pool's fields ask for: "6–33 个红球，如 1,5,12,18,25,33" (大乐透 "5–35 个前区号码，如
+// 1,5,12,18,25") and "蓝球，如 3,7" ("后区号码，如 3,7").
+std::string poolRedsHint(const Game& game);
+std::string poolBluesHint(const Game& game);
+
 }  // namespace strikeout

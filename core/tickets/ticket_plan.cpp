@@ -46,6 +46,17 @@ std::string nothingKeptText(std::string_view path) {
     return "缩水条件一注也没有留下，没有写入 " + std::string(path);
 }
 
+std::string exampleTicketLine(const Game& game) {
+    constexpr int kReds[] = {1, 5, 12, 18, 25, 33};
+    Ticket ticket;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(game.redsDrawn); ++i) {
+        ticket.reds[i] = kReds[i];
+    }
+    ticket.blue = game.bluesDrawn == 1 ? 7 : 3;
+    ticket.blue2 = game.bluesDrawn == 1 ? 0 : 11;
+    return ticketLine(ticket, TicketForm::Plus);
+}
+
 TicketPlan fullCombination(const NumberPool& pool, std::span<const RedFilter> filters,
                            const Game& game) {
     TicketPlan plan;

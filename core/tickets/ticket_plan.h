@@ -40,6 +40,9 @@ struct TicketPlan {
 // 没有留下，没有写入 PATH".
 std::string nothingKeptText(std::string_view path);
 
+// A ticket of the game as a file line shows one: "01 05 12 18 25 33+07", "01 05 12 18 25+03 11".
+std::string exampleTicketLine(const Game& game);
+
 // The full combination of the pool's reds that the filters keep, with the pool's blues.
 TicketPlan fullCombination(const NumberPool& pool, std::span<const RedFilter> filters,
                            const Game& game = kShuangseqiu);
