@@ -130,12 +130,15 @@ void addTicketsCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
     CLI::App* command = app.add_subcommand(
         "tickets",
         "the tickets of a pool (full combination or a wheel), what the filters keep, the cost");
-    command->add_option("--numbers", tickets->numbers, "the reds, 6 to 33 of 1-33 (1,2,5-9)")
+    command
+        ->add_option("--numbers", tickets->numbers,
+                     "the reds, 6 to 33 of 1-33 (1,2,5-9); 大乐透: fronts, 5 to 35 of 1-35")
         ->required()
         ->type_name("LIST");
     command
         ->add_option("--blue", tickets->blues,
-                     "the blues, of 1-16; each red set is bought with each")
+                     "the blues, of 1-16; each red set is bought with each (大乐透: backs of 1-12, "
+                     "with each pair)")
         ->type_name("LIST");
     addRedFilterOption(command, tickets->filters);
     command

@@ -90,13 +90,16 @@ void addWheelCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto wheel = std::make_shared<WheelOptions>();
     CLI::App* command = app.add_subcommand(
         "wheel", "a wheel (旋转矩阵) over the numbers, its guarantee proved case by case");
-    command->add_option("--numbers", wheel->numbers, "the reds, 6 to 33 of 1-33 (1,2,5-9)")
+    command
+        ->add_option("--numbers", wheel->numbers,
+                     "the reds, 6 to 33 of 1-33 (1,2,5-9); 大乐透: fronts, 5 to 35 of 1-35")
         ->required()
         ->type_name("LIST");
     command
-        ->add_option("--guarantee", wheel->guarantee,
-                     "M:T, 1 <= T <= M <= 6: whenever M drawn reds are among the numbers, some "
-                     "ticket holds T of them (6:5 is 中6保5)")
+        ->add_option(
+            "--guarantee", wheel->guarantee,
+            "M:T, 1 <= T <= M <= 6 (大乐透 5): whenever M drawn reds are among the numbers, "
+            "some ticket holds T of them (6:5 is 中6保5)")
         ->required()
         ->type_name("GUARANTEE");
     command->add_option("--seed", wheel->seed, "the search's seed")

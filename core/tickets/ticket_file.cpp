@@ -64,7 +64,7 @@ std::string ticketLine(const Ticket& ticket, TicketForm form) {
     std::string line;
     for (int red : ticket.reds) {
         if (red == 0) {
-            continue;
+            break;  // a game of fewer front numbers
         }
         if (!line.empty()) {
             line += between;
@@ -98,10 +98,9 @@ Result<Ticket> parseTicketLine(std::string_view line, const Game& game) {
         }
         blues = std::move(*after);
     } else {
-        // Without a mark the last numbers are the blues.
-        const std::size_t last = std::min(reds->size(), static_cast<std::size_t>(game.bluesDrawn));
-        blues.assign(reds->end() - static_cast<std::ptrdiff_t>(last), reds->end());
-        reds->resize(reds->size() - last);
+        const std::size_t back = std::min(reds->size(), static_cast<std::size_t>(game.bluesDrawn));
+        blues.assign(reds->end() - static_cast<std::ptrdiff_t>(back), reds->end());
+        reds->resize(reds->size() - back);
     }
     const std::string red(game.words.red);
     const std::string blue(game.words.blue);
@@ -114,22 +113,22 @@ Result<Ticket> parseTicketLine(std::string_view line, const Game& game) {
                      std::to_string(blues.size()) + " 个）"};
     }
     Ticket ticket;
-    const auto drawn = ticket.reds.begin() + game.redsDrawn;
+    const auto redsEnd = ticket.reds.begin() + game.redsDrawn;
     std::copy(reds->begin(), reds->end(), ticket.reds.begin());
-    std::sort(ticket.reds.begin(), drawn);
-    for (auto r = ticket.reds.begin(); r != drawn; ++r) {
-        if (!game.isRed(*r)) {
-            return Error{red + " " + twoDigits(*r) + " 不在 1–" + std::to_string(game.reds) +
+    std::sort(ticket.reds.begin(), redsEnd);
+    for (auto n = ticket.reds.begin(); n != redsEnd; ++n) {
+        if (!game.isRed(*n)) {
+            return Error{red + " " + twoDigits(*n) + " 不在 1–" + std::to_string(game.reds) +
                          " 之内"};
         }
     }
-    if (const auto twice = std::adjacent_find(ticket.reds.begin(), drawn); twice != drawn) {
+    if (const auto twice = std::adjacent_find(ticket.reds.begin(), redsEnd); twice != redsEnd) {
         return Error{red + " " + twoDigits(*twice) + " 出现两次"};
     }
     std::sort(blues.begin(), blues.end());
-    for (int b : blues) {
-        if (!game.isBlue(b)) {
-            return Error{blue + " " + twoDigits(b) + " 不在 1–" + std::to_string(game.blues) +
+    for (int n : blues) {
+        if (!game.isBlue(n)) {
+            return Error{blue + " " + twoDigits(n) + " 不在 1–" + std::to_string(game.blues) +
                          " 之内"};
         }
     }

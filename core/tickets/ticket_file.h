@@ -1,8 +1,7 @@
 #pragma once
 // Tickets and ticket files: one ticket a line, in any of the common text forms
 //   "01 05 12 18 25 33+07"   "01,05,12,18,25,33|07"   "01 05 12 18 25 33 07"
-// (大乐透: five front and two back, "01 05 12 18 25+03 11", "01,05,12,18,25|03,11",
-// "01 05 12 18 25 03 11")
+// (a game of five front and two back numbers: "01 05 12 18 25+03 11" and the like)
 // read from UTF-8 or GBK (full-width digits, "，" "＋" "｜", the ideographic space and every
 // other full-width form a Chinese input method types read as their plain forms), written in one
 // chosen form and encoding with "\r\n" line ends. A bad line is refused with its line number,
@@ -18,12 +17,12 @@
 
 namespace strikeout {
 
-// A game of fewer numbers than the places leaves the last ones 0, as a draw does (大乐透: the
-// sixth red), and one of one back number leaves blue2 0.
+// A game drawing fewer front numbers than the array holds leaves the last places 0; a game of
+// one back number leaves blue2 0.
 struct Ticket {
-    std::array<int, kMostRedsDrawn> reds{};  // smallest first
+    std::array<int, 6> reds{};  // smallest first
     int blue = 0;
-    int blue2 = 0;  // the second back number, above the first
+    int blue2 = 0;  // the second back number, larger than blue
 
     bool operator==(const Ticket&) const = default;
     auto operator<=>(const Ticket&) const = default;
@@ -37,13 +36,13 @@ enum class TicketForm {
 
 enum class TextEncoding { Utf8, Gbk };
 
-// The ticket as a line of the form (no line end): its numbers that are not 0.
+// The ticket as a line of the form (no line end).
 std::string ticketLine(const Ticket& ticket, TicketForm form);
 
-// A ticket of the game from one line of any form: the game's count of distinct reds (双色球 six
-// of 1..33, 大乐透 five of 1..35) in any order and of blues (one of 1..16; two of 1..12), one or
-// two digits each, separated by blanks or commas, the blues after "+" or "|" or as the last
-// numbers. Fails saying what is wrong with the line.
+// A ticket of `game` from one line of any form: its front numbers (双色球: six distinct reds of
+// 1..33) in any order and its back numbers (one blue of 1..16), one or two digits each,
+// separated by blanks or commas, the back numbers after "+" or "|" or as the last numbers.
+// Fails saying what is wrong with the line.
 Result<Ticket> parseTicketLine(std::string_view line, const Game& game = kShuangseqiu);
 
 // The tickets of a file's bytes (UTF-8, with or without its byte-order mark, or GBK; lines end
