@@ -1,10 +1,13 @@
 // Tickets: the shares of five filters over every combination, the proof of a wheel of 20
-// numbers, and the wheels themselves at the default effort against the bound and the records.
+// numbers, and the wheels themselves at the default effort against the bound and the records;
+// each for 双色球 and for 大乐透's front.
 //
 //   tickets_bench                 every row
 //   tickets_bench filters check   only those parts (filters, check, coverings, lotto)
-//   tickets_bench coverings 13 20 the coverings C(v,6,t), t = 3..5, for v from 13 to 20
+//   tickets_bench coverings 13 20 the coverings C(v,6,t) and C(v,5,t), t = 3..5, for v from 13
+//                                 to 20
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +36,13 @@ std::vector<int> numbersUpTo(int v) {
     return numbers;
 }
 
-int filterShares() {
-    auto csv = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+int filterShares(const Game& game) {
+    auto csv = readHistoryCsv(STRIKEOUT_DATA "/" + std::string(game.historyFile), game);
     if (!csv) {
         std::fprintf(stderr, "%s\n", csv.error().c_str());
         return 1;
     }
-    std::vector<std::array<int, 6>> draws;
+    std::vector<std::array<int, kMostRedsDrawn>> draws;
     for (const Draw& draw : *csv) {
         draws.push_back(draw.reds);
     }
@@ -51,24 +54,27 @@ int filterShares() {
     FilterTruth truth;
     for (int round = 0; round < kRounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        truth = filterTruth(filters, draws);
+        truth = filterTruth(filters, draws, game);
         best = std::min(best, seconds(std::chrono::steady_clock::now() - start));
     }
     std::printf(
-        "| filter shares, 5 filters over all 1,107,568 combinations and %zu draws (goal <= 0.2 s) "
+        "| %s filter shares, 5 filters over all %lld combinations and %zu draws (goal <= 0.2 s) "
         "| %lld | %.3f | %.0f | %.1f | best of %d; %s |\n",
+        std::string(game.name).c_str(), static_cast<long long>(truth.togetherOfAll.of),
         draws.size(), static_cast<long long>(truth.togetherOfAll.of), best,
         static_cast<double>(truth.togetherOfAll.of) / best, peakMegabytes(), kRounds,
         truth.verdictLine.c_str());
     return 0;
 }
 
-int wheelCheck() {
-    for (const Guarantee g : {Guarantee{5, 5}, Guarantee{6, 5}, Guarantee{6, 4}}) {
+int wheelCheck(const Game& game) {
+    const int k = game.redsDrawn;
+    for (const Guarantee g : {Guarantee{k - 1, k - 1}, Guarantee{k, k - 1}, Guarantee{k, k - 2}}) {
         WheelRequest request;
         request.numbers = numbersUpTo(20);
         request.guarantee = g;
         request.seconds = 2;
+        request.game = &game;
         const auto wheel = buildWheel(request);
         if (!wheel) {
             std::fprintf(stderr, "%s\n", wheel.error().c_str());
@@ -76,7 +82,7 @@ int wheelCheck() {
         }
         std::vector<NumberSet> tickets;
         for (const auto& ticket : wheel->tickets) {
-            tickets.push_back(setOf(std::vector<int>(ticket.begin(), ticket.end())));
+            tickets.push_back(setOf(std::vector<int>(ticket.begin(), ticket.begin() + k)));
         }
         double best = 1e9;
         WheelCheck check;
@@ -86,20 +92,22 @@ int wheelCheck() {
             best = std::min(best, seconds(std::chrono::steady_clock::now() - start));
         }
         std::printf(
-            "| proof of a %s wheel of 20 numbers, %zu tickets (goal <= 0.1 s) | %lld | %.4f | %.0f "
-            "| %.1f | best of %d; %s |\n",
-            guaranteeName(g).c_str(), tickets.size(), static_cast<long long>(check.cases), best,
-            static_cast<double>(check.cases) / best, peakMegabytes(), kRounds,
-            checkText(check).c_str());
+            "| %s proof of a %s wheel of 20 numbers, %zu tickets (goal <= 0.1 s) | %lld | %.4f | "
+            "%.0f | %.1f | best of %d; %s |\n",
+            std::string(game.name).c_str(), guaranteeName(g).c_str(), tickets.size(),
+            static_cast<long long>(check.cases), best, static_cast<double>(check.cases) / best,
+            peakMegabytes(), kRounds, checkText(check).c_str());
     }
     return 0;
 }
 
 // One wheel at the default effort: its size, time, bound and record.
-int wheelRow(int v, Guarantee g) {
+int wheelRow(const Game& game, int v, Guarantee g) {
+    const int k = game.redsDrawn;
     WheelRequest request;
     request.numbers = numbersUpTo(v);
     request.guarantee = g;
+    request.game = &game;
     const auto start = std::chrono::steady_clock::now();
     const auto wheel = buildWheel(request);
     const double wall = seconds(std::chrono::steady_clock::now() - start);
@@ -107,7 +115,7 @@ int wheelRow(int v, Guarantee g) {
         std::fprintf(stderr, "%s\n", wheel.error().c_str());
         return 1;
     }
-    const auto covering = coveringRecord(v, g.t);
+    const auto covering = coveringRecord(v, g.t, k);
     std::string notes;
     if (g.isCovering()) {
         notes = "bound " + std::to_string(*wheel->lowerBound);
@@ -124,8 +132,8 @@ int wheelRow(int v, Guarantee g) {
             notes += ", optimal";
         }
     } else if (covering) {
-        notes = "covering record C(" + std::to_string(v) + ",6," + std::to_string(g.t) + ") " +
-                std::to_string(*covering) +
+        notes = "covering record C(" + std::to_string(v) + "," + std::to_string(k) + "," +
+                std::to_string(g.t) + ") " + std::to_string(*covering) +
                 (static_cast<std::int64_t>(wheel->tickets.size()) <= *covering ? " (not larger)"
                                                                                : " (LARGER)");
     }
@@ -133,18 +141,20 @@ int wheelRow(int v, Guarantee g) {
         notes += "; ";
     }
     notes += wheel->source + ", " + checkText(wheel->check);
-    std::printf("| wheel %s of %d numbers, default effort | %zu | %.2f | - | %.1f | %s |\n",
-                guaranteeName(g).c_str(), v, wheel->tickets.size(), wall, peakMegabytes(),
-                notes.c_str());
+    std::printf("| %s wheel %s of %d numbers, default effort | %zu | %.2f | - | %.1f | %s |\n",
+                std::string(game.name).c_str(), guaranteeName(g).c_str(), v, wheel->tickets.size(),
+                wall, peakMegabytes(), notes.c_str());
     std::fflush(stdout);
     return 0;
 }
 
 int coverings(int from, int to) {
-    for (int v = from; v <= to; ++v) {
-        for (int t = 3; t <= 5; ++t) {
-            if (wheelRow(v, {t, t}) != 0) {
-                return 1;
+    for (const Game* game : kGames) {
+        for (int v = from; v <= to; ++v) {
+            for (int t = 3; t <= std::min(5, game->redsDrawn - 1); ++t) {
+                if (wheelRow(*game, v, {t, t}) != 0) {
+                    return 1;
+                }
             }
         }
     }
@@ -152,11 +162,33 @@ int coverings(int from, int to) {
 }
 
 int lotto() {
-    for (int v : {10, 12, 14, 16, 20}) {
-        for (int t : {5, 4}) {
-            if (wheelRow(v, {6, t}) != 0) {
-                return 1;
+    for (const Game* game : kGames) {
+        const int k = game->redsDrawn;
+        for (int v : {10, 12, 14, 16, 20}) {
+            for (int t : {k - 1, k - 2}) {
+                if (wheelRow(*game, v, {k, t}) != 0) {
+                    return 1;
+                }
             }
+        }
+    }
+    return 0;
+}
+
+// Each part's rows for every game.
+int filterShares() {
+    for (const Game* game : kGames) {
+        if (filterShares(*game) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int wheelCheck() {
+    for (const Game* game : kGames) {
+        if (wheelCheck(*game) != 0) {
+            return 1;
         }
     }
     return 0;

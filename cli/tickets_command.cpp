@@ -39,17 +39,27 @@ int usageError(const std::string& message) {
 }
 
 int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
-    auto reds = parseNumberList(options.numbers, 1, kGameRules.reds);
+    // The game is the database's: the numbers are read as its numbers.
+    Database db;
+    const DrawHistoryPtr history = openHistory(global, db, Access::ReadOnly);
+    if (!history) {
+        return kUserError;
+    }
+    const Game& game = db.game();
+    auto reds = parseNumberList(options.numbers, 1, game.reds);
     if (!reds) {
         return usageError("--numbers：" + reds.error());
     }
-    auto blues = parseNumberList(options.blues, 1, kGameRules.blues);
+    auto blues = parseNumberList(options.blues, 1, game.blues);
     if (!blues) {
         return usageError("--blue：" + blues.error());
     }
-    auto pool = makeNumberPool(*reds, *blues);
+    if (auto redsAlone = makeNumberPool(*reds, {}, game); !redsAlone) {
+        return usageError("--numbers：" + redsAlone.error());
+    }
+    auto pool = makeNumberPool(*reds, *blues, game);
     if (!pool) {
-        return usageError("--numbers：" + pool.error());
+        return usageError("--blue：" + pool.error());
     }
     auto parsedFilters = redFilters(options.filters);
     if (!parsedFilters) {
@@ -58,7 +68,7 @@ int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
     const std::vector<RedFilter>& filters = *parsedFilters;
     std::optional<Guarantee> guarantee;
     if (!options.wheel.empty()) {
-        auto parsed = parseGuarantee(options.wheel);
+        auto parsed = parseGuarantee(options.wheel, game);
         if (!parsed) {
             return usageError("--wheel：" + parsed.error());
         }
@@ -68,26 +78,25 @@ int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
         return usageError("--out 要给一个文件名");
     }
     if (options.outGiven && pool->blues.empty()) {
-        return usageError("--out 要有 --blue：文件里每注彩票都有一个蓝球");
+        return usageError("--out 要有 --blue：文件里每注彩票都有" +
+                          (game.bluesDrawn == 1 ? std::string("一个")
+                                                : " " + std::to_string(game.bluesDrawn) + " 个") +
+                          blueNumbersWord(game));
     }
 
-    Database db;
-    const DrawHistoryPtr history = openHistory(global, db, Access::ReadOnly);
-    if (!history) {
-        return kUserError;
-    }
-    std::vector<std::array<int, 6>> drawnReds;
+    std::vector<std::array<int, kMostRedsDrawn>> drawnReds;
     drawnReds.reserve(history->size());
     for (std::size_t i = 0; i < history->size(); ++i) {
         drawnReds.push_back(history->reds(i));
     }
     TicketsReport report;
-    report.truth = filterTruth(filters, drawnReds);
+    report.truth = filterTruth(filters, drawnReds, game);
     if (guarantee) {
         WheelRequest request;
         request.numbers = pool->reds;
         request.guarantee = *guarantee;
         request.filters = filters;
+        request.game = &game;
         auto wheel = buildWheel(request);
         if (!wheel) {
             return userError(wheel.error());
@@ -95,7 +104,7 @@ int runTickets(const GlobalOptions& global, const TicketsOptions& options) {
         report.plan = wheelPlan(*wheel, pool->blues);
         report.wheel = std::move(*wheel);
     } else {
-        report.plan = fullCombination(*pool, filters);
+        report.plan = fullCombination(*pool, filters, game);
     }
     report.listTickets = !options.countOnly && !options.outGiven;
     if (options.outGiven) {
@@ -121,12 +130,15 @@ void addTicketsCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
     CLI::App* command = app.add_subcommand(
         "tickets",
         "the tickets of a pool (full combination or a wheel), what the filters keep, the cost");
-    command->add_option("--numbers", tickets->numbers, "the reds, 6 to 33 of 1-33 (1,2,5-9)")
+    command
+        ->add_option("--numbers", tickets->numbers,
+                     "the reds, 6 to 33 of 1-33 (1,2,5-9); 大乐透: fronts, 5 to 35 of 1-35")
         ->required()
         ->type_name("LIST");
     command
         ->add_option("--blue", tickets->blues,
-                     "the blues, of 1-16; each red set is bought with each")
+                     "the blues, of 1-16; each red set is bought with each (大乐透: backs of 1-12, "
+                     "with each pair)")
         ->type_name("LIST");
     addRedFilterOption(command, tickets->filters);
     command

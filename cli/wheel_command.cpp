@@ -34,21 +34,31 @@ int usageError(const std::string& message) {
     return kUsageError;
 }
 
-int runWheel(const WheelOptions& options) {
-    auto numbers = parseNumberList(options.numbers, 1, kGameRules.reds);
+int runWheel(const GlobalOptions& global, const WheelOptions& options) {
+    // The game of --db's file, or of --game without it: a wheel needs no database of its own.
+    const Game* game = &chosenGame(global);
+    if (!global.dbPath.empty()) {
+        Database db;
+        if (!openDatabase(global, db, Access::ReadOnly)) {
+            return kUserError;
+        }
+        game = &db.game();
+    }
+    auto numbers = parseNumberList(options.numbers, 1, game->reds);
     if (!numbers) {
         return usageError("--numbers：" + numbers.error());
     }
-    if (auto pool = makeNumberPool(*numbers, {}); !pool) {
+    if (auto pool = makeNumberPool(*numbers, {}, *game); !pool) {
         return usageError("--numbers：" + pool.error());
     }
-    auto guarantee = parseGuarantee(options.guarantee);
+    auto guarantee = parseGuarantee(options.guarantee, *game);
     if (!guarantee) {
         return usageError("--guarantee：" + guarantee.error());
     }
     WheelRequest request;
     request.numbers = *numbers;
     request.guarantee = *guarantee;
+    request.game = game;
     request.seed = static_cast<std::uint64_t>(options.seed);
     request.seconds = static_cast<double>(options.seconds);
     CoverSearchProgressFn progress;
@@ -76,17 +86,20 @@ int runWheel(const WheelOptions& options) {
 
 }  // namespace
 
-void addWheelCommand(CLI::App& app, const GlobalOptions& /*options*/, Runner& run) {
+void addWheelCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     auto wheel = std::make_shared<WheelOptions>();
     CLI::App* command = app.add_subcommand(
         "wheel", "a wheel (旋转矩阵) over the numbers, its guarantee proved case by case");
-    command->add_option("--numbers", wheel->numbers, "the reds, 6 to 33 of 1-33 (1,2,5-9)")
+    command
+        ->add_option("--numbers", wheel->numbers,
+                     "the reds, 6 to 33 of 1-33 (1,2,5-9); 大乐透: fronts, 5 to 35 of 1-35")
         ->required()
         ->type_name("LIST");
     command
-        ->add_option("--guarantee", wheel->guarantee,
-                     "M:T, 1 <= T <= M <= 6: whenever M drawn reds are among the numbers, some "
-                     "ticket holds T of them (6:5 is 中6保5)")
+        ->add_option(
+            "--guarantee", wheel->guarantee,
+            "M:T, 1 <= T <= M <= 6 (大乐透 5): whenever M drawn reds are among the numbers, "
+            "some ticket holds T of them (6:5 is 中6保5)")
         ->required()
         ->type_name("GUARANTEE");
     command->add_option("--seed", wheel->seed, "the search's seed")
@@ -97,7 +110,8 @@ void addWheelCommand(CLI::App& app, const GlobalOptions& /*options*/, Runner& ru
         ->check(wholeNumberFrom(1, kMostSeconds));
     command->add_flag("--json", wheel->json, "machine-readable output");
     command->footer("Example:\n  strikeout-cli wheel --numbers 1-10 --guarantee 6:5");
-    command->callback([&run, wheel] { run = [wheel] { return runWheel(*wheel); }; });
+    command->callback(
+        [&run, &options, wheel] { run = [&options, wheel] { return runWheel(options, *wheel); }; });
 }
 
 }  // namespace strikeout::cli

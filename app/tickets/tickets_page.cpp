@@ -56,15 +56,26 @@ QString numbersLine(const std::vector<int>& numbers) {
     return parts.join(QStringLiteral(","));
 }
 
-// The guarantees offered, strongest first: 中6保6 … 中1保1.
-std::vector<Guarantee> guarantees() {
+// The guarantees offered, strongest first: 中6保6 … 中1保1 (大乐透 from 中5保5).
+std::vector<Guarantee> guarantees(const Game& game) {
     std::vector<Guarantee> all;
-    for (int m = 6; m >= 1; --m) {
+    for (int m = game.redsDrawn; m >= 1; --m) {
         for (int t = m; t >= 1; --t) {
             all.push_back(Guarantee{m, t});
         }
     }
     return all;
+}
+
+// The numbers of a set of reds that are not 0 (a game of five leaves the sixth place 0).
+std::vector<int> drawnNumbers(const std::array<int, kMostRedsDrawn>& reds) {
+    std::vector<int> numbers;
+    for (int n : reds) {
+        if (n != 0) {
+            numbers.push_back(n);
+        }
+    }
+    return numbers;
 }
 
 struct Made {
@@ -83,10 +94,8 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     setObjectName(QStringLiteral("窗口_投注"));
     reds_ = new QLineEdit;
     reds_->setObjectName(QStringLiteral("编辑框_红球"));
-    reds_->setPlaceholderText(QStringLiteral("6–33 个红球，如 1,5,12,18,25,33"));
     blues_ = new QLineEdit;
     blues_->setObjectName(QStringLiteral("编辑框_蓝球"));
-    blues_->setPlaceholderText(QStringLiteral("蓝球，如 3,7"));
     blues_->setFixedWidth(150);
     fill_ = button("按钮_填入计算结果", QStringLiteral("填入计算结果"));
     fill_->setToolTip(QStringLiteral("红球页和蓝球页的计算结果没有杀掉的号码"));
@@ -121,10 +130,6 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
 
     wheel_ = new QComboBox;
     wheel_->setObjectName(QStringLiteral("组合框_旋转矩阵"));
-    wheel_->addItem(QStringLiteral("不用旋转矩阵"));
-    for (const Guarantee& g : guarantees()) {
-        wheel_->addItem(fromStd(guaranteeName(g)), fromStd(guaranteeText(g)));
-    }
     seconds_ = new PlainSpinBox;
     seconds_->setObjectName(QStringLiteral("数值框_搜索秒数"));
     seconds_->setRange(1, 600);
@@ -159,18 +164,17 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     save_->setToolTip(QStringLiteral("先生成或打开注单"));
     copy_->setEnabled(false);
     open_ = button("按钮_打开", QStringLiteral("打开…"));
-    open_->setToolTip(
-        QStringLiteral("读入注单文件（每行一注，如 01 05 12 18 25 33+07），列出其中的注"));
     checkIssue_ = new QComboBox;
     checkIssue_->setObjectName(QStringLiteral("组合框_对奖期号"));
     checkIssue_->addItem(kNoCheck);
-    checkIssue_->setToolTip(
-        QStringLiteral("选一期开奖对奖：列出每注中了几个红球、蓝球，奖级和奖金"));
+    redsLabel_ = new QLabel;
+    bluesLabel_ = new QLabel;
+    layOutForGame();
 
     auto* poolRow = new QHBoxLayout;
-    poolRow->addWidget(new QLabel(QStringLiteral("红球")));
+    poolRow->addWidget(redsLabel_);
     poolRow->addWidget(reds_, 1);
-    poolRow->addWidget(new QLabel(QStringLiteral("蓝球")));
+    poolRow->addWidget(bluesLabel_);
     poolRow->addWidget(blues_);
     poolRow->addWidget(fill_);
 
@@ -250,7 +254,30 @@ TicketsPage::~TicketsPage() {
     stop_->request();
 }
 
+void TicketsPage::layOutForGame() {
+    const Game& game = services_.database.game();
+    if (&game == laidOutFor_) {
+        return;
+    }
+    laidOutFor_ = &game;
+    redsLabel_->setText(fromStd(std::string(game.words.red)));
+    bluesLabel_->setText(fromStd(std::string(game.words.blue)));
+    reds_->setPlaceholderText(fromStd(poolRedsHint(game)));
+    blues_->setPlaceholderText(fromStd(poolBluesHint(game)));
+    open_->setToolTip(QStringLiteral("读入注单文件（每行一注，如 %1），列出其中的注")
+                          .arg(fromStd(exampleTicketLine(game))));
+    checkIssue_->setToolTip(
+        QStringLiteral("选一期开奖对奖：列出每注中了几个%1、%2，奖级和奖金")
+            .arg(fromStd(redNumbersWord(game)), fromStd(blueNumbersWord(game))));
+    wheel_->clear();
+    wheel_->addItem(QStringLiteral("不用旋转矩阵"));
+    for (const Guarantee& g : guarantees(game)) {
+        wheel_->addItem(fromStd(guaranteeName(g)), fromStd(guaranteeText(g)));
+    }
+}
+
 void TicketsPage::refillIssues() {
+    layOutForGame();
     Database& db = services_.database;
     services_.jobs.run<std::vector<std::string>>(
         this,
@@ -301,8 +328,8 @@ void TicketsPage::openFile(const QString& fileName) {
             count_->setText(
                 QStringLiteral("共 %1 注，%2 元（读自 %3）")
                     .arg(fromStd(groupedInteger(static_cast<std::int64_t>(tickets_.size()))))
-                    .arg(fromStd(groupedInteger(
-                        static_cast<std::int64_t>(tickets_.size() * kGameRules.ticketPrice))))
+                    .arg(fromStd(groupedInteger(static_cast<std::int64_t>(tickets_.size()) *
+                                                services_.database.game().ticketPrice)))
                     .arg(QFileInfo(fileName).fileName()));
             showTicketList(tickets_, blueChosen_);
             emit fileOpened(true);
@@ -410,11 +437,12 @@ void TicketsPage::showShares() {
     }
     setBusy(true);
     Database& db = services_.database;
+    const Game* game = &db.game();
     const int asked = ++filtersEdited_;
     services_.jobs.run<Result<FilterTruth>>(
         this,
-        [&db, history = history_, filters = *filters]() -> Result<FilterTruth> {
-            std::vector<std::array<int, 6>> drawn;
+        [&db, game, history = history_, filters = *filters]() -> Result<FilterTruth> {
+            std::vector<std::array<int, kMostRedsDrawn>> drawn;
             if (db.isOpen()) {
                 const auto draws = history->get(db);
                 if (!draws) {
@@ -425,7 +453,7 @@ void TicketsPage::showShares() {
                     drawn.push_back((*draws)->reds(i));
                 }
             }
-            return filterTruth(filters, drawn);
+            return filterTruth(filters, drawn, *game);
         },
         [this, asked](Result<FilterTruth> truth) {
             setBusy(false);
@@ -468,13 +496,15 @@ void TicketsPage::forgetShares() {
 }
 
 void TicketsPage::makeTickets() {
-    auto reds = parseNumberList(reds_->text().toStdString(), 1, kGameRules.reds);
-    auto blues = parseNumberList(blues_->text().toStdString(), 1, kGameRules.blues);
+    layOutForGame();
+    const Game* game = &services_.database.game();
+    auto reds = parseNumberList(reds_->text().toStdString(), 1, game->reds);
+    auto blues = parseNumberList(blues_->text().toStdString(), 1, game->blues);
     if (!reds || !blues) {
         services_.messages.error(fromStd(!reds ? reds.error() : blues.error()));
         return;
     }
-    auto pool = makeNumberPool(*reds, *blues);
+    auto pool = makeNumberPool(*reds, *blues, *game);
     if (!pool) {
         services_.messages.error(fromStd(pool.error()));
         return;
@@ -486,7 +516,7 @@ void TicketsPage::makeTickets() {
     }
     std::optional<Guarantee> guarantee;
     if (wheel_->currentIndex() > 0) {
-        auto parsed = parseGuarantee(wheel_->currentData().toString().toStdString());
+        auto parsed = parseGuarantee(wheel_->currentData().toString().toStdString(), *game);
         if (!parsed) {
             services_.messages.error(fromStd(parsed.error()));
             return;
@@ -506,7 +536,7 @@ void TicketsPage::makeTickets() {
     tickets_.clear();
     showTicketList({}, false);
     count_->setText(QString::fromUtf8(analysis_messages::kWorking));
-    services_.jobs.post(this, [this, pool = *pool, filters = *filters, guarantee,
+    services_.jobs.post(this, [this, game, pool = *pool, filters = *filters, guarantee,
                                seconds = seconds_->value(), stop = stop_](JobContext& context) {
         Result<Made> made = Made{};
         if (guarantee) {
@@ -515,6 +545,7 @@ void TicketsPage::makeTickets() {
             request.guarantee = *guarantee;
             request.filters = filters;
             request.seconds = seconds;
+            request.game = game;
             ProgressThrottle throttle;
             auto wheel = buildWheel(request, stop.get(), [&](const CoverSearchProgress& p) {
                 if (throttle.due()) {
@@ -541,7 +572,7 @@ void TicketsPage::makeTickets() {
                 }
             }
         } else {
-            const TicketPlan plan = fullCombination(pool, filters);
+            const TicketPlan plan = fullCombination(pool, filters, *game);
             made->count = plan.count();
             made->cost = plan.cost();
             made->blueChosen = !pool.blues.empty();
@@ -555,7 +586,7 @@ void TicketsPage::makeTickets() {
                 }
             }
         }
-        context.toUi([this, made = std::move(made)]() mutable {
+        context.toUi([this, game, made = std::move(made)]() mutable {
             setBusy(false);
             progress_->hide();
             stopButton_->setEnabled(false);
@@ -594,8 +625,10 @@ void TicketsPage::makeTickets() {
             if (!made->listed) {
                 count += QStringLiteral("（注数太多，不列出）");
             } else if (!made->blueChosen) {
-                count = QStringLiteral("共 %1 组红球（未选蓝球）")
-                            .arg(fromStd(groupedInteger(made->count)));
+                count = QStringLiteral("共 %1 组%2（未选%3）")
+                            .arg(fromStd(groupedInteger(made->count)),
+                                 fromStd(std::string(game->words.red)),
+                                 fromStd(std::string(game->words.blue)));
             }
             count_->setText(count);
             tickets_ = std::move(made->tickets);
@@ -613,7 +646,7 @@ void TicketsPage::showTicketList(const std::vector<Ticket>& tickets, bool blueCh
     QString text;
     for (const Ticket& ticket : tickets) {
         text += blueChosen ? fromStd(ticketLine(ticket, TicketForm::Plus))
-                           : fromStd(numbersText({ticket.reds.begin(), ticket.reds.end()}));
+                           : fromStd(numbersText(drawnNumbers(ticket.reds)));
         text += QLatin1Char('\n');
     }
     list_->setPlainText(text);
@@ -621,9 +654,12 @@ void TicketsPage::showTicketList(const std::vector<Ticket>& tickets, bool blueCh
     copy_->setEnabled(!tickets.empty());
     // A greyed 保存… says why.
     save_->setToolTip(tickets.empty() ? QStringLiteral("先生成或打开注单")
-                      : blueChosen    ? QStringLiteral("把注单存成文本文件，每行一注")
-                                   : QStringLiteral("没有选蓝球：列出的只是红球组合，不是完整的注，"
-                                                    "不能存成注单；填上蓝球再生成注单"));
+                      : blueChosen
+                          ? QStringLiteral("把注单存成文本文件，每行一注")
+                          : QStringLiteral("没有选%1：列出的只是%2组合，不是完整的注，"
+                                           "不能存成注单；填上%1再生成注单")
+                                .arg(fromStd(std::string(services_.database.game().words.blue)),
+                                     fromStd(std::string(services_.database.game().words.red))));
 }
 
 void TicketsPage::stop() {

@@ -82,6 +82,8 @@ private:
     // not shown when it ends).
     void forgetShares();
     void showTicketList(const std::vector<Ticket>& tickets, bool blueChosen);
+    // The words, hints and guarantees of the open database's game (once per game).
+    void layOutForGame();
 
     PageServices& services_;
     std::shared_ptr<DrawHistoryCache> history_;
@@ -92,6 +94,9 @@ private:
     bool blueChosen_ = false;
     int filtersEdited_ = 0;  // counts edits of the filters, so a late computation knows it is stale
 
+    const Game* laidOutFor_ = nullptr;
+    QLabel* redsLabel_ = nullptr;
+    QLabel* bluesLabel_ = nullptr;
     QLineEdit* reds_ = nullptr;
     QLineEdit* blues_ = nullptr;
     QPushButton* fill_ = nullptr;

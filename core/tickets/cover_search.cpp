@@ -11,7 +11,6 @@
 namespace strikeout {
 namespace {
 
-constexpr int kTicketSize = kGameRules.redsDrawn;
 // A case the guarantee does not speak of starts with this count, so it is never uncovered.
 constexpr std::uint32_t kNotRequired = 1u << 30;
 // A ticket just changed is left alone for this many moves, so a move is not undone at once.
@@ -59,6 +58,7 @@ class CoverState {
 public:
     CoverState(const WheelTask& task, const std::vector<std::uint8_t>& required, Rotation rotation)
         : v_(task.v()),
+          k_(task.k()),
           m_(task.guarantee.m),
           t_(task.guarantee.t),
           all_((NumberSet{1} << v_) - 1),
@@ -94,12 +94,13 @@ public:
     int t() const { return t_; }
     const Rotation& rotation() const { return rotation_; }
     int v() const { return v_; }
+    int k() const { return k_; }
     int m() const { return m_; }
 
     // The cases one ticket trades when one of its numbers changes: none when the pool holds no
     // more than m - t numbers beside a ticket, for then every ticket holds every case.
     std::int64_t workPerMove() const {
-        return 2 * binomial(kTicketSize - 1, t_ - 1) * binomial(v_ - kTicketSize - 1, m_ - t_);
+        return 2 * binomial(k_ - 1, t_ - 1) * binomial(v_ - k_ - 1, m_ - t_);
     }
 
     // The tickets of the wheel: each ticket's orbit, each distinct ticket once.
@@ -198,7 +199,7 @@ private:
     template <class Fn>
     void forEachHeld(NumberSet ticket, Fn&& fn) const {
         const NumberSet outside = all_ & ~ticket;
-        for (int inside = t_; inside <= std::min(m_, kTicketSize); ++inside) {
+        for (int inside = t_; inside <= std::min(m_, k_); ++inside) {
             forEachSubset(ticket, inside, [&](NumberSet part) {
                 forEachSubset(outside, m_ - inside, [&](NumberSet more) { fn(idOf(part | more)); });
             });
@@ -250,6 +251,7 @@ private:
     }
 
     int v_;
+    int k_;  // the numbers of a ticket
     int m_;
     int t_;
     NumberSet all_;
@@ -272,7 +274,7 @@ NumberSet greedyTicket(const CoverState& state, NumberSet uncoveredCase, Random&
     for (int i = 0; i < state.t(); ++i) {
         ticket |= bitOf(randomOf(random, uncoveredCase & ~ticket));
     }
-    while (countOf(ticket) < kTicketSize) {
+    while (countOf(ticket) < state.k()) {
         NumberSet candidates = state.all() & ~ticket;
         // Where weighing a number costs much, a random few are weighed.
         const std::int64_t work = binomial(countOf(ticket), state.t() - 1) *
@@ -298,7 +300,7 @@ NumberSet greedyTicket(const CoverState& state, NumberSet uncoveredCase, Random&
 }
 
 // A ticket the filters keep that holds t of the case: greedy tries, then every ticket made of t
-// numbers of the case and 6 - t others, in order. None when there is none.
+// numbers of the case and k - t others, in order. None when there is none.
 std::optional<NumberSet> allowedTicketFor(const WheelTask& task, const CoverState& state,
                                           NumberSet uncoveredCase, Random& random) {
     for (int attempt = 0; attempt < 200; ++attempt) {
@@ -309,7 +311,7 @@ std::optional<NumberSet> allowedTicketFor(const WheelTask& task, const CoverStat
     }
     std::optional<NumberSet> found;
     forEachSubset(uncoveredCase, state.t(), [&](NumberSet part) {
-        forEachSubset(state.all() & ~part, kTicketSize - state.t(), [&](NumberSet more) {
+        forEachSubset(state.all() & ~part, state.k() - state.t(), [&](NumberSet more) {
             if (!found && task.allows(part | more)) {
                 found = part | more;
             }

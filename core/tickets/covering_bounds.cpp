@@ -34,7 +34,10 @@ std::span<const CoveringRecord> coveringRecords() {
     return kRecords;
 }
 
-std::optional<std::int64_t> coveringRecord(int v, int t) {
+std::optional<std::int64_t> coveringRecord(int v, int t, int k) {
+    if (k != kRecordTicketSize) {
+        return std::nullopt;
+    }
     const auto found = std::find_if(std::begin(kRecords), std::end(kRecords),
                                     [&](const CoveringRecord& r) { return r.v == v && r.t == t; });
     if (found == std::end(kRecords)) {

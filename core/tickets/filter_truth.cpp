@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/common/game_rules.h"
 
@@ -11,25 +12,30 @@ namespace {
 
 constexpr double kSignificance = 0.05;
 
-// Calls fn(reds) for every set of six reds of 1..kGameRules.reds, smallest numbers first.
-template <class Fn>
-void forEachCombination(Fn&& fn) {
-    static_assert(kGameRules.redsDrawn == 6, "six nested choices");
-    const int n = kGameRules.reds;
-    std::array<int, 6> reds{};
-    for (reds[0] = 1; reds[0] <= n - 5; ++reds[0]) {
-        for (reds[1] = reds[0] + 1; reds[1] <= n - 4; ++reds[1]) {
-            for (reds[2] = reds[1] + 1; reds[2] <= n - 3; ++reds[2]) {
-                for (reds[3] = reds[2] + 1; reds[3] <= n - 2; ++reds[3]) {
-                    for (reds[4] = reds[3] + 1; reds[4] <= n - 1; ++reds[4]) {
-                        for (reds[5] = reds[4] + 1; reds[5] <= n; ++reds[5]) {
-                            fn(reds);
-                        }
-                    }
-                }
-            }
+// Calls fn(reds) for every set of K reds of 1..n, smallest numbers first: K nested loops, the
+// places from Depth on set here.
+template <int Depth, int K, class Fn>
+void nestedCombinations(std::array<int, kMostRedsDrawn>& reds, int from, int n, Fn& fn) {
+    for (reds[Depth] = from; reds[Depth] <= n - (K - 1 - Depth); ++reds[Depth]) {
+        if constexpr (Depth + 1 == K) {
+            fn(static_cast<const std::array<int, kMostRedsDrawn>&>(reds));
+        } else {
+            nestedCombinations<Depth + 1, K>(reds, reds[Depth] + 1, n, fn);
         }
     }
+}
+
+// Calls fn(reds) for every set of the game's drawn reds, smallest numbers first; the places
+// after them stay 0.
+template <class Fn>
+void forEachCombination(const Game& game, Fn&& fn) {
+    std::array<int, kMostRedsDrawn> reds{};
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+        // One instance of the nested loops for each count a game may draw, 1..kMostRedsDrawn.
+        ((game.redsDrawn == K + 1 ? nestedCombinations<0, K + 1>(reds, 1, game.reds, fn) : void()),
+         ...);
+    }
+    (std::make_integer_sequence<int, kMostRedsDrawn>{});
 }
 
 // Counts, per filter and together, what the filters keep of these sets of reds.
@@ -40,13 +46,14 @@ struct KeptCounts {
 
     explicit KeptCounts(std::size_t filters) : byFilter(filters, 0) {}
 
-    void add(std::span<const RedFilter> filters, const std::array<int, 6>& reds) {
+    void add(std::span<const RedFilter> filters, const std::array<int, kMostRedsDrawn>& reds,
+             const Game& game) {
         ++of;
         if (filters.empty()) {
             ++together;
             return;
         }
-        const RedStatisticValues values = redStatisticValues(reds);
+        const RedStatisticValues values = redStatisticValues(reds, game);
         bool all = true;
         for (std::size_t f = 0; f < filters.size(); ++f) {
             const bool kept = filters[f].keeps(values);
@@ -60,16 +67,19 @@ struct KeptCounts {
 }  // namespace
 
 FilterTruth filterTruth(std::span<const RedFilter> filters,
-                        std::span<const std::array<int, 6>> drawnReds) {
+                        std::span<const std::array<int, kMostRedsDrawn>> drawnReds,
+                        const Game& game) {
     KeptCounts all(filters.size());
     if (filters.empty()) {
-        all.of = all.together = kGameRules.redCombinations();
+        all.of = all.together = game.redCombinations();
     } else {
-        forEachCombination([&](const std::array<int, 6>& reds) { all.add(filters, reds); });
+        forEachCombination(game, [&](const std::array<int, kMostRedsDrawn>& reds) {
+            all.add(filters, reds, game);
+        });
     }
     KeptCounts draws(filters.size());
     for (const auto& reds : drawnReds) {
-        draws.add(filters, reds);
+        draws.add(filters, reds, game);
     }
     FilterTruth truth;
     for (std::size_t f = 0; f < filters.size(); ++f) {
@@ -92,16 +102,16 @@ FilterTruth filterTruth(std::span<const RedFilter> filters,
     return truth;
 }
 
-void forEachKeptCombination(std::span<const RedFilter> filters, NumberSet within, int least,
-                            const std::function<void(NumberSet)>& fn) {
-    const NumberSet reds = ((NumberSet{1} << kGameRules.reds) - 1) << 1;  // bits 1..33
+void forEachKeptCombination(const Game& game, std::span<const RedFilter> filters, NumberSet within,
+                            int least, const std::function<void(NumberSet)>& fn) {
+    const NumberSet reds = ((NumberSet{1} << game.reds) - 1) << 1;  // bits 1..reds
     within &= reds;
-    const int six = kGameRules.redsDrawn;
+    const int drawn = game.redsDrawn;
     // Each set once: by how many of `within` it holds, then which, then which others.
-    for (int inside = std::max(least, 0); inside <= six; ++inside) {
+    for (int inside = std::max(least, 0); inside <= drawn; ++inside) {
         forEachSubset(within, inside, [&](NumberSet part) {
-            forEachSubset(reds & ~within, six - inside, [&](NumberSet rest) {
-                if (keptByAll(filters, sixOf(part | rest))) {
+            forEachSubset(reds & ~within, drawn - inside, [&](NumberSet rest) {
+                if (keptByAll(filters, sixOf(part | rest), game)) {
                     fn(part | rest);
                 }
             });

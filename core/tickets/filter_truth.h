@@ -1,6 +1,7 @@
 #pragma once
 // The truth of the filters: what each one, and all of them together, keeps of every possible set
-// of drawn reds (all C(33,6) = 1,107,568) and of the draws stored. A filter that keeps 60 % of
+// of a game's drawn reds (all C(33,6) = 1,107,568 of 双色球, all C(35,5) = 324,632 of 大乐透's
+// fronts) and of the draws stored. A filter that keeps 60 % of
 // the combinations and 60 % of the real draws tells nothing; one that keeps 30 % of both buys
 // fewer tickets with proportionally less chance.
 //
@@ -11,6 +12,7 @@
 // "与随机相同". With no stored draws nothing is compared.
 //
 // Plain functions; any thread. The whole count over all combinations takes a tenth of a second.
+// Sets of reds are arrays of kMostRedsDrawn places, a game of fewer reds leaving the last 0.
 
 #include <array>
 #include <cstdint>
@@ -34,7 +36,7 @@ struct Share {
 
 struct FilterShare {
     RedFilter filter;
-    Share ofAll;    // of every set of six reds
+    Share ofAll;    // of every set of drawn reds
     Share ofDraws;  // of the stored draws' reds
 };
 
@@ -55,15 +57,16 @@ struct FilterTruth {
     std::string verdictLine;
 };
 
-// The shares of each filter and of all together, over every combination and over `drawnReds`
-// (the stored draws' reds, any order within a draw), with the verdict.
+// The shares of each filter and of all together, over every combination of the game's reds and
+// over `drawnReds` (the stored draws' reds, any order within a draw), with the verdict.
 FilterTruth filterTruth(std::span<const RedFilter> filters,
-                        std::span<const std::array<int, 6>> drawnReds);
+                        std::span<const std::array<int, kMostRedsDrawn>> drawnReds,
+                        const Game& game = kShuangseqiu);
 
-// Calls fn(reds) for every set of six reds (bit n for red n) that every filter keeps and that
-// holds at least `least` of the numbers `within`, each set once.
-void forEachKeptCombination(std::span<const RedFilter> filters, NumberSet within, int least,
-                            const std::function<void(NumberSet)>& fn);
+// Calls fn(reds) for every set of the game's drawn reds (bit n for red n) that every filter keeps
+// and that holds at least `least` of the numbers `within`, each set once.
+void forEachKeptCombination(const Game& game, std::span<const RedFilter> filters, NumberSet within,
+                            int least, const std::function<void(NumberSet)>& fn);
 
 // The exact two-sided binomial test: the chance of an outcome no likelier than `kept` successes
 // in `trials`, each a success with chance `p`.

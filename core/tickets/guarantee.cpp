@@ -1,21 +1,23 @@
 #include "core/tickets/guarantee.h"
 
-#include "core/common/game_rules.h"
 #include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 
 namespace strikeout {
 
-Result<Guarantee> parseGuarantee(std::string_view typed) {
+Result<Guarantee> parseGuarantee(std::string_view typed, const Game& game) {
     std::string plain;
     const std::string_view text = halfWidth(typed, plain);
     const bool shaped = text.size() == 3 && text[1] == ':' && text[0] >= '1' && text[0] <= '9' &&
                         text[2] >= '1' && text[2] <= '9';
     const int m = shaped ? text[0] - '0' : 0;
     const int t = shaped ? text[2] - '0' : 0;
-    if (!shaped || m > kGameRules.redsDrawn || t > m) {
-        return Error{"保证要写成 M:T，1 ≤ T ≤ M ≤ " + std::to_string(kGameRules.redsDrawn) +
-                     "（如 6:5 即中6保5）：" + quotedInput(text)};
+    const int most = game.redsDrawn;
+    if (!shaped || m > most || t > m) {
+        const Guarantee example{most, most - 1};
+        return Error{"保证要写成 M:T，1 ≤ T ≤ M ≤ " + std::to_string(most) + "（如 " +
+                     guaranteeText(example) + " 即" + guaranteeName(example) + "）：" +
+                     quotedInput(text)};
     }
     return Guarantee{m, t};
 }

@@ -83,7 +83,7 @@ Result<std::vector<int>> parseNumberList(std::string_view typed, int least, int 
     return numbers;
 }
 
-Result<NumberPool> makeNumberPool(std::vector<int> reds, std::vector<int> blues) {
+Result<NumberPool> makeNumberPool(std::vector<int> reds, std::vector<int> blues, const Game& game) {
     std::sort(reds.begin(), reds.end());
     std::sort(blues.begin(), blues.end());
     for (const auto* list : {&reds, &blues}) {
@@ -93,18 +93,22 @@ Result<NumberPool> makeNumberPool(std::vector<int> reds, std::vector<int> blues)
         }
     }
     for (int red : reds) {
-        if (!kGameRules.isRed(red)) {
-            return outOfRange(std::to_string(red), 1, kGameRules.reds);
+        if (!game.isRed(red)) {
+            return outOfRange(std::to_string(red), 1, game.reds);
         }
     }
     for (int blue : blues) {
-        if (!kGameRules.isBlue(blue)) {
-            return outOfRange(std::to_string(blue), 1, kGameRules.blues);
+        if (!game.isBlue(blue)) {
+            return outOfRange(std::to_string(blue), 1, game.blues);
         }
     }
-    if (static_cast<int>(reds.size()) < kFewestPoolReds) {
-        return Error{"红球至少要 " + std::to_string(kFewestPoolReds) + " 个（现在 " +
-                     std::to_string(reds.size()) + " 个）"};
+    if (static_cast<int>(reds.size()) < game.redsDrawn) {
+        return Error{std::string(game.words.red) + "至少要 " + std::to_string(game.redsDrawn) +
+                     " 个（现在 " + std::to_string(reds.size()) + " 个）"};
+    }
+    if (!blues.empty() && static_cast<int>(blues.size()) < game.bluesDrawn) {
+        return Error{std::string(game.words.blue) + "至少要 " + std::to_string(game.bluesDrawn) +
+                     " 个（现在 " + std::to_string(blues.size()) + " 个）"};
     }
     return NumberPool{std::move(reds), std::move(blues)};
 }
@@ -118,6 +122,31 @@ std::string numbersText(const std::vector<int>& numbers) {
         text += twoDigits(n);
     }
     return text;
+}
+
+// A ball of the game's side is named as it is; a side named by its place ("前区") counts 号码.
+std::string redNumbersWord(const Game& game) {
+    const std::string_view word = game.words.red;
+    return std::string(word) + (word.ends_with("球") ? "" : "号码");
+}
+
+std::string blueNumbersWord(const Game& game) {
+    const std::string_view word = game.words.blue;
+    return std::string(word) + (word.ends_with("球") ? "" : "号码");
+}
+
+std::string poolRedsHint(const Game& game) {
+    constexpr int kExample[] = {1, 5, 12, 18, 25, 33};
+    std::string example;
+    for (int i = 0; i < game.redsDrawn && i < static_cast<int>(std::size(kExample)); ++i) {
+        example += (example.empty() ? "" : ",") + std::to_string(kExample[i]);
+    }
+    return std::to_string(game.redsDrawn) + "–" + std::to_string(game.reds) + " 个" +
+           redNumbersWord(game) + "，如 " + example;
+}
+
+std::string poolBluesHint(const Game& game) {
+    return blueNumbersWord(game) + "，如 3,7";
 }
 
 }  // namespace strikeout

@@ -12,7 +12,6 @@
 namespace strikeout {
 namespace {
 
-constexpr int kTicketSize = kGameRules.redsDrawn;
 // The most (ticket orbit, case orbit it holds) pairs set out, at 8 bytes each; a larger task is
 // not searched this way (each step of the search would be slow too).
 constexpr std::int64_t kMostPairs = 8'000'000;
@@ -89,12 +88,13 @@ Result<Orbits> orbitsOf(const WheelTask& task, const std::vector<Permutation>& g
     const int v = task.v();
     const int m = task.guarantee.m;
     const int t = task.guarantee.t;
+    const int k = task.k();
     std::int64_t heldPerTicket = 0;
-    for (int inside = t; inside <= std::min(m, kTicketSize); ++inside) {
-        heldPerTicket += binomial(kTicketSize, inside) * binomial(v - kTicketSize, m - inside);
+    for (int inside = t; inside <= std::min(m, k); ++inside) {
+        heldPerTicket += binomial(k, inside) * binomial(v - k, m - inside);
     }
     const auto order = static_cast<std::int64_t>(group.size());
-    if (binomial(v, kTicketSize) / order * heldPerTicket > kMostPairs) {
+    if (binomial(v, k) / order * heldPerTicket > kMostPairs) {
         return Error{"号码太多，不能按对称搜索"};
     }
     Orbits orbits;
@@ -118,7 +118,7 @@ Result<Orbits> orbitsOf(const WheelTask& task, const std::vector<Permutation>& g
         ++orbits.cases;
     }
 
-    const SubsetRanks ticketRanks(v, kTicketSize);
+    const SubsetRanks ticketRanks(v, k);
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(ticketRanks.count()), 0);
     const NumberSet all = (NumberSet{1} << v) - 1;
     std::vector<std::int32_t> holds;
@@ -138,7 +138,7 @@ Result<Orbits> orbitsOf(const WheelTask& task, const std::vector<Permutation>& g
             mark = 1;
         }
         holds.clear();
-        for (int inside = t; inside <= std::min(m, kTicketSize); ++inside) {
+        for (int inside = t; inside <= std::min(m, k); ++inside) {
             forEachSubset(first, inside, [&](NumberSet part) {
                 forEachSubset(all & ~first, m - inside, [&](NumberSet more) {
                     const std::int32_t id =

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <optional>
 
-#include "core/common/game_rules.h"
 #include "core/common/half_width.h"
 #include "core/common/utf8_text.h"
 #include "core/history/draw_statistics.h"
@@ -53,8 +52,10 @@ std::string_view statisticName(RedStatistic statistic) {
     return kRedStatisticNames[static_cast<std::size_t>(statistic)].name;
 }
 
-RedStatisticValues redStatisticValues(const std::array<int, 6>& reds) {
-    const RedStatistics statistics = redStatistics(reds);
+RedStatisticValues redStatisticValues(const std::array<int, kMostRedsDrawn>& reds,
+                                      const Game& game) {
+    const std::span<const int> drawn(reds.data(), static_cast<std::size_t>(game.redsDrawn));
+    const RedStatistics statistics = redStatistics(drawn, game.bigFrom);
     RedStatisticValues values{};
     auto put = [&values](RedStatistic statistic, int value) {
         values[static_cast<std::size_t>(statistic)] = value;
@@ -67,14 +68,23 @@ RedStatisticValues redStatisticValues(const std::array<int, 6>& reds) {
     put(RedStatistic::Bigs, statistics.bigs);
     put(RedStatistic::TailSum, statistics.tailSum);
     put(RedStatistic::Consecutive, statistics.consecutive);
-    constexpr RedStatistic kZones[] = {RedStatistic::Zone1, RedStatistic::Zone2,
-                                       RedStatistic::Zone3};
-    for (std::size_t z = 0; z < kGameRules.zones.size(); ++z) {
-        const RedZone& zone = kGameRules.zones[z];
-        put(kZones[z], static_cast<int>(std::count_if(reds.begin(), reds.end(), [&](int red) {
-                return red >= zone.first && red <= zone.last;
-            })));
+    // Every place is counted: the places after the drawn reds hold 0, in no zone. A red lies in
+    // a zone when its distance above the first is no more than the zone's width, unsigned.
+    std::array<unsigned, 3> first{};
+    std::array<unsigned, 3> width{};
+    std::array<int, 3> inZone{};
+    for (std::size_t z = 0; z < inZone.size(); ++z) {
+        first[z] = static_cast<unsigned>(game.zones[z].first);
+        width[z] = static_cast<unsigned>(game.zones[z].last - game.zones[z].first);
     }
+    for (int red : reds) {
+        for (std::size_t z = 0; z < inZone.size(); ++z) {
+            inZone[z] += static_cast<unsigned>(red) - first[z] <= width[z] ? 1 : 0;
+        }
+    }
+    put(RedStatistic::Zone1, inZone[0]);
+    put(RedStatistic::Zone2, inZone[1]);
+    put(RedStatistic::Zone3, inZone[2]);
     return values;
 }
 
@@ -83,8 +93,9 @@ bool keptByAll(std::span<const RedFilter> filters, const RedStatisticValues& val
                        [&](const RedFilter& filter) { return filter.keeps(values); });
 }
 
-bool keptByAll(std::span<const RedFilter> filters, const std::array<int, 6>& reds) {
-    return filters.empty() || keptByAll(filters, redStatisticValues(reds));
+bool keptByAll(std::span<const RedFilter> filters, const std::array<int, kMostRedsDrawn>& reds,
+               const Game& game) {
+    return filters.empty() || keptByAll(filters, redStatisticValues(reds, game));
 }
 
 Result<RedFilter> parseRedFilter(std::string_view typed) {

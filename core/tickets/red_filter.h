@@ -1,14 +1,16 @@
 #pragma once
-// A filter (缩水) keeps the sets of six reds whose statistic lies in a whole-number range
-// ("和值=80-120"). The statistics are the formula language's draw statistics, worked out by the
-// same function (core/history/draw_statistics.h), and the zone counts 一区 二区 三区 (the reds
-// in each zone of the game rules). Plain values; any thread.
+// A filter (缩水) keeps the sets of drawn front numbers (reds) whose statistic lies in a
+// whole-number range ("和值=80-120"). The statistics are the formula language's draw statistics,
+// worked out by the same function (core/history/draw_statistics.h) with the game's count and
+// 大号, and the zone counts 一区 二区 三区 (the reds in each of the game's zones). Plain values;
+// any thread.
 
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/common/game_rules.h"
 #include "core/common/result.h"
 
 namespace strikeout {
@@ -44,9 +46,11 @@ inline constexpr RedStatisticName kRedStatisticNames[kRedStatisticCount] = {
 
 std::string_view statisticName(RedStatistic statistic);
 
-// Every statistic of one set of six reds, indexed by RedStatistic.
+// Every statistic of one set of a game's drawn reds, indexed by RedStatistic: the first
+// game.redsDrawn places of `reds` (any order; the places after them hold 0).
 using RedStatisticValues = std::array<int, kRedStatisticCount>;
-RedStatisticValues redStatisticValues(const std::array<int, 6>& reds);
+RedStatisticValues redStatisticValues(const std::array<int, kMostRedsDrawn>& reds,
+                                      const Game& game = kShuangseqiu);
 
 struct RedFilter {
     RedStatistic statistic = RedStatistic::Sum;
@@ -62,7 +66,8 @@ struct RedFilter {
 
 // Whether every filter keeps the set (no filter keeps everything).
 bool keptByAll(std::span<const RedFilter> filters, const RedStatisticValues& values);
-bool keptByAll(std::span<const RedFilter> filters, const std::array<int, 6>& reds);
+bool keptByAll(std::span<const RedFilter> filters, const std::array<int, kMostRedsDrawn>& reds,
+               const Game& game = kShuangseqiu);
 
 // "和值=80-120" (a name of kRedStatisticNames, "=", a range LO-HI of whole numbers 0..999 with
 // LO <= HI, or one number N for N-N; "AC" in any case; full-width forms read as plain ones).

@@ -19,8 +19,8 @@ NumberSet setOf(std::span<const int> numbers) {
     return set;
 }
 
-std::array<int, 6> sixOf(NumberSet set) {
-    std::array<int, 6> six{};
+std::array<int, kMostRedsDrawn> sixOf(NumberSet set) {
+    std::array<int, kMostRedsDrawn> six{};
     for (std::size_t i = 0; i < six.size() && set != 0; ++i, set &= set - 1) {
         six[i] = std::countr_zero(set);
     }

@@ -14,7 +14,8 @@
 
 namespace strikeout {
 
-// Bit n stands for number n (reds 1..33), or bit i for the i-th number of a pool (0-based).
+// Bit n stands for number n (a game's reds 1..33 or 1..35), or bit i for the i-th number of a
+// pool (0-based).
 using NumberSet = std::uint64_t;
 
 constexpr NumberSet bitOf(int n) {
@@ -32,8 +33,9 @@ inline NumberSet setOf(std::initializer_list<int> numbers) {
     return setOf(std::span<const int>(numbers.begin(), numbers.size()));
 }
 
-// Six reds of a ticket or a draw, smallest first, from a set of six numbers.
-std::array<int, 6> sixOf(NumberSet set);
+// The reds of a ticket or a draw, smallest first, from a set of up to six numbers; the places
+// after them hold 0 (a game of five reds leaves the sixth 0, as a draw does).
+std::array<int, kMostRedsDrawn> sixOf(NumberSet set);
 
 // Calls fn(subset) for every k-subset of `set`, in increasing colex order of their bits.
 template <class Fn>

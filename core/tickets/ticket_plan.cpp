@@ -4,21 +4,39 @@
 
 namespace strikeout {
 
+std::vector<std::array<int, 2>> TicketPlan::blueChoices() const {
+    std::vector<std::array<int, 2>> choices;
+    if (game->bluesDrawn == 1) {
+        for (int blue : blues) {
+            choices.push_back({blue, 0});
+        }
+        return choices;
+    }
+    for (std::size_t i = 0; i < blues.size(); ++i) {
+        for (std::size_t j = i + 1; j < blues.size(); ++j) {
+            choices.push_back({blues[i], blues[j]});
+        }
+    }
+    return choices;
+}
+
 std::int64_t TicketPlan::count() const {
-    return static_cast<std::int64_t>(redSets.size()) *
-           static_cast<std::int64_t>(std::max<std::size_t>(1, blues.size()));
+    const std::int64_t choices =
+        blues.empty() ? 1 : binomial(static_cast<int>(blues.size()), game->bluesDrawn);
+    return static_cast<std::int64_t>(redSets.size()) * choices;
 }
 
 std::int64_t TicketPlan::cost() const {
-    return count() * kGameRules.ticketPrice;
+    return count() * game->ticketPrice;
 }
 
 std::vector<Ticket> TicketPlan::tickets() const {
     std::vector<Ticket> all;
     all.reserve(blues.empty() ? 0 : static_cast<std::size_t>(count()));
+    const std::vector<std::array<int, 2>> choices = blueChoices();
     for (NumberSet reds : redSets) {
-        for (int blue : blues) {
-            all.push_back(Ticket{sixOf(reds), blue});
+        for (const auto& [blue, blue2] : choices) {
+            all.push_back(Ticket{sixOf(reds), blue, blue2});
         }
     }
     return all;
@@ -28,17 +46,30 @@ std::string nothingKeptText(std::string_view path) {
     return "缩水条件一注也没有留下，没有写入 " + std::string(path);
 }
 
-TicketPlan fullCombination(const NumberPool& pool, std::span<const RedFilter> filters) {
+std::string exampleTicketLine(const Game& game) {
+    constexpr int kReds[] = {1, 5, 12, 18, 25, 33};
+    Ticket ticket;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(game.redsDrawn); ++i) {
+        ticket.reds[i] = kReds[i];
+    }
+    ticket.blue = game.bluesDrawn == 1 ? 7 : 3;
+    ticket.blue2 = game.bluesDrawn == 1 ? 0 : 11;
+    return ticketLine(ticket, TicketForm::Plus);
+}
+
+TicketPlan fullCombination(const NumberPool& pool, std::span<const RedFilter> filters,
+                           const Game& game) {
     TicketPlan plan;
     plan.blues = pool.blues;
+    plan.game = &game;
     const NumberSet reds = pool.redSet();
     std::vector<NumberSet> sets;
-    forEachSubset(reds, kGameRules.redsDrawn, [&](NumberSet six) {
-        if (keptByAll(filters, sixOf(six))) {
-            sets.push_back(six);
+    forEachSubset(reds, game.redsDrawn, [&](NumberSet set) {
+        if (keptByAll(filters, sixOf(set), game)) {
+            sets.push_back(set);
         }
     });
-    // In the order of their reds: of two sets of six, the one holding the smallest number that
+    // In the order of their reds: of two sets, the one holding the smallest number that
     // only one of them holds comes first.
     std::sort(sets.begin(), sets.end(), [](NumberSet a, NumberSet b) {
         const NumberSet differ = a ^ b;
@@ -51,8 +82,10 @@ TicketPlan fullCombination(const NumberPool& pool, std::span<const RedFilter> fi
 TicketPlan wheelPlan(const Wheel& wheel, const std::vector<int>& blues) {
     TicketPlan plan;
     plan.blues = blues;
+    plan.game = wheel.task.game;
     for (const auto& reds : wheel.tickets) {
-        plan.redSets.push_back(setOf(std::vector<int>(reds.begin(), reds.end())));
+        plan.redSets.push_back(
+            setOf(std::vector<int>(reds.begin(), reds.begin() + wheel.task.k())));
     }
     return plan;
 }

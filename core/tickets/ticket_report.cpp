@@ -1,6 +1,9 @@
 #include "core/tickets/ticket_report.h"
 
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
@@ -9,8 +12,7 @@
 namespace strikeout {
 namespace {
 
-template <class Numbers>
-std::string jsonNumbers(const Numbers& numbers) {
+std::string jsonNumbers(std::span<const int> numbers) {
     std::string json = "[";
     for (int n : numbers) {
         if (json.size() > 1) {
@@ -19,6 +21,16 @@ std::string jsonNumbers(const Numbers& numbers) {
         json += std::to_string(n);
     }
     return json + "]";
+}
+
+// The reds of a ticket of the game: the first redsDrawn places of `reds`.
+std::span<const int> drawnReds(const std::array<int, kMostRedsDrawn>& reds, const Game& game) {
+    return std::span<const int>(reds).first(static_cast<std::size_t>(game.redsDrawn));
+}
+
+// "01 05 12 18 25" (numbersText).
+std::string redsText(std::span<const int> reds) {
+    return numbersText(std::vector<int>(reds.begin(), reds.end()));
 }
 
 std::string jsonOptional(const std::optional<std::int64_t>& value) {
@@ -60,7 +72,7 @@ void writeWheelJson(std::ostream& out, const Wheel& wheel) {
     out << "{\"numbers\": " << jsonNumbers(wheel.task.numbers) << ", " << wheelFieldsJson(wheel)
         << ", \"tickets\": [";
     for (std::size_t i = 0; i < wheel.tickets.size(); ++i) {
-        out << (i == 0 ? "" : ", ") << jsonNumbers(wheel.tickets[i]);
+        out << (i == 0 ? "" : ", ") << jsonNumbers(drawnReds(wheel.tickets[i], *wheel.task.game));
     }
     out << "]}\n";
 }
@@ -71,7 +83,7 @@ void writeWheelLines(std::ostream& out, const Wheel& wheel) {
         << wheelStatement(wheel) << '\n'
         << checkText(wheel.check) << "；" << sourceText(wheel) << '\n';
     for (const auto& ticket : wheel.tickets) {
-        out << numbersText(std::vector<int>(ticket.begin(), ticket.end())) << '\n';
+        out << redsText(drawnReds(ticket, *wheel.task.game)) << '\n';
     }
 }
 
@@ -94,10 +106,12 @@ void writeTicketsJson(std::ostream& out, const TicketsReport& report) {
     if (report.listTickets) {
         out << ", \"tickets\": [";
         bool first = true;
+        const Game& game = *report.plan.game;
+        const auto choices = report.plan.blueChoices();
         for (NumberSet reds : report.plan.redSets) {
             const auto six = sixOf(reds);
             std::string red;
-            for (int n : six) {
+            for (int n : drawnReds(six, game)) {
                 red += red.empty() ? "[" : ", ";
                 red += std::to_string(n);
             }
@@ -105,8 +119,12 @@ void writeTicketsJson(std::ostream& out, const TicketsReport& report) {
                 out << (first ? "" : ", ") << red << "]";
                 first = false;
             }
-            for (int blue : report.plan.blues) {
-                out << (first ? "" : ", ") << red << ", " << blue << "]";
+            for (const auto& [blue, blue2] : choices) {
+                out << (first ? "" : ", ") << red << ", " << blue;
+                if (blue2 != 0) {
+                    out << ", " << blue2;
+                }
+                out << "]";
                 first = false;
             }
         }
@@ -129,13 +147,14 @@ void writeTicketsLines(std::ostream& out, const TicketsReport& report) {
     if (!report.listTickets) {
         return;
     }
+    const auto choices = report.plan.blueChoices();
     for (NumberSet reds : report.plan.redSets) {
         const auto six = sixOf(reds);
         if (report.plan.blues.empty()) {
-            out << numbersText(std::vector<int>(six.begin(), six.end())) << '\n';
+            out << redsText(drawnReds(six, *report.plan.game)) << '\n';
         }
-        for (int blue : report.plan.blues) {
-            out << ticketLine(Ticket{six, blue}, TicketForm::Plus) << '\n';
+        for (const auto& [blue, blue2] : choices) {
+            out << ticketLine(Ticket{six, blue, blue2}, TicketForm::Plus) << '\n';
         }
     }
 }

@@ -28,12 +28,12 @@ struct TicketsReport {
 
 // {"kept": N, "cost": C, "filters": [{"filter": "和值=80-120", "share_of_all": x,
 //  "share_of_draws": y}, ...], "together": {...}, "verdict": "...", "wheel": {...},
-//  "tickets": [[r1, ..., r6, blue], ...]}: "wheel" only for a wheel's tickets, "tickets" only
-// when listed; a ticket without a chosen blue is its six reds.
+//  "tickets": [[r1, ..., r6, blue], ...]} (大乐透 [f1, ..., f5, b1, b2]): "wheel" only for a
+// wheel's tickets, "tickets" only when listed; a ticket without a chosen blue is its reds.
 void writeTicketsJson(std::ostream& out, const TicketsReport& report);
 // A line per filter ("和值=80-120：组合 31.2%，历史开奖 30.8%"), the verdict, the wheel's
-// guarantee and proof, "共 N 注，M 元", then a ticket a line ("01 05 12 18 25 33+07", or the
-// six reds when no blue is chosen).
+// guarantee and proof, "共 N 注，M 元", then a ticket a line ("01 05 12 18 25 33+07", 大乐透
+// "01 05 12 18 25+03 11", or the reds when no blue is chosen).
 void writeTicketsLines(std::ostream& out, const TicketsReport& report);
 
 }  // namespace strikeout

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::string_view kSearched = "搜索";
 
-std::vector<std::array<int, 6>> sortedTickets(const std::vector<NumberSet>& reds) {
-    std::vector<std::array<int, 6>> tickets;
+std::vector<std::array<int, kMostRedsDrawn>> sortedTickets(const std::vector<NumberSet>& reds) {
+    std::vector<std::array<int, kMostRedsDrawn>> tickets;
     tickets.reserve(reds.size());
     for (NumberSet ticket : reds) {
         tickets.push_back(sixOf(ticket));
@@ -25,19 +25,25 @@ std::vector<std::array<int, 6>> sortedTickets(const std::vector<NumberSet>& reds
 
 Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
                          const CoverSearchProgressFn& progress) {
-    auto pool = makeNumberPool(request.numbers, {});
+    const Game& game = *request.game;
+    auto pool = makeNumberPool(request.numbers, {}, game);
     if (!pool) {
         return Error{pool.error()};
     }
+    if (request.guarantee.m > game.redsDrawn) {
+        return Error{std::string(game.name) + "一注只有 " + std::to_string(game.redsDrawn) + " 个" +
+                     redNumbersWord(game) + "，没有" + guaranteeName(request.guarantee)};
+    }
     Wheel wheel;
-    wheel.task = WheelTask{pool->reds, request.guarantee, request.filters};
+    wheel.task = WheelTask{pool->reds, request.guarantee, request.filters, &game};
     const WheelTask& task = wheel.task;
     const int v = task.v();
+    const int k = task.k();
     const Guarantee g = task.guarantee;
     const bool plainCovering = g.isCovering() && !task.filtered();
     if (plainCovering) {
-        wheel.lowerBound = schonheimBound(v, kGameRules.redsDrawn, g.t);
-        wheel.record = coveringRecord(v, g.t);
+        wheel.lowerBound = schonheimBound(v, k, g.t);
+        wheel.record = coveringRecord(v, g.t, k);
     }
 
     CoverSearchOptions options;
@@ -51,7 +57,7 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
     // A construction serves as the wheel when it is as small as the target, and as the search's
     // start otherwise (a covering of t-subsets is a lotto design for every m >= t).
     if (!task.filtered()) {
-        if (const auto known = knownCovering(v, g.t)) {
+        if (const auto known = knownCovering(v, k, g.t)) {
             std::vector<NumberSet> reds;
             for (NumberSet ticket : known->tickets) {
                 reds.push_back(task.redsOf(ticket));
@@ -75,7 +81,7 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
         wheel.stopped = searched->cancelled;
         wheel.seconds = searched->seconds;
         if (!options.start.empty() && found.size() >= options.start.size()) {
-            wheel.source = knownCovering(v, g.t)->name;
+            wheel.source = knownCovering(v, k, g.t)->name;
         }
     }
     std::vector<NumberSet> reds;
@@ -93,14 +99,15 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
 
 std::string wheelStatement(const Wheel& wheel) {
     const Guarantee g = wheel.task.guarantee;
+    const Game& game = *wheel.task.game;
     const std::string drawn = "所选 " + std::to_string(wheel.task.v()) + " 个号码中开出 " +
-                              std::to_string(g.m) + " 个红球时，至少有一注中其中 " +
-                              std::to_string(g.t) + " 个";
+                              std::to_string(g.m) + " 个" + redNumbersWord(game) +
+                              "时，至少有一注中其中 " + std::to_string(g.t) + " 个";
     if (!wheel.task.filtered()) {
         return guaranteeName(g) + "：" + drawn;
     }
-    return guaranteeName(g) + "：开奖红球符合全部缩水条件、且" + drawn +
-           "；不符合条件的开奖不作保证";
+    return guaranteeName(g) + "：开奖" + std::string(game.words.red) + "符合全部缩水条件、且" +
+           drawn + "；不符合条件的开奖不作保证";
 }
 
 }  // namespace strikeout

@@ -22,7 +22,7 @@
 namespace strikeout {
 
 struct WheelRequest {
-    std::vector<int> numbers;        // the pool's reds, 6..33 of 1..33
+    std::vector<int> numbers;        // the pool's reds: a ticket's count or more of the game's
     Guarantee guarantee;             // 中m保t
     std::vector<RedFilter> filters;  // the wheel serves the draws these keep; none: every draw
     std::uint64_t seed = 1;
@@ -30,11 +30,13 @@ struct WheelRequest {
     // Above 0: `seconds` is counted by the search's readings of its clock, not the wall clock's,
     // so the same request gives the same wheel everywhere (CoverSearchOptions).
     double secondsPerReading = 0;
+    const Game* game = &kShuangseqiu;
 };
 
 struct Wheel {
     WheelTask task;
-    std::vector<std::array<int, 6>> tickets;  // reds, smallest first; tickets in order
+    // Reds, smallest first (a game of five leaves the sixth place 0); tickets in order.
+    std::vector<std::array<int, kMostRedsDrawn>> tickets;
     // For a covering (t = m) without filters: the Schönheim bound, and the best size on record
     // when one is held (covering_bounds.h). None otherwise.
     std::optional<std::int64_t> lowerBound;
@@ -52,7 +54,8 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel =
                          const CoverSearchProgressFn& progress = {});
 
 // What the wheel guarantees, in one plain-Chinese line: "中6保5：所选 10 个号码中开出 6 个红球
-// 时，至少有一注中其中 5 个", with the filters' limit when it has filters.
+// 时，至少有一注中其中 5 个" (大乐透: "… 开出 5 个前区号码时 …"), with the filters' limit when it
+// has filters.
 std::string wheelStatement(const Wheel& wheel);
 
 }  // namespace strikeout

@@ -21,7 +21,7 @@ public:
             });
         }
         forEachSubset((NumberSet{1} << task.guarantee.m) - 1, t_, [&](NumberSet pattern) {
-            std::array<int, 6> indices{};
+            std::array<int, kMostRedsDrawn> indices{};
             int i = 0;
             for (; pattern != 0; pattern &= pattern - 1) {
                 indices[static_cast<std::size_t>(i++)] = std::countr_zero(pattern);
@@ -31,7 +31,7 @@ public:
     }
 
     bool holds(NumberSet subset) const {
-        std::array<int, 6> positions{};
+        std::array<int, kMostRedsDrawn> positions{};
         int n = 0;
         for (; subset != 0; subset &= subset - 1) {
             positions[static_cast<std::size_t>(n++)] = std::countr_zero(subset);
@@ -53,7 +53,7 @@ private:
     int t_;
     SubsetRanks tRanks_;
     std::vector<std::uint8_t> covered_;
-    std::vector<std::array<int, 6>> patterns_;
+    std::vector<std::array<int, kMostRedsDrawn>> patterns_;
 };
 
 }  // namespace
@@ -65,11 +65,12 @@ WheelCheck checkWheel(const WheelTask& task, std::span<const NumberSet> tickets)
     positionTickets.reserve(tickets.size());
     for (std::size_t i = 0; i < tickets.size(); ++i) {
         const std::string which = "第 " + std::to_string(i + 1) + " 注";
-        if (countOf(tickets[i]) != kGameRules.redsDrawn) {
-            check.problem = which + "不是 6 个红球";
+        const std::string red = redNumbersWord(*task.game);
+        if (countOf(tickets[i]) != task.k()) {
+            check.problem = which + "不是 " + std::to_string(task.k()) + " 个" + red;
         } else if ((tickets[i] & ~pool) != 0) {
-            check.problem = which + "有不在所选号码中的红球";
-        } else if (!keptByAll(task.filters, sixOf(tickets[i]))) {
+            check.problem = which + "有不在所选号码中的" + red;
+        } else if (!keptByAll(task.filters, sixOf(tickets[i]), *task.game)) {
             check.problem = which + "不符合缩水条件";
         }
         if (!check.problem.empty()) {
@@ -93,7 +94,7 @@ WheelCheck checkWheel(const WheelTask& task, std::span<const NumberSet> tickets)
         // The m-subsets of the pool found in the reds of the draws the filters keep, each once.
         const SubsetRanks ranks(task.v(), m);
         std::vector<std::uint8_t> seen(static_cast<std::size_t>(ranks.count()), 0);
-        forEachKeptCombination(task.filters, pool, m, [&](NumberSet draw) {
+        forEachKeptCombination(*task.game, task.filters, pool, m, [&](NumberSet draw) {
             const NumberSet inPool = draw & pool;
             if (countOf(inPool) < m) {
                 return;

@@ -23,7 +23,7 @@ NumberSet WheelTask::redsOf(NumberSet positions) const {
 }
 
 bool WheelTask::allows(NumberSet positions) const {
-    return filters.empty() || keptByAll(filters, sixOf(redsOf(positions)));
+    return filters.empty() || keptByAll(filters, sixOf(redsOf(positions)), *game);
 }
 
 std::vector<std::uint8_t> WheelTask::requiredSubsets() const {
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> WheelTask::requiredSubsets() const {
         return required;
     }
     const NumberSet pool = setOf(numbers);
-    forEachKeptCombination(filters, setOf(numbers), guarantee.m, [&](NumberSet draw) {
+    forEachKeptCombination(*game, filters, setOf(numbers), guarantee.m, [&](NumberSet draw) {
         const NumberSet inPool = draw & pool;
         if (countOf(inPool) >= guarantee.m) {
             forEachSubset(positionsOf(inPool), guarantee.m, [&](NumberSet subset) {

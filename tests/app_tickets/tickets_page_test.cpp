@@ -26,6 +26,8 @@
 
 #include "app/analysis/chart_view.h"
 #include "core/common/number_text.h"
+#include "core/db/draw_table.h"
+#include "core/db/history_csv.h"
 #include "core/db/prize_csv.h"
 #include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
@@ -51,13 +53,31 @@ private slots:
     void aNewRunClearsTheLastTickets();
     void aTicketFileIsOpenedAndCheckedAtAChosenDraw();
     void moneyIsGroupedAndAGreyedSaveSaysWhy();
+    void aDaletouDatabaseMakesFivePlusTwoTickets();
 };
 
 namespace {
 
+// A database of the game in `path` holding its bundled history.
+void makeDatabaseOf(const Game& game, const std::string& path) {
+    Database made;
+    QVERIFY(made.create(path, game).ok());
+    auto draws = readHistoryCsv(STRIKEOUT_DATA "/" + std::string(game.historyFile), game);
+    QVERIFY(draws.ok());
+    QVERIFY(insertDraws(made, std::vector<Draw>(draws->rbegin(), draws->rend())).ok());
+}
+
 struct Fixture {
-    Fixture() : temp(testing::realHistory()), services{database, jobs, messages, {}} {
-        database.open(temp.path());
+    // 双色球 on its real draws, or another game on its bundled history.
+    explicit Fixture(const Game& game = kShuangseqiu)
+        : temp(game == kShuangseqiu ? testing::realHistory() : std::vector<Draw>{}),
+          services{database, jobs, messages, {}} {
+        std::string path = temp.path();
+        if (!(game == kShuangseqiu)) {
+            path = (temp.folder() / "other.db").string();
+            makeDatabaseOf(game, path);
+        }
+        database.open(path);
         page = std::make_unique<TicketsPage>(services);
         page->resize(798, 560);
         page->show();
@@ -412,6 +432,45 @@ void TicketsPageTest::moneyIsGroupedAndAGreyedSaveSaysWhy() {
     QVERIFY(shown.wait(10000));
     QVERIFY(!save->isEnabled());
     QVERIFY2(save->toolTip().contains("没有选蓝球"), qPrintable(save->toolTip()));
+}
+
+// On a 大乐透 database the page asks for its fronts and backs, offers guarantees up to 中5保5,
+// and makes tickets of five and two with the shares over its own fronts.
+void TicketsPageTest::aDaletouDatabaseMakesFivePlusTwoTickets() {
+    Fixture f(kDaletou);
+    QCOMPARE(f.find<QLineEdit>("编辑框_红球")->placeholderText(),
+             QString("5–35 个前区号码，如 1,5,12,18,25"));
+    auto* guarantees = f.find<QComboBox>("组合框_旋转矩阵");
+    QCOMPARE(guarantees->itemText(1), QString("中5保5"));
+    QCOMPARE(guarantees->findText("中6保5"), -1);
+
+    f.pool("1-6", "3,7,11");
+    QSignalSpy shown(f.page.get(), &TicketsPage::ticketsShown);
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(10000));
+    // C(6,5) fronts, each with the three pairs of backs.
+    QCOMPARE(f.label("标签_注数"), QString("共 18 注，36 元"));
+    QCOMPARE(f.listed().first(), QString("01 02 03 04 05+03 07"));
+    QCOMPARE(f.listed()[2], QString("01 02 03 04 05+07 11"));
+
+    f.filter(10, "4", "5");  // 三区: four or five of 25-35
+    QSignalSpy shares(f.page.get(), &TicketsPage::sharesShown);
+    f.click("按钮_计算占比");
+    QVERIFY(shares.wait(20000));
+    QCOMPARE(f.cell(10, TicketsPage::kShareOfAll),
+             QString::fromStdString(percentText(8382.0 / 324632.0)));
+
+    f.pool("1-8", "");
+    f.wheel("中4保4", 2);
+    shown.clear();
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(20000));
+    QVERIFY2(f.label("标签_旋转矩阵").contains("已验证"), qPrintable(f.label("标签_旋转矩阵")));
+    for (const QString& line : f.listed()) {
+        QCOMPARE(line.split(' ').size(), 5);
+    }
+    QVERIFY(f.label("标签_注数").endsWith("组前区（未选后区）"));
+    QVERIFY(f.messages.shown.empty());
 }
 
 QTEST_MAIN(TicketsPageTest)

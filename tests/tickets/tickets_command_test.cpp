@@ -178,5 +178,72 @@ TEST(TicketsCommand, UsageErrorsExitWithTwo) {
     }
 }
 
+// On a 大乐透 database the numbers are its fronts (1-35) and backs (1-12): tickets of five and
+// two, the shares over its own fronts and real draws, and wheels of five numbers a ticket.
+TEST(TicketsCommand, ADaletouDatabaseMakesFivePlusTwoTickets) {
+    const std::filesystem::path folder = testing::makeTempFolder();
+    const std::string db = (folder / "d.db").string();
+    const auto init = runCommand({STRIKEOUT_CLI, "--game", "dlt", "--db", db, "init", "--history",
+                                  STRIKEOUT_DATA "/dlt_history.csv", "--formulas",
+                                  STRIKEOUT_DATA "/dlt_starter_formulas.txt"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+
+    const auto all =
+        parsedJson(runCommand({STRIKEOUT_CLI, "--db", db, "tickets", "--numbers", "29-35", "--blue",
+                               "12,1,5", "--filter", "三区=4-5", "--json"}));
+    EXPECT_EQ(all["kept"], 63);  // C(7,5) fronts, all in 25-35, with C(3,2) pairs of backs
+    EXPECT_EQ(all["cost"], 126);
+    EXPECT_EQ(all["tickets"][0], nlohmann::json({29, 30, 31, 32, 33, 1, 5}));
+    EXPECT_EQ(all["tickets"][2], nlohmann::json({29, 30, 31, 32, 33, 5, 12}));
+    // 三区 holds four or five of 25-35: (C(11,4)·24 + C(11,5)) / C(35,5) = 8382 / 324632.
+    EXPECT_NEAR(all["filters"][0]["share_of_all"].get<double>(), 8382.0 / 324632.0, 1e-12);
+
+    const std::string file = (folder / "tickets.txt").string();
+    const auto written = runCommand({STRIKEOUT_CLI, "--db", db, "tickets", "--numbers", "1-6",
+                                     "--blue", "3,11", "--out", file});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_NE(written.out.find("共 6 注，12 元"), std::string::npos) << written.out;
+    EXPECT_TRUE(readTextFile(file).starts_with("01 02 03 04 05+03 11\r\n")) << readTextFile(file);
+    const auto tickets = readTicketFile(file, kDaletou);
+    ASSERT_TRUE(tickets.ok()) << tickets.error();
+    EXPECT_EQ(tickets->size(), 6U);
+
+    const auto wheel =
+        parsedJson(runCommand({STRIKEOUT_CLI, "--db", db, "tickets", "--numbers", "1-9", "--blue",
+                               "1,2", "--wheel", "4:4", "--count-only", "--json"}));
+    EXPECT_EQ(wheel["wheel"]["verified"], true);
+    EXPECT_EQ(wheel["wheel"]["lower_bound"], 26);  // ⌈9/5 ⌈8/4 ⌈7/3 ⌈6/2⌉⌉⌉⌉
+    EXPECT_EQ(wheel["kept"], wheel["wheel"]["size"]);
+    // wheel reads the game of --db's file, or of --game without a file.
+    for (const std::vector<std::string>& game :
+         {std::vector<std::string>{"--db", db}, std::vector<std::string>{"--game", "dlt"}}) {
+        std::vector<std::string> words{STRIKEOUT_CLI};
+        words.insert(words.end(), game.begin(), game.end());
+        words.insert(words.end(), {"wheel", "--numbers", "28-35", "--guarantee", "4:4", "--json"});
+        const auto front = parsedJson(runCommand(words));
+        EXPECT_EQ(front["lower_bound"], 18);
+        for (const auto& ticket : front["tickets"]) {
+            EXPECT_EQ(ticket.size(), 5U);
+        }
+    }
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"tickets", "--numbers", "1-36"},
+        {"tickets", "--numbers", "1-4"},
+        {"tickets", "--numbers", "1-8", "--blue", "13"},
+        {"tickets", "--numbers", "1-8", "--blue", "3"},
+        {"tickets", "--numbers", "1-8", "--wheel", "6:5"},
+        {"wheel", "--numbers", "1-8", "--guarantee", "6:5"},
+    };
+    for (const auto& words : refused) {
+        std::vector<std::string> arguments{STRIKEOUT_CLI, "--db", db};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        const auto result = runCommand(arguments);
+        EXPECT_EQ(result.exitCode, 2) << words[2] << ' ' << result.err;
+        EXPECT_TRUE(result.out.empty());
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace strikeout
