@@ -32,14 +32,18 @@ std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_day today) {
+std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_day today,
+                                     const Game& game) {
     using namespace std::chrono;
-    if (draw.issue.size() != 7 || !allDigits(draw.issue)) {
-        return "期号 " + draw.issue + " 不是 7 位数字";
+    const auto digits = static_cast<std::size_t>(game.issueDigits);
+    if (draw.issue.size() != digits || !allDigits(draw.issue)) {
+        return "期号 " + draw.issue + " 不是 " + std::to_string(digits) + " 位数字";
     }
-    int issueYear = std::stoi(draw.issue.substr(0, 4));
+    // A seven-digit issue starts with the whole year, a shorter one with its last two digits.
+    const std::size_t yearDigits = digits >= 7 ? 4 : 2;
+    int issueYear = std::stoi(draw.issue.substr(0, yearDigits)) + (yearDigits == 2 ? 2000 : 0);
     int lastYear = static_cast<int>(today.year()) + 1;
-    if (issueYear < 2003 || issueYear > lastYear || std::stoi(draw.issue.substr(4)) == 0) {
+    if (issueYear < 2003 || issueYear > lastYear || std::stoi(draw.issue.substr(yearDigits)) == 0) {
         return "期号 " + draw.issue + " 不是 2003 至 " + std::to_string(lastYear) + " 年的期号";
     }
     auto date = parseDate(draw.date);
@@ -52,14 +56,23 @@ std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_d
     if (sys_days{*date} > sys_days{today} + days{1}) {
         return "期号 " + draw.issue + " 的开奖日期 " + draw.date + " 还没有到";
     }
+    const auto redsDrawn = static_cast<std::size_t>(game.redsDrawn);
     auto reds = draw.reds;
-    std::sort(reds.begin(), reds.end());
-    if (reds.front() < 1 || reds.back() > 33 ||
-        std::adjacent_find(reds.begin(), reds.end()) != reds.end()) {
-        return "期号 " + draw.issue + " 的红球不是 6 个不同的 1–33 号";
+    std::sort(reds.begin(), reds.begin() + static_cast<std::ptrdiff_t>(redsDrawn));
+    if (reds.front() < 1 || reds[redsDrawn - 1] > game.reds ||
+        std::adjacent_find(reds.begin(), reds.begin() + static_cast<std::ptrdiff_t>(redsDrawn)) !=
+            reds.begin() + static_cast<std::ptrdiff_t>(redsDrawn)) {
+        return "期号 " + draw.issue + " 的" + std::string(game.words.red) + "不是 " +
+               std::to_string(game.redsDrawn) + " 个不同的 1–" + std::to_string(game.reds) + " 号";
     }
-    if (draw.blue < 1 || draw.blue > 16) {
-        return "期号 " + draw.issue + " 的蓝球不是 1–16 号";
+    const bool blueOut = !game.isBlue(draw.blue);
+    const bool blue2Out =
+        game.bluesDrawn > 1 && (!game.isBlue(draw.blue2) || draw.blue2 == draw.blue);
+    if (blueOut || blue2Out) {
+        const std::string count =
+            game.bluesDrawn > 1 ? std::to_string(game.bluesDrawn) + " 个不同的 " : std::string();
+        return "期号 " + draw.issue + " 的" + std::string(game.words.blue) + "不是 " + count +
+               "1–" + std::to_string(game.blues) + " 号";
     }
     return std::nullopt;
 }
@@ -107,8 +120,8 @@ std::chrono::year_month_day localToday() {
                                        std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
-std::optional<std::string> drawFault(const Draw& draw) {
-    return drawFault(draw, localToday());
+std::optional<std::string> drawFault(const Draw& draw, const Game& game) {
+    return drawFault(draw, localToday(), game);
 }
 
 }  // namespace strikeout
