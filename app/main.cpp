@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     strikeout::JobRunner jobs;
     strikeout::DialogMessageSink messages;
     // The game chosen last (双色球 on a fresh start) opens, from its own default file.
-    QSettings settings;
+    QSettings settings(strikeout::settingsFilePath(), QSettings::IniFormat);
     const strikeout::Game& game = strikeout::rememberedGame(settings);
     strikeout::PageServices services{database, jobs, messages, strikeout::databaseFilePath(game)};
     services.game = &game;

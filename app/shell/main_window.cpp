@@ -153,10 +153,10 @@ void MainWindow::buildPages() {
     addTabPage(QStringLiteral("球友论坛"), tabIcon(TabPicture::Forum), forumPage_, clearStatus);
     addTabPage(QStringLiteral("公式管理"), tabIcon(TabPicture::Formulas), formulaPage_,
                clearStatus);
-    addTabPage(redTitle, tabIcon(TabPicture::RedBall), redPage_, clearStatus,
-               QStringLiteral("红球计算"));
-    addTabPage(blueTitle, tabIcon(TabPicture::BlueBall), bluePage_, clearStatus,
-               QStringLiteral("蓝球计算"));
+    addTabPage(redTitle, tabIcon(TabPicture::RedBall, fromView(game.words.redShort)), redPage_,
+               clearStatus, QStringLiteral("红球计算"));
+    addTabPage(blueTitle, tabIcon(TabPicture::BlueBall, fromView(game.words.blueShort)), bluePage_,
+               clearStatus, QStringLiteral("蓝球计算"));
     addTabPage(QStringLiteral("投注"), ticketsTabIcon(), ticketsPage_, clearStatus);
     addTabPage(QStringLiteral("开奖记录"), tabIcon(TabPicture::Records), drawsPage_, clearStatus);
     addTabPage(QStringLiteral("分析"), analysisTabIcon(), analysisPage_, clearStatus);

@@ -17,6 +17,11 @@ void nameProgram() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.strikeout"));
 }
 
+QString settingsFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/strikeout.ini");
+}
+
 QString databaseFilePath(const Game& game) {
     const std::filesystem::path programDir =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();

@@ -16,4 +16,8 @@ void nameProgram();
 // it is there (a portable copy), otherwise the one in the per-user data folder.
 QString databaseFilePath(const Game& game = kShuangseqiu);
 
+// The program's settings file (the game chosen last): strikeout.ini in the per-user settings
+// folder, $XDG_CONFIG_HOME/strikeout.
+QString settingsFilePath();
+
 }  // namespace strikeout
