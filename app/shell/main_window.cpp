@@ -183,7 +183,7 @@ void MainWindow::buildPages() {
 
 void MainWindow::chooseGame(const Game& game) {
     if (services_.jobs.isBusy() || drawsPage_->isUpdating()) {
-        // The running work belongs to the open database: the game changes once it has ended.
+        // The running work belongs to the open database: the game may be chosen once it ends.
         buildMenuChecks();
         services_.messages.notice(QString::fromUtf8(kSwitchWaits));
         return;
