@@ -389,8 +389,8 @@ void AnalysisPage::drawLibrary() {
             if (!result) {
                 services_.messages.error(fromStd(result.error()));
             } else {
-                librarySummary_->setText(librarySummaryText(*result));
-                libraryView_->showChart(libraryChart(*result));
+                librarySummary_->setText(librarySummaryText(*result, *services_.game));
+                libraryView_->showChart(libraryChart(*result, *services_.game));
             }
             emit chartDrawn(libraryView_->objectName());
         });
@@ -419,7 +419,7 @@ void AnalysisPage::drawFormula() {
                 services_.messages.error(fromStd(over.error()));
             } else {
                 formulaWords_->setText(fromStd(over->pValues));
-                formulaView_->showChart(formulaChart(*over, kMovingWindow));
+                formulaView_->showChart(formulaChart(*over, kMovingWindow, *services_.game));
             }
             emit chartDrawn(formulaView_->objectName());
         });
@@ -594,8 +594,8 @@ void AnalysisPage::drawFrequency() {
                 services_.messages.error(fromStd(frequency.error()));
                 return;
             }
-            redFrequencyView_->showChart(frequencyChart(*frequency, Ball::Red));
-            blueFrequencyView_->showChart(frequencyChart(*frequency, Ball::Blue));
+            redFrequencyView_->showChart(frequencyChart(*frequency, Ball::Red, *services_.game));
+            blueFrequencyView_->showChart(frequencyChart(*frequency, Ball::Blue, *services_.game));
             emit chartDrawn(redFrequencyView_->objectName());
         });
 }
