@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QSettings>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "app/jobs/job_runner.h"
 #include "app/jobs/program_end.h"
 #include "app/shell/database_start.h"
+#include "app/shell/game_choice.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program_files.h"
 #include "app/shell/startup_timing.h"
@@ -47,12 +49,19 @@ int main(int argc, char** argv) {
     strikeout::Database database;
     strikeout::JobRunner jobs;
     strikeout::DialogMessageSink messages;
-    strikeout::PageServices services{database, jobs, messages, strikeout::databaseFilePath()};
+    // The game chosen last (双色球 on a fresh start) opens, from its own default file.
+    QSettings settings(strikeout::settingsFilePath(), QSettings::IniFormat);
+    const strikeout::Game& game = strikeout::rememberedGame(settings);
+    strikeout::PageServices services{database, jobs, messages, strikeout::databaseFilePath(game)};
+    services.game = &game;
     // Opened before any page exists: the pages get an open database, or a closed one and the
     // user is told why once the window is there.
     const strikeout::Status opened = strikeout::openSharedDatabase(services);
 
     strikeout::MainWindow window(services, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    window.setGameFiles(
+        [](const strikeout::Game& chosen) { return strikeout::databaseFilePath(chosen); },
+        [&settings](const strikeout::Game& chosen) { strikeout::rememberGame(settings, chosen); });
     messages.setParentWindow(&window);
     if (strikeout::startupTimingWanted()) {
         strikeout::timeStartup(window, jobs, started);

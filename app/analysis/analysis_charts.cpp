@@ -10,6 +10,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include "app/jobs/game_words.h"
 #include "core/analysis/chance_model.h"
 #include "core/common/formula_kind.h"
 
@@ -116,7 +117,7 @@ QChart* barsWithLine(const QString& title, const QStringList& labels, QBarSet* b
 
 }  // namespace
 
-QChart* libraryChart(const LibraryChance& chance) {
+QChart* libraryChart(const LibraryChance& chance, const Game& game) {
     auto* bars = new QBarSet(QStringLiteral("公式库"));
     bars->setColor(chance.ball == Ball::Red ? kRed : kBlue);
     QLineSeries* line = chanceLine(QStringLiteral("全部随机猜时的期望"));
@@ -131,35 +132,36 @@ QChart* libraryChart(const LibraryChance& chance) {
     }
     const QString title =
         QStringLiteral("%1准确率分布")
-            .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"));
+            .arg(chance.ball == Ball::Red ? gameWords(QStringLiteral("红球"), game)
+                                          : gameWords(QStringLiteral("蓝球"), game));
     return barsWithLine(title, categories, bars, line, top,
                         QStringLiteral("准确率 %（每组的中点）"), QStringLiteral("公式条数"), 2);
 }
 
-QString librarySummaryText(const LibraryChance& chance) {
-    QString text =
-        QStringLiteral(
-            "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；扣除碰巧之后仍显著好于随机"
-            "（q<0.05）的 %5 条")
-            .arg(chance.formulas)
-            .arg(chance.ball == Ball::Red ? QStringLiteral("红球") : QStringLiteral("蓝球"))
-            .arg(chance.rejected)
-            .arg(chance.chance, 0, 'f', 2)
-            .arg(chance.significant);
+QString librarySummaryText(const LibraryChance& chance, const Game& game) {
+    QString text = QStringLiteral(
+                       "%1 条%2公式（另有 %3 条无法验证），随机猜对 %4%；扣除碰巧之后仍显著好于随机"
+                       "（q<0.05）的 %5 条")
+                       .arg(chance.formulas)
+                       .arg(chance.ball == Ball::Red ? gameWords(QStringLiteral("红球"), game)
+                                                     : gameWords(QStringLiteral("蓝球"), game))
+                       .arg(chance.rejected)
+                       .arg(chance.chance, 0, 'f', 2)
+                       .arg(chance.significant);
     if (const std::string leftOut = minedLeftOutText(chance); !leftOut.empty()) {
         text += QStringLiteral("\n") + QString::fromStdString(leftOut);
     }
     return text;
 }
 
-QChart* formulaChart(const FormulaOverTime& over, int window) {
+QChart* formulaChart(const FormulaOverTime& over, int window, const Game& game) {
     QChart* chart =
         newChart(QStringLiteral("%1：每 %2 期的准确率").arg(fromStd(over.formula)).arg(window));
     auto* red = new QLineSeries;
-    red->setName(QStringLiteral("红球"));
+    red->setName(gameWords(QStringLiteral("红球"), game));
     red->setColor(kRed);
     auto* blue = new QLineSeries;
-    blue->setName(QStringLiteral("蓝球"));
+    blue->setName(gameWords(QStringLiteral("蓝球"), game));
     blue->setColor(kBlue);
     double low = 100;
     for (std::size_t i = 0; i < over.red.size(); ++i) {
@@ -171,8 +173,8 @@ QChart* formulaChart(const FormulaOverTime& over, int window) {
         low = std::min(low, over.blue[i].accuracy);
     }
     const double last = std::max<double>(1, static_cast<double>(over.red.size()) - 1);
-    QLineSeries* redChance = chanceLine(QStringLiteral("红球随机"));
-    QLineSeries* blueChance = chanceLine(QStringLiteral("蓝球随机"));
+    QLineSeries* redChance = chanceLine(gameWords(QStringLiteral("红球随机"), game));
+    QLineSeries* blueChance = chanceLine(gameWords(QStringLiteral("蓝球随机"), game));
     const double redP0 = over.redChance;
     const double blueP0 = over.blueChance;
     redChance->append(0, redP0);
@@ -276,11 +278,12 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
     return chart;
 }
 
-QChart* frequencyChart(const NumberFrequency& frequency, Ball ball) {
+QChart* frequencyChart(const NumberFrequency& frequency, Ball ball, const Game& game) {
     const bool red = ball == Ball::Red;
     const std::vector<int>& counts = red ? frequency.red : frequency.blue;
     const double expected = red ? frequency.expectedRed : frequency.expectedBlue;
-    auto* bars = new QBarSet(red ? QStringLiteral("红球出现次数") : QStringLiteral("蓝球出现次数"));
+    auto* bars = new QBarSet(red ? gameWords(QStringLiteral("红球出现次数"), game)
+                                 : gameWords(QStringLiteral("蓝球出现次数"), game));
     bars->setColor(red ? kRed : kBlue);
     QLineSeries* line = chanceLine(QStringLiteral("随机期望 %1").arg(expected, 0, 'f', 1));
     QStringList categories;
@@ -294,7 +297,8 @@ QChart* frequencyChart(const NumberFrequency& frequency, Ball ball) {
     line->append(static_cast<double>(counts.size()) - 0.5, expected);
     return barsWithLine(QStringLiteral("最近 %1 期%2出现次数")
                             .arg(frequency.draws)
-                            .arg(red ? QStringLiteral("红球") : QStringLiteral("蓝球")),
+                            .arg(red ? gameWords(QStringLiteral("红球"), game)
+                                     : gameWords(QStringLiteral("蓝球"), game)),
                         categories, bars, line, top, QStringLiteral("号码"),
                         QStringLiteral("出现次数"), red ? 2 : 1);
 }

@@ -7,17 +7,18 @@
 #include "core/analysis/library_chance.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/analysis/strategy_money.h"
+#include "core/common/game_rules.h"
 
 namespace strikeout {
 
 // Bars: the library's accuracies; line: the formulas expected per bin by chance.
-QChart* libraryChart(const LibraryChance& chance);
+QChart* libraryChart(const LibraryChance& chance, const Game& game = kShuangseqiu);
 
 // "2826 条红球公式，随机猜对 81.82%；扣除碰巧之后仍显著好于随机（q<0.05）的 3 条".
-QString librarySummaryText(const LibraryChance& chance);
+QString librarySummaryText(const LibraryChance& chance, const Game& game = kShuangseqiu);
 
 // The moving accuracy of red and blue calls, each with its chance line.
-QChart* formulaChart(const FormulaOverTime& over, int window);
+QChart* formulaChart(const FormulaOverTime& over, int window, const Game& game = kShuangseqiu);
 
 // Bars: wrong kills per target, oldest left; line: the wrong kills expected by chance. About
 // `labels` issues are named under the bars (fewer when the chart is narrow).
@@ -29,6 +30,7 @@ QChart* strategyChart(const StrategyResult& result, int labels = 6);
 QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels = 3);
 
 // Bars: how often each number came up; line: how often by chance.
-QChart* frequencyChart(const NumberFrequency& frequency, Ball ball);
+QChart* frequencyChart(const NumberFrequency& frequency, Ball ball,
+                       const Game& game = kShuangseqiu);
 
 }  // namespace strikeout

@@ -16,6 +16,7 @@
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_tab.h"
 #include "app/analysis/named_widgets.h"
+#include "app/jobs/game_words.h"
 #include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
 #include "core/analysis/analysis_messages.h"
@@ -86,11 +87,11 @@ constexpr int kAllCombinations = 1;
 
 // The other colour's numbers a strategy buys with: every blue for a red strategy; a blue
 // strategy's reds are the player's to type.
-QString otherColourWords(Ball ball) {
-    return ball == Ball::Red ? QStringLiteral("配蓝球") : QStringLiteral("配红球");
+QString otherColourWords(Ball ball, const Game& game) {
+    return gameWords(ball == Ball::Red ? QStringLiteral("配蓝球") : QStringLiteral("配红球"), game);
 }
-QString otherColourInitial(Ball ball) {
-    return ball == Ball::Red ? QStringLiteral("1-16") : QString();
+QString otherColourInitial(Ball ball, const Game& game) {
+    return ball == Ball::Red ? allBlues(game) : QString();
 }
 
 // What the strategy back-test gives, with its money when a ticket rule was chosen.
@@ -143,6 +144,7 @@ AnalysisPage::~AnalysisPage() {
 QWidget* AnalysisPage::buildLibraryTab() {
     auto* tab = new QWidget;
     libraryBall_ = comboBox("组合框_库球色", {"红球", "蓝球"});
+    followGame(libraryBall_, *services_.game);
     libraryButton_ = button("按钮_公式库", QStringLiteral("与随机比较"));
     libraryProgress_ = progressBar("进度条_公式库");
     libraryView_ = new ChartView(QStringLiteral("图表_公式库"), services_);
@@ -202,6 +204,7 @@ QWidget* AnalysisPage::buildFormulaTab() {
 QWidget* AnalysisPage::buildStrategyTab() {
     auto* tab = new QWidget;
     strategyBall_ = comboBox("组合框_回测球色", {"红球", "蓝球"});
+    followGame(strategyBall_, *services_.game);
     strategyKind_ = kindBox("组合框_回测类型");
     sign_ = comboBox("组合框_符号", kSignTexts);
     accuracy_ = lineEdit("编辑框_准确率", fromStd(initialAccuracyText(Ball::Red)), 48);
@@ -247,9 +250,10 @@ QWidget* AnalysisPage::buildStrategyTab() {
     maxTickets_->setRange(1, 100'000'000);
     maxTickets_->setValue(static_cast<int>(kDefaultMaxTickets));
     maxTickets_->setFixedWidth(110);
-    otherColourWords_ = new QLabel(otherColourWords(Ball::Red));
-    otherColour_ = lineEdit("编辑框_配号", otherColourInitial(Ball::Red), 150);
-    otherColour_->setPlaceholderText(QStringLiteral("如 1-16 或 3,7,12"));
+    otherColourWords_ = new QLabel(otherColourWords(Ball::Red, *services_.game));
+    otherColour_ = lineEdit("编辑框_配号", otherColourInitial(Ball::Red, *services_.game), 150);
+    otherColour_->setPlaceholderText(
+        QStringLiteral("如 %1 或 3,7,12").arg(allBlues(*services_.game)));
     moneyVerdict_ = new QLabel;
     moneyVerdict_->setObjectName(QStringLiteral("标签_投注结论"));
     moneyVerdict_->setWordWrap(true);
@@ -305,8 +309,8 @@ QWidget* AnalysisPage::buildStrategyTab() {
         const Ball ball = index == 1 ? Ball::Blue : Ball::Red;
         accuracy_->setText(fromStd(chanceAccuracyText(ball, kindOf(strategyKind_))));
         blueMode_->setEnabled(ball == Ball::Blue);
-        otherColourWords_->setText(otherColourWords(ball));
-        otherColour_->setText(otherColourInitial(ball));
+        otherColourWords_->setText(otherColourWords(ball, *services_.game));
+        otherColour_->setText(otherColourInitial(ball, *services_.game));
     });
     connect(ticketRule_, &QComboBox::currentIndexChanged, this,
             [this](int index) { guarantee_->setEnabled(index > kAllCombinations); });
@@ -385,8 +389,8 @@ void AnalysisPage::drawLibrary() {
             if (!result) {
                 services_.messages.error(fromStd(result.error()));
             } else {
-                librarySummary_->setText(librarySummaryText(*result));
-                libraryView_->showChart(libraryChart(*result));
+                librarySummary_->setText(librarySummaryText(*result, *services_.game));
+                libraryView_->showChart(libraryChart(*result, *services_.game));
             }
             emit chartDrawn(libraryView_->objectName());
         });
@@ -415,7 +419,7 @@ void AnalysisPage::drawFormula() {
                 services_.messages.error(fromStd(over.error()));
             } else {
                 formulaWords_->setText(fromStd(over->pValues));
-                formulaView_->showChart(formulaChart(*over, kMovingWindow));
+                formulaView_->showChart(formulaChart(*over, kMovingWindow, *services_.game));
             }
             emit chartDrawn(formulaView_->objectName());
         });
@@ -467,7 +471,7 @@ void AnalysisPage::runStrategy() {
         auto numbers = parseNumberList(otherColour_->text().toStdString(), 1,
                                        red ? kGameRules.blues : kGameRules.reds);
         if (!numbers) {
-            verdict_->setText(otherColourWords(ball) + QStringLiteral("：") +
+            verdict_->setText(otherColourWords(ball, *services_.game) + QStringLiteral("：") +
                               fromStd(numbers.error()));
             return;
         }
@@ -590,8 +594,8 @@ void AnalysisPage::drawFrequency() {
                 services_.messages.error(fromStd(frequency.error()));
                 return;
             }
-            redFrequencyView_->showChart(frequencyChart(*frequency, Ball::Red));
-            blueFrequencyView_->showChart(frequencyChart(*frequency, Ball::Blue));
+            redFrequencyView_->showChart(frequencyChart(*frequency, Ball::Red, *services_.game));
+            blueFrequencyView_->showChart(frequencyChart(*frequency, Ball::Blue, *services_.game));
             emit chartDrawn(redFrequencyView_->objectName());
         });
 }

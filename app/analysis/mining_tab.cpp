@@ -17,6 +17,7 @@
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_chart.h"
 #include "app/analysis/named_widgets.h"
+#include "app/jobs/game_words.h"
 #include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
 #include "core/analysis/analysis_messages.h"
@@ -48,6 +49,7 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     : QWidget(parent), services_(services), history_(std::move(history)) {
     setObjectName(QStringLiteral("窗口_公式挖掘"));
     ball_ = comboBox("组合框_挖掘球色", {"红球", "蓝球"});
+    followGame(ball_, *services_.game);
     blueMode_ = comboBox("组合框_挖掘方式", kBlueModeTexts);
     kind_ = kindBox("组合框_挖掘类型");
     blueMode_->setEnabled(false);

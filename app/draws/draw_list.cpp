@@ -8,22 +8,9 @@
 namespace strikeout {
 namespace {
 
-struct Column {
-    const char* title;
-    int width;
-};
-
-constexpr std::array<Column, 9> kColumns{{
-    {"开奖日期", 80},
-    {"期号", 80},
-    {"红1", 50},
-    {"红2", 50},
-    {"红3", 50},
-    {"红4", 50},
-    {"红5", 50},
-    {"红6", 50},
-    {"蓝", 50},
-}};
+constexpr int kDateWidth = 80;
+constexpr int kIssueWidth = 80;
+constexpr int kBallWidth = 50;
 
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -41,17 +28,23 @@ QString ballText(const std::string& text) {
 }
 
 constexpr int kFirstRedColumn = 2;
-constexpr int kBlueColumn = 8;
 
 }  // namespace
 
-DrawList::DrawList(QWidget* parent) : QTableWidget(parent) {
+DrawList::DrawList(const Game& game, QWidget* parent) : QTableWidget(parent), game_(game) {
     setObjectName(QStringLiteral("超级列表框1"));
-    setColumnCount(static_cast<int>(kColumns.size()));
-    QStringList titles;
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        titles << QString::fromUtf8(kColumns[i].title);
-        setColumnWidth(static_cast<int>(i), kColumns[i].width);
+    QStringList titles{QStringLiteral("开奖日期"), QStringLiteral("期号")};
+    for (int k = 0; k < game.redsDrawn; ++k) {
+        titles << QString::fromUtf8(game.redNames[static_cast<std::size_t>(k)]);
+    }
+    for (int k = 0; k < game.bluesDrawn; ++k) {
+        titles << QString::fromUtf8(game.blueNames[static_cast<std::size_t>(k)]);
+    }
+    setColumnCount(static_cast<int>(titles.size()));
+    setColumnWidth(0, kDateWidth);
+    setColumnWidth(1, kIssueWidth);
+    for (int i = kFirstRedColumn; i < columnCount(); ++i) {
+        setColumnWidth(i, kBallWidth);
     }
     setHorizontalHeaderLabels(titles);
     for (int i = 0; i < columnCount(); ++i) {
@@ -71,10 +64,13 @@ void DrawList::appendDraws(const std::vector<Draw>& draws) {
     setUpdatesEnabled(false);
     for (const Draw& draw : draws) {
         QStringList cells{fromStd(draw.date), fromStd(draw.issue)};
-        for (int red : draw.reds) {
-            cells << ballText(red);
+        for (int k = 0; k < game_.redsDrawn; ++k) {
+            cells << ballText(draw.reds[static_cast<std::size_t>(k)]);
         }
         cells << ballText(draw.blue);
+        if (game_.bluesDrawn > 1) {
+            cells << ballText(draw.blue2);
+        }
         appendRow(cells);
     }
     setUpdatesEnabled(true);
@@ -83,8 +79,8 @@ void DrawList::appendDraws(const std::vector<Draw>& draws) {
 void DrawList::appendPageDraws(const std::vector<PageDraw>& draws) {
     for (const PageDraw& draw : draws) {
         QStringList cells{fromStd(draw.date), fromStd(draw.issue)};
-        for (const std::string& red : draw.reds) {
-            cells << ballText(red);
+        for (int k = 0; k < game_.redsDrawn; ++k) {
+            cells << ballText(draw.reds[static_cast<std::size_t>(k)]);
         }
         cells << ballText(draw.blue);
         appendRow(cells);
@@ -104,7 +100,7 @@ void DrawList::appendRow(const QStringList& cells) {
     for (int column = 0; column < cells.size(); ++column) {
         auto* cell = new QTableWidgetItem(cells[column]);
         if (column >= kFirstRedColumn) {
-            cell->setForeground(column == kBlueColumn ? kBlue : kRed);
+            cell->setForeground(column >= kFirstRedColumn + game_.redsDrawn ? kBlue : kRed);
         }
         setItem(row, column, cell);
     }

@@ -1,10 +1,12 @@
 #pragma once
-// 超级列表框1: the nine-column list of draws on the draw-record page (date, issue, six reds,
-// blue), every cell text, one row per draw, full-row selection and grid lines.
+// 超级列表框1: the list of draws on the draw-record page (date, issue, the game's front numbers
+// and back numbers: 双色球 红1–红6 and 蓝, 大乐透 前1–前5, 后1 and 后2), every cell text, one
+// row per draw, full-row selection and grid lines.
 
 #include <QTableWidget>
 #include <vector>
 
+#include "core/common/game_rules.h"
 #include "core/db/draw.h"
 #include "core/draws/results_page.h"
 
@@ -15,7 +17,7 @@ class DrawList final : public QTableWidget {
     Q_DISABLE_COPY_MOVE(DrawList)
 
 public:
-    explicit DrawList(QWidget* parent = nullptr);
+    explicit DrawList(const Game& game, QWidget* parent = nullptr);
 
     // Stored draws, numbers in plain decimal.
     void appendDraws(const std::vector<Draw>& draws);
@@ -27,6 +29,8 @@ public:
 
 private:
     void appendRow(const QStringList& cells);
+
+    const Game& game_;
 };
 
 }  // namespace strikeout

@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "core/common/game_rules.h"
+
 namespace strikeout {
 
-std::string drawnOrderLine(const std::optional<std::array<int, 6>>& drawnOrder);
+// The game's front numbers only (大乐透: 出1..出5).
+std::string drawnOrderLine(const std::optional<std::array<int, 6>>& drawnOrder,
+                           const Game& game = kShuangseqiu);
 
 // The line's tooltip: what the drawn order is and where an unknown one comes from.
-inline constexpr const char* kDrawnOrderTip =
-    "选中这一期红球摇出的先后（公式里的出1–出6）。只给出从小到大号码的来源没有出球顺序："
-    "在上面填好这一期的号码和出球框，点“添加”即可补全";
+std::string drawnOrderTip(const Game& game);
 
 }  // namespace strikeout

@@ -49,14 +49,24 @@ struct Caption {
 };
 
 constexpr Caption kCaptions[] = {
-    {"标签4", "期号", {590, 51, 56, 24}},          {"标签2", "开奖日期", {590, 83, 56, 24}},
-    {"标签3", "红球", {593, 116, 39, 24}},         {"标签5", "蓝球", {594, 143, 39, 24}},
+    {"标签4", "期号", {590, 51, 56, 24}},
+    {"标签2", "开奖日期", {590, 83, 56, 24}},
     {"标签_出球顺序", "出球", {593, 170, 39, 24}},
 };
 
-// Each box is wide enough for two digits at the window's font.
+// Each box is wide enough for two digits at the window's font; a row of boxes starts at the
+// same left edge and steps by one box and a gap.
 constexpr int kBallWidth = 23;
-constexpr int kRedLeft[] = {648, 673, 698, 723, 748, 773};
+constexpr int kBallLeft = 648;
+constexpr int kBallStep = 25;
+
+constexpr int ballLeft(std::size_t k) {
+    return kBallLeft + static_cast<int>(k) * kBallStep;
+}
+
+QString wordOf(std::string_view word) {
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
 
 template <class Widget>
 Widget* place(Widget* widget, const char* name, const QRect& geometry) {
@@ -68,7 +78,7 @@ Widget* place(Widget* widget, const char* name, const QRect& geometry) {
 }  // namespace
 
 DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
-    : QWidget(parent), services_(services), site_(std::move(site)) {
+    : QWidget(parent), services_(services), game_(*services.game), site_(std::move(site)) {
     setObjectName(QStringLiteral("窗口_开奖记录"));
     resize(798, 489);
     buildControls();
@@ -123,24 +133,37 @@ void DrawsPage::buildControls() {
     // Two lines high: the longest end of an update says why the reading stopped.
     progressLabel_ = place(new QLabel(this), "标签1", {242, 12, 340, 38});
     progressLabel_->setWordWrap(true);
-    list_ = place(new DrawList(this), "超级列表框1", {4, 52, 576, 434});
+    list_ = place(new DrawList(game_, this), "超级列表框1", {4, 52, 576, 434});
     for (const Caption& caption : kCaptions) {
         place(new QLabel(QString::fromUtf8(caption.text), this), caption.name, caption.place);
     }
+    place(new QLabel(wordOf(game_.words.red), this), "标签3", {593, 116, 39, 24});
+    place(new QLabel(wordOf(game_.words.blue), this), "标签5", {594, 143, 39, 24});
     issueEdit_ = place(new QLineEdit(this), "编辑框_期号", {648, 51, 80, 20});
     dateEdit_ = place(new QLineEdit(this), "编辑框_开奖日期", {648, 83, 80, 20});
-    for (std::size_t k = 0; k < redEdits_.size(); ++k) {
+    const auto redsDrawn = static_cast<std::size_t>(game_.redsDrawn);
+    for (std::size_t k = 0; k < redsDrawn; ++k) {
         const std::string name = "编辑框_红" + std::to_string(k + 1);
-        redEdits_[k] = place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 117, kBallWidth, 20});
+        redEdits_.push_back(
+            place(new QLineEdit(this), name.c_str(), {ballLeft(k), 117, kBallWidth, 20}));
+        redEdits_[k]->setToolTip(wordOf(game_.redNames[k]));
     }
-    blueEdit_ = place(new QLineEdit(this), "编辑框_蓝", {648, 144, kBallWidth, 20});
+    // The first back box keeps its one name (编辑框_蓝); a second is 编辑框_蓝2.
+    for (std::size_t k = 0; k < static_cast<std::size_t>(game_.bluesDrawn); ++k) {
+        const std::string name = k == 0 ? "编辑框_蓝" : "编辑框_蓝" + std::to_string(k + 1);
+        blueEdits_.push_back(
+            place(new QLineEdit(this), name.c_str(), {ballLeft(k), 144, kBallWidth, 20}));
+        blueEdits_[k]->setToolTip(wordOf(game_.blueNames[k]));
+    }
     // The drawn order may stay empty: the order the reds are typed in is then the order drawn.
-    for (std::size_t k = 0; k < orderEdits_.size(); ++k) {
+    const QString red = wordOf(game_.words.red);
+    for (std::size_t k = 0; k < redsDrawn; ++k) {
         const std::string name = "编辑框_出" + std::to_string(k + 1);
-        orderEdits_[k] =
-            place(new QLineEdit(this), name.c_str(), {kRedLeft[k], 171, kBallWidth, 20});
+        orderEdits_.push_back(
+            place(new QLineEdit(this), name.c_str(), {ballLeft(k), 171, kBallWidth, 20}));
         orderEdits_[k]->setToolTip(
-            QStringLiteral("出球顺序（可不填）：这一期红球摇出的先后；不填时按上面红球的顺序"));
+            QStringLiteral("出球顺序（可不填）：这一期%1摇出的先后；不填时按上面%1的顺序")
+                .arg(red));
     }
     addButton_ = place(new QPushButton(QStringLiteral("添加"), this), "按钮3", {648, 200, 80, 32});
     addButton_->setToolTip(QStringLiteral("存入上面这一期；期号已存在时改成上面的号码"));
@@ -157,7 +180,7 @@ void DrawsPage::buildControls() {
     dressFileDialog(importDialog_);
     // The selected draw's drawn order and prizes, under the entry boxes.
     drawnOrderLabel_ = place(new QLabel(this), "标签_出球", {590, 272, 205, 18});
-    drawnOrderLabel_->setToolTip(QString::fromUtf8(kDrawnOrderTip));
+    drawnOrderLabel_->setToolTip(QString::fromStdString(drawnOrderTip(game_)));
     prizeLabel_ = place(new QLabel(this), "标签_奖金", {590, 290, 205, 34});
     prizeLabel_->setWordWrap(true);
     prizeLabel_->setToolTip(QStringLiteral("列表中选中的这一期的销售额、奖池和各奖级的中奖情况"));
@@ -372,7 +395,10 @@ void DrawsPage::addOrChange() {
     DrawEntry entry{issueEdit_->text().toStdString(),
                     dateEdit_->text().toStdString(),
                     {},
-                    blueEdit_->text().toStdString()};
+                    blueEdits_[0]->text().toStdString()};
+    if (blueEdits_.size() > 1) {
+        entry.blue2 = blueEdits_[1]->text().toStdString();
+    }
     for (std::size_t k = 0; k < redEdits_.size(); ++k) {
         entry.reds[k] = redEdits_[k]->text().toStdString();
         entry.drawnOrder[k] = orderEdits_[k]->text().toStdString();
@@ -413,15 +439,15 @@ void DrawsPage::addEntry(const DrawEntry& entry, bool askRedOrder) {
             const auto check = checkDrawEntry(db, entry);
             if (check && check->outcome != EntryOutcome::Invalid) {
                 // The reds typed out of order are stored only as the user chooses.
-                if (askRedOrder && !redsAscending(check->typed)) {
+                if (askRedOrder && !redsAscending(check->typed, db.game())) {
                     Stored ask;
-                    ask.orderQuestion = redOrderQuestion(check->typed);
+                    ask.orderQuestion = redOrderQuestion(check->typed, db.game());
                     return ask;
                 }
                 // A stored issue is replaced only once the user has seen both draws.
                 if (check->outcome == EntryOutcome::Changed && check->stored) {
                     Stored ask;
-                    ask.question = overwriteQuestion(*check->stored, check->typed);
+                    ask.question = overwriteQuestion(*check->stored, check->typed, db.game());
                     return ask;
                 }
             }
@@ -486,7 +512,7 @@ void DrawsPage::showPrizes(const QString& issue) {
         [&db, issue = issue.toStdString()] {
             SelectedDraw selected;
             if (const auto draw = readDraw(db, issue); draw && *draw) {
-                selected.drawnOrder = drawnOrderLine((*draw)->drawnOrder);
+                selected.drawnOrder = drawnOrderLine((*draw)->drawnOrder, db.game());
             }
             auto prizes = readPrizes(db, issue);
             selected.prizes = prizes ? drawPrizeView(*prizes) : DrawPrizeView{prizes.error(), {}};
@@ -532,7 +558,7 @@ void DrawsPage::deleteCurrent() {
         [&db, issue = issue.toStdString()] {
             // The question names the draw; one no longer stored is named by its issue.
             const auto stored = readDraw(db, issue);
-            return deleteQuestion(issue, stored ? *stored : std::nullopt);
+            return deleteQuestion(issue, stored ? *stored : std::nullopt, db.game());
         },
         [self, issue](const std::string& text) {
             Message question{fromStd(text), MessageIcon::None, MessageButtons::OkCancel};

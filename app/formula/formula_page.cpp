@@ -99,7 +99,7 @@ QString addedFormulasText(int added, int verified) {
 FormulaPage::FormulaPage(PageServices& services, QWidget* parent)
     : QWidget(parent),
       services_(services),
-      controls_(buildFormulaPageControls(this)),
+      controls_(buildFormulaPageControls(this, *services.game)),
       history_(services.history) {
     setObjectName(QStringLiteral("窗口_公式管理"));
     resize(798, 540);

@@ -115,14 +115,33 @@ QComboBox* choiceList(QWidget* parent, const char* name, QRect geometry, const C
 
 }  // namespace
 
-FormulaPageControls buildFormulaPageControls(QWidget* page) {
+namespace {
+
+// "例如 红1+红2*3、(蓝+期号)%16；可用 红1 到 红6、蓝、期号、+ - * / %、括号和函数"
+QString formulaTip(const Game& game) {
+    const auto name = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    QString blues = name(game.blueNames[0]);
+    for (std::size_t k = 1; k < static_cast<std::size_t>(game.bluesDrawn); ++k) {
+        blues += QStringLiteral("、") + name(game.blueNames[k]);
+    }
+    return QStringLiteral(
+               "例如 %1+%2*3、(%3+期号)%%4；可用 %1 到 %5、%6、期号、+ - * / %、括号和函数")
+        .arg(name(game.redNames[0]), name(game.redNames[1]), name(game.blueNames[0]),
+             QString::number(game.blues),
+             name(game.redNames[static_cast<std::size_t>(game.redsDrawn) - 1]), blues);
+}
+
+}  // namespace
+
+FormulaPageControls buildFormulaPageControls(QWidget* page, const Game& game) {
     FormulaPageControls c;
 
     QFrame* add = frame(page, "外形框1", {6, 6, 592, 106});
     label(add, "标签3", "公式添加", {8, 8, 56, 24});
     c.formulaEdit = place<QLineEdit>(add, "编辑框_公式", {72, 10, 306, 20});
-    c.formulaEdit->setToolTip(QStringLiteral(
-        "例如 红1+红2*3、(蓝+期号)%16；可用 红1 到 红6、蓝、期号、+ - * / %、括号和函数"));
+    c.formulaEdit->setToolTip(formulaTip(game));
     // The kind the typed formula is verified and added as, beside it.
     c.formulaKindList = place<QComboBox>(add, "组合框_公式类型", {384, 10, 62, 20});
     for (FormulaKind kind : kAllFormulaKinds) {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "core/common/game_rules.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,7 @@ struct FormulaPageControls {
 };
 
 // Creates every control on page (798 × 540) and returns them.
-FormulaPageControls buildFormulaPageControls(QWidget* page);
+// The formula box's tip names the formula words of `game`.
+FormulaPageControls buildFormulaPageControls(QWidget* page, const Game& game);
 
 }  // namespace strikeout

@@ -22,6 +22,9 @@ struct PageServices {
     // The draw history of `database`, shared by every page and read again only when the draws
     // change; used only inside jobs (capture the pointer, never the page).
     std::shared_ptr<DrawHistoryCache> history = std::make_shared<DrawHistoryCache>();
+    // The game the window shows: the open database's, or the one chosen when none is open. The
+    // pages are laid out for it when they are made (the shell makes them again when it changes).
+    const Game* game = &kShuangseqiu;
 };
 
 }  // namespace strikeout

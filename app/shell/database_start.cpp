@@ -14,22 +14,28 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void createDatabase(PageServices& services, const QString& folder, QObject* receiver,
                     std::function<void()> made) {
     services.messages.status(QStringLiteral("正在新建数据库，请稍候…"));
     Database& db = services.database;
     const std::string path = services.databasePath.toStdString();
-    // The drawn order and the prizes are taken when the folder has them; without them the
-    // draws have none.
+    // The game's drawn order and prizes are taken when it has them and the folder holds them;
+    // without them the draws have none.
     const auto ifThere = [&folder](std::string_view name) {
-        const QString path = QDir(folder).filePath(
-            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        if (name.empty()) {
+            return std::string();
+        }
+        const QString path = QDir(folder).filePath(fromView(name));
         return QFileInfo::exists(path) ? path.toStdString() : std::string();
     };
-    const StarterFiles files{
-        QDir(folder).filePath(QStringLiteral("ssq_history.csv")).toStdString(),
-        QDir(folder).filePath(QStringLiteral("starter_formulas.txt")).toStdString(),
-        ifThere(kDrawnOrderFileName), ifThere(kPrizesFileName)};
+    const Game& game = *services.game;
+    const StarterFiles files{QDir(folder).filePath(fromView(game.historyFile)).toStdString(),
+                             QDir(folder).filePath(fromView(game.starterFile)).toStdString(),
+                             ifThere(game.drawnOrderFile), ifThere(game.prizesFile), &game};
     services.jobs.run<Result<StarterCounts>>(
         receiver,
         [&db, path, files]() -> Result<StarterCounts> {
@@ -61,17 +67,16 @@ void createDatabase(PageServices& services, const QString& folder, QObject* rece
 
 }  // namespace
 
-QString starterFolder() {
-    auto holdsBoth = [](const QString& folder) {
-        return QFileInfo::exists(QDir(folder).filePath(QString::fromUtf8(kHistoryFileName))) &&
-               QFileInfo::exists(
-                   QDir(folder).filePath(QString::fromUtf8(kStarterFormulasFileName)));
+QString starterFolder(const Game& game) {
+    auto holdsBoth = [&game](const QString& folder) {
+        return QFileInfo::exists(QDir(folder).filePath(fromView(game.historyFile))) &&
+               QFileInfo::exists(QDir(folder).filePath(fromView(game.starterFile)));
     };
     if (const QString chosen = qEnvironmentVariable("STRIKEOUT_DATA_DIR");
         !chosen.isEmpty() && holdsBoth(chosen)) {
         return QDir(chosen).absolutePath();
     }
-    if (auto found = findBundledFile(programFolder(), kHistoryFileName)) {
+    if (auto found = findBundledFile(programFolder(), game.historyFile)) {
         const QString folder = QString::fromStdString(found->parent_path().string());
         if (holdsBoth(folder)) {
             return folder;
@@ -86,7 +91,11 @@ QString starterFolder() {
 }
 
 Status openSharedDatabase(PageServices& services) {
-    return services.database.open(services.databasePath.toStdString());
+    Status opened = services.database.open(services.databasePath.toStdString());
+    if (opened) {
+        services.game = &services.database.game();
+    }
+    return opened;
 }
 
 void reportUnopenedDatabase(PageServices& services, const Status& opened, QObject* receiver,
@@ -94,17 +103,21 @@ void reportUnopenedDatabase(PageServices& services, const Status& opened, QObjec
     if (opened) {
         return;
     }
-    const QString folder = starterFolder();
+    const QString folder = starterFolder(*services.game);
     if (QFileInfo::exists(services.databasePath) || folder.isEmpty()) {
         services.messages.notice(QStringLiteral("数据库错误") + QStringLiteral("：") +
                                  fromStd(opened.error()));
         return;
     }
     // First start: there is no database yet, so one is offered, made from the bundled files.
+    // The first game's question names no game, as it always has.
+    const QString game = services.game == &kShuangseqiu
+                             ? QString()
+                             : fromView(services.game->name) + QStringLiteral("的");
     const QString question = QStringLiteral(
-                                 "还没有数据库文件。\n\n要用随程序附带的开奖记录和入门公式新建"
+                                 "还没有%2数据库文件。\n\n要用随程序附带的开奖记录和入门公式新建"
                                  "一个吗？它将建在：\n%1")
-                                 .arg(QDir::toNativeSeparators(services.databasePath));
+                                 .arg(QDir::toNativeSeparators(services.databasePath), game);
     QPointer<QObject> alive(receiver);
     services.messages.show(
         Message{question, MessageIcon::Information, MessageButtons::OkCancel},

@@ -13,18 +13,19 @@
 
 namespace strikeout {
 
-// Where the bundled history and starter formulas are looked for: $STRIKEOUT_DATA_DIR, then
-// where the program's bundled files live, then the source tree's data/. Empty when none holds
-// both files.
-QString starterFolder();
+// Where the game's bundled history and starter formulas are looked for: $STRIKEOUT_DATA_DIR,
+// then where the program's bundled files live, then the source tree's data/. Empty when none
+// holds both files.
+QString starterFolder(const Game& game = kShuangseqiu);
 
-// Opens services.database at services.databasePath. UI thread, before any job is posted.
+// Opens services.database at services.databasePath and sets services.game to the file's game
+// (left as it is when the open fails). UI thread, while no job runs.
 Status openSharedDatabase(PageServices& services);
 
 // After a failed open, tells the user once: the offer of a new database when there is no file
-// yet and the bundled files are found, otherwise "数据库错误：<why>". When the offer is taken,
-// the database is made and opened on the job thread, and `made` runs on the UI thread while
-// `receiver` lives.
+// yet and the bundled files of services.game are found, otherwise "数据库错误：<why>". When the
+// offer is taken, that game's database is made and opened on the job thread, and `made` runs on
+// the UI thread while `receiver` lives.
 void reportUnopenedDatabase(PageServices& services, const Status& opened, QObject* receiver,
                             std::function<void()> made);
 

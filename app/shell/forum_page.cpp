@@ -20,7 +20,7 @@ ForumPage::ForumPage(PageServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(box_);
-    box_->setHtml(homeHtml(HomeFacts{false, services_.databasePath, {}, 0, 0}));
+    box_->setHtml(homeHtml(HomeFacts{false, services_.databasePath, {}, 0, 0, services_.game}));
     refresh();
 }
 
@@ -28,9 +28,10 @@ void ForumPage::refresh() {
     Database& db = services_.database;
     services_.jobs.run<HomeFacts>(
         this,
-        [&db, path = services_.databasePath] {
+        [&db, path = services_.databasePath, game = services_.game] {
             HomeFacts facts;
             facts.databasePath = path;
+            facts.game = game;
             facts.databaseOpen = db.isOpen();
             if (facts.databaseOpen) {
                 auto newest = readDraws(db, 1);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "app/shell/game_texts.h"
+
 namespace strikeout {
 namespace {
 
@@ -11,25 +13,46 @@ QString ball(int number, const char* colour) {
         .arg(number, 2, 10, QLatin1Char('0'));
 }
 
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString gameHtml(const Game& game) {
+    return QStringLiteral(
+               "<p>游戏：<b>%1</b>（%6 %2 选 %3，%7 %4 选 %5；窗口右上角的“游戏”"
+               "按钮可以切换）</p>")
+        .arg(fromView(game.name))
+        .arg(game.reds)
+        .arg(game.redsDrawn)
+        .arg(game.blues)
+        .arg(game.bluesDrawn)
+        .arg(fromView(game.words.red), fromView(game.words.blue));
+}
+
 QString stateHtml(const HomeFacts& facts) {
     const QString path = QDir::toNativeSeparators(facts.databasePath).toHtmlEscaped();
+    const QString game = gameHtml(*facts.game);
     if (!facts.databaseOpen) {
-        return QStringLiteral(
-                   "<p>数据库：<b>没有打开</b>（%1）。没有数据库文件时，程序启动时会提出用随"
-                   "程序附带的开奖记录新建一个。</p>")
-            .arg(path);
+        return game + QStringLiteral(
+                          "<p>数据库：<b>没有打开</b>（%1）。没有数据库文件时，程序启动时会提出用随"
+                          "程序附带的开奖记录新建一个。</p>")
+                          .arg(path);
     }
-    QString html = QStringLiteral("<p>数据库：%1<br>开奖记录 %2 期，公式库 %3 条。</p>")
-                       .arg(path)
-                       .arg(facts.draws)
-                       .arg(facts.formulas);
+    QString html = game + QStringLiteral("<p>数据库：%1<br>开奖记录 %2 期，公式库 %3 条。</p>")
+                              .arg(path)
+                              .arg(facts.draws)
+                              .arg(facts.formulas);
     if (facts.newest) {
         const Draw& d = *facts.newest;
         QString balls;
-        for (int red : d.reds) {
-            balls += ball(red, "#c81e1e") + QStringLiteral(" ");
+        const Game& game = *facts.game;
+        for (int k = 0; k < game.redsDrawn; ++k) {
+            balls += ball(d.reds[static_cast<std::size_t>(k)], "#c81e1e") + QStringLiteral(" ");
         }
         balls += QStringLiteral("+ ") + ball(d.blue, "#1e46c8");
+        if (game.bluesDrawn > 1) {
+            balls += QStringLiteral(" ") + ball(d.blue2, "#1e46c8");
+        }
         html += QStringLiteral("<p>最新一期：第 %1 期（%2）&nbsp;&nbsp;%3</p>")
                     .arg(QString::fromStdString(d.issue).toHtmlEscaped(),
                          QString::fromStdString(d.date).toHtmlEscaped(), balls);
@@ -39,20 +62,66 @@ QString stateHtml(const HomeFacts& facts) {
     return html;
 }
 
+QString code(std::string_view name) {
+    return QStringLiteral("<code>%1</code>").arg(fromView(name));
+}
+
+// "<code>红1</code> 到 <code>红6</code>、<code>蓝</code>": the names a formula reads.
+QString formulaNames(const Game& game) {
+    QString names = code(game.redNames[0]) + QStringLiteral(" 到 ") +
+                    code(game.redNames[static_cast<std::size_t>(game.redsDrawn) - 1]);
+    for (int k = 0; k < game.bluesDrawn; ++k) {
+        names += QStringLiteral("、") + code(game.blueNames[static_cast<std::size_t>(k)]);
+    }
+    return names;
+}
+
+QString foldRanges(const Game& game) {
+    return QStringLiteral("1–%1（%2）或 1–%3（%4）")
+        .arg(game.reds)
+        .arg(fromView(game.words.red))
+        .arg(game.blues)
+        .arg(fromView(game.words.blue));
+}
+
+QString formulaExample(const Game& game) {
+    return QStringLiteral("<code>%1+%2*3</code>、<code>(%3+期号)%%4</code>")
+        .arg(fromView(game.redNames[0]), fromView(game.redNames[1]), fromView(game.blueNames[0]))
+        .arg(game.blues);
+}
+
+// The blue modes are a game of one back number's: 单双 and 大小 with its halves.
+QString blueModes(const Game& game) {
+    if (game.bluesDrawn != 1) {
+        return {};
+    }
+    const int half = game.blues / 2;
+    return QStringLiteral(
+               "<b>单双</b>、<b>大小</b>：%1的两种杀法，杀单或双、杀大（%2–%3）或小"
+               "（1–%4）。")
+        .arg(fromView(game.words.blue))
+        .arg(half + 1)
+        .arg(game.blues)
+        .arg(half);
+}
+
 }  // namespace
 
 QString homeHtml(const HomeFacts& facts) {
+    const Game& game = *facts.game;
+    const QString red = fromView(game.words.red);
+    const QString blue = fromView(game.words.blue);
     return QStringLiteral(
-               "<h2>Strikeout 双色球杀号公式</h2>"
+               "<h2>%2</h2>"
                "%1"
                "<h3><a name=\"guide\"></a>各页做什么</h3>"
                "<ul>"
                "<li><b>公式管理</b>：输入公式，按回车或“验证公式”用全部开奖记录回测，满意就"
                "“添加公式”存入公式库；“加载公式”后可以回测整个公式库；右边列出冷热号。</li>"
-               "<li><b>红球计算</b> / <b>蓝球计算</b>：按准确率、最高连对或连错、当前连对或连错"
+               "<li><b>%3</b> / <b>%4</b>：按准确率、最高连对或连错、当前连对或连错"
                "搜索公式库，勾选公式后“计算结果”得出下一期要杀的号码，“统计”数出每个号码被"
                "杀的次数；公式可以导出、导入。</li>"
-               "<li><b>投注</b>：把红球页、蓝球页计算后剩下的号码（或自己输入的号码）变成注单。"
+               "<li><b>投注</b>：把%5页、%6页计算后剩下的号码（或自己输入的号码）变成注单。"
                "缩水条件同时给出保留的组合占比和历史开奖占比，两者相近就是与随机相同；旋转矩阵"
                "（中m保t）在显示前逐一验证保证成立；注单可以复制、保存；“打开…”读入注单文件，选一期"
                "“对奖”看每注中了什么。</li>"
@@ -68,18 +137,21 @@ QString homeHtml(const HomeFacts& facts) {
                "说明。</p>"
                "<h3>词语</h3>"
                "<p><b>杀号</b>：预计下一期不会开出的号码。<b>连对</b> / <b>连错</b>：公式最近连续"
-               "杀对 / 杀错的期数。<b>准确率</b>：公式在全部开奖记录上杀对的比例。<b>单双</b>、"
-               "<b>大小</b>：蓝球的两种杀法，杀单或双、杀大（9–16）或小（1–8）。<b>杀尾</b>：预计"
+               "杀对 / "
+               "杀错的期数。<b>准确率</b>：公式在全部开奖记录上杀对的比例。%7<b>杀尾</b>：预计"
                "下一期不会开出的尾数，尾数相同的号码一起杀掉。<b>定胆</b>：预计下一期会开出的号码。"
                "</p>"
                "<h3>公式怎么写</h3>"
-               "<p>公式是对一期号码的算式：<code>红1</code> 到 <code>红6</code>、<code>蓝</code>、"
+               "<p>公式是对一期号码的算式：%8、"
                "<code>期号</code>，数字，<code>+ - * /</code>，<code>%</code>（取余，也写作 mod），"
-               "括号和函数。算出的值折进 1–33（红球）或 1–16（蓝球），就是预计下一期"
-               "<b>不会</b>开出的号码。例如 <code>红1+红2*3</code>、<code>(蓝+期号)%16</code>。</p>"
+               "括号和函数。算出的值折进 %9，就是预计下一期"
+               "<b>不会</b>开出的号码。例如 %10。</p>"
                "<h3>更新开奖记录</h3>"
                "<p>每期开奖后到“开奖记录”页点“更新”；更新在后台进行，其他页照常可用。</p>")
-        .arg(stateHtml(facts));
+        .arg(stateHtml(facts), QString::fromStdString(programTitle(game)),
+             QString::fromStdString(ballPageTitle(game, true)),
+             QString::fromStdString(ballPageTitle(game, false)), red, blue, blueModes(game),
+             formulaNames(game), foldRanges(game), formulaExample(game));
 }
 
 }  // namespace strikeout

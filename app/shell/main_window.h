@@ -1,12 +1,16 @@
 #pragma once
 // 窗口_主界面: the skinned main window. Creating it loads the pages in order and adds their
-// tabs; closing it ends the program. ≡ opens the main menu (关于, 帮助, 数据库位置); ? shows the
-// guide on the home page. The database of `services` is opened before (see
-// database_start.h).
+// tabs, laid out for services.game; closing it ends the program. ≡ opens the main menu (关于,
+// 帮助, 数据库位置); ? shows the guide on the home page. The database of `services` is opened
+// before (see database_start.h). The banner's 游戏 button (按钮_游戏, naming the game shown)
+// opens 游戏 → 双色球 / 大乐透 (one checked: the game shown); choosing the other closes the
+// open database, opens the chosen game's own file (offering to make it when there is none yet),
+// keeps the choice, and makes the pages again for that game; not while a job runs.
 
 #include <QUrl>
 
 class QMenu;
+class QToolButton;
 #include <functional>
 
 #include "app/jobs/page_services.h"
@@ -34,13 +38,31 @@ public:
     // Every page reads the database afresh, as after an update: for a database made at start.
     void rereadDatabase();
 
+    // Where each game's default database lies, and how the game chosen from the menu is kept
+    // for the next start. Until given, each game's file lies beside the open one and the choice
+    // is not kept.
+    void setGameFiles(std::function<QString(const Game&)> databasePathOf,
+                      std::function<void(const Game&)> remember);
+
     // One size for every tab: the pages are laid out for this width.
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 647;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showGuide();
+    void buildPages();
+    void chooseGame(const Game& game);
+    void buildMenuChecks();
+    void placeGameButton();
 
+    PageServices& services_;
+    std::function<QString(const Game&)> databasePathOf_;
+    std::function<void(const Game&)> remember_;
+    QMenu* gameMenu_ = nullptr;
+    QToolButton* gameButton_ = nullptr;
     ForumPage* forumPage_;
     FormulaPage* formulaPage_;
     PredictionPage* redPage_;

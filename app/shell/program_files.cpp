@@ -17,13 +17,18 @@ void nameProgram() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.strikeout"));
 }
 
-QString databaseFilePath() {
+QString settingsFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/strikeout.ini");
+}
+
+QString databaseFilePath(const Game& game) {
     const std::filesystem::path programDir =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     const std::filesystem::path userDir =
         QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
             .toStdString();
-    return QFile::decodeName(databaseLocation(programDir, userDir).c_str());
+    return QFile::decodeName(databaseLocation(programDir, userDir, game.databaseFile).c_str());
 }
 
 }  // namespace strikeout

@@ -113,13 +113,13 @@ QString SkinnedWindow::statusText() const {
 }
 
 int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* page,
-                              std::function<void()> routine) {
+                              std::function<void()> routine, const QString& name) {
     if (!skinned_ || page == nullptr) {
         return 0;
     }
     const int index = tabCount();
     auto* button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("标签页_") + title);
+    button->setObjectName(QStringLiteral("标签页_") + (name.isEmpty() ? title : name));
     button->setText(title);
     button->setIcon(icon);
     button->setIconSize(QSize(32, 32));
@@ -156,6 +156,15 @@ int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* 
         showTab(0);
     }
     return 1;
+}
+
+void SkinnedWindow::removeTabPages() {
+    for (Tab& tab : tabs_) {
+        delete tab.button;
+        delete tab.page;
+    }
+    tabs_.clear();
+    selected_ = -1;
 }
 
 void SkinnedWindow::selectTabPage(const QString& title) {

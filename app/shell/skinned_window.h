@@ -39,9 +39,12 @@ public:
     }
     void setHelpRoutine(std::function<void()> routine) { helpRoutine_ = std::move(routine); }
     // Adds a tab button after the others; the page becomes a hidden child under the banner.
-    // A click runs `routine`, then selects the tab. Returns 1 when added, 0 without a skin.
+    // A click runs `routine`, then selects the tab. The button is named 标签页_<name>, the
+    // title when no name is given. Returns 1 when added, 0 without a skin.
     int addTabPage(const QString& title, const QIcon& icon, QWidget* page,
-                   std::function<void()> routine);
+                   std::function<void()> routine, const QString& name = {});
+    // Deletes every tab button and its page at once; none is selected afterwards.
+    void removeTabPages();
     // Selects the first tab with this title without running its routine.
     void selectTabPage(const QString& title);
 

@@ -73,7 +73,7 @@ void drawRecords(QPainter& p) {
     }
 }
 
-QPixmap picture(TabPicture kind) {
+QPixmap picture(TabPicture kind, const QString& ballWord) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -86,10 +86,10 @@ QPixmap picture(TabPicture kind) {
             drawFormulas(p);
             break;
         case TabPicture::RedBall:
-            drawBall(p, QColor(210, 40, 40), QStringLiteral("红"));
+            drawBall(p, QColor(210, 40, 40), ballWord.isEmpty() ? QStringLiteral("红") : ballWord);
             break;
         case TabPicture::BlueBall:
-            drawBall(p, QColor(40, 90, 210), QStringLiteral("蓝"));
+            drawBall(p, QColor(40, 90, 210), ballWord.isEmpty() ? QStringLiteral("蓝") : ballWord);
             break;
         case TabPicture::Records:
             drawRecords(p);
@@ -100,8 +100,8 @@ QPixmap picture(TabPicture kind) {
 
 }  // namespace
 
-QIcon tabIcon(TabPicture kind) {
-    return QIcon(picture(kind));
+QIcon tabIcon(TabPicture kind, const QString& ballWord) {
+    return QIcon(picture(kind, ballWord));
 }
 
 QIcon programIcon() {

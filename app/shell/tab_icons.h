@@ -7,7 +7,8 @@ namespace strikeout {
 
 enum class TabPicture { Forum, Formulas, RedBall, BlueBall, Records };
 
-QIcon tabIcon(TabPicture picture);
+// A ball's picture carries `ballWord` (红, 蓝; 大乐透's 前, 后); the first game's when empty.
+QIcon tabIcon(TabPicture picture, const QString& ballWord = {});
 QIcon programIcon();
 
 }  // namespace strikeout

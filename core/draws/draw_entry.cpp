@@ -17,6 +17,10 @@
 namespace strikeout {
 
 std::string ballsText(const std::array<int, 6>& balls) {
+    return ballsText(std::span<const int>(balls));
+}
+
+std::string ballsText(std::span<const int> balls) {
     std::string text;
     char number[8];
     for (int ball : balls) {
@@ -84,50 +88,56 @@ std::optional<std::string> canonicalDate(const std::string& text) {
     return std::string(buffer);
 }
 
-constexpr const char* kRedNames[] = {"红1", "红2", "红3", "红4", "红5", "红6"};
-
 // The draw the boxes describe, or what is wrong with the first wrong box, naming that box.
 struct ParsedEntry {
     std::optional<Draw> draw;
     std::string why;
 };
 
-constexpr const char* kOrderNames[] = {"出1", "出2", "出3", "出4", "出5", "出6"};
+// How many boxes a reason names, as it is said ("填满六个").
+constexpr const char* kCountWords[] = {"零", "一", "二", "三", "四", "五", "六"};
 
-// The drawn order of the boxes 出1..出6: the reds as typed when all six are empty; otherwise
-// every box filled with one of the reds, each red once.
+// The game's front numbers of a draw, without the places the game leaves 0.
+std::span<const int> gameReds(const std::array<int, 6>& reds, const Game& game) {
+    return std::span<const int>(reds).first(static_cast<std::size_t>(game.redsDrawn));
+}
+
+// The drawn order of the boxes 出1..出6: the reds as typed when all the game's boxes are empty;
+// otherwise every box filled with one of the reds, each red once.
 Result<std::array<int, 6>> parseDrawnOrder(const std::array<std::string, 6>& boxes,
-                                           const std::array<int, 6>& reds) {
+                                           const std::array<int, 6>& reds, const Game& game) {
+    const auto count = static_cast<std::size_t>(game.redsDrawn);
+    const std::string redWord(game.words.red);
     std::size_t filled = 0;
-    for (const std::string& box : boxes) {
-        filled += box.empty() ? 0 : 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        filled += boxes[k].empty() ? 0 : 1;
     }
     if (filled == 0) {
         return reds;  // the order typed is the order drawn
     }
     std::array<int, 6> order{};
-    for (std::size_t k = 0; k < boxes.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string name(game.orderNames[k]);
         if (boxes[k].empty()) {
-            return Error{"请填写" + std::string(kOrderNames[k]) +
-                         "（出球顺序可以全空，或填满六个）"};
+            return Error{"请填写" + name + "（出球顺序可以全空，或填满" + kCountWords[count] +
+                         "个）"};
         }
         auto red = columnNumber(boxes[k]);
         if (!red) {
-            return Error{std::string(kOrderNames[k]) + " 应为整数，不是“" + boxes[k] + "”"};
+            return Error{name + " 应为整数，不是“" + boxes[k] + "”"};
         }
         order[k] = static_cast<int>(*red);
         bool isRed = false;
-        for (int typed : reds) {
+        for (int typed : gameReds(reds, game)) {
             isRed = isRed || typed == order[k];
         }
         if (!isRed) {
-            return Error{std::string(kOrderNames[k]) + " 是 " + integerText(order[k]) +
-                         "，不是这一期的红球"};
+            return Error{name + " 是 " + integerText(order[k]) + "，不是这一期的" + redWord};
         }
         for (std::size_t before = 0; before < k; ++before) {
             if (order[before] == order[k]) {
-                return Error{std::string(kOrderNames[k]) + " 与" + kOrderNames[before] + " 都是 " +
-                             integerText(order[k]) + "，每个红球只出一次"};
+                return Error{name + " 与" + std::string(game.orderNames[before]) + " 都是 " +
+                             integerText(order[k]) + "，每个" + redWord + "只出一次"};
             }
         }
     }
@@ -146,7 +156,7 @@ std::string plainBox(std::string_view typed) {
 
 DrawEntry plainEntry(const DrawEntry& typed) {
     DrawEntry entry = typed;
-    for (std::string* box : {&entry.issue, &entry.date, &entry.blue}) {
+    for (std::string* box : {&entry.issue, &entry.date, &entry.blue, &entry.blue2}) {
         *box = plainBox(*box);
     }
     for (std::size_t k = 0; k < entry.reds.size(); ++k) {
@@ -156,8 +166,33 @@ DrawEntry plainEntry(const DrawEntry& typed) {
     return entry;
 }
 
-ParsedEntry parseEntry(const DrawEntry& typed) {
+// The back number of box `name` typed as `text`, or what is wrong with it. 双色球's one back box
+// is named 蓝球 in its reasons, as the page's caption says.
+struct ParsedBlue {
+    int number = 0;
+    std::string why;
+};
+ParsedBlue parseBlue(const std::string& text, const std::string& name, const Game& game) {
+    if (text.empty()) {
+        return {0, "请填写" + name};
+    }
+    auto blue = columnNumber(text);
+    if (!blue) {
+        return {0, name + " 应为整数，不是“" + text + "”"};
+    }
+    const int number = static_cast<int>(*blue);
+    if (!game.isBlue(number)) {
+        const std::string range = "应为 1–" + integerText(game.blues) + " 号";
+        return {0, game.bluesDrawn == 1 ? name + "是 " + integerText(number) + "，" + range
+                                        : name + " 是 " + integerText(number) + "，" +
+                                              std::string(game.words.blue) + range};
+    }
+    return {number, {}};
+}
+
+ParsedEntry parseEntry(const DrawEntry& typed, const Game& game) {
     const DrawEntry entry = plainEntry(typed);
+    const std::string redWord(game.words.red);
     const auto missing = [](std::string_view box) {
         return ParsedEntry{std::nullopt, "请填写" + std::string(box)};
     };
@@ -169,7 +204,8 @@ ParsedEntry parseEntry(const DrawEntry& typed) {
     }
     auto issue = parseInteger(entry.issue);
     if (!issue || *issue < 0) {
-        return ParsedEntry{std::nullopt, "期号应为 7 位数字，不是“" + entry.issue + "”"};
+        return ParsedEntry{std::nullopt, "期号应为 " + integerText(game.issueDigits) +
+                                             " 位数字，不是“" + entry.issue + "”"};
     }
     if (entry.date.empty()) {
         return missing("开奖日期");
@@ -179,62 +215,83 @@ ParsedEntry parseEntry(const DrawEntry& typed) {
         return ParsedEntry{std::nullopt, "开奖日期 " + entry.date +
                                              " 不是真实日期（应为 年-月-日，如 2026-08-20）"};
     }
-    Draw draw{integerText(*issue), *date, {}, 0};
-    for (std::size_t k = 0; k < entry.reds.size(); ++k) {
+    // An issue that starts with a two-digit year keeps its leading zero (大乐透's 07001): it is
+    // written with all the game's digits. A seven-digit issue is the whole number it reads as.
+    std::string issueText = integerText(*issue);
+    const auto digits = static_cast<std::size_t>(game.issueDigits);
+    if (digits < 7 && issueText.size() < digits) {
+        issueText.insert(0, digits - issueText.size(), '0');
+    }
+    Draw draw{std::move(issueText), *date, {}, 0};
+    for (std::size_t k = 0; k < static_cast<std::size_t>(game.redsDrawn); ++k) {
+        const std::string name(game.redNames[k]);
         if (entry.reds[k].empty()) {
-            return missing(kRedNames[k]);
+            return missing(name);
         }
         auto red = columnNumber(entry.reds[k]);
         if (!red) {
-            return notWhole(kRedNames[k], entry.reds[k]);
+            return notWhole(name, entry.reds[k]);
         }
         draw.reds[k] = static_cast<int>(*red);
-        if (draw.reds[k] < 1 || draw.reds[k] > 33) {
-            return ParsedEntry{std::nullopt, std::string(kRedNames[k]) + " 是 " +
-                                                 integerText(draw.reds[k]) + "，红球应为 1–33 号"};
+        if (!game.isRed(draw.reds[k])) {
+            return ParsedEntry{std::nullopt, name + " 是 " + integerText(draw.reds[k]) + "，" +
+                                                 redWord + "应为 1–" + integerText(game.reds) +
+                                                 " 号"};
         }
         for (std::size_t before = 0; before < k; ++before) {
             if (draw.reds[before] == draw.reds[k]) {
-                return ParsedEntry{std::nullopt, std::string(kRedNames[k]) + " 与" +
-                                                     kRedNames[before] + " 都是 " +
-                                                     integerText(draw.reds[k]) + "，红球不能重复"};
+                return ParsedEntry{std::nullopt, name + " 与" + std::string(game.redNames[before]) +
+                                                     " 都是 " + integerText(draw.reds[k]) + "，" +
+                                                     redWord + "不能重复"};
             }
         }
     }
-    if (entry.blue.empty()) {
-        return missing("蓝球");
+    // 双色球's one back box is named by its caption (蓝球), a game of two by each box's name.
+    const bool oneBlue = game.bluesDrawn == 1;
+    const ParsedBlue blue = parseBlue(
+        entry.blue, oneBlue ? std::string(game.words.blue) : std::string(game.blueNames[0]), game);
+    if (!blue.why.empty()) {
+        return ParsedEntry{std::nullopt, blue.why};
     }
-    auto blue = columnNumber(entry.blue);
-    if (!blue) {
-        return notWhole("蓝球", entry.blue);
+    draw.blue = blue.number;
+    if (!oneBlue) {
+        const std::string name(game.blueNames[1]);
+        const ParsedBlue second = parseBlue(entry.blue2, name, game);
+        if (!second.why.empty()) {
+            return ParsedEntry{std::nullopt, second.why};
+        }
+        if (second.number == draw.blue) {
+            return ParsedEntry{std::nullopt, name + " 与" + std::string(game.blueNames[0]) +
+                                                 " 都是 " + integerText(second.number) + "，" +
+                                                 std::string(game.words.blue) + "不能重复"};
+        }
+        draw.blue2 = second.number;
     }
-    draw.blue = static_cast<int>(*blue);
-    if (draw.blue < 1 || draw.blue > 16) {
-        return ParsedEntry{std::nullopt, "蓝球是 " + integerText(draw.blue) + "，应为 1–16 号"};
-    }
-    auto order = parseDrawnOrder(entry.drawnOrder, draw.reds);
+    auto order = parseDrawnOrder(entry.drawnOrder, draw.reds, game);
     if (!order) {
         return ParsedEntry{std::nullopt, order.error()};
     }
     draw.drawnOrder = *order;
     if (entry.redOrder == RedOrder::Ascending) {
-        std::sort(draw.reds.begin(), draw.reds.end());
+        std::sort(draw.reds.begin(), draw.reds.begin() + game.redsDrawn);
     }
-    if (auto fault = drawFault(draw)) {
+    if (auto fault = drawFault(draw, game)) {
         return ParsedEntry{std::nullopt, *fault};
     }
     return ParsedEntry{std::move(draw), {}};
 }
 
-std::string drawLine(const Draw& draw) {
-    char blue[8];
-    std::snprintf(blue, sizeof blue, " %02d", draw.blue);
-    std::string line = draw.date + "  红" + ballsText(draw.reds) + "  蓝" + blue;
+std::string drawLine(const Draw& draw, const Game& game) {
+    const std::array<int, 2> blues{draw.blue, draw.blue2};
+    const auto backs = std::span<const int>(blues).first(static_cast<std::size_t>(game.bluesDrawn));
+    std::string line = draw.date + "  " + std::string(game.words.redShort) +
+                       ballsText(gameReds(draw.reds, game)) + "  " +
+                       std::string(game.words.blueShort) + ballsText(backs);
     if (!draw.drawnOrder) {
         return line + "  出球顺序未知";
     }
     if (*draw.drawnOrder != draw.reds) {
-        line += "  出" + ballsText(*draw.drawnOrder);
+        line += "  出" + ballsText(gameReds(*draw.drawnOrder, game));
     }
     return line;
 }
@@ -242,7 +299,7 @@ std::string drawLine(const Draw& draw) {
 }  // namespace
 
 Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry) {
-    ParsedEntry parsed = parseEntry(entry);
+    ParsedEntry parsed = parseEntry(entry, db.game());
     if (!parsed.draw) {
         return EntryCheck{EntryOutcome::Invalid, std::move(parsed.why), {}, std::nullopt};
     }
@@ -267,24 +324,29 @@ Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry) {
     return check;
 }
 
-std::string overwriteQuestion(const Draw& stored, const Draw& typed) {
-    return "期号 " + typed.issue + " 已存在，确定要改成新的号码吗?\n原来：" + drawLine(stored) +
-           "\n改为：" + drawLine(typed);
+std::string overwriteQuestion(const Draw& stored, const Draw& typed, const Game& game) {
+    return "期号 " + typed.issue + " 已存在，确定要改成新的号码吗?\n原来：" +
+           drawLine(stored, game) + "\n改为：" + drawLine(typed, game);
 }
 
-bool redsAscending(const Draw& draw) {
-    return std::is_sorted(draw.reds.begin(), draw.reds.end());
+bool redsAscending(const Draw& draw, const Game& game) {
+    const std::span<const int> reds = gameReds(draw.reds, game);
+    return std::is_sorted(reds.begin(), reds.end());
 }
 
-std::string redOrderQuestion(const Draw& typed) {
+std::string redOrderQuestion(const Draw& typed, const Game& game) {
     std::array<int, 6> ascending = typed.reds;
-    std::sort(ascending.begin(), ascending.end());
-    const std::string drawn = ballsText(typed.drawnOrder.value_or(typed.reds));
-    return "红球没有按从小到大的顺序输入：" + ballsText(typed.reds).substr(1) +
-           "\n从开奖网站读到的每一期，红球都从小到大存放，\n公式里的红1–红6 也按这个顺序读。\n" +
-           std::string(kStoreAscending) + "：红" + ballsText(ascending) + "，出球顺序" + drawn +
-           "\n" + std::string(kStoreAsTyped) + "：红" + ballsText(typed.reds) + "，出球顺序" +
-           drawn;
+    std::sort(ascending.begin(), ascending.begin() + game.redsDrawn);
+    const std::string red(game.words.red);
+    const std::string shortRed(game.words.redShort);
+    const std::string drawn = ballsText(gameReds(typed.drawnOrder.value_or(typed.reds), game));
+    const std::string typedReds = ballsText(gameReds(typed.reds, game));
+    return red + "没有按从小到大的顺序输入：" + typedReds.substr(1) + "\n从开奖网站读到的每一期，" +
+           red + "都从小到大存放，\n公式里的" + std::string(game.redNames[0]) + "–" +
+           std::string(game.redNames[static_cast<std::size_t>(game.redsDrawn) - 1]) +
+           " 也按这个顺序读。\n" + std::string(kStoreAscending) + "：" + shortRed +
+           ballsText(gameReds(ascending, game)) + "，出球顺序" + drawn + "\n" +
+           std::string(kStoreAsTyped) + "：" + shortRed + typedReds + "，出球顺序" + drawn;
 }
 
 Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry, std::string* why) {
@@ -292,7 +354,7 @@ Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry, std::
     Transaction transaction(db);
     if (!transaction.active()) {
         // A draw refused by its boxes alone is refused without a database too.
-        ParsedEntry parsed = parseEntry(entry);
+        ParsedEntry parsed = parseEntry(entry, db.game());
         if (!parsed.draw) {
             if (why) {
                 *why = parsed.why;
@@ -343,9 +405,10 @@ std::string invalidEntryMessage(std::string_view why) {
     return message;
 }
 
-std::string deleteQuestion(const std::string& issue, const std::optional<Draw>& stored) {
+std::string deleteQuestion(const std::string& issue, const std::optional<Draw>& stored,
+                           const Game& game) {
     std::string question = std::string(kDeleteQuestion) + "\n期号 " + issue;
-    return stored ? question + "：" + drawLine(*stored) : question;
+    return stored ? question + "：" + drawLine(*stored, game) : question;
 }
 
 Status deleteDraw(Database& db, const std::string& issue) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@
 
 namespace strikeout {
 
-// How the reds of a draw typed by hand are stored as 红1..红6.
+// How the reds of a draw typed by hand are stored as 红1..红6 (大乐透: 前1..前5).
 enum class RedOrder {
     AsTyped,    // in the order typed
     Ascending,  // smallest first, as every draw read from a source; the order typed (or the one
@@ -26,11 +27,14 @@ enum class RedOrder {
 struct DrawEntry {
     std::string issue;
     std::string date;
+    // The game's front boxes (双色球 six, 大乐透 five); the places after them are not read.
     std::array<std::string, 6> reds;
     std::string blue;
-    // 出1..出6, the reds in the order drawn: all six empty for the order the reds are typed in.
+    // 出1..出6, the reds in the order drawn: all empty for the order the reds are typed in.
     std::array<std::string, 6> drawnOrder{};
     RedOrder redOrder = RedOrder::AsTyped;
+    // The second back number of a game that draws two (大乐透's 后2); not read otherwise.
+    std::string blue2{};
 };
 
 enum class EntryOutcome {
@@ -41,6 +45,7 @@ enum class EntryOutcome {
     NotStored,  // the database rejected the statement (or there is none): the page says nothing
 };
 
+// The boxes are read by the game of `db` (its names, counts and ranges in every reason).
 // What storing the boxes would do, without storing: Invalid with the reason (naming the wrong box:
 // "红3 是 34，红球应为 1–33 号"), Added for a new issue, or Changed with the stored draw that
 // would be replaced, so the user can be asked first. An error when a look-up fails.
@@ -53,28 +58,31 @@ struct EntryCheck {
 Result<EntryCheck> checkDrawEntry(Database& db, const DrawEntry& entry);
 
 // " 03 05 12 30 20 08": each ball in two digits after a blank, as the draw's lines show them.
+std::string ballsText(std::span<const int> balls);
 std::string ballsText(const std::array<int, 6>& balls);
 
 // The question asked before a stored draw is replaced, with the old and the new draw.
-std::string overwriteQuestion(const Draw& stored, const Draw& typed);
+std::string overwriteQuestion(const Draw& stored, const Draw& typed,
+                              const Game& game = kShuangseqiu);
 
-// Whether the reds stand smallest first, as a source stores them.
-bool redsAscending(const Draw& draw);
+// Whether the game's reds stand smallest first, as a source stores them.
+bool redsAscending(const Draw& draw, const Game& game = kShuangseqiu);
 // The question asked when the reds of `typed` (read AsTyped) do not stand smallest first: store
 // them so (kStoreAscending, RedOrder::Ascending) or as typed (kStoreAsTyped), each answer
 // showing what 红1..红6 and the drawn order then hold.
-std::string redOrderQuestion(const Draw& typed);
+std::string redOrderQuestion(const Draw& typed, const Game& game = kShuangseqiu);
 inline constexpr std::string_view kStoreAscending = "从小到大存入";
 inline constexpr std::string_view kStoreAsTyped = "按输入顺序存入";
 
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
-// number it reads as ("02026001" is 2026001); the date as YYYY-MM-DD; the reds as `redOrder`
-// says. The drawn order (出1..出6) is the one typed in its boxes, the same six numbers as the reds
-// in any order, or, with those boxes empty, the order the reds are typed in. Only a possible draw
-// is stored, and only when its date keeps the order of the stored draws around its issue: one
-// impossible draw would corrupt every back-test after it. For a draw refused so (Invalid), `why`
-// receives the reason (as checkDrawEntry gives it) when given. An error (the database's reason)
-// when the database rejects the write; the outcome is then NotStored.
+// number it reads as ("02026001" is 2026001), written with all the
+// digits of a game whose issues start with a two-digit year ("6001" is 大乐透's 06001); the date as
+// YYYY-MM-DD; the reds as `redOrder` says. The drawn order (出1..出6) is the one typed in its
+// boxes, the same six numbers as the reds in any order, or, with those boxes empty, the order the
+// reds are typed in. Only a possible draw is stored, and only when its date keeps the order of the
+// stored draws around its issue: one impossible draw would corrupt every back-test after it. For a
+// draw refused so (Invalid), `why` receives the reason (as checkDrawEntry gives it) when given. An
+// error (the database's reason) when the database rejects the write; the outcome is then NotStored.
 Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry,
                                      std::string* why = nullptr);
 
@@ -90,7 +98,8 @@ Status deleteDraw(Database& db, const std::string& issue);
 inline constexpr std::string_view kDeleteQuestion = "删除后只能手动添加,确定要删除吗?";
 // The question asked before the draw of `issue` is deleted, naming it: its numbers when it is
 // stored (`stored`), its issue alone otherwise.
-std::string deleteQuestion(const std::string& issue, const std::optional<Draw>& stored);
+std::string deleteQuestion(const std::string& issue, const std::optional<Draw>& stored,
+                           const Game& game = kShuangseqiu);
 inline constexpr std::string_view kDeletedMessage = "删除成功";
 
 }  // namespace strikeout

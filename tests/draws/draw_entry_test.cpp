@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/game_rules.h"
 #include "core/db/draw_table.h"
 #include "tests/draws/source_fixtures.h"
 #include "tests/support/temp_database.h"
@@ -232,6 +233,90 @@ TEST(DrawEntry, TheMessagesNameTheBoxAndTheDraw) {
               "期号 2026096：2026-08-20  红 01 04 16 22 26 31  蓝 04  出 04 22 16 31 26 01");
     EXPECT_EQ(deleteQuestion("2026096", std::nullopt),
               "删除后只能手动添加,确定要删除吗?\n期号 2026096");
+}
+
+// 大乐透's boxes: five fronts of 1–35 and two backs of 1–12, named by their own names in every
+// reason, stored as 5 + 2 on the newest real draws.
+class DaletouEntry : public ::testing::Test {
+protected:
+    DaletouEntry() : folder_(testing::makeTempFolder()) {
+        const std::string path = (folder_ / "Daletou.db").string();
+        EXPECT_TRUE(db_.create(path, kDaletou));
+        EXPECT_TRUE(db_.open(path));
+        EXPECT_TRUE(insertDraws(
+            db_, {Draw{"26093", "2026-08-17", {8, 10, 22, 26, 29, 0}, 3, std::nullopt, 10},
+                  Draw{"26092", "2026-08-15", {12, 16, 19, 29, 33, 0}, 7, std::nullopt, 9}}));
+    }
+    ~DaletouEntry() override {
+        db_.close();
+        std::filesystem::remove_all(folder_);
+    }
+    static DrawEntry typed(std::array<std::string, 6> fronts, std::string back1, std::string back2,
+                           std::string issue = "26094") {
+        DrawEntry e{std::move(issue), "2026-08-19", std::move(fronts), std::move(back1)};
+        e.blue2 = std::move(back2);
+        return e;
+    }
+    std::filesystem::path folder_;
+    Database db_;
+};
+
+TEST_F(DaletouEntry, ReasonsNameTheGamesBoxesAndRanges) {
+    struct Case {
+        DrawEntry entry;
+        const char* why;
+    };
+    const Case cases[] = {
+        {typed({"3", "9", "17", "28", "36"}, "2", "12"), "前5 是 36，前区应为 1–35 号"},
+        {typed({"3", "9", "17", "28", ""}, "2", "12"), "请填写前5"},
+        {typed({"3", "9", "17", "9", "35"}, "2", "12"), "前4 与前2 都是 9，前区不能重复"},
+        {typed({"3", "9", "17", "28", "35"}, "", "12"), "请填写后1"},
+        {typed({"3", "9", "17", "28", "35"}, "2", ""), "请填写后2"},
+        {typed({"3", "9", "17", "28", "35"}, "2", "13"), "后2 是 13，后区应为 1–12 号"},
+        {typed({"3", "9", "17", "28", "35"}, "0", "12"), "后1 是 0，后区应为 1–12 号"},
+        {typed({"3", "9", "17", "28", "35"}, "5", "5"), "后2 与后1 都是 5，后区不能重复"},
+        {typed({"3", "9", "17", "28", "35"}, "2", "12", "2026094"), "期号 2026094 不是 5 位数字"},
+        {typed({"3", "9", "17", "28", "35"}, "2", "12", "06001"),
+         "期号 06001 的开奖日期 2026-08-19 不在同一年"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(addOrChangeDraw(db_, c.entry, &why).value(), EntryOutcome::Invalid) << c.why;
+        EXPECT_EQ(why, c.why);
+    }
+    DrawEntry order = typed({"3", "9", "17", "28", "35"}, "2", "12");
+    order.drawnOrder = {"9", "3", "35", "17", ""};
+    std::string why;
+    EXPECT_EQ(addOrChangeDraw(db_, order, &why).value(), EntryOutcome::Invalid);
+    EXPECT_EQ(why, "请填写出5（出球顺序可以全空，或填满五个）");
+    EXPECT_EQ(readDraws(db_, std::nullopt).value().size(), 2u);
+}
+
+TEST_F(DaletouEntry, FrontsTypedOutOfOrderAreStoredFivePlusTwo) {
+    DrawEntry entry = typed({"17", "3", "35", "9", "28", "33"}, "12", "2");
+    const auto check = checkDrawEntry(db_, entry);
+    ASSERT_TRUE(check) << check.error();
+    ASSERT_EQ(check->outcome, EntryOutcome::Added) << check->why;
+    EXPECT_FALSE(redsAscending(check->typed, kDaletou));
+    EXPECT_EQ(redOrderQuestion(check->typed, kDaletou),
+              "前区没有按从小到大的顺序输入：17 03 35 09 28\n"
+              "从开奖网站读到的每一期，前区都从小到大存放，\n公式里的前1–前5 也按这个顺序读。\n"
+              "从小到大存入：前 03 09 17 28 35，出球顺序 17 03 35 09 28\n"
+              "按输入顺序存入：前 17 03 35 09 28，出球顺序 17 03 35 09 28");
+    entry.redOrder = RedOrder::Ascending;
+    EXPECT_EQ(addOrChangeDraw(db_, entry).value(), EntryOutcome::Added);
+    const Draw stored = readDraws(db_, 1).value().front();
+    EXPECT_EQ(stored, (Draw{"26094",
+                            "2026-08-19",
+                            {3, 9, 17, 28, 35, 0},
+                            12,
+                            std::array<int, 6>{17, 3, 35, 9, 28, 0},
+                            2}))
+        << "the sixth box is not read; the backs are stored as typed";
+    EXPECT_TRUE(redsAscending(stored, kDaletou));
+    EXPECT_EQ(deleteQuestion("26094", stored, kDaletou),
+              "删除后只能手动添加,确定要删除吗?\n"
+              "期号 26094：2026-08-19  前 03 09 17 28 35  后 12 02  出 17 03 35 09 28");
 }
 
 }  // namespace
