@@ -63,6 +63,9 @@ std::string ticketLine(const Ticket& ticket, TicketForm form) {
     const char between = form == TicketForm::Bar ? ',' : ' ';
     std::string line;
     for (int red : ticket.reds) {
+        if (red == 0) {
+            break;  // a game of fewer front numbers
+        }
         if (!line.empty()) {
             line += between;
         }
@@ -70,10 +73,14 @@ std::string ticketLine(const Ticket& ticket, TicketForm form) {
     }
     line += form == TicketForm::Plus ? '+' : form == TicketForm::Bar ? '|' : ' ';
     line += twoDigits(ticket.blue);
+    if (ticket.blue2 != 0) {
+        line += between;
+        line += twoDigits(ticket.blue2);
+    }
     return line;
 }
 
-Result<Ticket> parseTicketLine(std::string_view line) {
+Result<Ticket> parseTicketLine(std::string_view line, const Game& game) {
     const std::string plain = plainForms(line);
     const std::size_t mark = plain.find_first_of("+|");
     if (mark != plain.npos && plain.find_first_of("+|", mark + 1) != plain.npos) {
@@ -90,38 +97,50 @@ Result<Ticket> parseTicketLine(std::string_view line) {
             return Error{after.error()};
         }
         blues = std::move(*after);
-    } else if (!reds->empty()) {
-        blues.push_back(reds->back());
-        reds->pop_back();
+    } else {
+        const std::size_t back = std::min(reds->size(), static_cast<std::size_t>(game.bluesDrawn));
+        blues.assign(reds->end() - static_cast<std::ptrdiff_t>(back), reds->end());
+        reds->resize(reds->size() - back);
     }
-    if (reds->size() != static_cast<std::size_t>(kGameRules.redsDrawn)) {
-        return Error{"红球要 6 个（这一行有 " + std::to_string(reds->size()) + " 个）"};
+    const std::string red(game.words.red);
+    const std::string blue(game.words.blue);
+    if (reds->size() != static_cast<std::size_t>(game.redsDrawn)) {
+        return Error{red + "要 " + std::to_string(game.redsDrawn) + " 个（这一行有 " +
+                     std::to_string(reds->size()) + " 个）"};
     }
-    if (blues.size() != 1) {
-        return Error{"蓝球要 1 个（这一行有 " + std::to_string(blues.size()) + " 个）"};
+    if (blues.size() != static_cast<std::size_t>(game.bluesDrawn)) {
+        return Error{blue + "要 " + std::to_string(game.bluesDrawn) + " 个（这一行有 " +
+                     std::to_string(blues.size()) + " 个）"};
     }
     Ticket ticket;
+    const auto redsEnd = ticket.reds.begin() + game.redsDrawn;
     std::copy(reds->begin(), reds->end(), ticket.reds.begin());
-    std::sort(ticket.reds.begin(), ticket.reds.end());
-    for (int red : ticket.reds) {
-        if (!kGameRules.isRed(red)) {
-            return Error{"红球 " + twoDigits(red) + " 不在 1–" + std::to_string(kGameRules.reds) +
+    std::sort(ticket.reds.begin(), redsEnd);
+    for (auto n = ticket.reds.begin(); n != redsEnd; ++n) {
+        if (!game.isRed(*n)) {
+            return Error{red + " " + twoDigits(*n) + " 不在 1–" + std::to_string(game.reds) +
                          " 之内"};
         }
     }
-    if (const auto twice = std::adjacent_find(ticket.reds.begin(), ticket.reds.end());
-        twice != ticket.reds.end()) {
-        return Error{"红球 " + twoDigits(*twice) + " 出现两次"};
+    if (const auto twice = std::adjacent_find(ticket.reds.begin(), redsEnd); twice != redsEnd) {
+        return Error{red + " " + twoDigits(*twice) + " 出现两次"};
+    }
+    std::sort(blues.begin(), blues.end());
+    for (int n : blues) {
+        if (!game.isBlue(n)) {
+            return Error{blue + " " + twoDigits(n) + " 不在 1–" + std::to_string(game.blues) +
+                         " 之内"};
+        }
+    }
+    if (const auto twice = std::adjacent_find(blues.begin(), blues.end()); twice != blues.end()) {
+        return Error{blue + " " + twoDigits(*twice) + " 出现两次"};
     }
     ticket.blue = blues.front();
-    if (!kGameRules.isBlue(ticket.blue)) {
-        return Error{"蓝球 " + twoDigits(ticket.blue) + " 不在 1–" +
-                     std::to_string(kGameRules.blues) + " 之内"};
-    }
+    ticket.blue2 = blues.size() > 1 ? blues[1] : 0;
     return ticket;
 }
 
-Result<std::vector<Ticket>> parseTicketText(std::string_view bytes) {
+Result<std::vector<Ticket>> parseTicketText(std::string_view bytes, const Game& game) {
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
@@ -147,7 +166,7 @@ Result<std::vector<Ticket>> parseTicketText(std::string_view bytes) {
         if (plainForms(line).find_first_not_of(' ') == std::string::npos) {
             continue;
         }
-        auto ticket = parseTicketLine(line);
+        auto ticket = parseTicketLine(line, game);
         if (!ticket) {
             return Error{where + "：" + ticket.error() + "：" + quotedInput(line, 40)};
         }
@@ -178,12 +197,12 @@ Status writeTicketFile(const std::string& path, const std::vector<Ticket>& ticke
     return writeFileBytes(path, *bytes);
 }
 
-Result<std::vector<Ticket>> readTicketFile(const std::string& path) {
+Result<std::vector<Ticket>> readTicketFile(const std::string& path, const Game& game) {
     auto bytes = readFileBytes(path, kTicketFile);
     if (!bytes) {
         return Error{bytes.error()};
     }
-    auto tickets = parseTicketText(*bytes);
+    auto tickets = parseTicketText(*bytes, game);
     if (!tickets) {
         return Error{path + "：" + tickets.error()};
     }
