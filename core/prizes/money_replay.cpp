@@ -150,6 +150,32 @@ MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw>
     return replayTickets(DrawPayouts(kShuangseqiu, prizes, draws), tickets, draws);
 }
 
+std::string moneyReplayNotes(const Game& game, const MoneyReplay& replay) {
+    std::string notes;
+    if (replay.drawsWithoutPrizes > 0) {
+        const std::string fixed =
+            game.prizeRules.size() == 1 ? fixedGradesText(game.prizeRules.front()) : "固定奖级";
+        notes += std::to_string(replay.drawsWithoutPrizes) + " 期没有奖金数据，" + fixed +
+                 "按固定奖金计\n";
+    }
+    if (replay.drawsTierUnknown > 0) {
+        notes += std::to_string(replay.drawsTierUnknown) +
+                 " 期开奖前的奖池不明，固定奖级的金额不明，随机平均中按 0 计\n";
+    }
+    if (replay.drawsFloatingUnknown > 0) {
+        notes += std::to_string(replay.drawsFloatingUnknown) +
+                 " 期的一等奖或二等奖金额不明，随机平均中按 0 计\n";
+    }
+    for (const PrizeRule& rule : game.prizeRules) {
+        if (rule.occasionalGrade > 0) {
+            notes += gradeName(game, rule.occasionalGrade) + "只在开出它的 " +
+                     std::to_string(replay.drawsPayingOccasional) + " 期计入\n";
+            break;
+        }
+    }
+    return notes;
+}
+
 std::string moneyVerdict(const MoneyReplay& replay, bool grouped) {
     const auto whole = [grouped](std::int64_t value) {
         return grouped ? groupedInteger(value) : std::to_string(value);

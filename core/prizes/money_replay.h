@@ -77,6 +77,10 @@ MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw>
 // has one.
 const Draw* firstDrawWithoutRule(const Game& game, std::span<const Draw> draws);
 
+// The lines that say what the replay could not count, each ending in "\n": draws without prize
+// data, draws where an amount was unknown, and the draws that counted the occasional grade.
+std::string moneyReplayNotes(const Game& game, const MoneyReplay& replay);
+
 // The replay in one plain-Chinese line: "花费 X 元，中奖 Y 元（返还 R）；随机买同样多注平均中奖
 // Z 元", R being Y/X as a percentage; winning tickets of unknown amount are named after it.
 // `grouped` writes the money with thousands commas, as the window shows money.

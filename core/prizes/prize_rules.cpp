@@ -17,6 +17,38 @@ std::string noPrizeRuleText() {
     return "该期奖级规则未收录";
 }
 
+std::string fixedGradesText(const PrizeRule& rule) {
+    int first = 0;
+    int last = 0;
+    for (int g = 1; g <= rule.grades; ++g) {
+        if (!rule.floating(g) && g != rule.occasionalGrade) {
+            first = first == 0 ? g : first;
+            last = g;
+        }
+    }
+    if (first == 0) {
+        return {};
+    }
+    // Each grade's name starts with its numeral: "三等奖" → "三".
+    const std::string_view firstName = rule.gradeNames[static_cast<std::size_t>(first - 1)];
+    const std::string_view numeral = firstName.substr(0, firstName.find("等奖"));
+    return std::string(numeral) + "至" +
+           std::string(rule.gradeNames[static_cast<std::size_t>(last - 1)]);
+}
+
+std::string gradeName(const Game& game, int grade) {
+    for (auto rule = game.prizeRules.rbegin(); rule != game.prizeRules.rend(); ++rule) {
+        if (isGrade(*rule, grade)) {
+            return std::string(rule->gradeNames[static_cast<std::size_t>(grade - 1)]);
+        }
+    }
+    return {};
+}
+
+std::string noAddOnText(const Game& game) {
+    return std::string(game.name) + "没有追加";
+}
+
 bool paysOccasionalGrade(const PrizeRule& rule, const DrawPrizes* prizes) {
     if (prizes == nullptr || rule.occasionalGrade == 0) {
         return false;

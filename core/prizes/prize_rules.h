@@ -22,6 +22,13 @@ struct DrawPayout {
 
 // "该期奖级规则未收录": said of a draw whose issue comes before every rule the game holds.
 std::string noPrizeRuleText();
+// "三至六等奖": the rule's fixed grades, which pay without prize data (the occasional one does
+// not).
+std::string fixedGradesText(const PrizeRule& rule);
+// The name of `grade` in the game's newest rule that has it ("三等奖", "福运奖"); empty for none.
+std::string gradeName(const Game& game, int grade);
+// "双色球没有追加": said of --add-on on a game without 追加.
+std::string noAddOnText(const Game& game);
 
 // Whether the draw paid the rule's occasional grade: its prize data give that grade winners. A
 // draw without prize data (null) did not, nor does a rule without such a grade.

@@ -4,30 +4,6 @@
 #include "core/db/draw_table.h"
 
 namespace strikeout {
-namespace {
-
-// "三至六等奖": the fixed grades, which pay without prize data (the occasional one does not).
-std::string fixedGradesText(const PrizeRule& rule) {
-    int first = 0;
-    int last = 0;
-    for (int g = 1; g <= rule.grades; ++g) {
-        if (!rule.floating(g) && g != rule.occasionalGrade) {
-            first = first == 0 ? g : first;
-            last = g;
-        }
-    }
-    if (first == 0) {
-        return {};
-    }
-    // Each grade's name starts with its numeral: "三等奖" → "三".
-    const std::string_view firstName = rule.gradeNames[static_cast<std::size_t>(first - 1)];
-    const std::string_view numeral = firstName.substr(0, firstName.find("等奖"));
-    return std::string(numeral) + "至" +
-           std::string(rule.gradeNames[static_cast<std::size_t>(last - 1)]);
-}
-
-}  // namespace
-
 Result<std::vector<Ticket>> ticketsOfFile(const std::string& path, const Game& game) {
     auto tickets = readTicketFile(path, game);
     if (!tickets) {
@@ -115,7 +91,7 @@ std::string ticketCheckLine(const Ticket& ticket, const TicketCheck& check) {
         return line + "，奖金不明";
     }
     line += " " + std::to_string(*check.amount) + " 元";
-    if (check.addOn) {
+    if (check.addOn && check.grade <= 2) {
         line += "，追加 " + std::to_string(*check.addOn) + " 元";
     }
     return line;
