@@ -1,5 +1,6 @@
-// strikeout-cli check: the tickets of a file against one stored draw: the reds and the blue each
-// matched, the grade it won and what the draw paid for it; then the cost and the money won.
+// strikeout-cli check: the tickets of a file against one stored draw: the front and back numbers
+// each matched, the grade it won and what the draw paid for it (and 追加 added, --add-on); then
+// the cost and the money won.
 
 #include <iostream>
 #include <map>
@@ -19,6 +20,7 @@ namespace {
 struct CheckOptions {
     std::string tickets;
     std::string issue;
+    bool addOn = false;
     bool json = false;
 };
 
@@ -26,38 +28,59 @@ std::string optionalText(const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : "null";
 }
 
-std::string checkJson(const std::string& issue, const std::vector<Ticket>& tickets,
-                      const std::vector<TicketCheck>& checks, std::int64_t cost, std::int64_t won,
-                      std::int64_t unknown) {
+// A game of two back numbers adds each ticket's back numbers matched and 追加 amount, and
+// whether the tickets were bought with 追加.
+std::string checkJson(const Game& game, const std::string& issue,
+                      const std::vector<Ticket>& tickets, const TicketsChecked& checked) {
+    const bool twoBacks = game.bluesDrawn > 1;
     std::ostringstream out;
     out << "{\"issue\": " << jsonString(issue) << ", \"tickets\": [";
     for (std::size_t i = 0; i < tickets.size(); ++i) {
-        const TicketCheck& check = checks[i];
+        const TicketCheck& check = checked.checks[i];
         out << (i == 0 ? "" : ", ") << "{\"ticket\": [";
         for (int red : tickets[i].reds) {
-            out << red << ", ";
+            if (red != 0) {
+                out << red << ", ";
+            }
         }
-        out << tickets[i].blue << "], \"reds\": " << check.reds
-            << ", \"blue\": " << (check.blue ? "true" : "false")
-            << ", \"grade\": " << (check.grade > 0 ? std::to_string(check.grade) : "null")
-            << ", \"amount\": " << optionalText(check.amount) << "}";
+        out << tickets[i].blue;
+        if (twoBacks) {
+            out << ", " << tickets[i].blue2;
+        }
+        out << "], \"reds\": " << check.reds << ", \"blue\": " << (check.blue ? "true" : "false");
+        if (twoBacks) {
+            out << ", \"blues\": " << check.blues;
+        }
+        out << ", \"grade\": " << (check.grade > 0 ? std::to_string(check.grade) : "null")
+            << ", \"amount\": " << optionalText(check.amount);
+        if (twoBacks) {
+            out << ", \"add_on_amount\": " << optionalText(check.addOn);
+        }
+        out << "}";
     }
-    out << "], \"cost\": " << cost << ", \"won\": " << won << ", \"unknown_amounts\": " << unknown
-        << "}\n";
+    out << "], \"cost\": " << checked.cost << ", \"won\": " << checked.won
+        << ", \"unknown_amounts\": " << checked.unknownAmounts;
+    if (game.addOnPrice > 0) {
+        out << ", \"add_on\": " << (checked.addOn ? "true" : "false");
+    }
+    out << "}\n";
     return out.str();
 }
 
 int runCheck(const GlobalOptions& global, const CheckOptions& options) {
-    const auto tickets = readTicketsOrTell(options.tickets);
-    if (!tickets) {
-        return kUserError;
-    }
     Database db;
     const DrawHistoryPtr history = openHistory(global, db, Access::ReadOnly);
     if (!history) {
         return kUserError;
     }
-    auto found = checkTicketsAt(db, options.issue, *tickets);
+    if (!issueFitsGame(db.game(), options.issue) || !addOnFits(db.game(), options.addOn)) {
+        return kUsageError;
+    }
+    const auto tickets = readTicketsOrTell(options.tickets, db.game());
+    if (!tickets) {
+        return kUserError;
+    }
+    auto found = checkTicketsAt(db, options.issue, *tickets, options.addOn);
     if (!found) {
         return userError(found.error());
     }
@@ -65,9 +88,11 @@ int runCheck(const GlobalOptions& global, const CheckOptions& options) {
         return issueNotInHistory(options.issue, *history);
     }
     const TicketsChecked& checked = **found;
+    if (checked.rule == nullptr) {
+        return userError("第 " + options.issue + " 期：" + noPrizeRuleText());
+    }
     if (options.json) {
-        std::cout << checkJson(options.issue, *tickets, checked.checks, checked.cost, checked.won,
-                               checked.unknownAmounts);
+        std::cout << checkJson(db.game(), options.issue, *tickets, checked);
         return kSuccess;
     }
     for (std::size_t i = 0; i < tickets->size(); ++i) {
@@ -84,7 +109,8 @@ void addCheckCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     CLI::App* command = app.add_subcommand(
         "check", "check the tickets of a file against one draw: grades and money won");
     addTicketFileOption(command, check->tickets);
-    command->add_option("--issue", check->issue, "the draw")->required()->check(issueNumber());
+    command->add_option("--issue", check->issue, "the draw")->required()->check(issueOfSomeGame());
+    addAddOnOption(command, check->addOn);
     command->add_flag("--json", check->json, "one JSON object");
     command->callback(
         [&run, &options, check] { run = [&options, check] { return runCheck(options, *check); }; });

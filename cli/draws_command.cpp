@@ -5,8 +5,10 @@
 // with --with-source each line gives the draw's source and read time (both empty when
 // unknown); with --with-prizes each line ends with what the draw paid: sales, pool, then count
 // and amount of grades 1..7 (16 fields, each empty when unknown; all empty for a draw without
-// prize data).
+// prize data); 大乐透: of grades 1..9 (8 and 9 empty from 26014 on, when the rule has seven),
+// then count and amount of 追加 of grades 1 and 2 (24 fields).
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -36,14 +38,25 @@ void printValue(const std::optional<std::int64_t>& value) {
     }
 }
 
-void printPrizes(const DrawPrizes* prizes) {
+// The grades of the game's rule of the most, and 追加 where the game has it.
+void printPrizes(const Game& game, const DrawPrizes* prizes) {
     const DrawPrizes none;
     const DrawPrizes& shown = prizes != nullptr ? *prizes : none;
     printValue(shown.sales);
     printValue(shown.pool);
-    for (int g = 1; g <= kPrizeGrades; ++g) {
+    int grades = 0;
+    for (const PrizeRule& rule : game.prizeRules) {
+        grades = std::max(grades, rule.grades);
+    }
+    for (int g = 1; g <= grades; ++g) {
         printValue(shown.grade(g).count);
         printValue(shown.grade(g).amount);
+    }
+    if (game.addOnPrice > 0) {
+        for (const GradePrize& addOn : shown.addOn) {
+            printValue(addOn.count);
+            printValue(addOn.amount);
+        }
     }
 }
 
@@ -97,7 +110,7 @@ int runDraws(const GlobalOptions& global, const DrawsOptions& options) {
         }
         if (options.withPrizes) {
             const auto found = prizes.find(draw.issue);
-            printPrizes(found != prizes.end() ? &found->second : nullptr);
+            printPrizes(db.game(), found != prizes.end() ? &found->second : nullptr);
         }
         std::cout << '\n';
     }

@@ -1,6 +1,7 @@
 // strikeout-cli money: the tickets of a file bought at each of the newest N draws: what they
 // cost and won, the wins of each grade, and what as many random tickets win on average.
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/prize_table.h"
 #include "core/prizes/money_replay.h"
+#include "core/prizes/prize_rules.h"
 
 namespace strikeout::cli {
 namespace {
@@ -21,70 +23,81 @@ namespace {
 struct MoneyOptions {
     std::string tickets;
     int last = 0;
+    bool addOn = false;
     bool json = false;
 };
 
-std::string moneyJson(const MoneyReplay& replay) {
+// A game with 追加 adds whether the tickets were bought with it and the draws whose fixed
+// grades' pool tier is unknown.
+std::string moneyJson(const Game& game, const MoneyReplay& replay) {
     std::ostringstream out;
     out << "{\"draws\": " << replay.draws << ", \"tickets\": " << replay.tickets
         << ", \"cost\": " << replay.cost << ", \"won\": " << replay.won
         << ", \"unknown_amounts\": " << replay.unknownAmounts << ", \"grades\": [";
-    for (int g = 1; g <= kPrizeGrades; ++g) {
-        const auto i = static_cast<std::size_t>(g - 1);
-        out << (g == 1 ? "" : ", ") << "{\"grade\": " << g << ", \"wins\": " << replay.wins[i]
-            << ", \"expected_wins\": " << realText(replay.expectedWins[i]) << "}";
+    for (int g = 1; g <= replay.grades; ++g) {
+        out << (g == 1 ? "" : ", ") << "{\"grade\": " << g << ", \"wins\": " << replay.winsOf(g)
+            << ", \"expected_wins\": " << realText(replay.expectedWinsOf(g)) << "}";
     }
     out << "], \"expected_by_chance\": " << realText(replay.expectedByChance)
         << ", \"draws_without_prizes\": " << replay.drawsWithoutPrizes
         << ", \"draws_floating_unknown\": " << replay.drawsFloatingUnknown
-        << ", \"draws_paying_grade7\": " << replay.drawsPayingOccasional
-        << ", \"verdict\": " << jsonString(moneyVerdict(replay)) << "}\n";
+        << ", \"draws_paying_grade7\": " << replay.drawsPayingOccasional;
+    if (game.addOnPrice > 0) {
+        out << ", \"add_on\": " << (replay.addOn ? "true" : "false")
+            << ", \"draws_tier_unknown\": " << replay.drawsTierUnknown;
+    }
+    out << ", \"verdict\": " << jsonString(moneyVerdict(replay)) << "}\n";
     return out.str();
 }
 
-std::string moneyLines(const MoneyReplay& replay) {
+std::string moneyLines(const Game& game, const MoneyReplay& replay) {
     std::ostringstream out;
-    out << replay.tickets << " 注 × " << replay.draws << " 期\n";
-    for (int g = 1; g <= kPrizeGrades; ++g) {
-        const auto i = static_cast<std::size_t>(g - 1);
+    out << replay.tickets << " 注" << (replay.addOn ? "（追加）" : "") << " × " << replay.draws
+        << " 期\n";
+    for (int g = 1; g <= replay.grades; ++g) {
         char expected[64];
-        std::snprintf(expected, sizeof expected, "%.4f", replay.expectedWins[i]);
-        out << kPrizeGradeNames[i] << "  中 " << replay.wins[i] << " 注  随机平均 " << expected
+        std::snprintf(expected, sizeof expected, "%.4f", replay.expectedWinsOf(g));
+        out << gradeName(game, g) << "  中 " << replay.winsOf(g) << " 注  随机平均 " << expected
             << " 注\n";
     }
-    if (replay.drawsWithoutPrizes > 0) {
-        out << replay.drawsWithoutPrizes << " 期没有奖金数据，三至六等奖按固定奖金计\n";
-    }
-    if (replay.drawsFloatingUnknown > 0) {
-        out << replay.drawsFloatingUnknown << " 期的一等奖或二等奖金额不明，随机平均中按 0 计\n";
-    }
-    out << "福运奖只在开出它的 " << replay.drawsPayingOccasional << " 期计入\n";
+    out << moneyReplayNotes(game, replay);
     out << moneyVerdict(replay) << '\n';
     return out.str();
 }
 
 int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
-    const auto tickets = readTicketsOrTell(options.tickets);
-    if (!tickets) {
-        return kUserError;
-    }
     Database db;
     if (!openDatabase(global, db, Access::ReadOnly)) {
         return kUserError;
     }
-    auto draws = readDraws(db, options.last);
+    const Game& game = db.game();
+    if (!addOnFits(game, options.addOn)) {
+        return kUsageError;
+    }
+    const auto tickets = readTicketsOrTell(options.tickets, game);
+    if (!tickets) {
+        return kUserError;
+    }
+    // One draw more than replayed: its pool is the pool before the oldest one replayed.
+    auto draws = readDraws(db, options.last + 1);
     if (!draws) {
         return userError(draws.error());
     }
     if (draws->empty()) {
         return userError("数据库里没有开奖记录");
     }
+    const std::span<const Draw> replayed(draws->data(),
+                                         std::min(draws->size(), std::size_t(options.last)));
+    if (const Draw* without = firstDrawWithoutRule(game, replayed)) {
+        return userError("第 " + without->issue + " 期：" + noPrizeRuleText());
+    }
     auto prizes = readAllPrizes(db);
     if (!prizes) {
         return userError(prizes.error());
     }
-    const MoneyReplay replay = replayTickets(*tickets, *draws, *prizes);
-    std::cout << (options.json ? moneyJson(replay) : moneyLines(replay));
+    const MoneyReplay replay =
+        replayTickets(DrawPayouts(game, *prizes, *draws), *tickets, replayed, options.addOn);
+    std::cout << (options.json ? moneyJson(game, replay) : moneyLines(game, replay));
     return kSuccess;
 }
 
@@ -98,6 +111,7 @@ void addMoneyCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     command->add_option("--last", money->last, "how many of the newest draws")
         ->required()
         ->check(wholeNumberFrom(1));
+    addAddOnOption(command, money->addOn);
     command->add_flag("--json", money->json, "one JSON object");
     command->callback(
         [&run, &options, money] { run = [&options, money] { return runMoney(options, *money); }; });

@@ -83,16 +83,49 @@ CLI::Validator wholeNumberFrom(long long least, long long most) {
         "INT:" + range);
 }
 
+namespace {
+
+// "'20260' 不是 7 位期号"; empty for `digits` digits.
+std::string issueDigitsFault(const std::string& value, int digits) {
+    bool fits = value.size() == static_cast<std::size_t>(digits);
+    for (char c : value) {
+        fits = fits && c >= '0' && c <= '9';
+    }
+    return fits ? std::string()
+                : "'" + quotedInput(value) + "' 不是 " + std::to_string(digits) + " 位期号";
+}
+
+}  // namespace
+
 CLI::Validator issueNumber() {
     return CLI::Validator(
         [](std::string& value) -> std::string {
-            bool digits = value.size() == 7;
-            for (char c : value) {
-                digits = digits && c >= '0' && c <= '9';
-            }
-            return digits ? std::string() : "'" + quotedInput(value) + "' 不是 7 位期号";
+            return issueDigitsFault(value, kShuangseqiu.issueDigits);
         },
         "ISSUE");
+}
+
+CLI::Validator issueOfSomeGame() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            std::string fault;
+            for (const Game* game : kGames) {
+                fault = issueDigitsFault(value, game->issueDigits);
+                if (fault.empty()) {
+                    return fault;
+                }
+            }
+            return issueDigitsFault(value, kShuangseqiu.issueDigits);
+        },
+        "ISSUE");
+}
+
+bool issueFitsGame(const Game& game, const std::string& issue) {
+    const std::string fault = issueDigitsFault(issue, game.issueDigits);
+    if (!fault.empty()) {
+        std::cerr << "--issue: " << fault << "\nRun with --help for more information.\n";
+    }
+    return fault.empty();
 }
 
 void takeFormulaWords(CLI::App* command) {

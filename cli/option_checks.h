@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/common/formula_kind.h"
+#include "core/common/game_rules.h"
 #include "core/common/result.h"
 #include "core/history/draw_history.h"
 #include "core/tickets/red_filter.h"
@@ -39,6 +40,12 @@ Result<std::vector<RedFilter>> redFilters(const std::vector<std::string>& texts)
 CLI::Validator wholeNumberFrom(long long least, long long most = 1'000'000'000);
 // A 7-digit issue number.
 CLI::Validator issueNumber();
+// An issue number of some game's digits (7 for 双色球, 5 for 大乐透); issueFitsGame holds it to
+// the database's game once that is open.
+CLI::Validator issueOfSomeGame();
+// Whether `issue` has the game's digits; when it has not, tells why as a refused option is told
+// ("--issue: '20260' 不是 7 位期号"), and the command exits with kUsageError.
+bool issueFitsGame(const Game& game, const std::string& issue);
 
 // Lets `command` take every word that is not one of its options as a formula, word for word:
 // "[]", "[红6],1" and "-红1" are formulas too. Call formulaWords from its callback.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/game_rules.h"
 #include "core/tickets/ticket_file.h"
 
 namespace CLI {
@@ -16,9 +17,16 @@ namespace strikeout::cli {
 
 // --tickets FILE, required.
 void addTicketFileOption(CLI::App* command, std::string& path);
+// --add-on: the tickets were bought with 追加.
+void addAddOnOption(CLI::App* command, bool& addOn);
 
-// The tickets of the file; nullopt, with the fault told on stderr, when it cannot be read, holds
-// a bad line or holds no ticket.
-std::optional<std::vector<Ticket>> readTicketsOrTell(const std::string& path);
+// The tickets of `game` in the file; nullopt, with the fault told on stderr, when it cannot be
+// read, holds a bad line or holds no ticket.
+std::optional<std::vector<Ticket>> readTicketsOrTell(const std::string& path,
+                                                     const Game& game = kShuangseqiu);
+
+// Whether --add-on fits the game; when it does not, tells why on stderr (the command then exits
+// with kUsageError).
+bool addOnFits(const Game& game, bool addOn);
 
 }  // namespace strikeout::cli

@@ -16,7 +16,7 @@ std::string groupedNumber(std::int64_t value) {
     return groupedInteger(value);
 }
 
-DrawPrizeView drawPrizeView(const std::optional<DrawPrizes>& prizes) {
+DrawPrizeView drawPrizeView(const std::optional<DrawPrizes>& prizes, const Game& game) {
     DrawPrizeView view;
     if (!prizes) {
         view.summary = kNoPrizeData;
@@ -26,16 +26,27 @@ DrawPrizeView drawPrizeView(const std::optional<DrawPrizes>& prizes) {
         return value ? groupedNumber(*value) + " 元" : std::string(kUnpublished);
     };
     view.summary = "销售额：" + money(prizes->sales) + "\n奖池：" + money(prizes->pool);
-    const bool occasionalPaid = paysOccasionalGrade(&*prizes);
-    for (int g = 1; g <= kPrizeGrades; ++g) {
-        if (g == kOccasionalGrade && !occasionalPaid) {
-            continue;
-        }
-        const GradePrize& grade = prizes->grade(g);
+    const PrizeRule* rule = prizeRuleAt(game, prizes->issue);
+    if (rule == nullptr) {
+        view.summary += "\n" + noPrizeRuleText();
+        return view;
+    }
+    const bool occasionalPaid = paysOccasionalGrade(*rule, &*prizes);
+    const auto addRow = [&view](std::string name, const GradePrize& grade) {
         // Nobody won it: no ticket was paid, there is no amount to wait for.
         const bool nobody = grade.count == 0;
-        view.rows.push_back({kPrizeGradeNames[static_cast<std::size_t>(g - 1)], known(grade.count),
+        view.rows.push_back({std::move(name), known(grade.count),
                              nobody ? std::string(kNobodyWon) : known(grade.amount)});
+    };
+    for (int g = 1; g <= rule->grades; ++g) {
+        if (g == rule->occasionalGrade && !occasionalPaid) {
+            continue;
+        }
+        const std::string name(rule->gradeNames[static_cast<std::size_t>(g - 1)]);
+        addRow(name, prizes->grade(g));
+        if (game.addOnPrice > 0 && g <= 2) {
+            addRow(name + "(追加)", prizes->addOn[static_cast<std::size_t>(g - 1)]);
+        }
     }
     return view;
 }

@@ -515,7 +515,8 @@ void DrawsPage::showPrizes(const QString& issue) {
                 selected.drawnOrder = drawnOrderLine((*draw)->drawnOrder, db.game());
             }
             auto prizes = readPrizes(db, issue);
-            selected.prizes = prizes ? drawPrizeView(*prizes) : DrawPrizeView{prizes.error(), {}};
+            selected.prizes =
+                prizes ? drawPrizeView(*prizes, db.game()) : DrawPrizeView{prizes.error(), {}};
             return selected;
         },
         [this, issue](SelectedDraw selected) {

@@ -263,6 +263,10 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
                                       const std::map<std::string, DrawPrizes>& prizes,
                                       const StrategyMoneySettings& settings,
                                       const StrategyMoneyOptions& options) {
+    // The ticket rules make tickets of six reds and one blue.
+    if (!(history.game() == kShuangseqiu)) {
+        return Error{std::string(history.game().name) + "的策略暂不能按钱回测"};
+    }
     if (auto fits = checkOtherColour(strategy, settings); !fits) {
         return Error{fits.error()};
     }

@@ -161,8 +161,9 @@ struct StrategyMoneyOptions {
     const CancelFlag* cancel = nullptr;
 };
 
-// The strategy's targets in money. `prizes`: each draw's prize data by issue. Fails on a red
-// strategy without blues, a blue strategy without 6..33 reds, a target over the cap, a wheel that
+// The strategy's targets in money. `prizes`: each draw's prize data by issue. Fails on a
+// history of another game than 双色球 (its tickets are six reds and a blue), on a red strategy
+// without blues, a blue strategy without 6..33 reds, a target over the cap, a wheel that
 // cannot be built, and when stopped.
 Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const DrawHistory& history,
                                       const std::map<std::string, DrawPrizes>& prizes,

@@ -80,11 +80,10 @@ ReportWords wordsOf(FormulaKind kind) {
 
 std::string gradesJson(const MoneyReplay& replay) {
     std::string json = "[";
-    for (int g = 1; g <= kPrizeGrades; ++g) {
-        const auto i = static_cast<std::size_t>(g - 1);
+    for (int g = 1; g <= replay.grades; ++g) {
         json += std::string(g == 1 ? "" : ", ") + "{\"grade\": " + integerText(g) +
-                ", \"wins\": " + integerText(replay.wins[i]) +
-                ", \"expected_wins\": " + realText(replay.expectedWins[i]) + "}";
+                ", \"wins\": " + integerText(replay.winsOf(g)) +
+                ", \"expected_wins\": " + realText(replay.expectedWinsOf(g)) + "}";
     }
     return json + "]";
 }

@@ -228,22 +228,12 @@ static_assert(kDaletou.redCombinations() == 324'632);
 static_assert(kShuangseqiu.reds < 64 && kDaletou.reds < 64,
               "a set of reds is held as the bits of a 64-bit word");
 
-// ---- The first game's prize grades, until every caller is given a game ----
+// ---- The first game's prize grades, where a prize row of 双色球 is read by its fields ----
 
 inline constexpr int kPrizeGrades = 7;
 inline constexpr int kOccasionalGrade = 7;
-inline constexpr std::array<std::array<int, 2>, 7> kGradeByMatch = {{
-    {0, 6},
-    {0, 6},
-    {0, 6},
-    {7, 5},
-    {5, 4},
-    {4, 3},
-    {2, 1},
-}};
-inline constexpr std::array<std::int64_t, kPrizeGrades> kFixedPrizeAmounts = {0,  0, 3000, 200,
-                                                                              10, 5, 5};
-inline constexpr std::array<const char*, kPrizeGrades> kPrizeGradeNames = {
-    "一等奖", "二等奖", "三等奖", "四等奖", "五等奖", "六等奖", "福运奖"};
+static_assert(kShuangseqiu.prizeRules.size() == 1 &&
+              kShuangseqiu.prizeRules.front().grades == kPrizeGrades &&
+              kShuangseqiu.prizeRules.front().occasionalGrade == kOccasionalGrade);
 
 }  // namespace strikeout

@@ -117,4 +117,17 @@ Result<std::map<std::string, DrawPrizes>> readAllPrizes(Database& db) {
     return byIssue;
 }
 
+Result<std::optional<std::int64_t>> poolBefore(Database& db, const std::string& issue) {
+    // Issues of one game have one length, so their text order is their number order.
+    Query query(db,
+                "SELECT pool FROM prizes WHERE 期号 = (SELECT 期号 FROM openorder WHERE 期号 < ?"
+                " ORDER BY 期号 DESC LIMIT 1)",
+                {issue});
+    const Result<bool> row = query.next();
+    if (!row) {
+        return Error{readFailure(row.error())};
+    }
+    return *row ? valueOf(query, 0) : std::nullopt;
+}
+
 }  // namespace strikeout

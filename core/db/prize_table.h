@@ -45,5 +45,8 @@ Status storePrizes(Database& db, const std::vector<DrawPrizes>& prizes);
 Result<std::optional<DrawPrizes>> readPrizes(Database& db, const std::string& issue);
 // Every stored row, by issue.
 Result<std::map<std::string, DrawPrizes>> readAllPrizes(Database& db);
+// The pool before the draw of `issue`: the pool after the stored draw just before it; nullopt
+// when there is none or its pool is not known.
+Result<std::optional<std::int64_t>> poolBefore(Database& db, const std::string& issue);
 
 }  // namespace strikeout

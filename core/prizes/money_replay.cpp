@@ -1,5 +1,6 @@
 #include "core/prizes/money_replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,10 +11,13 @@
 namespace strikeout {
 namespace {
 
+// A ticket's front and back numbers as sets; the 0 of an unused place is left out.
 struct TicketBits {
     NumberSet reds = 0;
-    int blue = 0;
+    NumberSet blues = 0;
 };
+
+constexpr NumberSet kUnusedPlace = 1;  // bit 0: the number 0 of a place the game leaves empty
 
 std::string fixed2(double value) {
     char buffer[64];
@@ -23,71 +27,115 @@ std::string fixed2(double value) {
 
 }  // namespace
 
-MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw> draws,
-                          const std::map<std::string, DrawPrizes>& prizes) {
+std::int64_t& MoneyReplay::winsOf(int grade) {
+    const auto i = static_cast<std::size_t>(grade - 1);
+    return grade <= kPrizeGrades ? wins[i] : moreWins[i - kPrizeGrades];
+}
+
+double& MoneyReplay::expectedWinsOf(int grade) {
+    const auto i = static_cast<std::size_t>(grade - 1);
+    return grade <= kPrizeGrades ? expectedWins[i] : moreExpectedWins[i - kPrizeGrades];
+}
+
+const Draw* firstDrawWithoutRule(const Game& game, std::span<const Draw> draws) {
+    for (const Draw& draw : draws) {
+        if (prizeRuleAt(game, draw.issue) == nullptr) {
+            return &draw;
+        }
+    }
+    return nullptr;
+}
+
+MoneyReplay replayTickets(const DrawPayouts& payouts, std::span<const Ticket> tickets,
+                          std::span<const Draw> draws, bool addOn) {
     MoneyReplay replay;
+    replay.addOn = addOn;
     if (tickets.empty() || draws.empty()) {
         return replay;
     }
+    const Game& game = payouts.game();
     std::vector<TicketBits> bits;
     bits.reserve(tickets.size());
     for (const Ticket& ticket : tickets) {
-        bits.push_back({setOf(ticket.reds), ticket.blue});
-    }
-    std::array<double, kPrizeGrades> chance{};
-    for (int g = 1; g <= kPrizeGrades; ++g) {
-        chance[static_cast<std::size_t>(g - 1)] = gradeChance(g);
+        bits.push_back({setOf(ticket.reds) & ~kUnusedPlace,
+                        setOf({ticket.blue, ticket.blue2}) & ~kUnusedPlace});
     }
     const auto ticketCount = static_cast<std::int64_t>(tickets.size());
     const double many = static_cast<double>(ticketCount);
+    const std::int64_t price = game.ticketPrice + (addOn ? game.addOnPrice : 0);
     replay.draws = static_cast<int>(draws.size());
     replay.tickets = ticketCount;
     replay.perDraw.reserve(draws.size());
+    const PrizeRule* chanceRule = nullptr;  // the rule whose chances `chance` holds
+    std::array<double, kMostPrizeGrades> chance{};
     for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw) {
-        const auto found = prizes.find(draw->issue);
-        const DrawPrizes* paid = found != prizes.end() ? &found->second : nullptr;
-        const bool occasional = paysOccasionalGrade(paid);
-        replay.drawsWithoutPrizes += paid == nullptr ? 1 : 0;
+        const DrawPayout payout = payouts.of(draw->issue);
+        DrawMoney money{draw->issue, ticketCount * price, 0, 0, 0};
+        replay.drawsWithoutPrizes += payout.prizes == nullptr ? 1 : 0;
+        if (payout.rule == nullptr) {
+            replay.cost += money.cost;
+            replay.perDraw.push_back(std::move(money));
+            continue;
+        }
+        const PrizeRule& rule = *payout.rule;
+        replay.grades = std::max(replay.grades, rule.grades);
+        if (chanceRule != &rule) {
+            chanceRule = &rule;
+            for (int g = 1; g <= rule.grades; ++g) {
+                chance[static_cast<std::size_t>(g - 1)] = gradeChance(game, rule, g);
+            }
+        }
+        const bool occasional = paysOccasionalGrade(rule, payout.prizes);
         replay.drawsPayingOccasional += occasional ? 1 : 0;
 
         // The grade of every match in this draw, and how many tickets won each.
-        std::array<std::array<int, 2>, 7> grade{};
-        for (int k = 0; k <= kGameRules.redsDrawn; ++k) {
-            grade[static_cast<std::size_t>(k)] = {gradeOfMatch(k, false, occasional),
-                                                  gradeOfMatch(k, true, occasional)};
+        std::array<std::array<int, kMostBluesDrawn + 1>, kMostRedsDrawn + 1> grade{};
+        for (int r = 0; r <= game.redsDrawn; ++r) {
+            for (int b = 0; b <= game.bluesDrawn; ++b) {
+                grade[static_cast<std::size_t>(r)][static_cast<std::size_t>(b)] =
+                    gradeOfMatch(rule, r, b, occasional);
+            }
         }
-        const NumberSet drawn = setOf(draw->reds);
-        std::array<std::int64_t, kPrizeGrades + 1> winners{};
+        const NumberSet drawn = setOf(draw->reds) & ~kUnusedPlace;
+        const NumberSet drawnBlues = setOf({draw->blue, draw->blue2}) & ~kUnusedPlace;
+        std::array<std::int64_t, kMostPrizeGrades + 1> winners{};
         for (const TicketBits& ticket : bits) {
-            const int k = countOf(ticket.reds & drawn);
+            const int r = countOf(ticket.reds & drawn);
+            const int b = countOf(ticket.blues & drawnBlues);
             ++winners[static_cast<std::size_t>(
-                grade[static_cast<std::size_t>(k)][ticket.blue == draw->blue ? 1 : 0])];
+                grade[static_cast<std::size_t>(r)][static_cast<std::size_t>(b)])];
         }
 
-        DrawMoney money{draw->issue, ticketCount * kGameRules.ticketPrice, 0, 0, 0};
-        bool floatingUnknown = false;
-        for (int g = 1; g <= kPrizeGrades; ++g) {
+        bool amountUnknown = false;
+        bool tierUnknown = false;
+        for (int g = 1; g <= rule.grades; ++g) {
             const auto i = static_cast<std::size_t>(g - 1);
-            const std::optional<std::int64_t> amount = gradeAmount(paid, g);
+            std::optional<std::int64_t> amount = gradeAmount(payout, g);
+            if (amount && addOn) {
+                const auto extra = addOnAmount(payout, g);
+                amount = extra ? std::optional(*amount + *extra) : std::nullopt;
+            }
+            tierUnknown = tierUnknown || (!amount && !rule.floating(g));
             const std::int64_t won = winners[i + 1];
-            replay.wins[i] += won;
+            replay.winsOf(g) += won;
             if (amount) {
                 money.won += won * *amount;
             } else {
                 money.unknownAmounts += won;
             }
-            if (g == kOccasionalGrade && !occasional) {
+            if (g == rule.occasionalGrade && !occasional) {
                 continue;
             }
             const double expected = many * chance[i];
-            replay.expectedWins[i] += expected;
+            replay.expectedWinsOf(g) += expected;
             if (amount) {
                 money.expectedByChance += expected * static_cast<double>(*amount);
             } else {
-                floatingUnknown = true;
+                amountUnknown = true;
             }
         }
-        replay.drawsFloatingUnknown += floatingUnknown ? 1 : 0;
+        replay.drawsFloatingUnknown += amountUnknown && !tierUnknown ? 1 : 0;
+        replay.drawsTierUnknown += tierUnknown ? 1 : 0;
         replay.cost += money.cost;
         replay.won += money.won;
         replay.unknownAmounts += money.unknownAmounts;
@@ -95,6 +143,37 @@ MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw>
         replay.perDraw.push_back(std::move(money));
     }
     return replay;
+}
+
+MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw> draws,
+                          const std::map<std::string, DrawPrizes>& prizes) {
+    return replayTickets(DrawPayouts(kShuangseqiu, prizes, draws), tickets, draws);
+}
+
+std::string moneyReplayNotes(const Game& game, const MoneyReplay& replay) {
+    std::string notes;
+    if (replay.drawsWithoutPrizes > 0) {
+        const std::string fixed =
+            game.prizeRules.size() == 1 ? fixedGradesText(game.prizeRules.front()) : "固定奖级";
+        notes += std::to_string(replay.drawsWithoutPrizes) + " 期没有奖金数据，" + fixed +
+                 "按固定奖金计\n";
+    }
+    if (replay.drawsTierUnknown > 0) {
+        notes += std::to_string(replay.drawsTierUnknown) +
+                 " 期开奖前的奖池不明，固定奖级的金额不明，随机平均中按 0 计\n";
+    }
+    if (replay.drawsFloatingUnknown > 0) {
+        notes += std::to_string(replay.drawsFloatingUnknown) +
+                 " 期的一等奖或二等奖金额不明，随机平均中按 0 计\n";
+    }
+    for (const PrizeRule& rule : game.prizeRules) {
+        if (rule.occasionalGrade > 0) {
+            notes += gradeName(game, rule.occasionalGrade) + "只在开出它的 " +
+                     std::to_string(replay.drawsPayingOccasional) + " 期计入\n";
+            break;
+        }
+    }
+    return notes;
 }
 
 std::string moneyVerdict(const MoneyReplay& replay, bool grouped) {

@@ -1,25 +1,27 @@
 #pragma once
 // A ticket file checked against one draw, as the command line's `check` and the 投注 page show it:
-// the tickets of the file (none is a fault), each ticket's line with the reds and the blue it
-// matched and what it won, and the cost and money won in one line.
+// the tickets of the file (none is a fault), each ticket's line with the front and back numbers
+// it matched and what it won, and the cost and money won in one line.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/common/game_rules.h"
 #include "core/common/result.h"
 #include "core/db/database.h"
 #include "core/db/draw.h"
 #include "core/db/prize_table.h"
+#include "core/prizes/prize_rules.h"
 #include "core/prizes/ticket_check.h"
 #include "core/tickets/ticket_file.h"
 
 namespace strikeout {
 
-// The tickets of the file at `path` (readTicketFile); a fault names the file: "PATH：第 3 行：…",
-// and a file without a ticket is one ("PATH：文件里没有一注").
-Result<std::vector<Ticket>> ticketsOfFile(const std::string& path);
+// The tickets of `game` in the file at `path` (readTicketFile); a fault names the file: "PATH：第
+// 3 行：…", and a file without a ticket is one ("PATH：文件里没有一注").
+Result<std::vector<Ticket>> ticketsOfFile(const std::string& path, const Game& game = kShuangseqiu);
 
 struct TicketsChecked {
     std::vector<TicketCheck> checks;  // one a ticket, in file order
@@ -27,21 +29,30 @@ struct TicketsChecked {
     std::int64_t won = 0;             // 元, the known amounts
     std::int64_t unknownAmounts = 0;  // winning tickets whose amount is unknown
     bool prizesKnown = false;         // the draw has prize data
+    const PrizeRule* rule = nullptr;  // the rule in force; null when none is held
+    bool addOn = false;               // bought with 追加
 };
 
-// `prizes`: the draw's prize data, null when it has none.
+// The tickets of `game` against the draw; `addOn`: bought with 追加 (the add-on price more a
+// ticket, and addOnAmount more a winning one).
+TicketsChecked checkTickets(const Game& game, const std::vector<Ticket>& tickets, const Draw& draw,
+                            const DrawPayout& payout, bool addOn = false);
+// 双色球: `prizes`, the draw's prize data, null when it has none.
 TicketsChecked checkTickets(const std::vector<Ticket>& tickets, const Draw& draw,
                             const DrawPrizes* prizes);
 
-// The tickets checked against the stored draw `issue` and its stored prizes; nullopt when no draw
-// of that issue is stored. The database's reason when it cannot be read.
+// The tickets checked against the stored draw `issue` of the database's game, with its stored
+// prizes and the pool after the stored draw before it; nullopt when no draw of that issue is
+// stored. The database's reason when it cannot be read.
 Result<std::optional<TicketsChecked>> checkTicketsAt(Database& db, const std::string& issue,
-                                                     const std::vector<Ticket>& tickets);
+                                                     const std::vector<Ticket>& tickets,
+                                                     bool addOn = false);
 
 // "开奖记录里没有第 2026096 期".
 std::string drawNotStoredText(const std::string& issue);
 
-// "01 05 12 18 25 33+07  红球中 4 个，蓝球中：四等奖 200 元" (or "…：未中奖").
+// "01 05 12 18 25 33+07  红球中 4 个，蓝球中：四等奖 200 元" (or "…：未中奖"); 大乐透: "01 05 12
+// 18 25+03 11  前区中 4 个，后区中 2 个：三等奖 6666 元", with "，追加 … 元" for 追加.
 std::string ticketCheckLine(const Ticket& ticket, const TicketCheck& check);
 
 // "第 2026096 期：5 注，花费 10 元，中奖 205 元（另有 1 注奖金不明）；这一期没有奖金数据，三至

@@ -18,6 +18,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/draws/draw_prize_view.h"
 #include "core/db/draw_table.h"
 #include "core/db/prize_csv.h"
 #include "core/db/prize_table.h"
@@ -47,6 +48,7 @@ private slots:
     void otherWorkGoesOnDuringAnUpdateAndStopEndsIt();
     void theListReachesThePagesBottom();
     void theSelectedDrawsPrizesAreShown();
+    void daletouPrizesListTheGradesOfTheRuleInForce();
     void aSuccessReplacesTheLastMistakeInTheStatusLine();
 };
 
@@ -662,6 +664,35 @@ void DrawsPageTest::anUpdateThatCannotStoreSaysSo() {
     QCOMPARE(f.list()->rowCount(), 20);
     QVERIFY(f.temp.db().execute("ROLLBACK"));
     QVERIFY(readDraws(f.temp.db(), std::nullopt).value().empty());
+}
+
+void DrawsPageTest::daletouPrizesListTheGradesOfTheRuleInForce() {
+    // 26087 as the official list gives it (seven grades, 追加 after grades 1 and 2); the same
+    // values under an issue of the nine-grade rule; and one before every held rule.
+    DrawPrizes prizes;
+    prizes.issue = "26087";
+    prizes.sales = 306098479;
+    prizes.pool = 768406559;
+    const std::int64_t counts[] = {9, 172, 1692, 22409, 85514, 837692, 8145266};
+    const std::int64_t amounts[] = {6547013, 82652, 6666, 380, 200, 18, 7};
+    for (std::size_t i = 0; i < 7; ++i) {
+        prizes.grades[i] = {counts[i], amounts[i]};
+    }
+    prizes.addOn = {GradePrize{2, 5237610}, GradePrize{33, 66122}};
+    const DrawPrizeView view = drawPrizeView(prizes, kDaletou);
+    QCOMPARE(view.rows.size(), std::size_t(9));
+    QCOMPARE(view.rows[1], (std::array<std::string, 3>{"一等奖(追加)", "2", "5,237,610"}));
+    QCOMPARE(view.rows[3], (std::array<std::string, 3>{"二等奖(追加)", "33", "66,122"}));
+    QCOMPARE(view.rows[8], (std::array<std::string, 3>{"七等奖", "8,145,266", "7"}));
+    prizes.issue = "26013";
+    const DrawPrizeView nine = drawPrizeView(prizes, kDaletou);
+    QCOMPARE(nine.rows.size(), std::size_t(11));
+    QCOMPARE(nine.rows[10], (std::array<std::string, 3>{"九等奖", "未公布", "未公布"}));
+    prizes.issue = "18001";
+    const DrawPrizeView old = drawPrizeView(prizes, kDaletou);
+    QVERIFY(old.rows.empty());
+    QCOMPARE(old.summary,
+             std::string("销售额：306,098,479 元\n奖池：768,406,559 元\n该期奖级规则未收录"));
 }
 
 void DrawsPageTest::theSelectedDrawsPrizesAreShown() {
