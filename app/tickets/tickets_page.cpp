@@ -313,7 +313,10 @@ void TicketsPage::askForTicketFile() {
 void TicketsPage::openFile(const QString& fileName) {
     setBusy(true);
     services_.jobs.run<Result<std::vector<Ticket>>>(
-        this, [path = fileName.toStdString()] { return ticketsOfFile(path); },
+        this,
+        [path = fileName.toStdString(), game = &services_.database.game()] {
+            return ticketsOfFile(path, *game);
+        },
         [this, fileName](Result<std::vector<Ticket>> read) {
             setBusy(false);
             if (!read) {
