@@ -17,6 +17,7 @@
 #include "core/db/transaction.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
+#include "core/formula/game_names.h"
 #include "core/formula/newest_draws.h"
 #include "core/formula/program.h"
 #include "core/formula/typed_formula.h"
@@ -110,6 +111,10 @@ Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory&
                                     std::string_view addedAt, FormulaKind kind) {
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
+    }
+    // A name of a number the game does not draw would make no call on any draw.
+    if (const Status named = checkGameNames(formula, history.game()); !named) {
+        return Error{named.error()};
     }
     auto typed = compileTypedFormula(formula);
     if (!typed) {
