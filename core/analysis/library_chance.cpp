@@ -64,7 +64,7 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
     LibraryChance chance;
     chance.ball = ball;
     chance.calls = static_cast<long long>(history.size()) - 1;
-    const double p0 = chanceOfRight(ball);
+    const double p0 = chanceOfRight(history.game(), ball);
     chance.chance = p0 * 100;
     std::vector<double> accuracies;
     std::vector<double> pValues;
