@@ -12,6 +12,7 @@
 #include "cli/search_criteria_options.h"
 #include "core/backtest/backtest_messages.h"
 #include "core/formula/formula.h"
+#include "core/formula/game_names.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
@@ -24,6 +25,9 @@ constexpr const char* kNoCall = "公式在这一期没有给出号码";
 // Why `formula` makes no call on the draw of `issue` (a draw of the history).
 std::string whyNoCall(const std::string& formula, const DrawHistory& history,
                       std::string_view issue) {
+    if (const Status named = checkGameNames(formula, history.game()); !named) {
+        return backtest_messages::kFormulaError + named.error();
+    }
     const auto program = compileFormula(formula);
     if (!program) {
         return backtest_messages::kFormulaError + program.error();
@@ -64,11 +68,14 @@ int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
         return userError(loaded.error());
     }
     const DrawHistoryPtr history = *loaded;
+    const std::optional<BlueMode> mode = choiceOf(kBlueModeChoices, options.mode);
+    if (!modeFitsGame(ball, mode, history->game())) {
+        return kUsageError;
+    }
     // An issue with no draw gives nothing at all: the same usage error as search.
     if (!history->indexOf(options.issue)) {
         return issueNotInHistory(options.issue, *history);
     }
-    const std::optional<BlueMode> mode = choiceOf(kBlueModeChoices, options.mode);
     std::string resultText;
     std::size_t rejected = 0;
     for (const std::string& formula : options.formulas) {

@@ -122,6 +122,9 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
     if (!history) {
         return kUserError;
     }
+    if (settings.rule.byClass() && !judgesBlueClass(history->game())) {
+        return usageError(kClassNeedsOneBack);
+    }
     MiningOptions run;
     run.threads = options.threads;
     if (stderrIsTerminal()) {

@@ -42,6 +42,9 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     if (!history) {
         return kUserError;
     }
+    if (!modeFitsGame(ball, settings.blueMode, history->game())) {
+        return kUsageError;
+    }
     if (!history->indexOf(options.issue)) {
         return issueNotInHistory(options.issue, *history);
     }
@@ -59,7 +62,8 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     const CancelFlag never;
     const SearchOutcome outcome = runFormulaSearch(db, *history, settings, never, events);
     if (options.json) {
-        std::cout << searchJson(outcome, passed, passesByChance(outcome.candidates, settings));
+        std::cout << searchJson(outcome, passed,
+                                passesByChance(outcome.candidates, settings, history->game()));
     } else {
         // The list's header, as the pages head it, then its rows and the totals.
         std::cout << "公式";

@@ -17,6 +17,14 @@ bool modeFitsKind(Ball ball, const std::string& mode, FormulaKind kind) {
     return false;
 }
 
+bool modeFitsGame(Ball ball, std::optional<BlueMode> mode, const Game& game) {
+    if (ball == Ball::Red || !mode || *mode == BlueMode::SingleNumber || judgesBlueClass(game)) {
+        return true;
+    }
+    std::cerr << "strikeout-cli: " << kClassNeedsOneBack << '\n' << kSeeHelp << '\n';
+    return false;
+}
+
 std::optional<CandidateFilter> SearchCriteriaOptions::filter() const {
     if (!modeFitsKind(ball(), mode, kind)) {
         return std::nullopt;

@@ -17,6 +17,9 @@ namespace strikeout::cli {
 // Whether a blue mode text (of kBlueModeTexts) can judge formulas of the kind on the page; when
 // it cannot (a tail kill of 单双 or 大小), prints kTailNeedsNumbers as a usage error.
 bool modeFitsKind(Ball ball, const std::string& mode, FormulaKind kind);
+// Whether the game can judge the blue page's mode: a class (单双, 大小) needs a game of one back
+// number. When not, says why on standard error (a usage error).
+bool modeFitsGame(Ball ball, std::optional<BlueMode> mode, const Game& game);
 
 struct SearchCriteriaOptions {
     // The texts given, each one of the items its list offers (the first by default).

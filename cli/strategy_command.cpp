@@ -125,6 +125,9 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     if (!history) {
         return kUserError;
     }
+    if (!modeFitsGame(settings.ball, settings.blueMode, history->game())) {
+        return kUsageError;
+    }
     const std::vector<LibraryFormula> formulas = libraryFormulas(db);
     std::map<std::string, DrawPrizes> prizes;
     if (options.money) {

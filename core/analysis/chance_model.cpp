@@ -8,25 +8,19 @@
 
 namespace strikeout {
 
-double chanceOfRight(Ball ball, std::optional<BlueMode> mode) {
-    const KillUniverse universe = killUniverse(ball, mode);
+double chanceOfRight(const Game& game, Ball ball, std::optional<BlueMode> mode) {
+    const KillUniverse universe = killUniverse(game, ball, mode);
     return static_cast<double>(universe.size - universe.drawn) / universe.size;
 }
 
 namespace {
 
-// C(n, 6), exactly in a double for n <= 33.
-double sixOf(int n) {
-    double c = 1;
-    for (int k = 0; k < 6; ++k) {
-        c = c * (n - k) / (k + 1);
-    }
-    return c;
-}
-
-// The chance of a tail kill of `balls` balls of the colour being right.
-double tailChance(Ball ball, int balls) {
-    return ball == Ball::Red ? sixOf(33 - balls) / sixOf(33) : (16.0 - balls) / 16.0;
+// The chance of a tail kill of `balls` of the colour's numbers being right: none of them among
+// the drawn ones, C(N - balls, k) / C(N, k) (each count exact in a double).
+double tailChance(const Game& game, Ball ball, int balls) {
+    const KillUniverse universe = killUniverse(game, ball, BlueMode::SingleNumber);
+    return static_cast<double>(binomial(universe.size - balls, universe.drawn)) /
+           static_cast<double>(binomial(universe.size, universe.drawn));
 }
 
 // A tail digit of each group: a broad one (1) and a narrow one (9).
@@ -37,15 +31,16 @@ constexpr int kNarrowTail = 9;
 
 double chanceOfCall(const CallRule& rule, int call) {
     const std::optional<BlueMode> mode = rule.blueMode;
+    const Game& game = *rule.game;
     switch (rule.kind) {
         case FormulaKind::Tail:
-            return tailChance(rule.ball, tailBallCount(rule.ball, call % 10));
+            return tailChance(game, rule.ball, tailBallCount(game, rule.ball, call % 10));
         case FormulaKind::Pick:
-            return 1.0 - chanceOfRight(rule.ball, mode);
+            return 1.0 - chanceOfRight(game, rule.ball, mode);
         case FormulaKind::Number:
             break;
     }
-    return chanceOfRight(rule.ball, mode);
+    return chanceOfRight(game, rule.ball, mode);
 }
 
 std::vector<ChanceGroup> chanceGroups(const CallRule& rule, const CallCounts& counts) {
@@ -74,8 +69,8 @@ double meanChance(const CallRule& rule, const CallCounts& counts) {
     return sum / counts.judged;
 }
 
-std::string chanceAccuracyText(Ball ball, FormulaKind kind) {
-    const CallRule rule{ball, BlueMode::SingleNumber, kind};
+std::string chanceAccuracyText(const Game& game, Ball ball, FormulaKind kind) {
+    const CallRule rule{ball, BlueMode::SingleNumber, kind, &game};
     // Cut, not rounded: 27/33 is 81.818..., and "> 81.81" lets a formula just at chance pass.
     // The small allowance keeps a chance such as 0.9 from losing its last cent to rounding.
     const double cents = std::floor(meanChance(rule, CallCounts{}) * 10000 + 1e-6);
@@ -87,14 +82,14 @@ double rightCallsPValue(const CallRule& rule, const CallCounts& counts) {
     return poissonBinomialUpperTail(groups, counts.right);
 }
 
-KillUniverse killUniverse(Ball ball, std::optional<BlueMode> mode) {
+KillUniverse killUniverse(const Game& game, Ball ball, std::optional<BlueMode> mode) {
     if (ball == Ball::Red) {
-        return {33, 6};
+        return {game.reds, game.redsDrawn};
     }
     if (mode && *mode != BlueMode::SingleNumber) {
         return {2, 1};
     }
-    return {16, 1};
+    return {game.blues, game.bluesDrawn};
 }
 
 double expectedPassesByChance(long long candidates, double p0, RunKind runKind, long long count) {

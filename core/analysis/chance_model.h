@@ -1,8 +1,9 @@
 #pragma once
-// The chance model: draws are independent and uniform (6 of 33 reds, 1 of 16 blues). A call is
-// made from one draw for the next, so under chance every judged call is right with the same
-// probability p0, whatever the formula: 27/33 for a red number, 15/16 for a blue number, 1/2
-// for a blue odd/even or small/big class. Successive calls are then independent.
+// The chance model: draws are independent and uniform (6 of 33 reds, 1 of 16 blues; the game's
+// numbers: 5 of 35 and 2 of 12 in 大乐透). A call is made from one draw for the next, so under
+// chance every judged call is right with the same probability p0, whatever the formula: 27/33
+// for a red number, 15/16 for a blue number, 1/2 for a blue odd/even or small/big class (30/35
+// and 10/12 in 大乐透). Successive calls are then independent.
 
 #include <optional>
 #include <string>
@@ -16,18 +17,27 @@
 namespace strikeout {
 
 // A number kill's chance of being right; blue without a mode is judged as a single number.
-double chanceOfRight(Ball ball, std::optional<BlueMode> mode = BlueMode::SingleNumber);
+double chanceOfRight(const Game& game, Ball ball,
+                     std::optional<BlueMode> mode = BlueMode::SingleNumber);
+inline double chanceOfRight(Ball ball, std::optional<BlueMode> mode = BlueMode::SingleNumber) {
+    return chanceOfRight(kShuangseqiu, ball, mode);
+}
 
 // The accuracy formulas of the kind reach by chance alone, as the library's statistics count it
 // (blue as single numbers; a tail kill's mean over the ten tails), in percent cut to two
 // decimals: the search's threshold for the kind, so that "准确率 >" it asks for better than
 // chance. 81.81 and 93.75 for number kills, 50.39 and 90 for tail kills, 18.18 and 6.25 for picks.
-std::string chanceAccuracyText(Ball ball, FormulaKind kind);
+std::string chanceAccuracyText(const Game& game, Ball ball, FormulaKind kind);
+inline std::string chanceAccuracyText(Ball ball, FormulaKind kind) {
+    return chanceAccuracyText(kShuangseqiu, ball, kind);
+}
 
-// The chance of one call (as callOf makes it) being right, by the rule's kind:
-// - number kill: chanceOfRight of the colour and mode (27/33, 15/16, 1/2);
-// - tail kill naming c balls: C(33 - c, 6) / C(33, 6) for red, (16 - c) / 16 for blue;
-// - pick: 6/33, 1/16, or 1/2 for a blue class.
+// The chance of one call (as callOf makes it) being right, by the rule's kind, in the rule's
+// game:
+// - number kill: chanceOfRight of the colour and mode (27/33, 15/16, 1/2; 30/35, 10/12);
+// - tail kill naming c of the colour's N numbers, of which k are drawn: C(N - c, k) / C(N, k)
+//   (C(33 - c, 6) / C(33, 6) for red, (16 - c) / 16 for blue);
+// - pick: 6/33, 1/16, or 1/2 for a blue class (5/35, 2/12).
 double chanceOfCall(const CallRule& rule, int call);
 
 // The judged calls of `counts` grouped by their chance: one group for a number kill or a pick,
@@ -49,12 +59,16 @@ constexpr bool oneChancePerCall(const CallRule& rule) {
 }
 
 // The numbers (or classes) a call can name, and how many of them the next draw holds: 33 and
-// 6 for red, 16 and 1 for a blue number, 2 and 1 for a blue class.
+// 6 for red, 16 and 1 for a blue number, 2 and 1 for a blue class (the game's numbers: 35 and
+// 5, 12 and 2 in 大乐透).
 struct KillUniverse {
     int size = 33;
     int drawn = 6;
 };
-KillUniverse killUniverse(Ball ball, std::optional<BlueMode> mode);
+KillUniverse killUniverse(const Game& game, Ball ball, std::optional<BlueMode> mode);
+inline KillUniverse killUniverse(Ball ball, std::optional<BlueMode> mode) {
+    return killUniverse(kShuangseqiu, ball, mode);
+}
 
 // How many of `candidates` would pass a search's recent-run check by chance alone: each passes
 // "连对 ≥ c" with probability p0^c and "连错 ≥ c" with (1 − p0)^c.

@@ -64,7 +64,7 @@ Result<LibraryChance> libraryAgainstChance(const std::vector<std::string>& formu
     LibraryChance chance;
     chance.ball = ball;
     chance.calls = static_cast<long long>(history.size()) - 1;
-    const double p0 = chanceOfRight(ball);
+    const double p0 = chanceOfRight(history.game(), ball);
     chance.chance = p0 * 100;
     std::vector<double> accuracies;
     std::vector<double> pValues;
@@ -198,8 +198,8 @@ Result<FormulaOverTime> formulaOverTime(const std::string& formula, const DrawHi
     const std::vector<std::uint8_t> noCall = noCallDraws(**program, history, 0, withValue);
     std::vector<JudgedAgainst> redWrong;
     std::vector<JudgedAgainst> blueWrong;
-    const CallRule red = CallRule::red(kind);
-    const CallRule blue = CallRule::blue(BlueMode::SingleNumber, kind);
+    const CallRule red = CallRule::red(kind).of(history.game());
+    const CallRule blue = CallRule::blue(BlueMode::SingleNumber, kind).of(history.game());
     for (std::size_t j = withValue; j-- > 1;) {
         if (!noCall.empty() && noCall[j] != 0) {
             continue;
@@ -223,21 +223,26 @@ NumberFrequency numberFrequency(const DrawHistory& history, int last) {
     NumberFrequency frequency;
     const auto size = static_cast<int>(history.size());
     frequency.draws = last <= 0 || last > size ? size : last;
-    frequency.red.assign(33, 0);
-    frequency.blue.assign(16, 0);
+    const Game& game = history.game();
+    frequency.red.assign(static_cast<std::size_t>(game.reds), 0);
+    frequency.blue.assign(static_cast<std::size_t>(game.blues), 0);
     for (int i = 0; i < frequency.draws; ++i) {
-        for (const int red : history.reds(static_cast<std::size_t>(i))) {
-            if (red >= 1 && red <= 33) {
+        const auto draw = static_cast<std::size_t>(i);
+        for (int k = 0; k < game.redsDrawn; ++k) {
+            const int red = history.ballBytes(k)[draw];
+            if (game.isRed(red)) {
                 ++frequency.red[static_cast<std::size_t>(red - 1)];
             }
         }
-        const int blue = history.blue(static_cast<std::size_t>(i));
-        if (blue >= 1 && blue <= 16) {
-            ++frequency.blue[static_cast<std::size_t>(blue - 1)];
+        for (int k = 0; k < game.bluesDrawn; ++k) {
+            const int blue = k == 0 ? history.blue(draw) : history.ballBytes(6 + k)[draw];
+            if (game.isBlue(blue)) {
+                ++frequency.blue[static_cast<std::size_t>(blue - 1)];
+            }
         }
     }
-    frequency.expectedRed = frequency.draws * 6.0 / 33;
-    frequency.expectedBlue = frequency.draws / 16.0;
+    frequency.expectedRed = frequency.draws * static_cast<double>(game.redsDrawn) / game.reds;
+    frequency.expectedBlue = frequency.draws * static_cast<double>(game.bluesDrawn) / game.blues;
     return frequency;
 }
 

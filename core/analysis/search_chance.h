@@ -24,15 +24,18 @@ namespace strikeout {
 // The bound's words: "随机至多 E 条会通过".
 inline constexpr const char* kPassesAtMostPrefix = "随机至多 ";
 
-inline PassesByChance passesByChance(long long candidates, const SearchSettings& settings) {
+// The calls are judged by the numbers of `game`.
+inline PassesByChance passesByChance(long long candidates, const SearchSettings& settings,
+                                     const Game& game = kShuangseqiu) {
     const FormulaKind kind = settings.kind();
     if (kind == FormulaKind::Number) {
-        return {expectedPassesByChance(candidates, chanceOfRight(settings.ball, settings.blueMode),
+        return {expectedPassesByChance(candidates,
+                                       chanceOfRight(game, settings.ball, settings.blueMode),
                                        settings.runKind, settings.count),
                 false};
     }
     const CallRule rule =
-        settings.rule().value_or(CallRule{settings.ball, BlueMode::SingleNumber, kind});
+        settings.rule(game).value_or(CallRule{settings.ball, BlueMode::SingleNumber, kind, &game});
     if (!rule.byTail()) {
         return {expectedPassesByChance(candidates, chanceOfCall(rule, 1), settings.runKind,
                                        settings.count),

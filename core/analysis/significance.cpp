@@ -111,9 +111,11 @@ double RunTailTable::tail(long long n, long long length, double p) {
 }
 
 FormulaSignificance significanceOf(const BacktestResult& result, RunTailTable& tails) {
-    return {colourSignificance(CallRule::red(result.kind), result.redCalls, result.red, tails),
-            colourSignificance(CallRule::blue(BlueMode::SingleNumber, result.kind),
-                               result.blueCalls, result.blue, tails)};
+    const Game& game = *result.game;
+    return {
+        colourSignificance(CallRule::red(result.kind).of(game), result.redCalls, result.red, tails),
+        colourSignificance(CallRule::blue(BlueMode::SingleNumber, result.kind).of(game),
+                           result.blueCalls, result.blue, tails)};
 }
 
 std::vector<double> benjaminiHochberg(const std::vector<double>& pValues) {

@@ -113,8 +113,9 @@ private:
 // The fields of both colours for each kind, made when a kind is first met.
 class KindFields {
 public:
-    ColourFields& red(FormulaKind kind) { return of(kind).first; }
-    ColourFields& blue(FormulaKind kind) { return of(kind).second; }
+    // The fields of a result's kind, in its game (one game to a report).
+    ColourFields& red(const BacktestResult& r) { return of(r.kind, *r.game).first; }
+    ColourFields& blue(const BacktestResult& r) { return of(r.kind, *r.game).second; }
     std::size_t size() const {
         std::size_t n = 0;
         for (const auto& fields : byKind_) {
@@ -129,11 +130,11 @@ public:
     }
 
 private:
-    std::pair<ColourFields, ColourFields>& of(FormulaKind kind) {
+    std::pair<ColourFields, ColourFields>& of(FormulaKind kind, const Game& game) {
         auto& fields = byKind_[static_cast<std::size_t>(kind)];
         if (!fields) {
-            fields.emplace(ColourFields(CallRule::red(kind)),
-                           ColourFields(CallRule::blue(BlueMode::SingleNumber, kind)));
+            fields.emplace(ColourFields(CallRule::red(kind).of(game)),
+                           ColourFields(CallRule::blue(BlueMode::SingleNumber, kind).of(game)));
         }
         return *fields;
     }
@@ -218,8 +219,8 @@ std::string significanceReport(const std::vector<std::string>& formulas,
         if (results[i]) {
             const BacktestResult& r = *results[i];
             accepted.push_back(i);
-            redP.push_back(fields.red(r.kind).pValue(r.redCalls));
-            blueP.push_back(fields.blue(r.kind).pValue(r.blueCalls));
+            redP.push_back(fields.red(r).pValue(r.redCalls));
+            blueP.push_back(fields.blue(r).pValue(r.blueCalls));
         }
     }
     if (!json) {
@@ -244,10 +245,10 @@ std::string significanceReport(const std::vector<std::string>& formulas,
     }
     for (std::size_t a = 0; a < accepted.size(); ++a) {
         const BacktestResult& r = *results[accepted[a]];
-        fields.red(r.kind).prime(r.redCalls, r.red.longestRight, r.red.longestWrong,
-                                 qValues ? std::optional(redQ[a]) : std::nullopt);
-        fields.blue(r.kind).prime(r.blueCalls, r.blue.longestRight, r.blue.longestWrong,
-                                  qValues ? std::optional(blueQ[a]) : std::nullopt);
+        fields.red(r).prime(r.redCalls, r.red.longestRight, r.red.longestWrong,
+                            qValues ? std::optional(redQ[a]) : std::nullopt);
+        fields.blue(r).prime(r.blueCalls, r.blue.longestRight, r.blue.longestWrong,
+                             qValues ? std::optional(blueQ[a]) : std::nullopt);
     }
     // Each object is independent of the others now: a long library is written on two threads.
     std::vector<std::string> objects(count);
@@ -258,8 +259,8 @@ std::string significanceReport(const std::vector<std::string>& formulas,
                 continue;
             }
             const BacktestResult& r = *results[i];
-            const ColourFields& red = fields.red(r.kind);
-            const ColourFields& blue = fields.blue(r.kind);
+            const ColourFields& red = fields.red(r);
+            const ColourFields& blue = fields.blue(r);
             if (!qValues) {
                 objects[i] =
                     backtestJson(formulas[i], results[i],
@@ -269,12 +270,13 @@ std::string significanceReport(const std::vector<std::string>& formulas,
             }
             // A library's report: each colour's forward record, then its q-value.
             std::string redFields = red.text(r.redCalls, r.red.longestRight, r.red.longestWrong);
-            appendForwardJson(redFields, r.forward, r.forward.red, CallRule::red(r.kind));
+            appendForwardJson(redFields, r.forward, r.forward.red,
+                              CallRule::red(r.kind).of(*r.game));
             redFields += red.qText(r.redCalls);
             std::string blueFields =
                 blue.text(r.blueCalls, r.blue.longestRight, r.blue.longestWrong);
             appendForwardJson(blueFields, r.forward, r.forward.blue,
-                              CallRule::blue(BlueMode::SingleNumber, r.kind));
+                              CallRule::blue(BlueMode::SingleNumber, r.kind).of(*r.game));
             blueFields += blue.qText(r.blueCalls);
             objects[i] = backtestJson(formulas[i], results[i], redFields, blueFields);
         }
@@ -320,17 +322,17 @@ void LibraryJsonSpool::appendSpooled(std::string& out, std::string_view formula,
         fields.clear();  // a bound on the memory
     }
     const BacktestResult& r = *result;
-    ColourFields& red = fields.red(r.kind);
-    ColourFields& blue = fields.blue(r.kind);
+    ColourFields& red = fields.red(r);
+    ColourFields& blue = fields.blue(r);
     red.prime(r.redCalls, r.red.longestRight, r.red.longestWrong, std::nullopt);
     blue.prime(r.blueCalls, r.blue.longestRight, r.blue.longestWrong, std::nullopt);
     // JSON text holds no line break of its own (strings escape it): each q-value goes where a
     // colour's object is broken, so the object is three lines here.
     std::string redFields = red.text(r.redCalls, r.red.longestRight, r.red.longestWrong);
-    appendForwardJson(redFields, r.forward, r.forward.red, CallRule::red(r.kind));
+    appendForwardJson(redFields, r.forward, r.forward.red, CallRule::red(r.kind).of(*r.game));
     std::string blueFields = blue.text(r.blueCalls, r.blue.longestRight, r.blue.longestWrong);
     appendForwardJson(blueFields, r.forward, r.forward.blue,
-                      CallRule::blue(BlueMode::SingleNumber, r.kind));
+                      CallRule::blue(BlueMode::SingleNumber, r.kind).of(*r.game));
     out += backtestJson(formula, result, redFields + '\n', blueFields + '\n');
     out += '\n';
 }
@@ -379,9 +381,9 @@ void LibraryJsonSpool::note(const Result<BacktestResult>& result) {
         outcomes_.push_back(kRejected);
         return;
     }
-    outcomes_.push_back(red_.add(result->redCalls, CallRule::red(result->kind)));
-    outcomes_.push_back(
-        blue_.add(result->blueCalls, CallRule::blue(BlueMode::SingleNumber, result->kind)));
+    outcomes_.push_back(red_.add(result->redCalls, CallRule::red(result->kind).of(*result->game)));
+    outcomes_.push_back(blue_.add(
+        result->blueCalls, CallRule::blue(BlueMode::SingleNumber, result->kind).of(*result->game)));
     ++accepted_;
 }
 
@@ -475,9 +477,9 @@ void appendSignificanceLine(std::string& out, std::string_view formula,
         }
         return found->second;
     };
-    const double red = pValue(result->redCalls, CallRule::red(result->kind));
-    const double blue =
-        pValue(result->blueCalls, CallRule::blue(BlueMode::SingleNumber, result->kind));
+    const double red = pValue(result->redCalls, CallRule::red(result->kind).of(*result->game));
+    const double blue = pValue(
+        result->blueCalls, CallRule::blue(BlueMode::SingleNumber, result->kind).of(*result->game));
     std::string redExtra = " ";
     redExtra += probabilityText(red);
     std::string blueExtra = " ";

@@ -23,14 +23,15 @@
 namespace strikeout {
 namespace {
 
-constexpr int kKeys = 34;  // vote keys: numbers 1..33, blue classes 0 and 1, tails 0..9
+constexpr int kKeys =
+    36;  // vote keys: numbers 1..35 (any game's), blue classes 0 and 1, tails 0..9
 constexpr std::size_t kChunk = 64;
 // How many targets a formula's pass works through between looks at the stop flag.
 constexpr std::size_t kTargetsBetweenChecks = 64;
 
 // The rule of a colour and mode judged as `kind`; none stays none.
-std::optional<CallRule> kindRule(std::optional<CallRule> rule, FormulaKind kind) {
-    return rule ? std::optional(rule->withKind(kind)) : std::nullopt;
+std::optional<CallRule> kindRule(std::optional<CallRule> rule, FormulaKind kind, const Game& game) {
+    return rule ? std::optional(rule->withKind(kind).of(game)) : std::nullopt;
 }
 
 // What each formula adds to each target, gathered by one thread.
@@ -65,9 +66,10 @@ public:
           criteria_(criteria),
           targets_(targets),
           ball_(settings.ball),
-          statisticsRule_{ball_, BlueMode::SingleNumber, settings.kind},
-          recentRule_(kindRule(callRule(ball_, settings.blueMode), settings.kind)),
-          keyRule_{ball_, settings.blueMode.value_or(BlueMode::SingleNumber), settings.kind},
+          statisticsRule_{ball_, BlueMode::SingleNumber, settings.kind, &history.game()},
+          recentRule_(kindRule(callRule(ball_, settings.blueMode), settings.kind, history.game())),
+          keyRule_{ball_, settings.blueMode.value_or(BlueMode::SingleNumber), settings.kind,
+                   &history.game()},
           wantRight_(settings.runKind == RunKind::Right),
           depth_(lookBackDepth(ball_, settings.count)) {
         const std::size_t n = history.size();
@@ -96,7 +98,7 @@ public:
         if (!firstValid) {
             return;
         }
-        foldCalls(values_.data(), n_, red_.data(), blue_.data());
+        foldCalls(values_.data(), n_, red_.data(), blue_.data(), history_.game());
         if (statisticsRule_.byTail()) {
             foldTails(values_.data(), n_, tails_.data());
         }
@@ -366,9 +368,10 @@ std::vector<double> drawnCountDistribution(const std::vector<int>& namedPerTarge
 }
 
 StrategySummary summarizeStrategy(Ball ball, std::optional<BlueMode> mode, FormulaKind kind,
-                                  const std::vector<StrategyTarget>& targets, int skipped) {
+                                  const std::vector<StrategyTarget>& targets, int skipped,
+                                  const Game& game) {
     // The balls (classes) named are what the chance is about, whatever the kind.
-    const KillUniverse universe = killUniverse(ball, mode);
+    const KillUniverse universe = killUniverse(game, ball, mode);
     StrategySummary s;
     s.targets = static_cast<int>(targets.size());
     s.skipped = skipped;
@@ -449,6 +452,9 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     if (!kindFitsMode(keyRuleOf(result.ball, result.blueMode).withKind(result.kind))) {
         return Error{kTailNeedsNumbers};
     }
+    if (keyRuleOf(result.ball, result.blueMode).byClass() && !judgesBlueClass(history.game())) {
+        return Error{kClassNeedsOneBack};
+    }
     const std::size_t n = history.size();
     const std::size_t targets =
         std::min<std::size_t>(static_cast<std::size_t>(settings.targets), n);
@@ -498,8 +504,8 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
         }
     }
 
-    const KillUniverse universe = killUniverse(result.ball, result.blueMode);
-    const CallRule keyRule = keyRuleOf(result.ball, result.blueMode);
+    const KillUniverse universe = killUniverse(history.game(), result.ball, result.blueMode);
+    const CallRule keyRule = keyRuleOf(result.ball, result.blueMode).of(history.game());
     const CallRule tailRule = keyRule.withKind(FormulaKind::Tail);
     const bool byTail = result.kind == FormulaKind::Tail;
     int skipped = 0;
@@ -538,8 +544,8 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
             choose(universe.size - universe.drawn, named) / choose(universe.size, named);
         result.targets.push_back(std::move(target));
     }
-    result.summary =
-        summarizeStrategy(result.ball, result.blueMode, result.kind, result.targets, skipped);
+    result.summary = summarizeStrategy(result.ball, result.blueMode, result.kind, result.targets,
+                                       skipped, history.game());
     return result;
 }
 

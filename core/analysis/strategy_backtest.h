@@ -118,7 +118,8 @@ std::string namedText(Ball ball, std::optional<BlueMode> mode, int key);
 
 // The summary, the verdict included, from the per-target outcomes.
 StrategySummary summarizeStrategy(Ball ball, std::optional<BlueMode> mode, FormulaKind kind,
-                                  const std::vector<StrategyTarget>& targets, int skipped);
+                                  const std::vector<StrategyTarget>& targets, int skipped,
+                                  const Game& game = kShuangseqiu);
 
 // The probability of each total of named ones drawn, 0.. the most possible, under chance: the
 // convolution of each target's hypergeometric distribution (`named` of a universe of `size`

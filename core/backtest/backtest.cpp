@@ -17,6 +17,7 @@
 #include "core/db/transaction.h"
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
+#include "core/formula/game_names.h"
 #include "core/formula/newest_draws.h"
 #include "core/formula/program.h"
 #include "core/formula/typed_formula.h"
@@ -62,11 +63,13 @@ BacktestResult judgeCalls(std::string formula, FormulaKind kind, CallColumns& ca
                           const DrawHistory& history, std::size_t n, std::string_view addedAt,
                           const std::uint8_t* noCall) {
     // The newest draw's call is the call for the coming draw and is not judged.
-    calls.judgedRed.judge(CallRule::red(kind), calls.red.data(), history, 0, n, noCall);
-    calls.judgedBlue.judge(CallRule::blue(BlueMode::SingleNumber, kind), blueCalls(kind, calls),
-                           history, 0, n, noCall);
+    const Game& game = history.game();
+    calls.judgedRed.judge(CallRule::red(kind).of(game), calls.red.data(), history, 0, n, noCall);
+    calls.judgedBlue.judge(CallRule::blue(BlueMode::SingleNumber, kind).of(game),
+                           blueCalls(kind, calls), history, 0, n, noCall);
     BacktestResult result;
     result.kind = kind;
+    result.game = &game;
     result.formula = std::move(formula);
     result.red = calls.judgedRed.statistics(wholeAccuracy(Ball::Red));
     result.blue = calls.judgedBlue.statistics(wholeAccuracy(Ball::Blue));
@@ -109,6 +112,10 @@ Result<BacktestResult> backtestText(std::string_view formula, const DrawHistory&
     if (history.size() == 0) {
         return Error{backtest_messages::kEmptyHistory};
     }
+    // A name of a number the game does not draw would make no call on any draw.
+    if (const Status named = checkGameNames(formula, history.game()); !named) {
+        return Error{named.error()};
+    }
     auto typed = compileTypedFormula(formula);
     if (!typed) {
         return Error{typed.error()};
@@ -142,7 +149,7 @@ Result<BacktestResult> backtestValues(std::string formula, const std::vector<dou
         foldTails(values.data(), n, calls.red.data());
     } else {
         calls.blue.resize(n);
-        foldCalls(values.data(), n, calls.red.data(), calls.blue.data());
+        foldCalls(values.data(), n, calls.red.data(), calls.blue.data(), history.game());
     }
     return judgeCalls(std::move(formula), kind, calls, history, n, {}, nullptr);
 }
@@ -311,15 +318,16 @@ BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& histo
     // The draws 0..newer-1 are newer than the issue the formula was added at.
     const std::size_t newer =
         result.forward.known() ? drawsNewerThan(history, result.forward.since) : 0;
-    const CallRule redRule = CallRule::red(before.kind);
-    const CallRule blueRule = CallRule::blue(BlueMode::SingleNumber, before.kind);
+    const Game& game = history.game();
+    const CallRule redRule = CallRule::red(before.kind).of(game);
+    const CallRule blueRule = CallRule::blue(BlueMode::SingleNumber, before.kind).of(game);
     const bool tails = redRule.byTail();
     // Oldest first: the call of draw j is newer than every call judged so far.
     for (std::size_t j = p; j >= 1; --j) {
         const bool redWrong = callIsWrong(redRule, red[j], history, j);
         const bool blueWrong = callIsWrong(blueRule, blue[j], history, j);
-        const bool redBroad = tails && isBroadTail(Ball::Red, red[j]);
-        const bool blueBroad = tails && isBroadTail(Ball::Blue, blue[j]);
+        const bool redBroad = tails && isBroadTail(game, Ball::Red, red[j]);
+        const bool blueBroad = tails && isBroadTail(game, Ball::Blue, blue[j]);
         addJudgedCall(result.red, result.redCalls, redWrong, redBroad);
         addJudgedCall(result.blue, result.blueCalls, blueWrong, blueBroad);
         if (j - 1 < newer) {  // judged against a draw newer than the issue it was added at
@@ -334,6 +342,7 @@ BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& histo
         accuracyOf(static_cast<std::size_t>(result.blueCalls.judged - result.blueCalls.right),
                    drawsRead, wholeAccuracy(Ball::Blue));
     result.verifiedThrough = history.issue(0);
+    result.game = &game;
     return result;
 }
 
@@ -381,7 +390,7 @@ std::optional<BacktestResult> bringForwardByText(const std::string& formula,
         foldTails(values->values.data(), p + 1, red.data());
         return carryCalls(before, history, p, red.data(), red.data(), drawsRead);
     }
-    foldCalls(values->values.data(), p + 1, red.data(), blue.data());
+    foldCalls(values->values.data(), p + 1, red.data(), blue.data(), history.game());
     return carryCalls(before, history, p, red.data(), blue.data(), drawsRead);
 }
 

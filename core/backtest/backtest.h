@@ -36,6 +36,7 @@ struct ForwardRecord {
 
 struct BacktestResult {
     FormulaKind kind = FormulaKind::Number;  // how the calls were judged
+    const Game* game = &kShuangseqiu;        // whose numbers were called and drawn
     std::string formula;  // after the mod rewrite: the text shown, stored and updated by
     RunStatistics red;
     RunStatistics blue;

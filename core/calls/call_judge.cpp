@@ -92,6 +92,27 @@ STRIKEOUT_CLONES_AVX2 void judgeBlueClassBytes(bool parity, const std::uint8_t* 
     }
 }
 
+// Any number of columns: each compared in turn, its flags added to those before.
+STRIKEOUT_CLONES_AVX2 void judgeAmongBytes(const std::uint8_t* calls,
+                                           const std::uint8_t* const* following, int drawn,
+                                           std::size_t m, std::uint64_t* wrongBits) {
+    std::uint8_t wrong[64] = {};
+    for (std::size_t start = 0; start < m; start += 64) {
+        const std::size_t n = std::min<std::size_t>(64, m - start);
+        const std::uint8_t* c = calls + start;
+        for (std::size_t i = 0; i < n; ++i) {
+            wrong[i] = 0;
+        }
+        for (int k = 0; k < drawn; ++k) {
+            const std::uint8_t* f = following[k] + start;
+            for (std::size_t i = 0; i < n; ++i) {
+                wrong[i] = static_cast<std::uint8_t>(wrong[i] | (c[i] == f[i]));
+            }
+        }
+        wrongBits[start / 64] = packFlags(wrong, n);
+    }
+}
+
 #if defined(__x86_64__)
 // With AVX-512BW a comparison of 64 bytes gives the 64 flags as a word at once. The loads are
 // masked at the end: bytes past m are neither read nor compared.
@@ -107,6 +128,22 @@ __attribute__((target("avx512bw"))) void judgeRedMasks(const std::uint8_t* calls
         const __m512i c = _mm512_maskz_loadu_epi8(valid, calls + start);
         __mmask64 wrong = 0;
         for (std::size_t k = 0; k < 6; ++k) {
+            wrong |= _mm512_mask_cmpeq_epi8_mask(
+                valid, c, _mm512_maskz_loadu_epi8(valid, following[k] + start));
+        }
+        wrongBits[start / 64] = wrong;
+    }
+}
+
+__attribute__((target("avx512bw"))) void judgeAmongMasks(const std::uint8_t* calls,
+                                                         const std::uint8_t* const* following,
+                                                         std::size_t drawn, std::size_t m,
+                                                         std::uint64_t* wrongBits) {
+    for (std::size_t start = 0; start < m; start += 64) {
+        const __mmask64 valid = firstBytes(m - start);
+        const __m512i c = _mm512_maskz_loadu_epi8(valid, calls + start);
+        __mmask64 wrong = 0;
+        for (std::size_t k = 0; k < drawn; ++k) {
             wrong |= _mm512_mask_cmpeq_epi8_mask(
                 valid, c, _mm512_maskz_loadu_epi8(valid, following[k] + start));
         }
@@ -144,6 +181,25 @@ void judgeRedCalls(const std::uint8_t* calls, const std::uint8_t* const followin
     judgeRedBytes(calls, following, m, wrongBits);
 }
 
+void judgeCallsAmong(const std::uint8_t* calls, const std::uint8_t* const* following, int drawn,
+                     std::size_t m, std::uint64_t* wrongBits) {
+    if (drawn == 6) {
+        judgeRedCalls(calls, following, m, wrongBits);
+        return;
+    }
+    if (drawn == 1) {
+        judgeBlueCalls(calls, following[0], m, wrongBits);
+        return;
+    }
+#if defined(__x86_64__)
+    if (hasMaskedBytes()) {
+        judgeAmongMasks(calls, following, static_cast<std::size_t>(drawn), m, wrongBits);
+        return;
+    }
+#endif
+    judgeAmongBytes(calls, following, drawn, m, wrongBits);
+}
+
 void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, std::size_t m,
                     std::uint64_t* wrongBits) {
 #if defined(__x86_64__)
@@ -162,16 +218,20 @@ void judgeBlueClassCalls(BlueMode mode, const std::uint8_t* calls, const std::ui
 
 namespace {
 
-// The broad tails of a colour are 1 .. broadTailTop(ball): a tail call d (0..9) is broad when
-// d - 1, as an unsigned byte, is below it, a compare the compiler vectorises.
-constexpr std::uint8_t broadTailTop(Ball ball) {
-    return ball == Ball::Red ? 3 : 6;
+// The broad tails of a colour are 1 .. broadTailTop(game, ball): a tail call d (0..9) is broad
+// when d - 1, as an unsigned byte, is below it, a compare the compiler vectorises.
+constexpr std::uint8_t broadTailTop(const Game& game, Ball ball) {
+    const int top = ball == Ball::Red ? game.reds : game.blues;
+    return static_cast<std::uint8_t>(top >= 10 ? top % 10 : 0);
 }
 static_assert([] {
-    for (const Ball ball : {Ball::Red, Ball::Blue}) {
-        for (int d = 0; d < 10; ++d) {
-            if (isBroadTail(ball, d) != (static_cast<std::uint8_t>(d - 1) < broadTailTop(ball))) {
-                return false;
+    for (const Game* game : kGames) {
+        for (const Ball ball : {Ball::Red, Ball::Blue}) {
+            for (int d = 0; d < 10; ++d) {
+                if (isBroadTail(*game, ball, d) !=
+                    (static_cast<std::uint8_t>(d - 1) < broadTailTop(*game, ball))) {
+                    return false;
+                }
             }
         }
     }
@@ -181,8 +241,8 @@ static_assert([] {
 }  // namespace
 
 STRIKEOUT_CLONES_AVX2 void markBroadTails(Ball ball, const std::uint8_t* calls, std::size_t m,
-                                          std::uint64_t* bits) {
-    const std::uint8_t top = broadTailTop(ball);
+                                          std::uint64_t* bits, const Game& game) {
+    const std::uint8_t top = broadTailTop(game, ball);
     std::uint8_t broad[64] = {};
     for (std::size_t start = 0; start < m; start += 64) {
         const std::size_t n = std::min<std::size_t>(64, m - start);

@@ -17,14 +17,19 @@ void judgeRedCalls(const std::uint8_t* calls, const std::uint8_t* const followin
                    std::uint64_t* wrongBits);
 void judgeBlueCalls(const std::uint8_t* calls, const std::uint8_t* following, std::size_t m,
                     std::uint64_t* wrongBits);
+// The same against `drawn` columns of following balls (a game's front or back numbers, 1..6):
+// wrong when the call is any of them.
+void judgeCallsAmong(const std::uint8_t* calls, const std::uint8_t* const* following, int drawn,
+                     std::size_t m, std::uint64_t* wrongBits);
 // The same for blue numbers judged by their class (mode Parity or Size): wrong when the call
 // and the following blue are of one class.
 void judgeBlueClassCalls(BlueMode mode, const std::uint8_t* calls, const std::uint8_t* following,
                          std::size_t m, std::uint64_t* wrongBits);
 
 // bits[j] = 1 when the tail call calls[j] (0..9) names the larger number of balls of the
-// colour (isBroadTail), for j < m.
-void markBroadTails(Ball ball, const std::uint8_t* calls, std::size_t m, std::uint64_t* bits);
+// colour in the game (isBroadTail), for j < m.
+void markBroadTails(Ball ball, const std::uint8_t* calls, std::size_t m, std::uint64_t* bits,
+                    const Game& game = kShuangseqiu);
 
 // Flips the first m bits (the rest of the last word stays clear): a kill's wrong calls become a
 // pick's right ones.

@@ -7,14 +7,13 @@
 
 namespace strikeout {
 
-int calledNumber(Ball ball, double value) {
-    const std::int64_t whole = wholePartWithAllowance(value);
-    return ball == Ball::Red ? redFold(whole) : blueFold(whole);
+int calledNumber(const Game& game, Ball ball, double value) {
+    return foldNumber(wholePartWithAllowance(value), ball == Ball::Red ? game.reds : game.blues);
 }
 
-int shownNumber(Ball ball, double value) {
-    return ball == Ball::Red ? redFold(wholePartWithAllowance(value))
-                             : blueFold(wholePartCut(value));
+int shownNumber(const Game& game, Ball ball, double value) {
+    return ball == Ball::Red ? foldNumber(wholePartWithAllowance(value), game.reds)
+                             : foldNumber(wholePartCut(value), game.blues);
 }
 
 int calledTail(double value) {
@@ -26,7 +25,7 @@ std::vector<int> ballsOfCall(const CallRule& rule, int call) {
         return {call};
     }
     std::vector<int> balls;
-    for (int n = call == 0 ? 10 : call; n <= (rule.ball == Ball::Red ? 33 : 16); n += 10) {
+    for (int n = call == 0 ? 10 : call; n <= rule.top(); n += 10) {
         balls.push_back(n);
     }
     return balls;
@@ -58,20 +57,32 @@ std::string keyText(const CallRule& rule, int key) {
 }
 
 std::vector<int> drawnKeys(const CallRule& rule, const DrawHistory& history, std::size_t draw) {
+    const Game& game = history.game();
+    std::vector<int> balls;
     if (rule.ball == Ball::Red) {
         const auto reds = history.reds(draw);
-        if (!rule.byTail()) {
-            return {reds.begin(), reds.end()};
+        balls.assign(reds.begin(), reds.begin() + game.redsDrawn);
+    } else {
+        balls.push_back(history.blue(draw));
+        for (int k = 1; k < game.bluesDrawn; ++k) {
+            balls.push_back(history.ballBytes(6 + k)[draw]);
         }
-        std::vector<int> tails;
-        for (int red : reds) {
-            if (std::find(tails.begin(), tails.end(), red % 10) == tails.end()) {
-                tails.push_back(red % 10);
+    }
+    if (!rule.byTail()) {
+        if (rule.ball == Ball::Blue) {
+            for (int& ball : balls) {
+                ball = callKey(rule, ball);
             }
         }
-        return tails;
+        return balls;
     }
-    return {rule.byTail() ? history.blue(draw) % 10 : callKey(rule, history.blue(draw))};
+    std::vector<int> tails;
+    for (int ball : balls) {
+        if (std::find(tails.begin(), tails.end(), ball % 10) == tails.end()) {
+            tails.push_back(ball % 10);
+        }
+    }
+    return tails;
 }
 
 }  // namespace strikeout

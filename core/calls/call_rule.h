@@ -3,10 +3,11 @@
 //
 // A formula's value for a draw is a call about the draw that follows it: the call made from
 // draw j (newest first, so the following draw is j - 1) is judged against draw j - 1. A red
-// call names a number of 1..33 that should not be among the six reds; a blue call names a
-// number of 1..16 that should not be the blue, or (单双, 大小) a class the blue should not be
-// of. Each use of a call reads its number, its key and its verdict here; the columns of calls
-// judged at once are in judged_calls.h.
+// call names a front number of the game (1..33) that should not be among the drawn ones (six);
+// a blue call names a back number (1..16) that should be none of the drawn back numbers (the
+// blue; 大乐透 draws two), or (单双, 大小: a game of one back number only) a class the blue
+// should not be of. The rule carries the game whose numbers it judges. Each use of a call reads its
+// number, its key and its verdict here; the columns of calls judged at once are in judged_calls.h.
 //
 // The formula's kind (core/common/formula_kind.h) is part of the rule: a number kill's call is
 // the folded number; a tail kill's is the digit 0..9 its balls end in (right when no drawn ball
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "core/common/formula_kind.h"
+#include "core/common/game_rules.h"
 #include "core/history/draw_history.h"
 
 namespace strikeout {
@@ -37,6 +39,7 @@ struct CallRule {
     Ball ball = Ball::Red;
     BlueMode blueMode = BlueMode::SingleNumber;  // blue only
     FormulaKind kind = FormulaKind::Number;
+    const Game* game = &kShuangseqiu;  // whose numbers are called and drawn
 
     static constexpr CallRule red(FormulaKind kind = FormulaKind::Number) {
         return {Ball::Red, BlueMode::SingleNumber, kind};
@@ -45,7 +48,12 @@ struct CallRule {
                                    FormulaKind kind = FormulaKind::Number) {
         return {Ball::Blue, mode, kind};
     }
-    constexpr CallRule withKind(FormulaKind k) const { return {ball, blueMode, k}; }
+    constexpr CallRule withKind(FormulaKind k) const { return {ball, blueMode, k, game}; }
+    // The same rule over the numbers of `g`.
+    constexpr CallRule of(const Game& g) const { return {ball, blueMode, kind, &g}; }
+    // The numbers a call of the colour names (1..top) and how many of them a draw holds.
+    constexpr int top() const { return ball == Ball::Red ? game->reds : game->blues; }
+    constexpr int drawn() const { return ball == Ball::Red ? game->redsDrawn : game->bluesDrawn; }
     // A blue call judged by its class (单双, 大小) rather than its number.
     constexpr bool byClass() const {
         return ball == Ball::Blue && blueMode != BlueMode::SingleNumber;
@@ -65,10 +73,18 @@ constexpr bool kindFitsMode(const CallRule& rule) {
 // The message for a tail kill asked of a blue class mode.
 inline constexpr const char* kTailNeedsNumbers = "杀尾只能按号码判断，不能用于单双或大小";
 
-// How many balls of the colour end in digit d (0..9): red 1..33 has four of 1, 2, 3 and three
-// of the others; blue 1..16 has two of 1..6 and one of 0, 7, 8, 9.
-constexpr int tailBallCount(Ball ball, int d) {
-    const int top = ball == Ball::Red ? 33 : 16;
+// Whether a game's back can be judged by class (单双, 大小): only when one back number is drawn,
+// so that a class call has one drawn number to be judged against.
+constexpr bool judgesBlueClass(const Game& game) {
+    return game.bluesDrawn == 1;
+}
+
+// The message for a blue class mode asked of a game that draws more than one back number.
+inline constexpr const char* kClassNeedsOneBack =
+    "后区开出两个号码，不能按单双或大小判断，只能按号码";
+
+// How many of the numbers 1..top end in digit d (0..9).
+constexpr int tailBallCount(int top, int d) {
     int count = 0;
     for (int n = 1; n <= top; ++n) {
         count += n % 10 == d ? 1 : 0;
@@ -76,11 +92,40 @@ constexpr int tailBallCount(Ball ball, int d) {
     return count;
 }
 
+// How many balls of the colour end in digit d (0..9): red 1..33 has four of 1, 2, 3 and three
+// of the others; blue 1..16 has two of 1..6 and one of 0, 7, 8, 9 (大乐透: front 1..35 four of
+// 1..5, back 1..12 two of 1 and 2).
+constexpr int tailBallCount(const Game& game, Ball ball, int d) {
+    return tailBallCount(ball == Ball::Red ? game.reds : game.blues, d);
+}
+constexpr int tailBallCount(Ball ball, int d) {
+    return tailBallCount(kShuangseqiu, ball, d);
+}
+
 // The tails that name the larger number of balls (four reds, two blues): their calls have a
 // smaller chance of being right, so the judged calls keep count of them (CallCounts::broad).
-constexpr bool isBroadTail(Ball ball, int d) {
-    return tailBallCount(ball, d) == (ball == Ball::Red ? 4 : 2);
+// They are the tails 1 .. top % 10; a top ending in 0 names as many balls with every tail.
+constexpr bool isBroadTail(const Game& game, Ball ball, int d) {
+    const int top = ball == Ball::Red ? game.reds : game.blues;
+    return d >= 1 && d <= top % 10 && top >= 10;
 }
+constexpr bool isBroadTail(Ball ball, int d) {
+    return isBroadTail(kShuangseqiu, ball, d);
+}
+static_assert([] {
+    for (const Game* game : kGames) {
+        for (const Ball ball : {Ball::Red, Ball::Blue}) {
+            const int top = ball == Ball::Red ? game->reds : game->blues;
+            for (int d = 0; d < 10; ++d) {
+                if (isBroadTail(*game, ball, d) !=
+                    (top % 10 != 0 && tailBallCount(top, d) == top / 10 + 1)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}());
 
 // The rule of a colour and a blue page's mode; none for the blue page with no mode chosen,
 // where every call counts as wrong (and nothing is shown).
@@ -95,13 +140,20 @@ constexpr std::optional<CallRule> callRule(Ball ball, std::optional<BlueMode> mo
 }
 
 // The number a formula's value (|formula|, finite) calls as it is judged: its whole part, a
-// fraction above 0.999999999999 counting as the next whole number, folded into 1..33 or 1..16.
-// The column form of the same rule is foldCalls (core/formula/fold_columns.h).
-int calledNumber(Ball ball, double value);
+// fraction above 0.999999999999 counting as the next whole number, folded into 1..33 or 1..16
+// (the game's front or back numbers: 1..35 or 1..12 in 大乐透). The column form of the same
+// rule is foldCalls (core/formula/fold_columns.h).
+int calledNumber(const Game& game, Ball ball, double value);
+inline int calledNumber(Ball ball, double value) {
+    return calledNumber(kShuangseqiu, ball, value);
+}
 
 // The number as the computation shows it and a vote counts it: the red as judged; the blue
 // from the whole part cut, with no allowance (so 32.9999999999995 shows 16, not 1).
-int shownNumber(Ball ball, double value);
+int shownNumber(const Game& game, Ball ball, double value);
+inline int shownNumber(Ball ball, double value) {
+    return shownNumber(kShuangseqiu, ball, value);
+}
 
 // The tail digit a value calls: the last digit (0..9) of its whole part, with the allowance of
 // calledNumber. The column form is foldTails (core/formula/fold_columns.h).
@@ -110,11 +162,11 @@ int calledTail(double value);
 // The call a value makes under the rule, as it is judged: the tail digit for a tail kill, the
 // number of calledNumber otherwise.
 inline int callOf(const CallRule& rule, double value) {
-    return rule.byTail() ? calledTail(value) : calledNumber(rule.ball, value);
+    return rule.byTail() ? calledTail(value) : calledNumber(*rule.game, rule.ball, value);
 }
 // The call as the computation shows it and a vote counts it (shownNumber; the tail digit).
 inline int shownCall(const CallRule& rule, double value) {
-    return rule.byTail() ? calledTail(value) : shownNumber(rule.ball, value);
+    return rule.byTail() ? calledTail(value) : shownNumber(*rule.game, rule.ball, value);
 }
 
 // The balls of the colour a call names: the number, or every ball ending in the tail digit.
@@ -137,28 +189,29 @@ void callKeys(const CallRule& rule, const std::uint8_t* numbers, std::size_t n, 
 std::string keyText(const CallRule& rule, int key);
 
 // The keys draw `draw` holds: its six reds, its blue, or the blue's class; for a tail kill the
-// tail digits of its reds (each once) or of its blue.
+// tail digits of its reds (each once) or of its blue (大乐透: its five front numbers, its two
+// back numbers).
 std::vector<int> drawnKeys(const CallRule& rule, const DrawHistory& history, std::size_t draw);
 
 // Whether the draw that follows draw `from` (>= 1), from - 1, holds the call: that number (red,
-// blue), a blue of that class, or a ball of the colour ending in that tail digit.
+// blue), a blue of that class, or a ball of the colour ending in that tail digit. The drawn
+// balls are those of the history's game.
 inline bool callIsDrawn(const CallRule& rule, int call, const DrawHistory& history,
                         std::size_t from) {
     const std::size_t following = from - 1;
-    if (rule.ball == Ball::Red) {
-        for (int k = 0; k < 6; ++k) {
-            const int ball = history.ballBytes(k)[following];
-            if ((rule.byTail() ? ball % 10 : ball) == call) {
-                return true;
-            }
+    const Game& game = history.game();
+    const bool red = rule.ball == Ball::Red;
+    const int first = red ? 0 : 6;
+    const int drawn = red ? game.redsDrawn : game.bluesDrawn;
+    for (int k = first; k < first + drawn; ++k) {
+        const int ball = history.ballBytes(k)[following];
+        if (rule.byTail()    ? ball % 10 == call
+            : rule.byClass() ? callKey(rule, call) == callKey(rule, ball)
+                             : ball == call) {
+            return true;
         }
-        return false;
     }
-    const int blue = history.ballBytes(6)[following];
-    if (rule.byTail()) {
-        return blue % 10 == call;
-    }
-    return rule.byClass() ? callKey(rule, call) == callKey(rule, blue) : call == blue;
+    return false;
 }
 
 // Whether the call, made from draw `from` (>= 1), is wrong: a kill's call came, a pick's did not.

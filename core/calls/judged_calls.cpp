@@ -56,23 +56,25 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
             return (rule.byTail() ? history.tailBytes(ball) : history.ballBytes(ball)).data() +
                    first;
         };
-        if (rule.ball == Ball::Red) {
-            const std::uint8_t* following[6];
-            for (int k = 0; k < 6; ++k) {
-                following[k] = drawn(k);
-            }
-            judgeRedCalls(calls + 1, following, size_, bits_.data());
-        } else if (rule.byClass() && !rule.byTail()) {
+        const Game& game = history.game();
+        if (rule.byClass() && !rule.byTail()) {
             judgeBlueClassCalls(rule.blueMode, calls + 1, drawn(6), size_, bits_.data());
         } else {
-            judgeBlueCalls(calls + 1, drawn(6), size_, bits_.data());
+            // The game's drawn front numbers (红1..) or back numbers (蓝, 蓝2).
+            const bool red = rule.ball == Ball::Red;
+            const int count = red ? game.redsDrawn : game.bluesDrawn;
+            std::array<const std::uint8_t*, kMostRedsDrawn> following{};
+            for (int k = 0; k < count; ++k) {
+                following[static_cast<std::size_t>(k)] = drawn((red ? 0 : 6) + k);
+            }
+            judgeCallsAmong(calls + 1, following.data(), count, size_, bits_.data());
         }
         if (rule.picks()) {
             flipBits(bits_.data(), size_);
         }
         if (rule.byTail()) {
             broadBits_.assign(bits_.size(), 0);
-            markBroadTails(rule.ball, calls + 1, size_, broadBits_.data());
+            markBroadTails(rule.ball, calls + 1, size_, broadBits_.data(), game);
         }
     }
     if (noCall == nullptr) {
@@ -186,7 +188,7 @@ std::size_t recentRun(const std::optional<CallRule>& rule, const std::uint8_t* c
 std::size_t recentRun(const std::optional<CallRule>& rule, const double* values,
                       const DrawHistory& history, std::size_t first, std::size_t count,
                       bool wantRight, const std::uint8_t* noCall) {
-    const CallRule any = rule.value_or(CallRule::red());
+    const CallRule any = rule.value_or(CallRule::red().of(history.game()));
     return runFromNewest(rule, history, first, count, wantRight, noCall,
                          [values, any](std::size_t k) { return callOf(any, values[k]); });
 }

@@ -17,7 +17,30 @@ namespace {
 // A fraction above this counts as the next whole number (the database's real values carry
 // tiny errors: 6.9999999999995 is meant as 7).
 constexpr double kAllowance = 0.999999999999;
-constexpr double kFoldPeriod = 528;  // lcm(33, 16)
+// The whole part modulo a game's fold period (the least common multiple of its front and back
+// numbers: 528 for 33 and 16, 420 for 35 and 12) gives both of its calls.
+constexpr std::int64_t lcm(std::int64_t a, std::int64_t b) {
+    std::int64_t x = a;
+    std::int64_t y = b;
+    while (y != 0) {
+        const std::int64_t t = x % y;
+        x = y;
+        y = t;
+    }
+    return a / x * b;
+}
+constexpr std::int64_t foldPeriod(const Game& game) {
+    return lcm(game.reds, game.blues);
+}
+// A multiple of every game's fold period.
+constexpr std::int64_t kEveryPeriod = [] {
+    std::int64_t period = 1;
+    for (const Game* game : kGames) {
+        period = lcm(period, foldPeriod(*game));
+    }
+    return period;
+}();
+static_assert(foldPeriod(kShuangseqiu) == 528 && kEveryPeriod % 420 == 0);
 // Below this the column fold's quotients are exact; larger values take the fmod path.
 constexpr double kQuickWhole = 1099511627776.0;  // 2^40
 constexpr std::size_t kChunk = 512;
@@ -31,12 +54,13 @@ double wholeWithAllowance(double value) {
 }
 
 std::int64_t toInteger(double whole) {
-    // Beyond 2^62 only the remainder modulo 528 matters to the folds, so it is kept on a base
-    // that is a multiple of 528.
+    // Beyond 2^62 only the remainder modulo a game's fold period matters to the folds, so it is
+    // kept on a base that is a multiple of every game's.
     constexpr std::int64_t kLimit = std::int64_t{1} << 62;
-    constexpr std::int64_t kBase = kLimit - kLimit % 528;
+    constexpr std::int64_t kBase = kLimit - kLimit % kEveryPeriod;
     if (!(whole < static_cast<double>(kLimit))) {
-        return kBase + static_cast<std::int64_t>(std::fmod(whole, kFoldPeriod));
+        return kBase +
+               static_cast<std::int64_t>(std::fmod(whole, static_cast<double>(kEveryPeriod)));
     }
     return static_cast<std::int64_t>(whole);
 }
@@ -51,26 +75,28 @@ std::int64_t wholePartCut(double value) {
     return toInteger(std::floor(value));
 }
 
-int redFold(std::int64_t n) {
-    if (n > 33) {
-        n %= 33;
+int foldNumber(std::int64_t n, int top) {
+    if (n > top) {
+        n %= top;
     }
-    return n == 0 ? 33 : static_cast<int>(n);
+    return n == 0 ? top : static_cast<int>(n);
+}
+
+int redFold(std::int64_t n) {
+    return foldNumber(n, kShuangseqiu.reds);
 }
 
 int blueFold(std::int64_t n) {
-    if (n > 16) {
-        n %= 16;
-    }
-    return n == 0 ? 16 : static_cast<int>(n);
+    return foldNumber(n, kShuangseqiu.blues);
 }
 
 namespace {
 
-// whole part (with the allowance) modulo 528 for each value; true when some value was too
+// whole part (with the allowance) modulo `period` for each value; true when some value was too
 // large for this quick form and must be folded again exactly.
 STRIKEOUT_CLONES_AVX512_NOINLINE bool wholeRemainders(const double* values, std::size_t n,
-                                                      std::int32_t* remainders) {
+                                                      double period, std::int32_t* remainders) {
+    const double reciprocal = 1.0 / period;
     unsigned large = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double whole = std::floor(values[i]);
@@ -80,9 +106,9 @@ STRIKEOUT_CLONES_AVX512_NOINLINE bool wholeRemainders(const double* values, std:
         const bool tooLarge = !(whole < kQuickWhole);
         large |= static_cast<unsigned>(tooLarge);
         whole = tooLarge ? 0.0 : whole;
-        // A product, not a quotient: (whole + 0.5) / 528 stays at least 0.5 / 528 away from a
-        // whole number, far more than the product's rounding below 2^40.
-        const double m = whole - std::floor((whole + 0.5) * (1.0 / kFoldPeriod)) * kFoldPeriod;
+        // A product, not a quotient: (whole + 0.5) / period stays at least 0.5 / period away
+        // from a whole number, far more than the product's rounding below 2^40.
+        const double m = whole - std::floor((whole + 0.5) * reciprocal) * period;
         remainders[i] = static_cast<std::int32_t>(m);
     }
     return large != 0;
@@ -126,13 +152,15 @@ void foldTails(const double* values, std::size_t n, std::uint8_t* tails) {
     }
 }
 
-void foldCalls(const double* values, std::size_t n, std::uint8_t* red, std::uint8_t* blue) {
+void foldCalls(const double* values, std::size_t n, std::uint8_t* red, std::uint8_t* blue,
+               const Game& game) {
+    const auto period = static_cast<double>(foldPeriod(game));
     std::int32_t remainders[kChunk];
     for (std::size_t start = 0; start < n; start += kChunk) {
         const std::size_t count = std::min(kChunk, n - start);
         const double* v = values + start;
-        const bool large = wholeRemainders(v, count, remainders);
-        wholeCallsSmall(remainders, count, red + start, blue + start);  // remainders < 528
+        const bool large = wholeRemainders(v, count, period, remainders);
+        wholeCallsSmall(remainders, count, red + start, blue + start, game);  // below the period
         if (!large) {
             continue;
         }
@@ -141,9 +169,9 @@ void foldCalls(const double* values, std::size_t n, std::uint8_t* red, std::uint
             if (whole < kQuickWhole) {
                 continue;
             }
-            const auto m = static_cast<int>(std::fmod(whole, kFoldPeriod));
-            red[start + i] = static_cast<std::uint8_t>(redFold(m));
-            blue[start + i] = static_cast<std::uint8_t>(blueFold(m));
+            const auto m = static_cast<int>(std::fmod(whole, period));
+            red[start + i] = static_cast<std::uint8_t>(foldNumber(m, game.reds));
+            blue[start + i] = static_cast<std::uint8_t>(foldNumber(m, game.blues));
         }
     }
 }

@@ -65,7 +65,10 @@ int wholePartTail(double value);
 // The whole part with no allowance (6.9999999999995 -> 6).
 std::int64_t wholePartCut(double value);
 
-// n mod 33 with 0 read as 33 (n > 33 only is reduced); n mod 16 with 0 read as 16.
+// n mod top with 0 read as top (n > top only is reduced): the fold of a whole part into a
+// game's numbers 1..top.
+int foldNumber(std::int64_t n, int top);
+// The same into 双色球's numbers: n mod 33 with 0 read as 33; n mod 16 with 0 read as 16.
 int redFold(std::int64_t n);
 int blueFold(std::int64_t n);
 

@@ -214,7 +214,7 @@ Status Program::foldedCalls(const DrawHistory& history, std::size_t first, std::
                                               foldTails(values, n, out.tails + offset);
                                           } else {
                                               foldCalls(values, n, out.red + offset,
-                                                        out.blue + offset);
+                                                        out.blue + offset, history.game());
                                           }
                                       })) {
         return failureAt(*this, history, *failed);

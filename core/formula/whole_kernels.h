@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/common/game_rules.h"
+
 namespace strikeout {
 
 // r[i] = op(a[i], b[i], c[i]); false only from \ and mod, when some b[i] is 0 (the formula
@@ -42,12 +44,15 @@ STRIKEOUT_WHOLE_KERNEL(wholeModulo);
 // r[0, n) = value.
 void wholeFill(std::int32_t* r, std::int32_t value, std::size_t n);
 
-// The calls of whole values: red[i] = |v[i]| mod 33 and blue[i] = |v[i]| mod 16, 0 read as 33
-// and 16 (the fold of a whole number, which needs no allowance).
-void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue);
+// The calls of whole values in the game: red[i] = |v[i]| mod its front numbers (33) and
+// blue[i] = |v[i]| mod its back numbers (16), 0 read as the top (the fold of a whole number,
+// which needs no allowance).
+void wholeCalls(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue,
+                const Game& game = kShuangseqiu);
 // The tail calls of whole values: tails[i] = |v[i]| mod 10.
 void wholeTails(const std::int32_t* v, std::size_t n, std::uint8_t* tails);
 // wholeCalls for values within ±(2^15 - 1), by a multiplication in place of a division.
-void wholeCallsSmall(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue);
+void wholeCallsSmall(const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue,
+                     const Game& game = kShuangseqiu);
 
 }  // namespace strikeout

@@ -235,7 +235,7 @@ Program::WholeOutcome Program::callsOnWhole(const DrawHistory& history, std::siz
         if (out.tails != nullptr) {
             wholeTails(space.slots[resultSlot_], n, out.tails + offset);
         } else {
-            fold(space.slots[resultSlot_], n, out.red + offset, out.blue + offset);
+            fold(space.slots[resultSlot_], n, out.red + offset, out.blue + offset, history.game());
         }
     }
     return {WholeOutcome::Kind::Calls};

@@ -56,7 +56,7 @@ CandidateEvaluator::CandidateEvaluator(const DrawHistory& history, std::size_t f
       first_(first),
       count_(count),
       nameColumns_(std::move(nameColumns)),
-      rule_(rule),
+      rule_(rule.of(history.game())),
       absolute_(kBlockSize),
       red_(rule.byTail() ? 0 : count),
       blue_(rule.byTail() ? 0 : count),
@@ -214,7 +214,8 @@ CandidateOutcome CandidateEvaluator::evaluate(const MinedFormula& formula) {
         if (rule_.byTail()) {
             foldTails(absolute_.data(), n, tails_.data() + offset);
         } else {
-            foldCalls(absolute_.data(), n, red_.data() + offset, blue_.data() + offset);
+            foldCalls(absolute_.data(), n, red_.data() + offset, blue_.data() + offset,
+                      history_.game());
         }
     }
     judge(outcome);

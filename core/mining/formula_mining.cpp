@@ -14,6 +14,7 @@
 #include "core/calls/call_rule.h"
 #include "core/common/worker_pool.h"
 #include "core/formula/formula.h"
+#include "core/formula/game_names.h"
 #include "core/formula/parser.h"
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
@@ -235,6 +236,17 @@ private:
     std::vector<Entry> ties_;
 };
 
+// The formulas are built from names the game must have: a leaf naming a number the game does
+// not draw would make no call there.
+Status namesFitGame(const std::vector<std::string>& names, const Game& game) {
+    for (const std::string& name : names) {
+        if (Status named = checkGameNames(name, game); !named) {
+            return Error{std::string(msg::kNamesNotOfGame) + named.error()};
+        }
+    }
+    return success();
+}
+
 Status checkSettings(const DrawHistory& history, const MiningSettings& settings) {
     if (settings.leaves < 1 || settings.leaves > kMaxLeaves) {
         return Error{format(msg::kLeavesOutOfRange, kMaxLeaves)};
@@ -254,6 +266,9 @@ Status checkSettings(const DrawHistory& history, const MiningSettings& settings)
     if (!kindFitsMode(settings.rule)) {
         return Error{kTailNeedsNumbers};
     }
+    if (settings.rule.byClass() && !judgesBlueClass(history.game())) {
+        return Error{kClassNeedsOneBack};
+    }
     return success();
 }
 
@@ -261,6 +276,7 @@ Status checkSettings(const DrawHistory& history, const MiningSettings& settings)
 
 Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const DrawHistory& history,
                                             int holdout, CallRule rule) {
+    rule = rule.of(history.game());
     auto program = compileFormula(formula);
     if (!program) {
         return Error{program.error()};
@@ -294,7 +310,7 @@ Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const Draw
         }
         const int call = callOf(rule, values[i]);
         counts.add(callIsWrong(rule, call, history, i),
-                   rule.byTail() && isBroadTail(rule.ball, call));
+                   rule.byTail() && isBroadTail(*rule.game, rule.ball, call));
     }
     HoldoutStatistics s;
     s.calls = counts.judged;
@@ -379,13 +395,16 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
             return Error{format(msg::kUnknownName, name.c_str())};
         }
     }
+    if (Status named = namesFitGame(space.names(), history.game()); !named) {
+        return Error{named.error()};
+    }
 
     MiningResult result;
     result.rule = settings.rule;
     result.holdout = settings.holdout;
     const std::size_t first = static_cast<std::size_t>(settings.holdout);
     const std::size_t window = history.size() - first;
-    const CallRule rule = settings.rule;
+    const CallRule rule = settings.rule.of(history.game());
     // Tail kills' calls have their own chances: they are ranked by their p-values.
     const bool ownChances = !oneChancePerCall(rule);
     // Some training draw lacks its drawn order: a candidate reading it judges fewer calls.
@@ -536,7 +555,7 @@ Status finishMining(const DrawHistory& history, const MiningSettings& settings,
                     const std::vector<Entry>& kept, const std::vector<std::string>& texts,
                     MiningResult& result) {
     const auto holdoutStart = Clock::now();
-    const CallRule rule = settings.rule;
+    const CallRule rule = settings.rule.of(history.game());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const Entry& entry = kept[i];
         MinedFormulaResult mined;
@@ -711,6 +730,9 @@ Result<MiningResult> mergeShards(const DrawHistory& history, const std::vector<M
     if (std::string refusal = refusalOf(history, shards, names); !refusal.empty()) {
         return Error{refusal};
     }
+    if (Status named = namesFitGame(names, history.game()); !named) {
+        return Error{named.error()};
+    }
     const MiningSettings& settings = shards.front().settings;
     if (Status ok = checkSettings(history, settings); !ok) {
         return Error{ok.error()};
@@ -765,10 +787,11 @@ Result<MiningResult> mergeShards(const DrawHistory& history, const std::vector<M
     }
     // Ranked as one run ranks them, every p-value worked out as the run works out those it
     // compares.
-    const bool ownChances = !oneChancePerCall(settings.rule);
+    const CallRule rule = settings.rule.of(history.game());
+    const bool ownChances = !oneChancePerCall(rule);
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i].outcome.pValue = rightCallsPValue(settings.rule, entries[i].outcome.counts());
+        entries[i].outcome.pValue = rightCallsPValue(rule, entries[i].outcome.counts());
         order[i] = i;
     }
     const std::size_t top = std::min(order.size(), static_cast<std::size_t>(settings.top));

@@ -10,6 +10,7 @@ inline constexpr const char* kTopTooSmall = "保留个数至少为 1";
 inline constexpr const char* kHoldoutTooSmall = "留出期数至少为 1";
 inline constexpr const char* kTooFewDraws = "开奖记录不足：留出最近 %d 期后，训练期不足两期";
 inline constexpr const char* kUnknownName = "不认识的名称“%s”";
+inline constexpr const char* kNamesNotOfGame = "挖掘所用的名称不是这个游戏的号码：";
 inline constexpr const char* kStopped = "挖掘已停止，以下是已排好的结果";
 
 // Verdict: "训练期最好的 N 个公式在最近 H 期平均准确率 A%，随机 C%：<judgement>".

@@ -76,7 +76,7 @@ class RecentRun {
 public:
     RecentRun(const DrawHistory& history, const SearchSettings& settings)
         : history_(history),
-          rule_(settings.rule()),
+          rule_(settings.rule(history.game())),
           wantRight_(settings.runKind == RunKind::Right) {}
 
     // noCall (null: none) marks the draws that make no call, as values.
@@ -165,7 +165,8 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
                                        pool.size() + 1));
     };
     const auto rule = settings.rule();
-    if (settings.criteria && (!rule || kindFitsMode(*rule))) {
+    if (settings.criteria &&
+        (!rule || (kindFitsMode(*rule) && (!rule->byClass() || judgesBlueClass(history.game()))))) {
         CandidateCursor cursor(db, settings.ball == Ball::Blue, *settings.criteria);
         for (auto more = cursor.next(); more && *more; more = cursor.next()) {
             if (blocks.empty() || blocks.back().size() == kCandidateBlockSize) {

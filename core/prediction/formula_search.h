@@ -56,6 +56,11 @@ struct SearchSettings {
         const auto rule = callRule(ball, blueMode);
         return rule ? std::optional(rule->withKind(kind())) : std::nullopt;
     }
+    // The same over the numbers of `game`.
+    std::optional<CallRule> rule(const Game& game) const {
+        const auto rule = this->rule();
+        return rule ? std::optional(rule->of(game)) : std::nullopt;
+    }
 };
 
 // 次数 from the text typed: the number it begins with; 0 (no search) when there is none or it
@@ -102,10 +107,11 @@ struct SearchEvents {
 };
 
 // Candidates are read from db: the library's formulas of the kind searched that meet the
-// criteria; their calls are evaluated over history and judged by the kind's rule. No criteria
-// give no candidate, nor does a kind the blue mode cannot judge (a tail kill of 单双 or 大小:
-// kindFitsMode). A candidate whose formula the engine rejects is passed over.
-// Too few draws at or before the issue stops the search before the first candidate is checked.
+// criteria; their calls are evaluated over history and judged by the kind's rule in the
+// history's game. No criteria give no candidate, nor does a kind the blue mode cannot judge (a
+// tail kill of 单双 or 大小: kindFitsMode), nor a class mode in a game of two back numbers. A
+// candidate whose formula the engine rejects is passed over. Too few draws at or before the issue
+// stops the search before the first candidate is checked.
 SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
                                const SearchSettings& settings, const CancelFlag& stop,
                                const SearchEvents& events = {});

@@ -1,6 +1,7 @@
 #include "core/prediction/result_computation.h"
 
 #include "core/formula/formula.h"
+#include "core/formula/game_names.h"
 #include "core/prediction/result_token.h"
 
 namespace strikeout {
@@ -13,6 +14,9 @@ std::optional<std::string> resultToken(Ball ball, std::string_view formula,
     }
     const auto index = history.indexOf(issue);
     if (!index) {
+        return std::nullopt;
+    }
+    if (!checkGameNames(formula, history.game())) {
         return std::nullopt;
     }
     const auto program = compileFormula(formula);
@@ -30,9 +34,9 @@ std::optional<std::string> resultToken(Ball ball, std::string_view formula,
         return std::nullopt;
     }
     if (ball == Ball::Red) {
-        return redToken(values->front(), kind);
+        return redToken(values->front(), kind, history.game());
     }
-    return blueToken(values->front(), mode, kind);
+    return blueToken(values->front(), mode, kind, history.game());
 }
 
 void appendToken(std::string& resultText, std::string_view token) {

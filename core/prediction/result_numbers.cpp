@@ -8,11 +8,12 @@
 
 namespace strikeout {
 
-std::vector<int> numbersLeft(Ball ball, std::string_view resultText) {
-    const int balls = ball == Ball::Red ? kGameRules.reds : kGameRules.blues;
-    const CallRule tails = ball == Ball::Red
-                               ? CallRule::red(FormulaKind::Tail)
-                               : CallRule::blue(BlueMode::SingleNumber, FormulaKind::Tail);
+std::vector<int> numbersLeft(Ball ball, std::string_view resultText, const Game& game) {
+    const int balls = ball == Ball::Red ? game.reds : game.blues;
+    const CallRule tails =
+        (ball == Ball::Red ? CallRule::red(FormulaKind::Tail)
+                           : CallRule::blue(BlueMode::SingleNumber, FormulaKind::Tail))
+            .of(game);
     constexpr std::string_view kTail = "尾";
     constexpr std::string_view kPick = "胆";
     std::set<int> killed;

@@ -10,6 +10,8 @@
 
 namespace strikeout {
 
-std::vector<int> numbersLeft(Ball ball, std::string_view resultText);
+// The balls are the game's numbers of the colour.
+std::vector<int> numbersLeft(Ball ball, std::string_view resultText,
+                             const Game& game = kShuangseqiu);
 
 }  // namespace strikeout

@@ -83,11 +83,12 @@ std::vector<std::string> splitResults(std::string_view resultText) {
     return results;
 }
 
-std::string statisticsText(Ball ball, std::string_view resultText) {
+std::string statisticsText(Ball ball, std::string_view resultText, const Game& game) {
     const Wording& wording = ball == Ball::Red ? kRedWording : kBlueWording;
-    const CallRule tails = ball == Ball::Red
-                               ? CallRule::red(FormulaKind::Tail)
-                               : CallRule::blue(BlueMode::SingleNumber, FormulaKind::Tail);
+    const CallRule tails =
+        (ball == Ball::Red ? CallRule::red(FormulaKind::Tail)
+                           : CallRule::blue(BlueMode::SingleNumber, FormulaKind::Tail))
+            .of(game);
     // The kills ball by ball (a tail kill as each of its balls), and the picks apart.
     std::int64_t killResults = 0;
     std::vector<std::string> killed;
@@ -111,12 +112,12 @@ std::string statisticsText(Ball ball, std::string_view resultText) {
     text += countLines(wording, killed);
     if (ball == Ball::Red) {
         std::set<int> remainingReds;
-        for (int red = 1; red <= 33; ++red) {
+        for (int red = 1; red <= game.reds; ++red) {
             remainingReds.insert(red);
         }
         for (const std::string& value : killed) {
             const std::int64_t number = leadingInteger(value);
-            if (number >= 1 && number <= 33) {
+            if (number >= 1 && number <= game.reds) {
                 remainingReds.erase(static_cast<int>(number));
             }
         }

@@ -31,6 +31,7 @@ inline constexpr std::string_view kPicksNote =
 // page then "余红球数：" and the reds no kill struck out. When there are picks, an empty line,
 // kPicksHeader, their number and kPicksNote, and their numbers (or classes) by count on lines
 // of the same form.
-std::string statisticsText(Ball ball, std::string_view resultText);
+// A tail kill counts as each ball of the game's colour ending in its digit.
+std::string statisticsText(Ball ball, std::string_view resultText, const Game& game = kShuangseqiu);
 
 }  // namespace strikeout

@@ -9,16 +9,18 @@ std::string tokenOf(const CallRule& rule, double value) {
 
 }  // namespace
 
-std::string redToken(double value, FormulaKind kind) {
-    return tokenOf(CallRule::red(kind), value);
+std::string redToken(double value, FormulaKind kind, const Game& game) {
+    return tokenOf(CallRule::red(kind).of(game), value);
 }
 
-std::optional<std::string> blueToken(double value, std::optional<BlueMode> mode, FormulaKind kind) {
+std::optional<std::string> blueToken(double value, std::optional<BlueMode> mode, FormulaKind kind,
+                                     const Game& game) {
     const auto rule = callRule(Ball::Blue, mode);
-    if (!rule || !kindFitsMode(rule->withKind(kind))) {
+    if (!rule || !kindFitsMode(rule->withKind(kind)) ||
+        (rule->byClass() && !judgesBlueClass(game))) {
         return std::nullopt;
     }
-    return tokenOf(rule->withKind(kind), value);
+    return tokenOf(rule->withKind(kind).of(game), value);
 }
 
 }  // namespace strikeout

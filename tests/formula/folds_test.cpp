@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/formula/fold_columns.h"
 #include "core/formula/formula.h"
+#include "core/formula/whole_kernels.h"
 
 namespace strikeout {
 namespace {
@@ -94,6 +96,53 @@ TEST(Folds, ColumnFoldAgreesWithTheOneValueFoldsOnRandomValues) {
         ASSERT_EQ(red[i], redFold(n)) << values[i];
         ASSERT_EQ(blue[i], blueFold(n)) << values[i];
     }
+}
+
+// Each game's column folds (on doubles and on whole numbers, small and large) give the value's
+// whole part folded into its own numbers: 1..35 and 1..12 in 大乐透.
+TEST(Folds, EachGamesColumnFoldsAgreeWithTheFoldIntoItsNumbers) {
+    std::mt19937_64 random(12);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude =
+            std::pow(10.0, std::uniform_real_distribution<double>(0, 40)(random));
+        double v = std::floor(std::uniform_real_distribution<double>(0, magnitude)(random));
+        values.push_back(i % 3 == 1 ? v + 0.9999999999995 : v);
+    }
+    std::vector<std::int32_t> small;
+    for (std::int32_t v = -32767; v <= 32767; ++v) {
+        small.push_back(v);
+    }
+    std::vector<std::int32_t> large = small;
+    for (int i = 0; i < 20000; ++i) {
+        large.push_back(std::uniform_int_distribution<std::int32_t>(-2147483647)(random));
+    }
+    for (const Game* game : kGames) {
+        SCOPED_TRACE(std::string(game->word));
+        std::vector<std::uint8_t> red(values.size());
+        std::vector<std::uint8_t> blue(values.size());
+        foldCalls(values.data(), values.size(), red.data(), blue.data(), *game);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::int64_t n = wholePartWithAllowance(values[i]);
+            ASSERT_EQ(red[i], foldNumber(n, game->reds)) << values[i];
+            ASSERT_EQ(blue[i], foldNumber(n, game->blues)) << values[i];
+        }
+        for (const auto* whole : {&small, &large}) {
+            red.resize(whole->size());
+            blue.resize(whole->size());
+            const auto fold = whole == &small ? wholeCallsSmall : wholeCalls;
+            fold(whole->data(), whole->size(), red.data(), blue.data(), *game);
+            for (std::size_t i = 0; i < whole->size(); ++i) {
+                const std::int64_t n = std::abs(static_cast<std::int64_t>((*whole)[i]));
+                ASSERT_EQ(red[i], foldNumber(n, game->reds)) << (*whole)[i];
+                ASSERT_EQ(blue[i], foldNumber(n, game->blues)) << (*whole)[i];
+            }
+        }
+    }
+    EXPECT_EQ(foldNumber(35, 35), 35);
+    EXPECT_EQ(foldNumber(45, 35), 10);
+    EXPECT_EQ(foldNumber(24, 12), 12);
+    EXPECT_EQ(foldNumber(0, 12), 12);
 }
 
 TEST(Folds, WholePartAllowanceAndCut) {

@@ -4,8 +4,10 @@
 //
 //   formula_cases.txt   on one made-up draw: "FORMULA  # expect: VALUE"
 //   language_cases.txt  on draws of the real history: "ISSUE  FORMULA  # expect: VALUE"
+//   daletou_cases.txt   the same on draws of the real 大乐透 history, by its names
 // "# expect error: TEXT" in place of "# expect: VALUE" gives a part of the message.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/db/history_csv.h"
 #include "core/formula/formula.h"
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
@@ -119,6 +122,14 @@ TEST(GoldenCases, EachLanguageCaseGivesItsValueOrErrorOnARealDraw) {
     const auto cases = readCases(STRIKEOUT_LANGUAGE_CASES, true);
     ASSERT_GT(cases.size(), 80U);
     checkCases(cases, DrawHistory(testing::realHistoryWithDrawnOrder()), 0);
+}
+
+TEST(GoldenCases, EachDaletouCaseGivesItsValueOnARealDraw) {
+    const auto cases = readCases(STRIKEOUT_DALETOU_CASES, true);
+    ASSERT_GT(cases.size(), 10U);
+    auto draws = readHistoryCsv(STRIKEOUT_DATA "/dlt_history.csv", kDaletou).value();
+    std::reverse(draws.begin(), draws.end());
+    checkCases(cases, DrawHistory(draws, kDaletou), 0);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Calls for the coming draw on 大乐透's history folded into its numbers; a blue class mode and
+// names it lacks refused on the command line.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/db/history_csv.h"
+#include "core/history/draw_history.h"
+#include "core/prediction/result_computation.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_database.h"
+
+namespace strikeout {
+namespace {
+
+using testing::runCommand;
+
+TEST(DaletouCalls, ComputedCallsFoldIntoTheGamesNumbers) {
+    auto draws = readHistoryCsv(STRIKEOUT_DATA "/dlt_history.csv", kDaletou).value();
+    std::reverse(draws.begin(), draws.end());
+    const DrawHistory history(draws, kDaletou);
+    ASSERT_EQ(history.issue(0), "26093");
+    // 26093: 08 10 22 26 29 + 03 10. 后1+后2 = 13 calls back 1 (front 13); 前1+前5 = 37 calls
+    // front 2; 后2*3 = 30 calls back 6 and front 30.
+    const auto call = [&history](Ball ball, const char* formula,
+                                 BlueMode mode = BlueMode::SingleNumber) {
+        return resultToken(ball, formula, history, "26093", mode, FormulaKind::Number);
+    };
+    EXPECT_EQ(call(Ball::Blue, "后1+后2"), "1");
+    EXPECT_EQ(call(Ball::Red, "后1+后2"), "13");
+    EXPECT_EQ(call(Ball::Red, "前1+前5"), "2");
+    EXPECT_EQ(call(Ball::Blue, "后2*3"), "6");
+    EXPECT_EQ(call(Ball::Red, "后2*3"), "30");
+    // A name the game lacks makes no call; nor does a class of two back numbers.
+    EXPECT_EQ(call(Ball::Red, "红6+1"), std::nullopt);
+    EXPECT_EQ(call(Ball::Blue, "后1", BlueMode::Parity), std::nullopt);
+}
+
+TEST(DaletouCalls, TheCommandLineRefusesWhatTheGameCannotJudge) {
+    const auto folder = testing::makeTempFolder();
+    const std::string db = (folder / "d.db").string();
+    ASSERT_EQ(runCommand({STRIKEOUT_CLI, "--game", "dlt", "--db", db, "init"}).exitCode, 0);
+    // Two back numbers: no odd/even or small/big call.
+    const std::vector<std::vector<std::string>> commands = {
+        {"strategy", "--count", "2"},
+        {"mine", "--leaves", "1", "--count", "10"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        std::vector<std::string> arguments = {STRIKEOUT_CLI, "--db",   db,    "--page",
+                                              "blue",        "--mode", "单双"};
+        arguments.insert(arguments.begin() + 3, command.front());
+        arguments.insert(arguments.end(), command.begin() + 1, command.end());
+        auto refused = runCommand(arguments);
+        EXPECT_EQ(refused.exitCode, 2) << refused.out;
+        EXPECT_NE(refused.err.find("后区开出两个号码，不能按单双或大小判断"), std::string::npos)
+            << refused.err;
+    }
+    // Mining over every draw name would read 红6, which 大乐透 lacks.
+    auto mined = runCommand({STRIKEOUT_CLI, "--db", db, "mine", "--leaves", "1", "--count", "10"});
+    EXPECT_EQ(mined.exitCode, 1) << mined.out;
+    EXPECT_NE(mined.err.find("挖掘所用的名称不是这个游戏的号码"), std::string::npos) << mined.err;
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace strikeout
