@@ -72,6 +72,9 @@ int runCompute(const GlobalOptions& global, const ComputeOptions& options) {
     if (!modeFitsGame(ball, mode, history->game())) {
         return kUsageError;
     }
+    if (!issueFitsGame(history->game(), options.issue)) {
+        return kUsageError;
+    }
     // An issue with no draw gives nothing at all: the same usage error as search.
     if (!history->indexOf(options.issue)) {
         return issueNotInHistory(options.issue, *history);
@@ -105,7 +108,7 @@ void addComputeCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
         ->capture_default_str();
     command->add_option("--issue", compute->issue, "the draw the formulas are evaluated on")
         ->required()
-        ->check(issueNumber());
+        ->check(issueOfSomeGame());
     command->add_option("--mode", compute->mode, "blue call mode: 单码, 单双 or 大小")
         ->check(oneOfTexts(kBlueModeTexts))
         ->capture_default_str();

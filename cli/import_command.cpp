@@ -61,7 +61,9 @@ void addImportCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
     auto import = std::make_shared<ImportCommandOptions>();
     CLI::App* command = app.add_subcommand("import", "add the draws of a saved results file");
     command->add_option("FILE", import->file, "the file")->type_name("FILE")->required();
-    command->add_option("--format", import->format, "auto, csv, 17500, cwl, zhcw (双色球) or sporttery (大乐透)")
+    command
+        ->add_option("--format", import->format,
+                     "auto, csv, 17500, cwl, zhcw (双色球) or sporttery (大乐透)")
         ->check(CLI::IsMember({"auto", "csv", "17500", "cwl", "zhcw"}))
         ->capture_default_str();
     command->add_flag("--replace", import->replace,

@@ -97,14 +97,6 @@ std::string issueDigitsFault(const std::string& value, int digits) {
 
 }  // namespace
 
-CLI::Validator issueNumber() {
-    return CLI::Validator(
-        [](std::string& value) -> std::string {
-            return issueDigitsFault(value, kShuangseqiu.issueDigits);
-        },
-        "ISSUE");
-}
-
 CLI::Validator issueOfSomeGame() {
     return CLI::Validator(
         [](std::string& value) -> std::string {

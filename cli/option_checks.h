@@ -38,8 +38,6 @@ Result<std::vector<RedFilter>> redFilters(const std::vector<std::string>& texts)
 
 // A whole number (digits, an optional minus) from `least` to `most`.
 CLI::Validator wholeNumberFrom(long long least, long long most = 1'000'000'000);
-// A 7-digit issue number.
-CLI::Validator issueNumber();
 // An issue number of some game's digits (7 for 双色球, 5 for 大乐透); issueFitsGame holds it to
 // the database's game once that is open.
 CLI::Validator issueOfSomeGame();

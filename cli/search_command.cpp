@@ -45,6 +45,9 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     if (!modeFitsGame(ball, settings.blueMode, history->game())) {
         return kUsageError;
     }
+    if (!issueFitsGame(history->game(), options.issue)) {
+        return kUsageError;
+    }
     if (!history->indexOf(options.issue)) {
         return issueNotInHistory(options.issue, *history);
     }
@@ -85,7 +88,7 @@ void addSearchCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
     addKindOption(command, search->kind);
     command->add_option("--issue", search->issue, "the newest draw to look back from")
         ->required()
-        ->check(issueNumber());
+        ->check(issueOfSomeGame());
     command->add_flag("--json", search->json, "one JSON object");
     command->callback([&run, &options, search] {
         run = [&options, search] { return runSearch(options, *search); };

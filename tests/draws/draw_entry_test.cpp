@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/game_rules.h"
+#include "core/db/draw_check.h"
 #include "core/db/draw_table.h"
 #include "tests/draws/source_fixtures.h"
 #include "tests/support/temp_database.h"
@@ -264,7 +265,7 @@ protected:
 TEST_F(DaletouEntry, ReasonsNameTheGamesBoxesAndRanges) {
     struct Case {
         DrawEntry entry;
-        const char* why;
+        std::string why;
     };
     const Case cases[] = {
         {typed({"3", "9", "17", "28", "36"}, "2", "12"), "前5 是 36，前区应为 1–35 号"},
@@ -276,8 +277,11 @@ TEST_F(DaletouEntry, ReasonsNameTheGamesBoxesAndRanges) {
         {typed({"3", "9", "17", "28", "35"}, "0", "12"), "后1 是 0，后区应为 1–12 号"},
         {typed({"3", "9", "17", "28", "35"}, "5", "5"), "后2 与后1 都是 5，后区不能重复"},
         {typed({"3", "9", "17", "28", "35"}, "2", "12", "2026094"), "期号 2026094 不是 5 位数字"},
+        {typed({"3", "9", "17", "28", "35"}, "2", "12", "08001"),
+         "期号 08001 的开奖日期 2026-08-19 不在同一年"},
         {typed({"3", "9", "17", "28", "35"}, "2", "12", "06001"),
-         "期号 06001 的开奖日期 2026-08-19 不在同一年"},
+         "期号 06001 不是 2007 至 " + std::to_string(static_cast<int>(localToday().year()) + 1) +
+             " 年的期号"},
     };
     for (const Case& c : cases) {
         std::string why;
