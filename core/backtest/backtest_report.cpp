@@ -52,9 +52,9 @@ void appendBacktestLine(std::string& out, std::string_view formula,
         out += kindName(result->kind);
     }
     out += '\t';
-    appendRunsLine(out, "红球", result->red, redExtra);
+    appendRunsLine(out, result->game->words.red, result->red, redExtra);
     out += '\t';
-    appendRunsLine(out, "蓝球", result->blue, blueExtra);
+    appendRunsLine(out, result->game->words.blue, result->blue, blueExtra);
 }
 
 std::string backtestJson(std::string_view formula, const Result<BacktestResult>& result,

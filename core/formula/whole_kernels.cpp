@@ -219,8 +219,7 @@ STRIKEOUT_CLONES_AVX2 void wholeCallsSmallDaletou(const std::int32_t* v, std::si
 // The fold into 1..top of 32 magnitudes below 2^15 in 16-bit lanes, where the high half of
 // (magnitude * multiplier) is one instruction (vpmulhuw).
 template <std::uint32_t kTop>
-__attribute__((target("avx512bw"))) [[gnu::always_inline]] inline __m512i foldWords(
-    __m512i magnitude) {
+__attribute__((target("avx512bw"), always_inline)) inline __m512i foldWords(__m512i magnitude) {
     const __m512i top = _mm512_set1_epi16(static_cast<short>(kTop));
     __m512i r;
     if constexpr ((kTop & (kTop - 1)) == 0) {
@@ -238,9 +237,8 @@ __attribute__((target("avx512bw"))) [[gnu::always_inline]] inline __m512i foldWo
 }
 
 template <std::uint32_t kRed, std::uint32_t kBlue>
-__attribute__((target("avx512bw"))) [[gnu::always_inline]] inline std::size_t
-wholeCallsSmallWordsOf(const std::int32_t* v, std::size_t n, std::uint8_t* red,
-                       std::uint8_t* blue) {
+__attribute__((target("avx512bw"), always_inline)) inline std::size_t wholeCallsSmallWordsOf(
+    const std::int32_t* v, std::size_t n, std::uint8_t* red, std::uint8_t* blue) {
     std::size_t i = 0;
     for (; i + 32 <= n; i += 32) {
         const __m256i low = _mm512_cvtepi32_epi16(_mm512_abs_epi32(_mm512_loadu_si512(v + i)));

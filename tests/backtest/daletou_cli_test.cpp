@@ -64,6 +64,11 @@ TEST(DaletouCalls, TheCommandLineRefusesWhatTheGameCannotJudge) {
     auto mined = runCommand({STRIKEOUT_CLI, "--db", db, "mine", "--leaves", "1", "--count", "10"});
     EXPECT_EQ(mined.exitCode, 1) << mined.out;
     EXPECT_NE(mined.err.find("挖掘所用的名称不是这个游戏的号码"), std::string::npos) << mined.err;
+    // A back-test line names the game's sides.
+    auto line = runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "后1+后2"});
+    EXPECT_EQ(line.exitCode, 0) << line.err;
+    EXPECT_EQ(line.out.rfind("后1+后2\t前区 准确率 ", 0), 0u) << line.out;
+    EXPECT_NE(line.out.find("\t后区 准确率 "), std::string::npos) << line.out;
     std::filesystem::remove_all(folder);
 }
 
