@@ -45,7 +45,8 @@ DrawPrizeView drawPrizeView(const std::optional<DrawPrizes>& prizes, const Game&
         const std::string name(rule->gradeNames[static_cast<std::size_t>(g - 1)]);
         addRow(name, prizes->grade(g));
         if (game.addOnPrice > 0 && g <= 2) {
-            addRow(name + "(追加)", prizes->addOn[static_cast<std::size_t>(g - 1)]);
+            // Under its grade, as the results sites list it; the grade's name would not fit.
+            addRow("追加", prizes->addOn[static_cast<std::size_t>(g - 1)]);
         }
     }
     return view;

@@ -681,8 +681,8 @@ void DrawsPageTest::daletouPrizesListTheGradesOfTheRuleInForce() {
     prizes.addOn = {GradePrize{2, 5237610}, GradePrize{33, 66122}};
     const DrawPrizeView view = drawPrizeView(prizes, kDaletou);
     QCOMPARE(view.rows.size(), std::size_t(9));
-    QCOMPARE(view.rows[1], (std::array<std::string, 3>{"一等奖(追加)", "2", "5,237,610"}));
-    QCOMPARE(view.rows[3], (std::array<std::string, 3>{"二等奖(追加)", "33", "66,122"}));
+    QCOMPARE(view.rows[1], (std::array<std::string, 3>{"追加", "2", "5,237,610"}));
+    QCOMPARE(view.rows[3], (std::array<std::string, 3>{"追加", "33", "66,122"}));
     QCOMPARE(view.rows[8], (std::array<std::string, 3>{"七等奖", "8,145,266", "7"}));
     prizes.issue = "26013";
     const DrawPrizeView nine = drawPrizeView(prizes, kDaletou);
