@@ -195,8 +195,8 @@ void DrawsPage::buildControls() {
     prizeTable_->verticalHeader()->setDefaultSectionSize(prizeTable_->fontMetrics().height() + 4);
     // Wide enough for "福运奖", ten million winners and a ten-million amount at the window's font.
     prizeTable_->setColumnWidth(0, 48);
-    prizeTable_->setColumnWidth(1, 60);
-    prizeTable_->setColumnWidth(2, 203 - 48 - 60);  // the rest of 205 inside the frame
+    prizeTable_->setColumnWidth(1, 68);
+    prizeTable_->setColumnWidth(2, 203 - 48 - 68);  // the rest of 205 inside the frame
     // A scroll bar, when a rule's grades outgrow the table, takes its room from the amounts.
     prizeTable_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     prizeTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #include "core/db/prize_csv.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -82,6 +83,11 @@ std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& ro
     row.source = fields.back();
     if (row.source.empty()) {
         return "没有来源";
+    }
+    // A source is a name: a control character (a second line end "\r\r\n", say) is none.
+    if (std::any_of(row.source.begin(), row.source.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        return "来源“" + quotedInput(row.source) + "”含有控制字符";
     }
     // Only values a draw can have paid are taken.
     for (const PrizeValueFault& fault : prizeFaults(row)) {

@@ -140,6 +140,8 @@ TEST(PrizeCsv, ABadLineIsRefusedWithItsNumber) {
         {header + withField(2, "-2"), "第 2 行：第 3 项“-2”不是整数"},
         {header + withField(16, "1.5"), "第 2 行：第 17 项“1.5”不是整数"},
         {header + withField(17, ""), "第 2 行：没有来源"},
+        // A line ending "\r\r\n" would leave a carriage return in the source.
+        {header + "2026014,,,,,,,,,,,,,,,,,17500\r\r\n", "第 2 行：来源“17500\\x0D”含有控制字符"},
         {header + good + good, "第 3 行：期号 2026014 出现两次"},
         // Values no draw can have paid.
         {header + withField(3, "999999999999999"),
