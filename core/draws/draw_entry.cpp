@@ -219,7 +219,7 @@ ParsedEntry parseEntry(const DrawEntry& typed, const Game& game) {
     // written with all the game's digits. A seven-digit issue is the whole number it reads as.
     std::string issueText = integerText(*issue);
     const auto digits = static_cast<std::size_t>(game.issueDigits);
-    if (digits < 7 && issueText.size() < digits) {
+    if (game.yearDigits() == 2 && issueText.size() < digits) {
         issueText.insert(0, digits - issueText.size(), '0');
     }
     Draw draw{std::move(issueText), *date, {}, 0};
