@@ -1,5 +1,6 @@
-// strikeout-cli money: the tickets of a file bought at each of the newest N draws: what they
-// cost and won, the wins of each grade, and what as many random tickets win on average.
+// strikeout-cli money: the plays of a file (单式, 复式, 胆拖) bought at each of the newest N draws:
+// what their tickets cost and won, the wins of each grade, and what as many random tickets win
+// on average.
 
 #include <algorithm>
 #include <iostream>
@@ -74,8 +75,8 @@ int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
     if (!addOnFits(game, options.addOn)) {
         return kUsageError;
     }
-    const auto tickets = readTicketsOrTell(options.tickets, game);
-    if (!tickets) {
+    const auto plays = readPlaysOrTell(options.tickets, game);
+    if (!plays) {
         return kUserError;
     }
     // One draw more than replayed: its pool is the pool before the oldest one replayed.
@@ -96,7 +97,7 @@ int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
         return userError(prizes.error());
     }
     const MoneyReplay replay =
-        replayTickets(DrawPayouts(game, *prizes, *draws), *tickets, replayed, options.addOn);
+        replayPlays(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn);
     std::cout << (options.json ? moneyJson(game, replay) : moneyLines(game, replay));
     return kSuccess;
 }

@@ -5,15 +5,16 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_support.h"
+#include "core/prizes/plays_checked.h"
 #include "core/prizes/prize_rules.h"
-#include "core/prizes/tickets_checked.h"
 
 namespace strikeout::cli {
 
 void addTicketFileOption(CLI::App* command, std::string& path) {
     command
         ->add_option("--tickets", path,
-                     "ticket file, one ticket a line (\"01 05 12 18 25 33+07\", UTF-8 or GBK)")
+                     "ticket file, one play a line: 单式 \"01 05 12 18 25 33+07\", 复式 with more "
+                     "numbers, 胆拖 \"01 05#12 18 25 31 33+07\" (UTF-8 or GBK)")
         ->type_name("FILE")
         ->required();
 }
@@ -24,13 +25,13 @@ void addAddOnOption(CLI::App* command, bool& addOn) {
         "the tickets were bought with the add-on (大乐透 追加: 1 yuan more a ticket)");
 }
 
-std::optional<std::vector<Ticket>> readTicketsOrTell(const std::string& path, const Game& game) {
-    auto tickets = ticketsOfFile(path, game);
-    if (!tickets) {
-        userError(tickets.error());
+std::optional<std::vector<Play>> readPlaysOrTell(const std::string& path, const Game& game) {
+    auto plays = playsOfFile(path, game);
+    if (!plays) {
+        userError(plays.error());
         return std::nullopt;
     }
-    return std::move(*tickets);
+    return std::move(*plays);
 }
 
 bool addOnFits(const Game& game, bool addOn) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/common/game_rules.h"
-#include "core/tickets/ticket_file.h"
+#include "core/tickets/play.h"
 
 namespace CLI {
 class App;
@@ -20,10 +20,10 @@ void addTicketFileOption(CLI::App* command, std::string& path);
 // --add-on: the tickets were bought with 追加.
 void addAddOnOption(CLI::App* command, bool& addOn);
 
-// The tickets of `game` in the file; nullopt, with the fault told on stderr, when it cannot be
-// read, holds a bad line or holds no ticket.
-std::optional<std::vector<Ticket>> readTicketsOrTell(const std::string& path,
-                                                     const Game& game = kShuangseqiu);
+// The plays of `game` in the file (单式, 复式, 胆拖); nullopt, with the fault told on stderr, when
+// it cannot be read, holds a bad line or holds no play.
+std::optional<std::vector<Play>> readPlaysOrTell(const std::string& path,
+                                                 const Game& game = kShuangseqiu);
 
 // Whether --add-on fits the game; when it does not, tells why on stderr (the command then exits
 // with kUsageError).

@@ -5,17 +5,12 @@
 #include <string>
 
 #include "core/common/number_text.h"
+#include "core/prizes/play_check.h"
 #include "core/prizes/prize_rules.h"
 #include "core/tickets/red_set.h"
 
 namespace strikeout {
 namespace {
-
-// A ticket's front and back numbers as sets; the 0 of an unused place is left out.
-struct TicketBits {
-    NumberSet reds = 0;
-    NumberSet blues = 0;
-};
 
 constexpr NumberSet kUnusedPlace = 1;  // bit 0: the number 0 of a place the game leaves empty
 
@@ -48,19 +43,30 @@ const Draw* firstDrawWithoutRule(const Game& game, std::span<const Draw> draws) 
 
 MoneyReplay replayTickets(const DrawPayouts& payouts, std::span<const Ticket> tickets,
                           std::span<const Draw> draws, bool addOn) {
+    std::vector<Play> plays;
+    plays.reserve(tickets.size());
+    for (const Ticket& ticket : tickets) {
+        plays.push_back(singlePlay(ticket, payouts.game()));
+    }
+    return replayPlays(payouts, plays, draws, addOn);
+}
+
+MoneyReplay replayPlays(const DrawPayouts& payouts, std::span<const Play> plays,
+                        std::span<const Draw> draws, bool addOn) {
     MoneyReplay replay;
     replay.addOn = addOn;
-    if (tickets.empty() || draws.empty()) {
+    if (plays.empty() || draws.empty()) {
         return replay;
     }
     const Game& game = payouts.game();
-    std::vector<TicketBits> bits;
-    bits.reserve(tickets.size());
-    for (const Ticket& ticket : tickets) {
-        bits.push_back({setOf(ticket.reds) & ~kUnusedPlace,
-                        setOf({ticket.blue, ticket.blue2}) & ~kUnusedPlace});
+    // 单式 are judged by their matches alone; the other forms by their counts of tickets.
+    std::vector<Play> singles;
+    std::vector<Play> others;
+    std::int64_t ticketCount = 0;
+    for (const Play& play : plays) {
+        (play.tickets() == 1 ? singles : others).push_back(play);
+        ticketCount += play.tickets();
     }
-    const auto ticketCount = static_cast<std::int64_t>(tickets.size());
     const double many = static_cast<double>(ticketCount);
     const std::int64_t price = game.ticketPrice + (addOn ? game.addOnPrice : 0);
     replay.draws = static_cast<int>(draws.size());
@@ -99,11 +105,19 @@ MoneyReplay replayTickets(const DrawPayouts& payouts, std::span<const Ticket> ti
         const NumberSet drawn = setOf(draw->reds) & ~kUnusedPlace;
         const NumberSet drawnBlues = setOf({draw->blue, draw->blue2}) & ~kUnusedPlace;
         std::array<std::int64_t, kMostPrizeGrades + 1> winners{};
-        for (const TicketBits& ticket : bits) {
-            const int r = countOf(ticket.reds & drawn);
-            const int b = countOf(ticket.blues & drawnBlues);
+        for (const Play& ticket : singles) {
+            const int r = countOf((ticket.front.bankers | ticket.front.drags) & drawn);
+            const int b = countOf((ticket.back.bankers | ticket.back.drags) & drawnBlues);
             ++winners[static_cast<std::size_t>(
                 grade[static_cast<std::size_t>(r)][static_cast<std::size_t>(b)])];
+        }
+        for (const Play& play : others) {
+            const MatchCounts counts = playMatches(play, drawn, drawnBlues);
+            for (std::size_t r = 0; r <= static_cast<std::size_t>(game.redsDrawn); ++r) {
+                for (std::size_t b = 0; b <= static_cast<std::size_t>(game.bluesDrawn); ++b) {
+                    winners[static_cast<std::size_t>(grade[r][b])] += counts[r][b];
+                }
+            }
         }
 
         bool amountUnknown = false;

@@ -21,6 +21,7 @@
 #include "core/db/draw.h"
 #include "core/db/prize_table.h"
 #include "core/prizes/draw_payouts.h"
+#include "core/tickets/play.h"
 #include "core/tickets/ticket_file.h"
 
 namespace strikeout {
@@ -69,6 +70,10 @@ struct MoneyReplay {
 // firstDrawWithoutRule to refuse such a run first.
 MoneyReplay replayTickets(const DrawPayouts& payouts, std::span<const Ticket> tickets,
                           std::span<const Draw> draws, bool addOn = false);
+// The same for plays of any form: each stands for its single tickets (play_check.h), counted
+// without listing them; `tickets` is then every single ticket of the plays.
+MoneyReplay replayPlays(const DrawPayouts& payouts, std::span<const Play> plays,
+                        std::span<const Draw> draws, bool addOn = false);
 // 双色球's tickets with the prize data by issue.
 MoneyReplay replayTickets(std::span<const Ticket> tickets, std::span<const Draw> draws,
                           const std::map<std::string, DrawPrizes>& prizes);

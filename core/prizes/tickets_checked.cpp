@@ -41,29 +41,42 @@ TicketsChecked checkTickets(const std::vector<Ticket>& tickets, const Draw& draw
                         DrawPayout{&kShuangseqiu.prizeRules.front(), prizes, std::nullopt});
 }
 
-Result<std::optional<TicketsChecked>> checkTicketsAt(Database& db, const std::string& issue,
-                                                     const std::vector<Ticket>& tickets,
-                                                     bool addOn) {
+Result<std::optional<StoredDraw>> storedDrawAt(Database& db, const std::string& issue) {
     auto draw = readDraw(db, issue);
     if (!draw) {
         return Error{draw.error()};
     }
     if (!*draw) {
-        return std::optional<TicketsChecked>();
+        return std::optional<StoredDraw>();
     }
     auto prizes = readPrizes(db, issue);
     if (!prizes) {
         return Error{prizes.error()};
     }
-    DrawPayout payout{prizeRuleAt(db.game(), issue), *prizes ? &**prizes : nullptr, std::nullopt};
-    if (payout.rule != nullptr && payout.rule->richPool > 0) {
+    StoredDraw stored{std::move(**draw), std::move(*prizes), prizeRuleAt(db.game(), issue),
+                      std::nullopt};
+    if (stored.rule != nullptr && stored.rule->richPool > 0) {
         auto pool = poolBefore(db, issue);
         if (!pool) {
             return Error{pool.error()};
         }
-        payout.poolBefore = *pool;
+        stored.poolBefore = *pool;
     }
-    return std::optional<TicketsChecked>(checkTickets(db.game(), tickets, **draw, payout, addOn));
+    return std::optional<StoredDraw>(std::move(stored));
+}
+
+Result<std::optional<TicketsChecked>> checkTicketsAt(Database& db, const std::string& issue,
+                                                     const std::vector<Ticket>& tickets,
+                                                     bool addOn) {
+    auto stored = storedDrawAt(db, issue);
+    if (!stored) {
+        return Error{stored.error()};
+    }
+    if (!*stored) {
+        return std::optional<TicketsChecked>();
+    }
+    return std::optional<TicketsChecked>(
+        checkTickets(db.game(), tickets, (*stored)->draw, (*stored)->payout(), addOn));
 }
 
 std::string drawNotStoredText(const std::string& issue) {
@@ -97,8 +110,8 @@ std::string ticketCheckLine(const Ticket& ticket, const TicketCheck& check) {
     return line;
 }
 
-std::string ticketsCheckedSummary(const std::string& issue, std::size_t tickets,
-                                  const TicketsChecked& checked, bool grouped) {
+std::string ticketsCheckedSummary(const std::string& issue, std::int64_t tickets,
+                                  const CheckedMoney& checked, bool grouped) {
     const auto money = [grouped](std::int64_t value) {
         return grouped ? groupedInteger(value) : integerText(value);
     };

@@ -23,8 +23,8 @@ namespace strikeout {
 // 3 行：…", and a file without a ticket is one ("PATH：文件里没有一注").
 Result<std::vector<Ticket>> ticketsOfFile(const std::string& path, const Game& game = kShuangseqiu);
 
-struct TicketsChecked {
-    std::vector<TicketCheck> checks;  // one a ticket, in file order
+// What tickets checked against one draw cost and won.
+struct CheckedMoney {
     std::int64_t cost = 0;            // 元
     std::int64_t won = 0;             // 元, the known amounts
     std::int64_t unknownAmounts = 0;  // winning tickets whose amount is unknown
@@ -32,6 +32,26 @@ struct TicketsChecked {
     const PrizeRule* rule = nullptr;  // the rule in force; null when none is held
     bool addOn = false;               // bought with 追加
 };
+
+struct TicketsChecked : CheckedMoney {
+    std::vector<TicketCheck> checks;  // one a ticket, in file order
+};
+
+// A stored draw with what it pays: its prize data (none when it has none) and the pool after
+// the stored draw before it, for a rule with a rich tier.
+struct StoredDraw {
+    Draw draw;
+    std::optional<DrawPrizes> prizes;
+    const PrizeRule* rule = nullptr;  // the rule in force at its issue; null when none is held
+    std::optional<std::int64_t> poolBefore;
+
+    // Points into this value: valid while it lives unmoved.
+    DrawPayout payout() const { return {rule, prizes ? &*prizes : nullptr, poolBefore}; }
+};
+
+// The stored draw `issue` of the database's game; nullopt when no draw of that issue is stored.
+// The database's reason when it cannot be read.
+Result<std::optional<StoredDraw>> storedDrawAt(Database& db, const std::string& issue);
 
 // The tickets of `game` against the draw; `addOn`: bought with 追加 (the add-on price more a
 // ticket, and addOnAmount more a winning one).
@@ -57,7 +77,7 @@ std::string ticketCheckLine(const Ticket& ticket, const TicketCheck& check);
 
 // "第 2026096 期：5 注，花费 10 元，中奖 205 元（另有 1 注奖金不明）；这一期没有奖金数据，三至
 // 六等奖按固定奖金计"; `grouped` writes the money with thousands commas, as the window shows it.
-std::string ticketsCheckedSummary(const std::string& issue, std::size_t tickets,
-                                  const TicketsChecked& checked, bool grouped = false);
+std::string ticketsCheckedSummary(const std::string& issue, std::int64_t tickets,
+                                  const CheckedMoney& checked, bool grouped = false);
 
 }  // namespace strikeout

@@ -6,59 +6,9 @@
 #include "core/common/file_bytes.h"
 #include "core/common/game_rules.h"
 #include "core/common/gbk.h"
-#include "core/common/half_width.h"
-#include "core/common/utf8_text.h"
+#include "core/tickets/ticket_lines.h"
 
 namespace strikeout {
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Room for every ticket of the game, each red set with each blue (17,721,088 lines of 22 bytes).
-constexpr InputFileKind kTicketFile{"注单文件", std::uint64_t{400} << 20};
-
-// The line with full-width forms read as plain ones and tabs as blanks.
-std::string plainForms(std::string_view line) {
-    std::string plain = halfWidth(line);
-    std::replace(plain.begin(), plain.end(), '\t', ' ');
-    return plain;
-}
-
-std::string twoDigits(int n) {
-    std::string text = std::to_string(n);
-    return text.size() < 2 ? "0" + text : text;
-}
-
-// The numbers of a run of fields separated by blanks or commas; fails on a field that is not
-// one or two digits.
-Result<std::vector<int>> numberFields(std::string_view text) {
-    std::vector<int> numbers;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (text[pos] == ' ' || text[pos] == ',') {
-            ++pos;
-            continue;
-        }
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != ' ' && text[end] != ',') {
-            ++end;
-        }
-        const std::string_view field = text.substr(pos, end - pos);
-        const bool digits =
-            field.size() <= 2 &&
-            std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digits) {
-            return Error{"不是号码：" + quotedInput(field)};
-        }
-        numbers.push_back(field.size() == 1 ? field[0] - '0'
-                                            : (field[0] - '0') * 10 + (field[1] - '0'));
-        pos = end;
-    }
-    return numbers;
-}
-
-}  // namespace
-
 std::string ticketLine(const Ticket& ticket, TicketForm form) {
     const char between = form == TicketForm::Bar ? ',' : ' ';
     std::string line;
@@ -81,18 +31,18 @@ std::string ticketLine(const Ticket& ticket, TicketForm form) {
 }
 
 Result<Ticket> parseTicketLine(std::string_view line, const Game& game) {
-    const std::string plain = plainForms(line);
+    const std::string plain = plainTicketForms(line);
     const std::size_t mark = plain.find_first_of("+|");
     if (mark != plain.npos && plain.find_first_of("+|", mark + 1) != plain.npos) {
         return Error{"“+”或“|”只能有一个"};
     }
-    auto reds = numberFields(std::string_view(plain).substr(0, mark));
+    auto reds = ticketNumberFields(std::string_view(plain).substr(0, mark));
     if (!reds) {
         return Error{reds.error()};
     }
     std::vector<int> blues;
     if (mark != plain.npos) {
-        auto after = numberFields(std::string_view(plain).substr(mark + 1));
+        auto after = ticketNumberFields(std::string_view(plain).substr(mark + 1));
         if (!after) {
             return Error{after.error()};
         }
@@ -141,36 +91,17 @@ Result<Ticket> parseTicketLine(std::string_view line, const Game& game) {
 }
 
 Result<std::vector<Ticket>> parseTicketText(std::string_view bytes, const Game& game) {
-    if (bytes.starts_with(kByteOrderMark)) {
-        bytes.remove_prefix(kByteOrderMark.size());
-    }
-    // Line ends are found in the bytes: no byte of a GBK character is "\r" or "\n".
-    const bool utf8 = isValidUtf8(bytes);
     std::vector<Ticket> tickets;
-    int lineNumber = 0;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        std::size_t end = bytes.find_first_of("\r\n", pos);
-        end = end == bytes.npos ? bytes.size() : end;
-        const std::string_view raw = bytes.substr(pos, end - pos);
-        pos = end + (bytes.substr(end).starts_with("\r\n") ? 2 : 1);
-        ++lineNumber;
-        const std::string where = "第 " + std::to_string(lineNumber) + " 行";
-        std::string line(raw);
-        if (!utf8) {
-            auto decoded = gbkToUtf8(raw);
-            if (!decoded) {
-                return Error{where + "不是 UTF-8 或 GBK 文字"};
-            }
-            line = std::move(*decoded);
-        }
-        if (plainForms(line).find_first_not_of(' ') == std::string::npos) {
-            continue;
-        }
+    auto read = forEachTicketLine(bytes, [&](const std::string& line) -> Status {
         auto ticket = parseTicketLine(line, game);
         if (!ticket) {
-            return Error{where + "：" + ticket.error() + "：" + quotedInput(line, 40)};
+            return Error{ticket.error()};
         }
         tickets.push_back(*ticket);
+        return success();
+    });
+    if (!read) {
+        return Error{read.error()};
     }
     return tickets;
 }

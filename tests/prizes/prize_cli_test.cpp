@@ -10,7 +10,9 @@
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
 #include "core/db/prize_table.h"
+#include "core/prizes/draw_payouts.h"
 #include "core/prizes/money_replay.h"
+#include "core/tickets/play_text.h"
 #include "core/tickets/ticket_file.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_database.h"
@@ -205,6 +207,60 @@ TEST_F(PrizeCommands, MoneyReplaysTheTicketsOverTheNewestDraws) {
         << text.out;
     EXPECT_TRUE(text.out.ends_with("福运奖只在开出它的 62 期计入\n" + moneyVerdict(replay) + "\n"))
         << text.out;
+}
+
+TEST_F(PrizeCommands, CheckAndMoneyTakePlaysOfEveryForm) {
+    // Against 2026096 (1 4 16 22 26 31 + 4). The 复式 of seven reds and two blues: 6+1, 6+0, six
+    // 5+1 and six 5+0. The 胆拖: bankers 01 04 drawn, two of its five drags drawn, picking four:
+    // C(2,2)·C(3,2) = 3 tickets of four reds and C(2,1)·C(3,3) = 2 of three, each with the blue.
+    const std::string plays = file("plays.txt",
+                                   "01 04 16 22 26 31 33+04 05\n"
+                                   "(01 04)02 03 05 16 22+04\n"
+                                   "07 08 09 10 11 12+04\n");
+    const auto text = cli({"check", "--tickets", plays, "--issue", "2026096"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(
+        text.out,
+        "01 04 16 22 26 31 33+04 05  复式 14 注，红球中 6 个，蓝球中：一等奖 1 注，二等奖 1 "
+        "注，三等奖 6 注，四等奖 6 注，共 8580296 元\n"
+        "01 04#02 03 05 16 22+04  胆拖 5 注，红球中 4 个，蓝球中：四等奖 3 注，五等奖 2 注，共 "
+        "620 元\n"
+        "07 08 09 10 11 12+04  红球中 0 个，蓝球中：六等奖 5 元\n"
+        "第 2026096 期：20 注，花费 40 元，中奖 8580921 元\n");
+    const auto json = cli({"check", "--tickets", plays, "--issue", "2026096", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto object = nlohmann::json::parse(json.out);
+    EXPECT_EQ(object.at("ticket_count"), 20);
+    EXPECT_EQ(object.at("won"), 8580921);
+    const auto& banker = object.at("tickets").at(1);
+    EXPECT_EQ(banker.at("form"), "胆拖");
+    EXPECT_EQ(banker.at("bankers"), nlohmann::json::parse("[1, 4]"));
+    EXPECT_EQ(banker.at("tickets"), 5);
+    EXPECT_EQ(banker.at("grades"),
+              nlohmann::json::parse(R"([{"grade": 4, "wins": 3}, {"grade": 5, "wins": 2}])"));
+    EXPECT_EQ(object.at("tickets").at(2).at("grade"), 6) << "a 单式 as always";
+
+    const auto money = cli({"money", "--tickets", plays, "--last", "100", "--json"});
+    ASSERT_EQ(money.exitCode, 0) << money.err;
+    Database db;
+    ASSERT_TRUE(db.open(database(), Access::ReadOnly));
+    const auto draws = readDraws(db, 101).value();
+    const auto prizes = readAllPrizes(db).value();
+    const MoneyReplay replay =
+        replayPlays(DrawPayouts(kShuangseqiu, prizes, draws), readPlayFile(plays).value(),
+                    std::span(draws.data(), 100));
+    const auto replayed = nlohmann::json::parse(money.out);
+    EXPECT_EQ(replayed.at("tickets"), 20);
+    EXPECT_EQ(replayed.at("cost"), 100 * 40);
+    EXPECT_EQ(replayed.at("won"), replay.won);
+    EXPECT_GE(replay.won, 8580921);
+
+    const std::string wrong =
+        file("wrong.txt", "01 04 16 22 26 31 33+04\n01 05#05 12 18 25 31+07\n");
+    const auto refused = cli({"check", "--tickets", wrong, "--issue", "2026096"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("第 2 行：红球 05 既是胆码又是拖码"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(PrizeCommands, BadUseAndBadFilesAreRefused) {
