@@ -1,5 +1,6 @@
 // Tickets replayed in money: 1,000 fixed tickets over 3,000 real draws with their bundled prizes
-// (goal: at most 0.5 s), timed as the best of several rounds.
+// (goal: at most 0.5 s), and one 复式 of 20 reds and 16 blues (620,160 tickets) checked against
+// the same draws (goal: at most 50 ms); each timed as the best of several rounds.
 
 #include <algorithm>
 #include <chrono>
@@ -7,13 +8,16 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "core/db/history_csv.h"
 #include "core/db/prize_csv.h"
+#include "core/prizes/draw_payouts.h"
 #include "core/prizes/money_replay.h"
+#include "core/tickets/play.h"
 
 namespace strikeout {
 namespace {
@@ -60,6 +64,27 @@ int run() {
         "best of %d; %s |\n",
         tickets.size(), draws->size(), checks, best, checks / best, bench::peakMegabytes(), kRounds,
         moneyVerdict(replay).c_str());
+
+    // 01..20 + 01..16: judged by counting, never listing its tickets.
+    Play play;
+    play.form = PlayForm::Multiple;
+    play.front = {0, (bitOf(21) - 1) & ~bitOf(0), kShuangseqiu.redsDrawn};
+    play.back = {0, (bitOf(17) - 1) & ~bitOf(0), kShuangseqiu.bluesDrawn};
+    const DrawPayouts payouts(kShuangseqiu, prizes, *draws);
+    best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        replay = replayPlays(payouts, std::span(&play, 1), *draws);
+        best = std::min(best, bench::seconds(std::chrono::steady_clock::now() - start));
+    }
+    const double playChecks =
+        static_cast<double>(play.tickets()) * static_cast<double>(draws->size());
+    std::printf(
+        "| 复式 20 reds + 16 blues (%lld tickets) x %zu draws (goal <= 0.05 s) | %.0f | %.6f | "
+        "%.0f "
+        "| %.1f | best of %d; %s |\n",
+        static_cast<long long>(play.tickets()), draws->size(), playChecks, best, playChecks / best,
+        bench::peakMegabytes(), kRounds, moneyVerdict(replay).c_str());
     return 0;
 }
 

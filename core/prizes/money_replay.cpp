@@ -12,6 +12,12 @@
 namespace strikeout {
 namespace {
 
+// A single ticket's front and back numbers as sets.
+struct TicketBits {
+    NumberSet reds = 0;
+    NumberSet blues = 0;
+};
+
 constexpr NumberSet kUnusedPlace = 1;  // bit 0: the number 0 of a place the game leaves empty
 
 std::string fixed2(double value) {
@@ -60,11 +66,16 @@ MoneyReplay replayPlays(const DrawPayouts& payouts, std::span<const Play> plays,
     }
     const Game& game = payouts.game();
     // 单式 are judged by their matches alone; the other forms by their counts of tickets.
-    std::vector<Play> singles;
+    std::vector<TicketBits> singles;
     std::vector<Play> others;
     std::int64_t ticketCount = 0;
     for (const Play& play : plays) {
-        (play.tickets() == 1 ? singles : others).push_back(play);
+        if (play.tickets() == 1) {
+            singles.push_back(
+                {play.front.bankers | play.front.drags, play.back.bankers | play.back.drags});
+        } else {
+            others.push_back(play);
+        }
         ticketCount += play.tickets();
     }
     const double many = static_cast<double>(ticketCount);
@@ -105,9 +116,9 @@ MoneyReplay replayPlays(const DrawPayouts& payouts, std::span<const Play> plays,
         const NumberSet drawn = setOf(draw->reds) & ~kUnusedPlace;
         const NumberSet drawnBlues = setOf({draw->blue, draw->blue2}) & ~kUnusedPlace;
         std::array<std::int64_t, kMostPrizeGrades + 1> winners{};
-        for (const Play& ticket : singles) {
-            const int r = countOf((ticket.front.bankers | ticket.front.drags) & drawn);
-            const int b = countOf((ticket.back.bankers | ticket.back.drags) & drawnBlues);
+        for (const TicketBits& ticket : singles) {
+            const int r = countOf(ticket.reds & drawn);
+            const int b = countOf(ticket.blues & drawnBlues);
             ++winners[static_cast<std::size_t>(
                 grade[static_cast<std::size_t>(r)][static_cast<std::size_t>(b)])];
         }
