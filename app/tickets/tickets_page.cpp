@@ -33,9 +33,10 @@
 #include "core/db/draw_table.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/result_numbers.h"
-#include "core/prizes/tickets_checked.h"
+#include "core/prizes/plays_checked.h"
 #include "core/tickets/filter_truth.h"
 #include "core/tickets/number_pool.h"
+#include "core/tickets/play_text.h"
 #include "core/tickets/ticket_plan.h"
 #include "core/tickets/wheel.h"
 
@@ -234,13 +235,13 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     connect(open_, &QPushButton::clicked, this, &TicketsPage::askForTicketFile);
     refillIssues();
     connect(checkIssue_, &QComboBox::activated, this, [this] {
-        if (tickets_.empty()) {
+        if (tickets_.empty() && plays_.empty()) {
             return;
         }
         if (checkIssue_->currentIndex() > 0) {
             checkListed();
         } else {
-            showTicketList(tickets_, blueChosen_);  // back to the plain list
+            showListed();  // back to the plain list
         }
     });
     // A running search must not keep the program from ending.
@@ -312,29 +313,35 @@ void TicketsPage::askForTicketFile() {
 
 void TicketsPage::openFile(const QString& fileName) {
     setBusy(true);
-    services_.jobs.run<Result<std::vector<Ticket>>>(
+    services_.jobs.run<Result<std::vector<Play>>>(
         this,
         [path = fileName.toStdString(), game = &services_.database.game()] {
-            return ticketsOfFile(path, *game);
+            return playsOfFile(path, *game);
         },
-        [this, fileName](Result<std::vector<Ticket>> read) {
+        [this, fileName](Result<std::vector<Play>> read) {
             setBusy(false);
             if (!read) {
                 services_.messages.error(fromStd(read.error()));
                 emit fileOpened(false);
                 return;
             }
-            tickets_ = std::move(*read);
+            plays_ = std::move(*read);
+            tickets_.clear();
+            std::int64_t cost = 0;
+            for (const Play& play : plays_) {
+                if (play.form == PlayForm::Single) {
+                    tickets_.push_back(ticketOf(play));
+                }
+                cost += play.cost();
+            }
             blueChosen_ = true;
             wheelInfo_->clear();
             count_->setToolTip(QString());
-            count_->setText(
-                QStringLiteral("共 %1 注，%2 元（读自 %3）")
-                    .arg(fromStd(groupedInteger(static_cast<std::int64_t>(tickets_.size()))))
-                    .arg(fromStd(groupedInteger(static_cast<std::int64_t>(tickets_.size()) *
-                                                services_.database.game().ticketPrice)))
-                    .arg(QFileInfo(fileName).fileName()));
-            showTicketList(tickets_, blueChosen_);
+            count_->setText(QStringLiteral("共 %1 注，%2 元（读自 %3）")
+                                .arg(fromStd(groupedInteger(ticketCount(plays_))))
+                                .arg(fromStd(groupedInteger(cost)))
+                                .arg(QFileInfo(fileName).fileName()));
+            showListed();
             emit fileOpened(true);
             if (checkIssue_->currentIndex() > 0) {
                 checkListed();
@@ -343,27 +350,27 @@ void TicketsPage::openFile(const QString& fileName) {
 }
 
 void TicketsPage::checkListed() {
-    if (!blueChosen_ || tickets_.empty()) {
+    if (!blueChosen_ || plays_.empty()) {
         return;
     }
     const std::string issue = checkIssue_->currentText().toStdString();
     Database& db = services_.database;
     services_.jobs.run<Result<std::vector<std::string>>>(
         this,
-        [&db, issue, tickets = tickets_]() -> Result<std::vector<std::string>> {
-            auto found = checkTicketsAt(db, issue, tickets);
+        [&db, issue, plays = plays_]() -> Result<std::vector<std::string>> {
+            auto found = checkPlaysAt(db, issue, plays);
             if (!found) {
                 return Error{found.error()};
             }
             if (!*found) {
                 return Error{drawNotStoredText(issue)};
             }
-            const TicketsChecked& checked = **found;
-            // The summary first, then one line a ticket.
+            const PlaysChecked& checked = **found;
+            // The summary first, then one line a play.
             std::vector<std::string> lines{
-                ticketsCheckedSummary(issue, tickets.size(), checked, true)};
-            for (std::size_t i = 0; i < tickets.size(); ++i) {
-                lines.push_back(ticketCheckLine(tickets[i], checked.checks[i]));
+                ticketsCheckedSummary(issue, checked.tickets, checked, true)};
+            for (std::size_t i = 0; i < plays.size(); ++i) {
+                lines.push_back(playCheckLine(plays[i], checked.checks[i]));
             }
             return lines;
         },
@@ -537,7 +544,8 @@ void TicketsPage::makeTickets() {
     wheelInfo_->clear();
     // The last tickets go at once: they are not those of the pool and filters now asked for.
     tickets_.clear();
-    showTicketList({}, false);
+    plays_.clear();
+    showListed();
     count_->setText(QString::fromUtf8(analysis_messages::kWorking));
     services_.jobs.post(this, [this, game, pool = *pool, filters = *filters, guarantee,
                                seconds = seconds_->value(), stop = stop_](JobContext& context) {
@@ -596,7 +604,8 @@ void TicketsPage::makeTickets() {
             if (!made) {
                 wheelInfo_->setText(fromStd(made.error()));
                 tickets_.clear();
-                showTicketList({}, false);
+                plays_.clear();
+                showListed();
                 count_->clear();
                 emit ticketsShown();
                 return;
@@ -636,7 +645,14 @@ void TicketsPage::makeTickets() {
             count_->setText(count);
             tickets_ = std::move(made->tickets);
             blueChosen_ = made->blueChosen;
-            showTicketList(tickets_, blueChosen_);
+            plays_.clear();
+            if (blueChosen_) {
+                plays_.reserve(tickets_.size());
+                for (const Ticket& ticket : tickets_) {
+                    plays_.push_back(singlePlay(ticket, *game));
+                }
+            }
+            showListed();
             emit ticketsShown();
             if (checkIssue_->currentIndex() > 0) {
                 checkListed();
@@ -645,19 +661,24 @@ void TicketsPage::makeTickets() {
     });
 }
 
-void TicketsPage::showTicketList(const std::vector<Ticket>& tickets, bool blueChosen) {
+void TicketsPage::showListed() {
     QString text;
-    for (const Ticket& ticket : tickets) {
-        text += blueChosen ? fromStd(ticketLine(ticket, TicketForm::Plus))
-                           : fromStd(numbersText(drawnNumbers(ticket.reds)));
-        text += QLatin1Char('\n');
+    if (blueChosen_) {
+        for (const Play& play : plays_) {
+            text += fromStd(playLine(play)) + QLatin1Char('\n');
+        }
+    } else {
+        for (const Ticket& ticket : tickets_) {
+            text += fromStd(numbersText(drawnNumbers(ticket.reds))) + QLatin1Char('\n');
+        }
     }
     list_->setPlainText(text);
-    save_->setEnabled(blueChosen && !tickets.empty());
-    copy_->setEnabled(!tickets.empty());
+    const bool listed = blueChosen_ ? !plays_.empty() : !tickets_.empty();
+    save_->setEnabled(blueChosen_ && listed);
+    copy_->setEnabled(listed);
     // A greyed 保存… says why.
-    save_->setToolTip(tickets.empty() ? QStringLiteral("先生成或打开注单")
-                      : blueChosen
+    save_->setToolTip(!listed ? QStringLiteral("先生成或打开注单")
+                      : blueChosen_
                           ? QStringLiteral("把注单存成文本文件，每行一注")
                           : QStringLiteral("没有选%1：列出的只是%2组合，不是完整的注，"
                                            "不能存成注单；填上%1再生成注单")
@@ -675,8 +696,9 @@ void TicketsPage::setBusy(bool busy) {
         control->setEnabled(!busy);
     }
     if (!busy) {
-        save_->setEnabled(blueChosen_ && !tickets_.empty());
-        copy_->setEnabled(!tickets_.empty());
+        const bool listed = blueChosen_ ? !plays_.empty() : !tickets_.empty();
+        save_->setEnabled(blueChosen_ && listed);
+        copy_->setEnabled(listed);
     }
 }
 
@@ -684,7 +706,9 @@ void TicketsPage::copyTickets() {
     if (QClipboard* clipboard = QApplication::clipboard()) {
         clipboard->setText(list_->toPlainText());
     }
-    services_.messages.status(QStringLiteral("已复制 %1 注").arg(tickets_.size()));
+    const std::int64_t count =
+        blueChosen_ ? ticketCount(plays_) : static_cast<std::int64_t>(tickets_.size());
+    services_.messages.status(QStringLiteral("已复制 %1 注").arg(count));
 }
 
 void TicketsPage::askForFile() {
@@ -705,16 +729,14 @@ void TicketsPage::saveTo(const QString& fileName) {
     setBusy(true);
     services_.jobs.run<Status>(
         this,
-        [tickets = tickets_, path = fileName.toStdString()] {
-            return writeTicketFile(path, tickets);
-        },
+        [plays = plays_, path = fileName.toStdString()] { return writePlayFile(path, plays); },
         [this, fileName](Status written) {
             setBusy(false);
             if (!written) {
                 services_.messages.error(fromStd(written.error()));
             } else {
                 services_.messages.status(
-                    QStringLiteral("已保存 %1 注到 %2").arg(tickets_.size()).arg(fileName));
+                    QStringLiteral("已保存 %1 注到 %2").arg(ticketCount(plays_)).arg(fileName));
             }
             emit saved(written.ok());
         });

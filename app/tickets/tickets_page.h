@@ -14,6 +14,7 @@
 
 #include "app/jobs/page_services.h"
 #include "core/common/cancellation.h"
+#include "core/tickets/play.h"
 #include "core/tickets/ticket_file.h"
 
 class QComboBox;
@@ -45,7 +46,8 @@ public:
     // The filter table's columns.
     enum Column { kStatistic, kLeast, kMost, kShareOfAll, kShareOfDraws, kColumns };
 
-    // The tickets listed now (the red sets alone when no blue is chosen).
+    // The tickets listed now (the red sets alone when no blue is chosen); of a ticket file, its
+    // 单式 (its 复式 and 胆拖 are listed as plays).
     const std::vector<Ticket>& tickets() const { return tickets_; }
 
 public slots:
@@ -81,7 +83,8 @@ private:
     // the chart no longer describe the filters, so they go (and a computation still running is
     // not shown when it ends).
     void forgetShares();
-    void showTicketList(const std::vector<Ticket>& tickets, bool blueChosen);
+    // Lists the plays when a blue is chosen, the red sets of the tickets otherwise.
+    void showListed();
     // The words, hints and guarantees of the open database's game (once per game).
     void layOutForGame();
 
@@ -91,6 +94,7 @@ private:
     ResultSource redResults_;
     ResultSource blueResults_;
     std::vector<Ticket> tickets_;
+    std::vector<Play> plays_;  // listed when a blue is chosen: the tickets made, or a file's plays
     bool blueChosen_ = false;
     int filtersEdited_ = 0;  // counts edits of the filters, so a late computation knows it is stale
 

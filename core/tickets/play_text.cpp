@@ -201,6 +201,15 @@ Result<std::vector<Play>> parsePlayText(std::string_view bytes, const Game& game
     return plays;
 }
 
+Status writePlayFile(const std::string& path, const std::vector<Play>& plays) {
+    std::string text;
+    for (const Play& play : plays) {
+        text += playLine(play);
+        text += "\r\n";
+    }
+    return writeFileBytes(path, text);
+}
+
 Result<std::vector<Play>> readPlayFile(const std::string& path, const Game& game) {
     auto bytes = readFileBytes(path, kTicketFile);
     if (!bytes) {

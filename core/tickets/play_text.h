@@ -32,6 +32,11 @@ std::string playLine(const Play& play);
 // 红球要 6 个（这一行有 5 个）：01 05 12 18 25+07".
 Result<std::vector<Play>> parsePlayText(std::string_view bytes, const Game& game = kShuangseqiu);
 
+// Writes the plays, one line each (playLine) in UTF-8 with "\r\n" line ends, whole or not at
+// all (writeFileBytes): a file of 单式 alone as writeTicketFile writes it. Fails with a sentence
+// naming the file.
+Status writePlayFile(const std::string& path, const std::vector<Play>& plays);
+
 // Reads a file (readFileBytes: a regular file of at most 400 MB); fails with a sentence naming
 // the file, or with the file and its first bad line.
 Result<std::vector<Play>> readPlayFile(const std::string& path, const Game& game = kShuangseqiu);

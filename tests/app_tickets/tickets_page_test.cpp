@@ -52,6 +52,7 @@ private slots:
     void noControlsOverlap();
     void aNewRunClearsTheLastTickets();
     void aTicketFileIsOpenedAndCheckedAtAChosenDraw();
+    void aFileOfMultipleAndBankerPlaysIsListedAndChecked();
     void moneyIsGroupedAndAGreyedSaveSaysWhy();
     void aDaletouDatabaseMakesFivePlusTwoTickets();
 };
@@ -412,6 +413,47 @@ void TicketsPageTest::aTicketFileIsOpenedAndCheckedAtAChosenDraw() {
     QVERIFY2(f.messages.texts().last().startsWith(bad + "：第 2 行"),
              qPrintable(f.messages.texts().last()));
     QCOMPARE(f.listed().size(), 3);
+    std::filesystem::remove_all(folder);
+}
+
+// The 复式 stands for 7 tickets (6+1 and six 5+1), the 胆拖 for 5 (three 4+1 and two 3+1).
+void TicketsPageTest::aFileOfMultipleAndBankerPlaysIsListedAndChecked() {
+    Fixture f;
+    QVERIFY(storePrizes(f.database, readPrizeCsv(STRIKEOUT_DATA "/ssq_prizes.csv").value()));
+    auto* issue = f.find<QComboBox>("组合框_对奖期号");
+    QTRY_VERIFY(issue->count() > 1);
+    const auto folder = testing::makeTempFolder();
+    const std::string path = (folder / "复式.txt").string();
+    std::ofstream(path, std::ios::binary)
+        << "01 04 16 22 26 31 33+04\r\n(01 04)02 03 05 16 22+04\n07 08 09 10 11 12+04\n";
+    QSignalSpy opened(f.page.get(), &TicketsPage::fileOpened);
+    f.page->openFile(QString::fromStdString(path));
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(f.listed(), (QStringList{"01 04 16 22 26 31 33+04", "01 04#02 03 05 16 22+04",
+                                      "07 08 09 10 11 12+04"}));
+    QCOMPARE(f.label("标签_注数"), QString("共 13 注，26 元（读自 复式.txt）"));
+
+    QSignalSpy checked(f.page.get(), &TicketsPage::ticketsChecked);
+    issue->setCurrentIndex(issue->findText("2026096"));
+    emit issue->activated(issue->currentIndex());
+    QVERIFY(checked.wait(10000));
+    QCOMPARE(
+        f.listed(),
+        (QStringList{"01 04 16 22 26 31 33+04  复式 7 注，红球中 6 个，蓝球中：一等奖 1 注，三等奖 "
+                     "6 注，共 8366282 元",
+                     "01 04#02 03 05 16 22+04  胆拖 5 注，红球中 4 个，蓝球中：四等奖 3 注，五等奖 "
+                     "2 注，共 620 元",
+                     "07 08 09 10 11 12+04  红球中 0 个，蓝球中：六等奖 5 元"}));
+    QCOMPARE(f.label("标签_注数"), QString("第 2026096 期：13 注，花费 26 元，中奖 8,366,907 元"));
+
+    // Saved, the plays are written back as they were read.
+    QSignalSpy saved(f.page.get(), &TicketsPage::saved);
+    const std::string copy = (folder / "副本.txt").string();
+    f.page->saveTo(QString::fromStdString(copy));
+    QVERIFY(saved.wait(10000));
+    QCOMPARE(testing::fileContents(copy),
+             std::string("01 04 16 22 26 31 33+04\r\n01 04#02 03 05 16 "
+                         "22+04\r\n07 08 09 10 11 12+04\r\n"));
     std::filesystem::remove_all(folder);
 }
 
