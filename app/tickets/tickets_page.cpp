@@ -265,8 +265,8 @@ void TicketsPage::layOutForGame() {
     bluesLabel_->setText(fromStd(std::string(game.words.blue)));
     reds_->setPlaceholderText(fromStd(poolRedsHint(game)));
     blues_->setPlaceholderText(fromStd(poolBluesHint(game)));
-    open_->setToolTip(QStringLiteral("读入注单文件（每行一注，如 %1），列出其中的注")
-                          .arg(fromStd(exampleTicketLine(game))));
+    open_->setToolTip(
+        QStringLiteral("读入注单文件（%1），列出其中的注").arg(fromStd(playFormsHint(game))));
     checkIssue_->setToolTip(
         QStringLiteral("选一期开奖对奖：列出每注中了几个%1、%2，奖级和奖金")
             .arg(fromStd(redNumbersWord(game)), fromStd(blueNumbersWord(game))));

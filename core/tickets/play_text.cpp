@@ -4,6 +4,7 @@
 
 #include "core/common/file_bytes.h"
 #include "core/tickets/ticket_lines.h"
+#include "core/tickets/ticket_plan.h"
 
 namespace strikeout {
 namespace {
@@ -183,6 +184,18 @@ std::string playLine(const Play& play) {
     line += '+';
     appendSide(line, play.back);
     return line;
+}
+
+std::string playFormsHint(const Game& game) {
+    // The single example with one front and one back number more, and with two bankers (and,
+    // for a game of two back numbers, one back banker).
+    const std::string single = exampleTicketLine(game);
+    const bool twoBacks = game.bluesDrawn > 1;
+    const std::string multiple =
+        twoBacks ? "01 05 12 18 25 31+03 07 11" : "01 05 12 18 25 31 33+07 11";
+    const std::string banker = twoBacks ? "01 05#12 18 25 31+03#07 11" : "01 05#12 18 25 31 33+07";
+    return "每行一注，如 " + single + "；复式多写号码，如 " + multiple +
+           "；胆拖的胆码写在“#”前或括号里，如 " + banker;
 }
 
 Result<std::vector<Play>> parsePlayText(std::string_view bytes, const Game& game) {

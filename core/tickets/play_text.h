@@ -28,6 +28,10 @@ Result<Play> parsePlayLine(std::string_view line, const Game& game = kShuangseqi
 // blanks, "#" after the bankers and "+" between the sides.
 std::string playLine(const Play& play);
 
+// What a ticket file may hold, with the game's own examples: "每行一注，如 01 05 12 18 25 33+07；复式
+// 多写号码，如 …；胆拖的胆码写在“#”前或括号里，如 …".
+std::string playFormsHint(const Game& game);
+
 // The plays of a file's bytes (see forEachTicketLine); fails with the first bad line: "第 3 行：
 // 红球要 6 个（这一行有 5 个）：01 05 12 18 25+07".
 Result<std::vector<Play>> parsePlayText(std::string_view bytes, const Game& game = kShuangseqiu);

@@ -153,5 +153,23 @@ TEST(PlayText, ListsEachTicketOfAPlayOnceHoldingItsBankers) {
               8);
 }
 
+TEST(PlayText, TheHintsExamplesAreReadAsTheFormsTheyShow) {
+    for (const Game* game : kGames) {
+        const std::string hint = playFormsHint(*game);
+        std::vector<PlayForm> forms;
+        // Each example follows "如 " and ends at "；" or the end.
+        for (std::size_t at = hint.find("如 "); at != std::string::npos;
+             at = hint.find("如 ", at + 1)) {
+            const std::size_t from = at + std::string("如 ").size();
+            const std::string example = hint.substr(from, hint.find("；", from) - from);
+            const auto play = parsePlayLine(example, *game);
+            ASSERT_TRUE(play.ok()) << example << ": " << play.error();
+            forms.push_back(play->form);
+        }
+        EXPECT_EQ(forms, (std::vector{PlayForm::Single, PlayForm::Multiple, PlayForm::Banker}))
+            << hint;
+    }
+}
+
 }  // namespace
 }  // namespace strikeout
