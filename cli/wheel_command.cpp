@@ -22,6 +22,7 @@ constexpr long long kMostSeconds = 3600;
 
 struct WheelOptions {
     std::string numbers;
+    std::string bankers;
     std::string guarantee;
     long long seed = 1;
     long long seconds = static_cast<long long>(kDefaultWheelSeconds);
@@ -48,8 +49,16 @@ int runWheel(const GlobalOptions& global, const WheelOptions& options) {
     if (!numbers) {
         return usageError("--numbers：" + numbers.error());
     }
-    if (auto pool = makeNumberPool(*numbers, {}, *game); !pool) {
+    if (auto pool = makeNumberPool(*numbers, {}, *game); !pool && options.bankers.empty()) {
         return usageError("--numbers：" + pool.error());
+    }
+    std::vector<int> bankers;
+    if (!options.bankers.empty()) {
+        auto parsed = parseNumberList(options.bankers, 1, game->reds);
+        if (!parsed) {
+            return usageError("--bankers：" + parsed.error());
+        }
+        bankers = std::move(*parsed);
     }
     auto guarantee = parseGuarantee(options.guarantee, *game);
     if (!guarantee) {
@@ -59,6 +68,10 @@ int runWheel(const GlobalOptions& global, const WheelOptions& options) {
     request.numbers = *numbers;
     request.guarantee = *guarantee;
     request.game = game;
+    request.bankers = std::move(bankers);
+    if (auto task = wheelTaskOf(request); !task) {
+        return usageError(task.error());
+    }
     request.seed = static_cast<std::uint64_t>(options.seed);
     request.seconds = static_cast<double>(options.seconds);
     CoverSearchProgressFn progress;
@@ -102,6 +115,12 @@ void addWheelCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
             "some ticket holds T of them (6:5 is 中6保5)")
         ->required()
         ->type_name("GUARANTEE");
+    command
+        ->add_option("--bankers", wheel->bankers,
+                     "reds on every ticket (胆), 1 to 5 of them (大乐透 1 to 4), none among the "
+                     "numbers; the wheel fills the rest of each ticket from the numbers and its "
+                     "guarantee speaks of them")
+        ->type_name("LIST");
     command->add_option("--seed", wheel->seed, "the search's seed")
         ->capture_default_str()
         ->check(wholeNumberFrom(0));
@@ -109,7 +128,9 @@ void addWheelCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         ->capture_default_str()
         ->check(wholeNumberFrom(1, kMostSeconds));
     command->add_flag("--json", wheel->json, "machine-readable output");
-    command->footer("Example:\n  strikeout-cli wheel --numbers 1-10 --guarantee 6:5");
+    command->footer(
+        "Examples:\n  strikeout-cli wheel --numbers 1-10 --guarantee 6:5\n"
+        "  strikeout-cli wheel --bankers 1,2 --numbers 3-12 --guarantee 4:3");
     command->callback(
         [&run, &options, wheel] { run = [&options, wheel] { return runWheel(options, *wheel); }; });
 }

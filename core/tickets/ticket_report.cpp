@@ -69,8 +69,11 @@ std::string wheelFieldsJson(const Wheel& wheel) {
 }  // namespace
 
 void writeWheelJson(std::ostream& out, const Wheel& wheel) {
-    out << "{\"numbers\": " << jsonNumbers(wheel.task.numbers) << ", " << wheelFieldsJson(wheel)
-        << ", \"tickets\": [";
+    out << "{\"numbers\": " << jsonNumbers(wheel.task.numbers) << ", ";
+    if (wheel.task.bankers != 0) {
+        out << "\"bankers\": " << jsonNumbers(numbersOf(wheel.task.bankers)) << ", ";
+    }
+    out << wheelFieldsJson(wheel) << ", \"tickets\": [";
     for (std::size_t i = 0; i < wheel.tickets.size(); ++i) {
         out << (i == 0 ? "" : ", ") << jsonNumbers(drawnReds(wheel.tickets[i], *wheel.task.game));
     }

@@ -11,6 +11,54 @@ namespace {
 
 constexpr std::string_view kSearched = "搜索";
 
+// The request's bankers as a set: reds of the game, each once, none in the pool, fewer than a
+// ticket's reds.
+Result<NumberSet> wheelBankers(const WheelRequest& request) {
+    const Game& game = *request.game;
+    NumberSet bankers = 0;
+    for (int n : request.bankers) {
+        if (!game.isRed(n)) {
+            return Error{"胆码 " + std::to_string(n) + " 不在 1–" + std::to_string(game.reds) +
+                         " 之内"};
+        }
+        if ((bankers & bitOf(n)) != 0) {
+            return Error{"胆码 " + std::to_string(n) + " 给了两次"};
+        }
+        if (std::find(request.numbers.begin(), request.numbers.end(), n) != request.numbers.end()) {
+            return Error{"号码 " + std::to_string(n) + " 既是胆码又在所选号码里"};
+        }
+        bankers |= bitOf(n);
+    }
+    if (countOf(bankers) >= game.redsDrawn) {
+        return Error{"胆码要少于 " + std::to_string(game.redsDrawn) + " 个（现在 " +
+                     std::to_string(countOf(bankers)) + " 个）"};
+    }
+    return bankers;
+}
+
+// The pool of a wheel with bankers: reds of the game, each once, enough to fill a ticket's places
+// left.
+Result<NumberPool> dragPool(const WheelRequest& request, int bankers) {
+    const Game& game = *request.game;
+    std::vector<int> drags = request.numbers;
+    std::sort(drags.begin(), drags.end());
+    if (const auto twice = std::adjacent_find(drags.begin(), drags.end()); twice != drags.end()) {
+        return Error{"号码 " + std::to_string(*twice) + " 给了两次"};
+    }
+    for (int n : drags) {
+        if (!game.isRed(n)) {
+            return Error{"号码 " + std::to_string(n) + " 不在 1–" + std::to_string(game.reds) +
+                         " 之内"};
+        }
+    }
+    const int places = game.redsDrawn - bankers;
+    if (static_cast<int>(drags.size()) < places) {
+        return Error{std::string(game.words.red) + "除胆码外至少要 " + std::to_string(places) +
+                     " 个（现在 " + std::to_string(drags.size()) + " 个）"};
+    }
+    return NumberPool{std::move(drags), {}};
+}
+
 std::vector<std::array<int, kMostRedsDrawn>> sortedTickets(const std::vector<NumberSet>& reds) {
     std::vector<std::array<int, kMostRedsDrawn>> tickets;
     tickets.reserve(reds.size());
@@ -23,10 +71,14 @@ std::vector<std::array<int, kMostRedsDrawn>> sortedTickets(const std::vector<Num
 
 }  // namespace
 
-Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
-                         const CoverSearchProgressFn& progress) {
+Result<WheelTask> wheelTaskOf(const WheelRequest& request) {
     const Game& game = *request.game;
-    auto pool = makeNumberPool(request.numbers, {}, game);
+    auto bankers = wheelBankers(request);
+    if (!bankers) {
+        return Error{bankers.error()};
+    }
+    auto pool = request.bankers.empty() ? makeNumberPool(request.numbers, {}, game)
+                                        : dragPool(request, countOf(*bankers));
     if (!pool) {
         return Error{pool.error()};
     }
@@ -34,8 +86,24 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
         return Error{std::string(game.name) + "一注只有 " + std::to_string(game.redsDrawn) + " 个" +
                      redNumbersWord(game) + "，没有" + guaranteeName(request.guarantee)};
     }
+    const int places = game.redsDrawn - countOf(*bankers);
+    if (request.guarantee.t > places || request.guarantee.m > static_cast<int>(pool->reds.size())) {
+        return Error{"有 " + std::to_string(countOf(*bankers)) + " 个胆码，一注只有 " +
+                     std::to_string(places) + " 个位置给所选的 " +
+                     std::to_string(pool->reds.size()) + " 个号码，没有" +
+                     guaranteeName(request.guarantee)};
+    }
+    return WheelTask{pool->reds, request.guarantee, request.filters, &game, *bankers};
+}
+
+Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
+                         const CoverSearchProgressFn& progress) {
+    auto made = wheelTaskOf(request);
+    if (!made) {
+        return Error{made.error()};
+    }
     Wheel wheel;
-    wheel.task = WheelTask{pool->reds, request.guarantee, request.filters, &game};
+    wheel.task = std::move(*made);
     const WheelTask& task = wheel.task;
     const int v = task.v();
     const int k = task.k();
@@ -60,7 +128,7 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
         if (const auto known = knownCovering(v, k, g.t)) {
             std::vector<NumberSet> reds;
             for (NumberSet ticket : known->tickets) {
-                reds.push_back(task.redsOf(ticket));
+                reds.push_back(task.ticketOf(ticket));
             }
             if (checkWheel(task, reds).holds) {
                 options.start = known->tickets;
@@ -87,7 +155,7 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
     std::vector<NumberSet> reds;
     reds.reserve(found.size());
     for (NumberSet ticket : found) {
-        reds.push_back(task.redsOf(ticket));
+        reds.push_back(task.ticketOf(ticket));
     }
     wheel.check = checkWheel(task, reds);
     if (!wheel.check.holds) {
@@ -100,14 +168,18 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
 std::string wheelStatement(const Wheel& wheel) {
     const Guarantee g = wheel.task.guarantee;
     const Game& game = *wheel.task.game;
+    const std::string bankers =
+        wheel.task.bankers != 0
+            ? "胆码 " + numbersText(numbersOf(wheel.task.bankers)) + " 每注都有；"
+            : "";
     const std::string drawn = "所选 " + std::to_string(wheel.task.v()) + " 个号码中开出 " +
                               std::to_string(g.m) + " 个" + redNumbersWord(game) +
                               "时，至少有一注中其中 " + std::to_string(g.t) + " 个";
     if (!wheel.task.filtered()) {
-        return guaranteeName(g) + "：" + drawn;
+        return guaranteeName(g) + "：" + bankers + drawn;
     }
-    return guaranteeName(g) + "：开奖" + std::string(game.words.red) + "符合全部缩水条件、且" +
-           drawn + "；不符合条件的开奖不作保证";
+    return guaranteeName(g) + "：" + bankers + "开奖" + std::string(game.words.red) +
+           "符合全部缩水条件、且" + drawn + "；不符合条件的开奖不作保证";
 }
 
 }  // namespace strikeout

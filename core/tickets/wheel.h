@@ -31,6 +31,9 @@ struct WheelRequest {
     // so the same request gives the same wheel everywhere (CoverSearchOptions).
     double secondsPerReading = 0;
     const Game* game = &kShuangseqiu;
+    // Reds on every ticket (胆), none among `numbers`, fewer than a ticket's reds; the wheel is
+    // built on `numbers` with the places left, and its guarantee speaks of them.
+    std::vector<int> bankers;
 };
 
 struct Wheel {
@@ -47,7 +50,11 @@ struct Wheel {
     double seconds = 0;    // spent searching
 };
 
-// Builds and proves a wheel. Fails for a request that is no wheel (pool, guarantee), when the
+// The task of a request; fails saying why the request is no wheel (pool, bankers, guarantee: with
+// d bankers a ticket holds at most redsDrawn − d of the pool, so t can be no more).
+Result<WheelTask> wheelTaskOf(const WheelRequest& request);
+
+// Builds and proves a wheel. Fails for a request that is no wheel (wheelTaskOf), when the
 // filters leave some case that no ticket they keep can hold, when cancelled before any wheel
 // was found, or when the wheel found does not hold (never shown).
 Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel = nullptr,
@@ -55,7 +62,8 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel =
 
 // What the wheel guarantees, in one plain-Chinese line: "中6保5：所选 10 个号码中开出 6 个红球
 // 时，至少有一注中其中 5 个" (大乐透: "… 开出 5 个前区号码时 …"), with the filters' limit when it
-// has filters.
+// has filters; a wheel with bankers names them first: "中4保3：胆码 01 02 每注都有；所选 10 个号码
+// 中开出 4 个红球时，至少有一注中其中 3 个".
 std::string wheelStatement(const Wheel& wheel);
 
 }  // namespace strikeout

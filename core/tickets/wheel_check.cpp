@@ -66,9 +66,11 @@ WheelCheck checkWheel(const WheelTask& task, std::span<const NumberSet> tickets)
     for (std::size_t i = 0; i < tickets.size(); ++i) {
         const std::string which = "第 " + std::to_string(i + 1) + " 注";
         const std::string red = redNumbersWord(*task.game);
-        if (countOf(tickets[i]) != task.k()) {
-            check.problem = which + "不是 " + std::to_string(task.k()) + " 个" + red;
-        } else if ((tickets[i] & ~pool) != 0) {
+        if (countOf(tickets[i]) != task.game->redsDrawn) {
+            check.problem = which + "不是 " + std::to_string(task.game->redsDrawn) + " 个" + red;
+        } else if ((tickets[i] & task.bankers) != task.bankers) {
+            check.problem = which + "少了胆码";
+        } else if ((tickets[i] & ~pool & ~task.bankers) != 0) {
             check.problem = which + "有不在所选号码中的" + red;
         } else if (!keptByAll(task.filters, sixOf(tickets[i]), *task.game)) {
             check.problem = which + "不符合缩水条件";

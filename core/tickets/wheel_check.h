@@ -25,7 +25,8 @@ struct WheelCheck {
     std::string problem;
 };
 
-// Checks the tickets (bit n for red n) against the task, case by case.
+// Checks the tickets (bit n for red n) against the task, case by case; each must hold the
+// task's bankers and the rest of its reds from the pool.
 WheelCheck checkWheel(const WheelTask& task, std::span<const NumberSet> tickets);
 
 // "已逐一验证全部 210 种情况" or why the check failed ("有 8 种情况没有保住，如 01 02 03 04 05

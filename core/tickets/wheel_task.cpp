@@ -23,7 +23,7 @@ NumberSet WheelTask::redsOf(NumberSet positions) const {
 }
 
 bool WheelTask::allows(NumberSet positions) const {
-    return filters.empty() || keptByAll(filters, sixOf(redsOf(positions)), *game);
+    return filters.empty() || keptByAll(filters, sixOf(ticketOf(positions)), *game);
 }
 
 std::vector<std::uint8_t> WheelTask::requiredSubsets() const {

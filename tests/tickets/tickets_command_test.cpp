@@ -56,6 +56,42 @@ TEST(WheelCommand, PrintsAProvedWheelAsJson) {
     }
 }
 
+// Bankers on every ticket, the wheel over the numbers; a banker among the numbers, or a guarantee
+// the places left cannot hold, is a usage error.
+TEST(WheelCommand, BankersStandOnEveryTicket) {
+    const auto wheel =
+        parsedJson(runCommand({STRIKEOUT_CLI, "wheel", "--bankers", "1,2", "--numbers", "3-12",
+                               "--guarantee", "4:4", "--json"}));
+    EXPECT_EQ(wheel["bankers"], nlohmann::json({1, 2}));
+    EXPECT_EQ(wheel["numbers"].size(), 10U);
+    EXPECT_EQ(wheel["verified"], true);
+    EXPECT_EQ(wheel["size"], 210) << "every four of the ten: C(10,4)";
+    for (const auto& ticket : wheel["tickets"]) {
+        ASSERT_EQ(ticket.size(), 6U);
+        EXPECT_EQ(ticket[0], 1);
+        EXPECT_EQ(ticket[1], 2);
+    }
+    const auto text = runCommand({STRIKEOUT_CLI, "--game", "dlt", "wheel", "--bankers", "35",
+                                  "--numbers", "1-6", "--guarantee", "4:4"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("中4保4：胆码 35 每注都有；所选 6 个号码中开出 4 个前区号码时"),
+              std::string::npos)
+        << text.out;
+    for (const auto& [words, message] :
+         {std::pair<std::vector<std::string>, std::string>{
+              {"--bankers", "1,2", "--numbers", "1-12", "--guarantee", "4:3"},
+              "号码 1 既是胆码又在所选号码里"},
+          {{"--bankers", "1,2", "--numbers", "3-12", "--guarantee", "6:5"},
+           "有 2 个胆码，一注只有 4 个位置给所选的 10 个号码，没有中6保5"},
+          {{"--bankers", "1,x", "--numbers", "3-12", "--guarantee", "4:3"}, "--bankers："}}) {
+        std::vector<std::string> command{STRIKEOUT_CLI, "wheel"};
+        command.insert(command.end(), words.begin(), words.end());
+        const auto refused = runCommand(command);
+        EXPECT_EQ(refused.exitCode, 2) << message;
+        EXPECT_NE(refused.err.find(message), std::string::npos) << refused.err;
+    }
+}
+
 // A pool with no more than m - t numbers beside six: one ticket holds every case.
 TEST(WheelCommand, ASmallPoolGivesItsOneTicketProved) {
     const std::vector<std::pair<std::string, std::string>> small = {

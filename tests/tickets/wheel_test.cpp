@@ -12,6 +12,7 @@
 
 #include "core/tickets/covering_bounds.h"
 #include "core/tickets/known_designs.h"
+#include "core/tickets/number_pool.h"
 
 namespace strikeout {
 namespace {
@@ -195,6 +196,121 @@ TEST(Wheel, RefusesTicketsThatAreNoTicketsOfTheTask) {
               "第 1 注有不在所选号码中的红球");
     EXPECT_EQ(checkWheel(task, Tickets{fine, setOf({3, 4, 5, 6, 7, 8})}).problem,
               "第 2 注不符合缩水条件");
+}
+
+// A wheel with bankers: each ticket holds them and fills its other places from the pool (the
+// drags); the guarantee speaks of the drags. Each wheel is counted again here case by case, from
+// its tickets alone, and the proof agrees with that count on random ticket sets too.
+TEST(Wheel, BankersStandOnEveryTicketAndTheGuaranteeHoldsOverTheDrags) {
+    struct Case {
+        const Game* game;
+        std::vector<int> bankers;
+        std::vector<int> drags;
+        Guarantee guarantee;
+        std::vector<RedFilter> kept;
+    } cases[] = {
+        {&kShuangseqiu, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {4, 3}, {}},
+        {&kShuangseqiu, {1, 2}, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {3, 3}, {}},
+        {&kShuangseqiu, {33}, {1, 5, 9, 13, 17, 21, 25, 29}, {5, 4}, {}},
+        {&kShuangseqiu, {1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11, 12}, {1, 1}, {}},
+        {&kShuangseqiu, {1, 2}, numbersUpTo(14), {4, 3}, filters({"和值=30-60"})},
+        {&kDaletou, {1}, {2, 3, 4, 5, 6, 7, 8, 9}, {3, 3}, {}},
+        {&kDaletou, {1, 2, 3}, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {2, 2}, {}},
+    };
+    cases[4].drags.erase(cases[4].drags.begin(), cases[4].drags.begin() + 2);  // 3..14
+    for (const Case& c : cases) {
+        WheelRequest r = request(c.drags, c.guarantee, c.kept);
+        r.game = c.game;
+        r.bankers = c.bankers;
+        r.secondsPerReading = 1.0 / 50;
+        const std::string name = guaranteeName(c.guarantee) + " with " +
+                                 std::to_string(c.bankers.size()) + " bankers of " +
+                                 std::string(c.game->name);
+        const Wheel wheel = built(r);
+        ASSERT_TRUE(wheel.check.holds) << name;
+        const NumberSet bankers = setOf(c.bankers);
+        const NumberSet drags = setOf(c.drags);
+        std::vector<NumberSet> tickets = redSets(wheel);
+        for (NumberSet& ticket : tickets) {
+            ticket &= ~bitOf(0);  // a game of five leaves the sixth place 0
+        }
+        for (NumberSet ticket : tickets) {
+            EXPECT_EQ(countOf(ticket), c.game->redsDrawn) << name;
+            EXPECT_EQ(ticket & bankers, bankers) << name;
+            EXPECT_EQ(ticket & ~bankers & ~drags, 0U) << name;
+            EXPECT_TRUE(keptByAll(c.kept, sixOf(ticket), *c.game)) << name;
+        }
+        if (!c.kept.empty()) {
+            continue;  // the filtered proof is compared with a plain count above
+        }
+        std::int64_t cases = 0;
+        forEachSubset(drags, c.guarantee.m, [&](NumberSet drawn) {
+            ++cases;
+            EXPECT_TRUE(
+                std::any_of(tickets.begin(), tickets.end(),
+                            [&](NumberSet t) { return countOf(t & drawn) >= c.guarantee.t; }))
+                << name << ": " << numbersText(numbersOf(drawn));
+        });
+        EXPECT_EQ(wheel.check.cases, cases) << name;
+        // A ticket without one of its bankers is no ticket of the wheel.
+        std::vector<NumberSet> stripped = tickets;
+        stripped.back() = (stripped.back() & ~bitOf(c.bankers.front())) | bitOf(34);
+        EXPECT_EQ(checkWheel(wheel.task, stripped).problem,
+                  "第 " + std::to_string(tickets.size()) + " 注少了胆码")
+            << name;
+    }
+
+    // The proof against a plain count on random sets of tickets holding the bankers.
+    std::mt19937 random(35);
+    WheelTask task{{3, 4, 5, 6, 7, 8, 9, 10}, {4, 3}, {}};
+    task.bankers = setOf({1, 2});
+    for (int trial = 0; trial < 6; ++trial) {
+        std::vector<NumberSet> tickets;
+        forEachSubset(setOf(task.numbers), 4, [&](NumberSet four) {
+            if (random() % 4 == 0) {
+                tickets.push_back(four | task.bankers);
+            }
+        });
+        std::int64_t missed = 0;
+        forEachSubset(setOf(task.numbers), 4, [&](NumberSet drawn) {
+            missed += std::none_of(tickets.begin(), tickets.end(),
+                                   [&](NumberSet t) { return countOf(t & drawn) >= 3; });
+        });
+        const WheelCheck check = checkWheel(task, tickets);
+        EXPECT_EQ(check.cases, 70);
+        EXPECT_EQ(check.missed, missed) << trial;
+    }
+}
+
+TEST(Wheel, RefusesBankersThatMakeNoWheel) {
+    const struct {
+        std::vector<int> bankers;
+        std::vector<int> drags;
+        Guarantee guarantee;
+        std::string error;
+    } cases[] = {
+        {{1, 2}, numbersUpTo(12), {4, 3}, "号码 1 既是胆码又在所选号码里"},
+        {{1, 2},
+         {3, 4, 5, 6, 7, 8, 9},
+         {6, 5},
+         "有 2 个胆码，一注只有 4 个位置给所选的 7 个号码，没有中6保5"},
+        {{1, 2, 3, 4, 5},
+         {6, 7},
+         {3, 1},
+         "有 5 个胆码，一注只有 1 个位置给所选的 2 个号码，没有中3保1"},
+        {{1, 2, 3, 4, 5, 6}, {7, 8, 9}, {1, 1}, "胆码要少于 6 个（现在 6 个）"},
+        {{1, 1}, {7, 8, 9, 10, 11}, {1, 1}, "胆码 1 给了两次"},
+        {{34}, {7, 8, 9, 10, 11, 12}, {1, 1}, "胆码 34 不在 1–33 之内"},
+        {{1, 2}, {7, 8, 9}, {1, 1}, "红球除胆码外至少要 4 个（现在 3 个）"},
+    };
+    for (const auto& c : cases) {
+        WheelRequest r = request(c.drags, c.guarantee);
+        r.bankers = c.bankers;
+        const auto task = wheelTaskOf(r);
+        ASSERT_FALSE(task.ok()) << c.error;
+        EXPECT_EQ(task.error(), c.error);
+        EXPECT_EQ(buildWheel(r).error(), c.error);
+    }
 }
 
 // The search reaches the known optimal coverings, and the same seed gives the same wheel.
