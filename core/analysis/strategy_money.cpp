@@ -300,8 +300,9 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
         money.boughtNothing = plan.redSets.empty();
         if (!money.boughtNothing) {
             const Draw draw{target->issue, {}, history.reds(*index), history.blue(*index), {}};
-            const std::vector<Ticket> bought = plan.tickets();
-            money.money = replayTickets(bought, std::span(&draw, 1), prizes);
+            const std::span<const Draw> drawn(&draw, 1);
+            money.money =
+                replayPlays(DrawPayouts(kShuangseqiu, prizes, drawn), plan.plays(), drawn);
             addReplay(result.total, money.money);
         }
         result.boughtNothing += money.boughtNothing ? 1 : 0;

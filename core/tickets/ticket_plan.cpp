@@ -42,6 +42,31 @@ std::vector<Ticket> TicketPlan::tickets() const {
     return all;
 }
 
+std::vector<Play> TicketPlan::plays() const {
+    if (blues.empty() || redSets.empty()) {
+        return {};
+    }
+    NumberSet reds = 0;
+    for (NumberSet set : redSets) {
+        reds |= set;
+    }
+    // The red sets are distinct: as many as C(their numbers, a ticket's reds) are all of them.
+    if (binomial(countOf(reds), game->redsDrawn) == static_cast<std::int64_t>(redSets.size())) {
+        Play play;
+        play.game = game;
+        play.front = {0, reds, game->redsDrawn};
+        play.back = {0, setOf(blues), game->bluesDrawn};
+        play.form = play.tickets() > 1 ? PlayForm::Multiple : PlayForm::Single;
+        return {play};
+    }
+    std::vector<Play> plays;
+    plays.reserve(static_cast<std::size_t>(count()));
+    for (const Ticket& ticket : tickets()) {
+        plays.push_back(singlePlay(ticket, *game));
+    }
+    return plays;
+}
+
 std::string nothingKeptText(std::string_view path) {
     return "缩水条件一注也没有留下，没有写入 " + std::string(path);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/tickets/number_pool.h"
+#include "core/tickets/play.h"
 #include "core/tickets/red_filter.h"
 #include "core/tickets/ticket_file.h"
 #include "core/tickets/wheel.h"
@@ -34,6 +35,9 @@ struct TicketPlan {
     std::int64_t cost() const;
     // Every ticket, red set by red set, choice of blues by choice; empty when no blue is chosen.
     std::vector<Ticket> tickets() const;
+    // The same tickets as plays: one 复式 when the red sets are every set of a ticket's reds
+    // from their numbers (a full combination kept whole), else one 单式 a ticket.
+    std::vector<Play> plays() const;
 };
 
 // Why no ticket file is written for a plan of no ticket (the filters kept none): "缩水条件一注也

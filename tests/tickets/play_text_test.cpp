@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tickets/ticket_plan.h"
+
 namespace strikeout {
 namespace {
 
@@ -151,6 +153,41 @@ TEST(PlayText, ListsEachTicketOfAPlayOnceHoldingItsBankers) {
     EXPECT_EQ(ticketCount({parsePlayLine("01 05 12 18 25 31 33+07").value(),
                            parsePlayLine("01 05 12 18 25 33+07").value()}),
               8);
+}
+
+// A full combination kept whole is one 复式 of its pool; a plan the filters thinned, or a wheel,
+// stays its single tickets. Either way the plays stand for the plan's tickets, no more.
+TEST(PlayText, APlanIsOneMultiplePlayOnlyWhenItHoldsEverySetOfItsNumbers) {
+    const struct {
+        const Game* game;
+        std::vector<int> reds;
+        std::vector<int> blues;
+        std::vector<RedFilter> filters;
+        std::size_t plays;
+    } cases[] = {
+        {&ssq, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 7}, {}, 1},
+        {&ssq, {1, 2, 3, 4, 5, 6}, {9}, {}, 1},
+        {&ssq, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 7}, {*parseRedFilter("和值=20-30")}, 0},
+        {&dlt, {1, 5, 12, 18, 25, 31}, {3, 7, 11}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        const TicketPlan plan = fullCombination(NumberPool{c.reds, c.blues}, c.filters, *c.game);
+        const std::vector<Play> plays = plan.plays();
+        if (c.plays > 0) {
+            EXPECT_EQ(plays.size(), c.plays);
+        } else {
+            EXPECT_EQ(plays.size(), static_cast<std::size_t>(plan.count()));
+        }
+        std::vector<Ticket> listed;
+        for (const Play& play : plays) {
+            const auto tickets = ticketsOf(play);
+            listed.insert(listed.end(), tickets.begin(), tickets.end());
+        }
+        std::vector<Ticket> planned = plan.tickets();
+        std::sort(listed.begin(), listed.end());
+        std::sort(planned.begin(), planned.end());
+        EXPECT_EQ(listed, planned) << c.reds.size() << " reds";
+    }
 }
 
 TEST(PlayText, TheHintsExamplesAreReadAsTheFormsTheyShow) {
