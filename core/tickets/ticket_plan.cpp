@@ -110,7 +110,7 @@ TicketPlan wheelPlan(const Wheel& wheel, const std::vector<int>& blues) {
     plan.game = wheel.task.game;
     for (const auto& reds : wheel.tickets) {
         plan.redSets.push_back(
-            setOf(std::vector<int>(reds.begin(), reds.begin() + wheel.task.k())));
+            setOf(std::vector<int>(reds.begin(), reds.begin() + plan.game->redsDrawn)));
     }
     return plan;
 }

@@ -13,6 +13,7 @@
 #include "core/tickets/covering_bounds.h"
 #include "core/tickets/known_designs.h"
 #include "core/tickets/number_pool.h"
+#include "core/tickets/ticket_plan.h"
 
 namespace strikeout {
 namespace {
@@ -239,6 +240,12 @@ TEST(Wheel, BankersStandOnEveryTicketAndTheGuaranteeHoldsOverTheDrags) {
             EXPECT_EQ(ticket & bankers, bankers) << name;
             EXPECT_EQ(ticket & ~bankers & ~drags, 0U) << name;
             EXPECT_TRUE(keptByAll(c.kept, sixOf(ticket), *c.game)) << name;
+        }
+        // As tickets to buy: each red set the whole ticket, bankers and all.
+        const TicketPlan plan = wheelPlan(wheel, {1, 2});
+        ASSERT_EQ(plan.redSets.size(), tickets.size()) << name;
+        for (std::size_t i = 0; i < tickets.size(); ++i) {
+            EXPECT_EQ(plan.redSets[i], tickets[i]) << name;
         }
         if (!c.kept.empty()) {
             continue;  // the filtered proof is compared with a plain count above
