@@ -98,6 +98,10 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     blues_ = new QLineEdit;
     blues_->setObjectName(QStringLiteral("编辑框_蓝球"));
     blues_->setFixedWidth(150);
+    bankers_ = new QLineEdit;
+    bankers_->setObjectName(QStringLiteral("编辑框_胆码"));
+    bankers_->setFixedWidth(110);
+    bankers_->setPlaceholderText(QStringLiteral("胆码"));
     fill_ = button("按钮_填入计算结果", QStringLiteral("填入计算结果"));
     fill_->setToolTip(QStringLiteral("红球页和蓝球页的计算结果没有杀掉的号码"));
 
@@ -175,6 +179,7 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     auto* poolRow = new QHBoxLayout;
     poolRow->addWidget(redsLabel_);
     poolRow->addWidget(reds_, 1);
+    poolRow->addWidget(bankers_);
     poolRow->addWidget(bluesLabel_);
     poolRow->addWidget(blues_);
     poolRow->addWidget(fill_);
@@ -265,6 +270,7 @@ void TicketsPage::layOutForGame() {
     bluesLabel_->setText(fromStd(std::string(game.words.blue)));
     reds_->setPlaceholderText(fromStd(poolRedsHint(game)));
     blues_->setPlaceholderText(fromStd(poolBluesHint(game)));
+    bankers_->setToolTip(fromStd(wheelBankersHint(game)));
     open_->setToolTip(
         QStringLiteral("读入注单文件（%1），列出其中的注").arg(fromStd(playFormsHint(game))));
     checkIssue_->setToolTip(
@@ -514,7 +520,19 @@ void TicketsPage::makeTickets() {
         services_.messages.error(fromStd(!reds ? reds.error() : blues.error()));
         return;
     }
-    auto pool = makeNumberPool(*reds, *blues, *game);
+    auto bankers = parseNumberList(bankers_->text().toStdString(), 1, game->reds);
+    if (!bankers) {
+        services_.messages.error(fromStd(bankers.error()));
+        return;
+    }
+    if (!bankers->empty() && wheel_->currentIndex() == 0) {
+        services_.messages.error(fromStd(bankersNeedAWheelText()));
+        return;
+    }
+    // With bankers the reds typed are the wheel's drags; the pool's checks see them together.
+    std::vector<int> all = *reds;
+    all.insert(all.end(), bankers->begin(), bankers->end());
+    auto pool = makeNumberPool(all, *blues, *game);
     if (!pool) {
         services_.messages.error(fromStd(pool.error()));
         return;
@@ -533,6 +551,19 @@ void TicketsPage::makeTickets() {
         }
         guarantee = *parsed;
     }
+    if (!bankers->empty()) {
+        WheelRequest probe;
+        probe.numbers = *reds;
+        probe.bankers = *bankers;
+        probe.game = game;
+        probe.guarantee = *guarantee;
+        auto task = wheelTaskOf(probe);
+        if (!task) {
+            services_.messages.error(fromStd(task.error()));
+            return;
+        }
+        pool->reds = task->numbers;
+    }
     setBusy(true);
     stop_->clear();
     stopButton_->setEnabled(guarantee.has_value());
@@ -547,12 +578,14 @@ void TicketsPage::makeTickets() {
     plays_.clear();
     showListed();
     count_->setText(QString::fromUtf8(analysis_messages::kWorking));
-    services_.jobs.post(this, [this, game, pool = *pool, filters = *filters, guarantee,
-                               seconds = seconds_->value(), stop = stop_](JobContext& context) {
+    services_.jobs.post(this, [this, game, pool = *pool, bankers = *bankers, filters = *filters,
+                               guarantee, seconds = seconds_->value(),
+                               stop = stop_](JobContext& context) {
         Result<Made> made = Made{};
         if (guarantee) {
             WheelRequest request;
             request.numbers = pool.reds;
+            request.bankers = bankers;
             request.guarantee = *guarantee;
             request.filters = filters;
             request.seconds = seconds;

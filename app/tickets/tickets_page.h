@@ -103,6 +103,7 @@ private:
     QLabel* bluesLabel_ = nullptr;
     QLineEdit* reds_ = nullptr;
     QLineEdit* blues_ = nullptr;
+    QLineEdit* bankers_ = nullptr;  // a wheel's bankers
     QPushButton* fill_ = nullptr;
     QTableWidget* filters_ = nullptr;
     QPushButton* sharesButton_ = nullptr;

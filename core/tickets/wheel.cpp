@@ -165,6 +165,15 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
     return wheel;
 }
 
+std::string wheelBankersHint(const Game& game) {
+    return "旋转矩阵的胆码：每注都有的" + redNumbersWord(game) + "（1–" +
+           std::to_string(game.redsDrawn - 1) + " 个）；矩阵只转所选的其他号码，保证只说它们";
+}
+
+std::string bankersNeedAWheelText() {
+    return "胆码只用于旋转矩阵：请选一个旋转矩阵，或清空胆码";
+}
+
 std::string wheelStatement(const Wheel& wheel) {
     const Guarantee g = wheel.task.guarantee;
     const Game& game = *wheel.task.game;

@@ -60,6 +60,11 @@ Result<WheelTask> wheelTaskOf(const WheelRequest& request);
 Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel = nullptr,
                          const CoverSearchProgressFn& progress = {});
 
+// The bankers of a wheel, said where they are typed: "旋转矩阵的胆码：每注都有的红球（1–5 个）；
+// 矩阵只转所选的其他号码，保证只说它们"; and why bankers without a wheel are refused.
+std::string wheelBankersHint(const Game& game);
+std::string bankersNeedAWheelText();
+
 // What the wheel guarantees, in one plain-Chinese line: "中6保5：所选 10 个号码中开出 6 个红球
 // 时，至少有一注中其中 5 个" (大乐透: "… 开出 5 个前区号码时 …"), with the filters' limit when it
 // has filters; a wheel with bankers names them first: "中4保3：胆码 01 02 每注都有；所选 10 个号码

@@ -32,6 +32,7 @@
 #include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
 #include "core/tickets/filter_truth.h"
+#include "core/tickets/wheel.h"
 #include "core/tickets/wheel_check.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/recording_message_sink.h"
@@ -48,6 +49,7 @@ private slots:
     void filtersShowTheirSharesAndTheVerdict();
     void aBadFilterRowIsRefused();
     void aWheelIsBuiltProvedAndListed();
+    void aWheelWithBankersHoldsThemOnEveryTicket();
     void aStopDuringALongWheelKeepsAProvedWheel();
     void noControlsOverlap();
     void aNewRunClearsTheLastTickets();
@@ -294,6 +296,39 @@ void TicketsPageTest::aWheelIsBuiltProvedAndListed() {
     const WheelCheck check = checkWheel(task, sets);
     QVERIFY(check.holds);
     QCOMPARE(check.cases, std::int64_t{252});
+}
+
+void TicketsPageTest::aWheelWithBankersHoldsThemOnEveryTicket() {
+    Fixture f;
+    f.pool("3-12", "7");
+    f.find<QLineEdit>("编辑框_胆码")->setText("1,2");
+    // Bankers want a wheel.
+    f.click("按钮_生成注单");
+    QCOMPARE(f.messages.texts(), QStringList{QString::fromStdString(bankersNeedAWheelText())});
+    f.wheel("中4保3", 20);
+    QSignalSpy shown(f.page.get(), &TicketsPage::ticketsShown);
+    f.click("按钮_生成注单");
+    QVERIFY(shown.wait(60000));
+    const QString info = f.label("标签_旋转矩阵");
+    QVERIFY2(info.contains("中4保3：胆码 01 02 每注都有；所选 10 个号码中开出 4 个红球时"),
+             qPrintable(info));
+    const QStringList lines = f.listed();
+    QVERIFY(!lines.isEmpty());
+    for (const QString& line : lines) {
+        QVERIFY2(line.startsWith("01 02 ") && line.endsWith("+07"), qPrintable(line));
+    }
+    // Proved again here over the ten numbers wheeled, from the listed tickets alone.
+    WheelTask task;
+    task.numbers = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    task.guarantee = Guarantee{4, 3};
+    task.bankers = setOf({1, 2});
+    std::vector<NumberSet> sets;
+    for (const Ticket& ticket : f.page->tickets()) {
+        sets.push_back(setOf({ticket.reds.begin(), ticket.reds.end()}));
+    }
+    const WheelCheck check = checkWheel(task, sets);
+    QVERIFY2(check.holds, checkText(check).c_str());
+    QCOMPARE(check.cases, std::int64_t{210});
 }
 
 void TicketsPageTest::aStopDuringALongWheelKeepsAProvedWheel() {
