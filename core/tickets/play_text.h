@@ -28,8 +28,8 @@ Result<Play> parsePlayLine(std::string_view line, const Game& game = kShuangseqi
 // blanks, "#" after the bankers and "+" between the sides.
 std::string playLine(const Play& play);
 
-// What a ticket file may hold, with the game's own examples: "每行一注，如 01 05 12 18 25 33+07；复式
-// 多写号码，如 …；胆拖的胆码写在“#”前或括号里，如 …".
+// What a ticket file may hold, with the game's own examples of each form:
+// "每行一注，如 …；复式多写号码，如 …；胆拖的胆码写在“#”前或括号里，如 …".
 std::string playFormsHint(const Game& game);
 
 // The plays of a file's bytes (see forEachTicketLine); fails with the first bad line: "第 3 行：
