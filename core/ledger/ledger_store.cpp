@@ -224,6 +224,16 @@ Result<std::vector<LedgerEntry>> readLedger(Database& db) {
     return readRows(db, "ORDER BY id");
 }
 
+std::int64_t ledgerRowsInFile(const std::string& path) {
+    Database db;
+    if (!db.open(path, Access::ReadOnly)) {
+        return 0;
+    }
+    Query query(db, "SELECT count(*) FROM ledger");
+    const Result<bool> row = query.next();
+    return row && *row ? query.integer(0) : 0;
+}
+
 std::string utcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};

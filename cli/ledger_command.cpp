@@ -1,0 +1,233 @@
+// strikeout-cli ledger: 我的投注, the plays the player recorded before their draws.
+//   ledger add --issue N [--multiple K] [--add-on] PLAY…|--tickets FILE
+//   ledger list [--since ISSUE] [--json]
+//   ledger withdraw ID
+//   ledger verify
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+#include "cli/option_checks.h"
+#include "cli/ticket_file_option.h"
+#include "core/common/json_text.h"
+#include "core/ledger/ledger_check.h"
+#include "core/ledger/ledger_play.h"
+#include "core/ledger/ledger_store.h"
+
+namespace strikeout::cli {
+namespace {
+
+struct LedgerOptions {
+    std::string issue;
+    int multiple = 1;
+    bool addOn = false;
+    std::string tickets;
+    std::vector<std::string> plays;
+    std::string since;
+    bool json = false;
+    std::int64_t id = 0;
+};
+
+// The plays withdrawn, by id.
+std::vector<std::int64_t> withdrawnIds(const std::vector<LedgerEntry>& entries) {
+    std::vector<std::int64_t> ids;
+    for (const LedgerEntry& entry : entries) {
+        if (entry.kind == LedgerKind::Withdrawal) {
+            ids.push_back(entry.withdraws);
+        }
+    }
+    return ids;
+}
+
+bool contains(const std::vector<std::int64_t>& ids, std::int64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// "编号 3  2026097 期  01 05 12 18 25 33+07  1 倍  记于 2026-12-14 08:15 UTC  开奖后录入".
+std::string entryLine(const LedgerEntry& entry, bool withdrawn) {
+    std::string line = "编号 " + std::to_string(entry.id) + "  " + entry.issue + " 期  " +
+                       entry.play + "  " + std::to_string(entry.multiple) + " 倍" +
+                       (entry.addOn ? "（追加）" : "") + "  记于 " + entry.recordedAt;
+    if (entry.late()) {
+        line += "  开奖后录入";
+    }
+    if (withdrawn) {
+        line += "  已撤回";
+    }
+    return line;
+}
+
+std::string entryJson(const LedgerEntry& entry, bool withdrawn) {
+    std::ostringstream out;
+    out << "{\"id\": " << entry.id << ", \"issue\": " << jsonString(entry.issue)
+        << ", \"play\": " << jsonString(entry.play) << ", \"multiple\": " << entry.multiple
+        << ", \"add_on\": " << (entry.addOn ? "true" : "false")
+        << ", \"recorded_at\": " << jsonString(entry.recordedAt)
+        << ", \"newest_draw\": " << jsonString(entry.newestDraw)
+        << ", \"late\": " << (entry.late() ? "true" : "false")
+        << ", \"withdrawn\": " << (withdrawn ? "true" : "false") << "}";
+    return out.str();
+}
+
+int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
+    Database db;
+    if (!openDatabase(global, db)) {
+        return kUserError;
+    }
+    const Game& game = db.game();
+    if (!issueFitsGame(game, options.issue) || !addOnFits(game, options.addOn)) {
+        return kUsageError;
+    }
+    std::vector<std::string> lines;
+    if (!options.tickets.empty()) {
+        auto read = readPlayFile(options.tickets, game);
+        if (!read) {
+            return userError(read.error());
+        }
+        lines = std::move(*read);
+    }
+    for (std::size_t i = 0; i < options.plays.size(); ++i) {
+        auto play = readPlay(options.plays[i], game);
+        if (!play) {
+            return userError("第 " + std::to_string(i + 1) + " 注：" + play.error());
+        }
+        lines.push_back(std::move(*play));
+    }
+    std::vector<PlayToRecord> plays;
+    for (std::string& line : lines) {
+        plays.push_back({std::move(line), options.multiple, options.addOn});
+    }
+    auto recorded = recordPlays(db, options.issue, plays, utcNow());
+    if (!recorded) {
+        return storageError(recorded.error());
+    }
+    for (const LedgerEntry& entry : *recorded) {
+        std::cout << entryLine(entry, false) << '\n';
+    }
+    if (!recorded->empty() && recorded->front().late()) {
+        std::cerr << "第 " << options.issue << " 期已经开奖：这些记录留作备查，不计入任何合计\n";
+    }
+    return kSuccess;
+}
+
+int runList(const GlobalOptions& global, const LedgerOptions& options) {
+    Database db;
+    if (!openDatabase(global, db, Access::ReadAfterUpgrade)) {
+        return kUserError;
+    }
+    if (!options.since.empty() && !issueFitsGame(db.game(), options.since)) {
+        return kUsageError;
+    }
+    auto entries = readLedger(db);
+    if (!entries) {
+        return userError(entries.error());
+    }
+    const std::vector<std::int64_t> withdrawn = withdrawnIds(*entries);
+    bool first = true;
+    if (options.json) {
+        std::cout << "[";
+    }
+    for (const LedgerEntry& entry : *entries) {
+        if (entry.kind != LedgerKind::Play || entry.issue < options.since) {
+            continue;
+        }
+        const bool gone = contains(withdrawn, entry.id);
+        if (options.json) {
+            std::cout << (first ? "" : ",\n ") << entryJson(entry, gone);
+        } else {
+            std::cout << entryLine(entry, gone) << '\n';
+        }
+        first = false;
+    }
+    if (options.json) {
+        std::cout << "]\n";
+    }
+    return kSuccess;
+}
+
+int runWithdraw(const GlobalOptions& global, const LedgerOptions& options) {
+    Database db;
+    if (!openDatabase(global, db)) {
+        return kUserError;
+    }
+    auto withdrawn = withdrawPlay(db, options.id, utcNow());
+    if (!withdrawn) {
+        return userError(withdrawn.error());
+    }
+    std::cout << "编号 " << options.id << " 的一注已撤回（第 " << withdrawn->issue << " 期）\n";
+    return kSuccess;
+}
+
+int runVerify(const GlobalOptions& global) {
+    Database db;
+    if (!openDatabase(global, db, Access::ReadAfterUpgrade)) {
+        return kUserError;
+    }
+    auto entries = readLedger(db);
+    if (!entries) {
+        return userError(entries.error());
+    }
+    auto head = readLedgerHead(db);
+    if (!head) {
+        return userError(head.error());
+    }
+    const LedgerFindings findings = checkLedger(*entries, *head);
+    std::cout << ledgerFindingsText(findings) << '\n';
+    return findings.whole() ? kSuccess : kUserError;
+}
+
+}  // namespace
+
+void addLedgerCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
+    auto ledger = std::make_shared<LedgerOptions>();
+    CLI::App* command = app.add_subcommand(
+        "ledger", "我的投注: record the plays you bought before their draw, list and check them");
+    command->require_subcommand(1);
+
+    CLI::App* add = command->add_subcommand("add", "record plays for a draw before it is drawn");
+    add->add_option("--issue", ledger->issue, "the draw the plays are for")
+        ->required()
+        ->check(issueOfSomeGame());
+    add->add_option("--multiple", ledger->multiple, "倍数, 1 to 99 (default 1)")
+        ->check(wholeNumberFrom(1, kMostMultiple));
+    addAddOnOption(add, ledger->addOn);
+    auto* file = add->add_option("--tickets", ledger->tickets,
+                                 "a ticket file, one play a line (UTF-8 or GBK)");
+    auto* typed = add->add_option("plays", ledger->plays,
+                                  "plays as typed, each one argument (\"01 05 12 18 25 33+07\")");
+    file->excludes(typed);
+    typed->excludes(file);
+    add->callback([&run, &options, ledger] {
+        if (ledger->tickets.empty() && ledger->plays.empty()) {
+            throw CLI::ValidationError("ledger add", "give the plays or --tickets FILE");
+        }
+        run = [&options, ledger] { return runAdd(options, *ledger); };
+    });
+
+    CLI::App* list = command->add_subcommand("list", "the plays recorded, oldest first");
+    list->add_option("--since", ledger->since, "only the plays for this draw and later")
+        ->check(issueOfSomeGame());
+    list->add_flag("--json", ledger->json, "a JSON array, one object a play");
+    list->callback([&run, &options, ledger] {
+        run = [&options, ledger] { return runList(options, *ledger); };
+    });
+
+    CLI::App* withdraw =
+        command->add_subcommand("withdraw", "withdraw a play before its draw (it stays recorded)");
+    withdraw->add_option("id", ledger->id, "the play's 编号")
+        ->required()
+        ->check(wholeNumberFrom(1));
+    withdraw->callback([&run, &options, ledger] {
+        run = [&options, ledger] { return runWithdraw(options, *ledger); };
+    });
+
+    CLI::App* verify = command->add_subcommand(
+        "verify", "check that no recorded row was changed, removed or added (exit 1 when one was)");
+    verify->callback([&run, &options] { run = [&options] { return runVerify(options); }; });
+}
+
+}  // namespace strikeout::cli
