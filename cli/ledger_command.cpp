@@ -1,6 +1,7 @@
 // strikeout-cli ledger: 我的投注, the plays the player recorded before their draws.
 //   ledger add --issue N [--multiple K] [--add-on] PLAY…|--tickets FILE
 //   ledger list [--since ISSUE] [--json]
+//   ledger report [--since ISSUE] [--json]
 //   ledger withdraw ID
 //   ledger verify
 
@@ -14,8 +15,10 @@
 #include "cli/option_checks.h"
 #include "cli/ticket_file_option.h"
 #include "core/common/json_text.h"
+#include "core/common/number_text.h"
 #include "core/ledger/ledger_check.h"
 #include "core/ledger/ledger_play.h"
+#include "core/ledger/ledger_report.h"
 #include "core/ledger/ledger_store.h"
 
 namespace strikeout::cli {
@@ -32,44 +35,57 @@ struct LedgerOptions {
     std::int64_t id = 0;
 };
 
-// The plays withdrawn, by id.
-std::vector<std::int64_t> withdrawnIds(const std::vector<LedgerEntry>& entries) {
-    std::vector<std::int64_t> ids;
-    for (const LedgerEntry& entry : entries) {
-        if (entry.kind == LedgerKind::Withdrawal) {
-            ids.push_back(entry.withdraws);
-        }
-    }
-    return ids;
+// "编号 3  2026097 期  01 05 12 18 25 33+07  1 倍  记于 2026-12-14T08:15:00Z".
+std::string entryLine(const LedgerEntry& entry) {
+    return "编号 " + std::to_string(entry.id) + "  " + entry.issue + " 期  " + entry.play + "  " +
+           std::to_string(entry.multiple) + " 倍" + (entry.addOn ? "（追加）" : "") + "  记于 " +
+           entry.recordedAt;
 }
 
-bool contains(const std::vector<std::int64_t>& ids, std::int64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+const char* stateWord(PlayState state) {
+    switch (state) {
+        case PlayState::Judged:
+            return "judged";
+        case PlayState::Pending:
+            return "pending";
+        case PlayState::Late:
+            return "late";
+        case PlayState::Withdrawn:
+            return "withdrawn";
+    }
+    return "";
 }
 
-// "编号 3  2026097 期  01 05 12 18 25 33+07  1 倍  记于 2026-12-14 08:15 UTC  开奖后录入".
-std::string entryLine(const LedgerEntry& entry, bool withdrawn) {
-    std::string line = "编号 " + std::to_string(entry.id) + "  " + entry.issue + " 期  " +
-                       entry.play + "  " + std::to_string(entry.multiple) + " 倍" +
-                       (entry.addOn ? "（追加）" : "") + "  记于 " + entry.recordedAt;
-    if (entry.late()) {
-        line += "  开奖后录入";
-    }
-    if (withdrawn) {
-        line += "  已撤回";
-    }
-    return line;
-}
-
-std::string entryJson(const LedgerEntry& entry, bool withdrawn) {
+std::string playJson(const Game& game, const PlayResult& play) {
+    const LedgerEntry& entry = play.entry;
     std::ostringstream out;
     out << "{\"id\": " << entry.id << ", \"issue\": " << jsonString(entry.issue)
         << ", \"play\": " << jsonString(entry.play) << ", \"multiple\": " << entry.multiple
         << ", \"add_on\": " << (entry.addOn ? "true" : "false")
         << ", \"recorded_at\": " << jsonString(entry.recordedAt)
         << ", \"newest_draw\": " << jsonString(entry.newestDraw)
-        << ", \"late\": " << (entry.late() ? "true" : "false")
-        << ", \"withdrawn\": " << (withdrawn ? "true" : "false") << "}";
+        << ", \"state\": " << jsonString(stateWord(play.state))
+        << ", \"late\": " << (play.state == PlayState::Late ? "true" : "false")
+        << ", \"withdrawn\": " << (play.state == PlayState::Withdrawn ? "true" : "false")
+        << ", \"tickets\": " << play.tickets << ", \"cost\": " << play.cost
+        << ", \"won\": " << play.won << ", \"unknown_amounts\": " << play.unknownAmounts
+        << ", \"outcome\": " << jsonString(playOutcomeText(game, play)) << "}";
+    return out.str();
+}
+
+std::string reportJson(const LedgerReport& report) {
+    std::ostringstream out;
+    out << "{\"since\": " << jsonString(report.since) << ", \"plays\": " << report.counted
+        << ", \"tickets\": " << report.tickets << ", \"spent\": " << report.spent
+        << ", \"won\": " << report.won << ", \"net\": " << report.net()
+        << ", \"unknown_amounts\": " << report.unknownAmounts
+        << ", \"expected_by_chance\": " << realText(report.chance.mean) << ", \"band\": ["
+        << report.chance.low << ", " << report.chance.high
+        << "], \"p_value\": " << realText(report.chance.atLeastWon)
+        << ", \"band_runs\": " << report.chance.runs << ", \"late_plays\": " << report.latePlays
+        << ", \"pending_plays\": " << report.pendingPlays
+        << ", \"withdrawn_plays\": " << report.withdrawnPlays
+        << ", \"verdict\": " << jsonString(chanceBandText(report.chance)) << "}\n";
     return out.str();
 }
 
@@ -106,7 +122,7 @@ int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
         return storageError(recorded.error());
     }
     for (const LedgerEntry& entry : *recorded) {
-        std::cout << entryLine(entry, false) << '\n';
+        std::cout << entryLine(entry) << (entry.late() ? "  开奖后录入" : "") << '\n';
     }
     if (!recorded->empty() && recorded->front().late()) {
         std::cerr << "第 " << options.issue << " 期已经开奖：这些记录留作备查，不计入任何合计\n";
@@ -122,29 +138,44 @@ int runList(const GlobalOptions& global, const LedgerOptions& options) {
     if (!options.since.empty() && !issueFitsGame(db.game(), options.since)) {
         return kUsageError;
     }
-    auto entries = readLedger(db);
-    if (!entries) {
-        return userError(entries.error());
+    auto report = ledgerReport(db, options.since);
+    if (!report) {
+        return userError(report.error());
     }
-    const std::vector<std::int64_t> withdrawn = withdrawnIds(*entries);
-    bool first = true;
     if (options.json) {
         std::cout << "[";
     }
-    for (const LedgerEntry& entry : *entries) {
-        if (entry.kind != LedgerKind::Play || entry.issue < options.since) {
-            continue;
-        }
-        const bool gone = contains(withdrawn, entry.id);
+    bool first = true;
+    for (const PlayResult& play : report->plays) {
         if (options.json) {
-            std::cout << (first ? "" : ",\n ") << entryJson(entry, gone);
+            std::cout << (first ? "" : ",\n ") << playJson(db.game(), play);
         } else {
-            std::cout << entryLine(entry, gone) << '\n';
+            std::cout << entryLine(play.entry) << "：" << playOutcomeText(db.game(), play) << '\n';
         }
         first = false;
     }
     if (options.json) {
         std::cout << "]\n";
+    }
+    return kSuccess;
+}
+
+int runReport(const GlobalOptions& global, const LedgerOptions& options) {
+    Database db;
+    if (!openDatabase(global, db, Access::ReadAfterUpgrade)) {
+        return kUserError;
+    }
+    if (!options.since.empty() && !issueFitsGame(db.game(), options.since)) {
+        return kUsageError;
+    }
+    auto report = ledgerReport(db, options.since);
+    if (!report) {
+        return userError(report.error());
+    }
+    if (options.json) {
+        std::cout << reportJson(*report);
+    } else {
+        std::cout << ledgerTotalsText(*report) << '\n';
     }
     return kSuccess;
 }
@@ -208,12 +239,22 @@ void addLedgerCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
         run = [&options, ledger] { return runAdd(options, *ledger); };
     });
 
-    CLI::App* list = command->add_subcommand("list", "the plays recorded, oldest first");
+    CLI::App* list =
+        command->add_subcommand("list", "the plays recorded, oldest first, each with what it won");
     list->add_option("--since", ledger->since, "only the plays for this draw and later")
         ->check(issueOfSomeGame());
     list->add_flag("--json", ledger->json, "a JSON array, one object a play");
     list->callback([&run, &options, ledger] {
         run = [&options, ledger] { return runList(options, *ledger); };
+    });
+
+    CLI::App* report =
+        command->add_subcommand("report", "the totals: spent, won, net, beside random tickets");
+    report->add_option("--since", ledger->since, "only the plays for this draw and later")
+        ->check(issueOfSomeGame());
+    report->add_flag("--json", ledger->json, "one JSON object");
+    report->callback([&run, &options, ledger] {
+        run = [&options, ledger] { return runReport(options, *ledger); };
     });
 
     CLI::App* withdraw =

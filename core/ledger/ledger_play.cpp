@@ -1,5 +1,6 @@
 #include "core/ledger/ledger_play.h"
 
+#include "core/prizes/ticket_check.h"
 #include "core/prizes/tickets_checked.h"
 #include "core/tickets/ticket_file.h"
 
@@ -24,6 +25,24 @@ Result<std::vector<std::string>> readPlayFile(const std::string& path, const Gam
         plays.push_back(ticketLine(ticket, TicketForm::Plus));
     }
     return plays;
+}
+
+Result<PlayJudged> judgePlay(const Game& game, const std::string& play, const Draw& draw,
+                             const DrawPayout& payout, bool addOn) {
+    auto ticket = parseTicketLine(play, game);
+    if (!ticket) {
+        return Error{ticket.error()};
+    }
+    const TicketCheck check = checkTicket(game, *ticket, draw, payout, addOn);
+    PlayJudged judged;
+    judged.tickets = 1;
+    judged.wins[static_cast<std::size_t>(check.grade)] = 1;
+    if (check.grade > 0) {
+        const bool known = check.amount && (!addOn || check.addOn);
+        judged.won = known ? *check.amount + (addOn ? *check.addOn : 0) : 0;
+        judged.unknownAmounts = known ? 0 : 1;
+    }
+    return judged;
 }
 
 }  // namespace strikeout

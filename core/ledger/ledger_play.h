@@ -2,12 +2,16 @@
 // The plays 我的投注 records, read from what the player typed or from a ticket file and kept as
 // one line each in the form the ticket files are written in.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/common/game_rules.h"
 #include "core/common/result.h"
+#include "core/db/draw.h"
+#include "core/prizes/prize_rules.h"
 
 namespace strikeout {
 
@@ -17,5 +21,18 @@ Result<std::string> readPlay(std::string_view line, const Game& game);
 // The plays of a ticket file, one a line; fails naming the file and its first bad line, or a
 // file without a play.
 Result<std::vector<std::string>> readPlayFile(const std::string& path, const Game& game);
+
+// A play against its draw: the single tickets it stands for, each winning its own highest grade.
+struct PlayJudged {
+    std::int64_t tickets = 0;                               // single tickets, each bought once
+    std::array<std::int64_t, kMostPrizeGrades + 1> wins{};  // wins[g]: tickets winning grade g
+    std::int64_t won = 0;                                   // 元, the known amounts, bought once
+    std::int64_t unknownAmounts = 0;  // winning tickets whose amount is unknown
+};
+
+// The play (as readPlay keeps it) against the draw under the payout's rule; `addOn`: bought
+// with 追加. Fails on a play that no longer reads.
+Result<PlayJudged> judgePlay(const Game& game, const std::string& play, const Draw& draw,
+                             const DrawPayout& payout, bool addOn);
 
 }  // namespace strikeout

@@ -23,6 +23,7 @@ struct PayGroup {
     std::array<bool, kMostPrizeGrades> varies{};
     int grades = 0;
     std::int64_t tickets = 0;
+    int multiple = 1;  // each ticket's wins count this many times
     // For the grades that vary: each draw's tickets (running total) and its amounts.
     std::vector<std::int64_t> ticketsUpTo;
     std::vector<std::array<std::int64_t, kMostPrizeGrades>> drawAmounts;
@@ -59,11 +60,11 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
     band.won = won;
     band.runs = std::max(runs, 1);
     // Group the draws; a floating grade's amount is each draw's own.
-    using Key = std::tuple<const PrizeRule*, bool, std::array<std::int64_t, kMostPrizeGrades>>;
+    using Key = std::tuple<const PrizeRule*, bool, std::array<std::int64_t, kMostPrizeGrades>, int>;
     std::map<Key, PayGroup> groups;
     for (const TicketsAtDraw& draw : draws) {
         const DrawPayout payout = payouts.of(draw.issue);
-        if (payout.rule == nullptr || draw.tickets <= 0) {
+        if (payout.rule == nullptr || draw.tickets <= 0 || draw.multiple <= 0) {
             continue;
         }
         const PrizeRule& rule = *payout.rule;
@@ -75,9 +76,10 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
             amounts[i] = amountOf(payout, g, addOn);
             fixedPart[i] = rule.floating(g) ? -1 : amounts[i];
         }
-        PayGroup& group = groups[Key{&rule, occasional, fixedPart}];
+        PayGroup& group = groups[Key{&rule, occasional, fixedPart, draw.multiple}];
         if (group.grades == 0) {
             group.grades = rule.grades;
+            group.multiple = draw.multiple;
             for (int g = 1; g <= rule.grades; ++g) {
                 const auto i = static_cast<std::size_t>(g - 1);
                 const bool paid = g != rule.occasionalGrade || occasional;
@@ -91,7 +93,7 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
         group.drawAmounts.push_back(amounts);
         for (int g = 1; g <= rule.grades; ++g) {
             const auto i = static_cast<std::size_t>(g - 1);
-            band.mean += static_cast<double>(draw.tickets) * group.chance[i] *
+            band.mean += static_cast<double>(draw.tickets) * draw.multiple * group.chance[i] *
                          static_cast<double>(amounts[i]);
         }
     }
@@ -115,7 +117,7 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
                 const std::int64_t wins = std::binomial_distribution<std::int64_t>(left, p)(random);
                 left -= wins;
                 if (!group.varies[i]) {
-                    total += wins * group.amount[i];
+                    total += wins * group.amount[i] * group.multiple;
                     continue;
                 }
                 for (std::int64_t w = 0; w < wins; ++w) {
@@ -125,7 +127,7 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
                         static_cast<std::size_t>(std::upper_bound(group.ticketsUpTo.begin(),
                                                                   group.ticketsUpTo.end(), ticket) -
                                                  group.ticketsUpTo.begin());
-                    total += group.drawAmounts[at][i];
+                    total += group.drawAmounts[at][i] * group.multiple;
                 }
             }
         }
@@ -150,10 +152,10 @@ std::string chanceBandText(const ChanceBand& band, bool grouped) {
                        " 元的占 " + share(band.atLeastWon) + "（" + std::to_string(band.runs) +
                        " 次模拟）：";
     if (band.side() > 0) {
-        return text + "高于随机的九成结果，可能不只是运气";
+        return text + "高于随机的九成结果，超出运气的常见范围";
     }
     if (band.side() < 0) {
-        return text + "低于随机的九成结果";
+        return text + "低于随机的九成结果，低于运气的常见范围";
     }
     return text + "差别在运气之内";
 }

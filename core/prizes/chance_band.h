@@ -19,10 +19,12 @@
 
 namespace strikeout {
 
-// The random tickets bought at one draw.
+// The random tickets bought at one draw, each `multiple` times over (a ticket bought 5 times
+// wins 5 times what it wins once).
 struct TicketsAtDraw {
     std::string issue;
     std::int64_t tickets = 0;
+    int multiple = 1;
 };
 
 struct ChanceBand {

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/db/database.h"
+#include "core/ledger/ledger_store.h"
+#include "tests/draws/results_server.h"
+#include "tests/draws/source_fixtures.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_database.h"
 
@@ -117,6 +120,61 @@ TEST_F(LedgerCommands, InitReplacesAFileHoldingPlaysOnlyWhenToldToDropThem) {
     auto dropped = cli({"init", "--force", "--drop-ledger", "--no-prizes"});
     EXPECT_EQ(dropped.exitCode, 0) << dropped.err;
     EXPECT_EQ(nlohmann::json::parse(cli({"ledger", "list", "--json"}).out).size(), 0U);
+}
+
+// Plays recorded before 2026097 and 2026098 were drawn; the update stores both draws with their
+// prizes (2026097: 05 16 24 26 29 30 + 02, paying 3000 / 200 / 10 / 5 for grades 3 to 6; 2026098:
+// 08 16 18 22 25 26 + 07) and judges the plays at once.
+TEST(LedgerUpdate, TheUpdateJudgesThePlaysOfTheDrawsItStored) {
+    testing::ResultsServer server;
+    server.serveAt("/ssq_asc.txt", testing::sourceFixture(testing::k17500Tail));
+    testing::TempDatabase temp(testing::bundledDraws("2026001", "2026096"));
+    const std::string before = "2026-08-21T08:00:00Z";
+    ASSERT_TRUE(recordPlays(temp.db(), "2026097",
+                            {{"05 16 24 26 29 01+02", 1, false},   // 5 + 1: 三等奖
+                             {"05 16 24 01 02 03+02", 2, false},   // 3 + 1: 五等奖, twice
+                             {"01 02 03 04 06 07+08", 1, false}},  // nothing
+                            before));
+    ASSERT_TRUE(recordPlays(temp.db(), "2026098", {{"08 16 18 22 01 02+07", 1, false}}, before));
+    // Recorded after 2026097's sales closed (20:00 Beijing time): kept, and counted nowhere.
+    ASSERT_TRUE(recordPlays(temp.db(), "2026097", {{"05 16 24 26 29 30+02", 1, false}},
+                            "2026-08-23T12:30:00Z"));
+    // Plays for a draw the update does not reach stay pending.
+    ASSERT_TRUE(recordPlays(temp.db(), "2026200", {{"01 02 03 04 05 06+07", 1, false}}, before));
+
+    const std::string db = temp.path();
+    auto update = runCommand(
+        {STRIKEOUT_CLI, "--db", db, "update", "--source", "17500", "--site", server.site()});
+    ASSERT_EQ(update.exitCode, 0) << update.err;
+    EXPECT_TRUE(
+        update.out.ends_with("2026097 期：4 注中 1 注三等奖、2 注五等奖，共 3020 元\n"
+                             "2026098 期：1 注中 1 注四等奖，共 200 元\n"))
+        << update.out;
+
+    auto report = runCommand({STRIKEOUT_CLI, "--db", db, "ledger", "report", "--json"});
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    const auto totals = nlohmann::json::parse(report.out);
+    EXPECT_EQ(totals["plays"], 4);
+    EXPECT_EQ(totals["tickets"], 5);
+    EXPECT_EQ(totals["spent"], 10);
+    EXPECT_EQ(totals["won"], 3220);
+    EXPECT_EQ(totals["net"], 3210);
+    EXPECT_EQ(totals["late_plays"], 1);
+    EXPECT_EQ(totals["pending_plays"], 1);
+    EXPECT_GT(totals["expected_by_chance"].get<double>(), 0.0);
+    EXPECT_LE(totals["band"][0].get<std::int64_t>(), totals["band"][1].get<std::int64_t>());
+    EXPECT_LT(totals["p_value"].get<double>(), 0.05) << "a 三等奖 in five tickets is rare";
+
+    auto list = runCommand({STRIKEOUT_CLI, "--db", db, "ledger", "list"});
+    EXPECT_NE(list.out.find("05 16 24 26 29 30+02  1 倍  记于 2026-08-23T12:30:00Z：1 注一等奖 "
+                            "10000000 元；开奖后录入，不计入"),
+              std::string::npos)
+        << list.out;
+    EXPECT_NE(list.out.find("01 02 03 04 06 07+08  1 倍  记于 2026-08-21T08:00:00Z：未中奖"),
+              std::string::npos);
+    EXPECT_NE(
+        list.out.find("2026200 期  01 02 03 04 05 06+07  1 倍  记于 2026-08-21T08:00:00Z：未开奖"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(ChanceBandOnRealDraws, SaysWhetherATotalIsMoreThanLuck) {
     EXPECT_EQ(usual.atLeastWon, 1.0);
     EXPECT_NE(chanceBandText(typical).find("差别在运气之内"), std::string::npos)
         << chanceBandText(typical);
-    EXPECT_NE(chanceBandText(lucky).find("可能不只是运气"), std::string::npos);
+    EXPECT_NE(chanceBandText(lucky).find("超出运气的常见范围"), std::string::npos);
     // Same inputs, same seed: the same band.
     const ChanceBand again = chanceBand(payouts, bought, false, (usual.low + usual.high) / 2);
     EXPECT_EQ(again.low, typical.low);
