@@ -30,9 +30,47 @@ std::string fixed2(double value) {
     return text;
 }
 
+// The totals at up to kLedgerPoints of the judged draws, each with the band of the random
+// tickets bought up to it.
+void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
+                 const std::vector<TicketsAtDraw>& bought, bool addOn) {
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> byDraw;  // spent, won
+    for (const PlayResult& play : report.plays) {
+        if (play.state == PlayState::Judged) {
+            auto& [spent, won] = byDraw[play.entry.issue];
+            spent += play.cost;
+            won += play.won;
+        }
+    }
+    const std::size_t draws = byDraw.size();
+    const std::size_t points = std::min<std::size_t>(draws, kLedgerPoints);
+    std::int64_t spent = 0;
+    std::int64_t won = 0;
+    std::size_t index = 0;
+    std::size_t nextPoint = 0;
+    for (const auto& [issue, money] : byDraw) {
+        spent += money.first;
+        won += money.second;
+        // Point k of `points` falls at draw ceil((k + 1) * draws / points) - 1.
+        const std::size_t at = ((nextPoint + 1) * draws + points - 1) / points - 1;
+        if (index++ != at) {
+            continue;
+        }
+        ++nextPoint;
+        std::vector<TicketsAtDraw> upTo;
+        for (const TicketsAtDraw& draw : bought) {
+            if (draw.issue <= issue) {
+                upTo.push_back(draw);
+            }
+        }
+        const ChanceBand band = chanceBand(payouts, upTo, addOn, won);
+        report.timeline.push_back({issue, spent, won, band.mean, band.low, band.high});
+    }
+}
+
 }  // namespace
 
-Result<LedgerReport> ledgerReport(Database& db, const std::string& since) {
+Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool timeline) {
     const Game& game = db.game();
     auto entries = readLedger(db);
     if (!entries) {
@@ -119,7 +157,11 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since) {
     const bool allAddOn = std::all_of(report.plays.begin(), report.plays.end(), [](const auto& p) {
         return p.state != PlayState::Judged || p.entry.addOn;
     });
-    report.chance = chanceBand(payouts, bought, report.counted > 0 && allAddOn, report.won);
+    const bool addOn = report.counted > 0 && allAddOn;
+    report.chance = chanceBand(payouts, bought, addOn, report.won);
+    if (timeline) {
+        addTimeline(report, payouts, bought, addOn);
+    }
     return report;
 }
 

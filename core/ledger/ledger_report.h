@@ -30,6 +30,16 @@ struct PlayResult {
     std::array<std::int64_t, kMostPrizeGrades + 1> wins{};  // times the multiple
 };
 
+// The totals up to and including one draw, for a chart over time.
+struct LedgerPoint {
+    std::string issue;
+    std::int64_t spent = 0;
+    std::int64_t won = 0;
+    double expected = 0;   // what as many random tickets win on average
+    std::int64_t low = 0;  // the band of random tickets up to this draw
+    std::int64_t high = 0;
+};
+
 struct LedgerReport {
     std::string since;              // "" for every play
     std::vector<PlayResult> plays;  // oldest first
@@ -42,12 +52,19 @@ struct LedgerReport {
     int pendingPlays = 0;
     int withdrawnPlays = 0;
     ChanceBand chance;  // of random tickets as many at the same draws, against `won`
+    // The totals draw by draw (at most kLedgerPoints, evenly spread, the last draw always among
+    // them), oldest first; empty unless asked for.
+    std::vector<LedgerPoint> timeline;
 
     std::int64_t net() const { return won - spent; }
 };
 
-// Every play for the draw `since` and later ("" for all), judged.
-Result<LedgerReport> ledgerReport(Database& db, const std::string& since = "");
+inline constexpr int kLedgerPoints = 40;
+
+// Every play for the draw `since` and later ("" for all), judged; with `timeline`, the totals
+// over time too.
+Result<LedgerReport> ledgerReport(Database& db, const std::string& since = "",
+                                  bool timeline = false);
 
 // One play's outcome in words: "五等奖 10 元", "未中奖", "一等奖 奖金未公布", "未开奖",
 // "开奖后录入，不计入", "已撤回".

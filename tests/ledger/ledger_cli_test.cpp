@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/db/database.h"
+#include "core/ledger/ledger_report.h"
 #include "core/ledger/ledger_store.h"
 #include "tests/draws/results_server.h"
 #include "tests/draws/source_fixtures.h"
@@ -164,6 +165,19 @@ TEST(LedgerUpdate, TheUpdateJudgesThePlaysOfTheDrawsItStored) {
     EXPECT_GT(totals["expected_by_chance"].get<double>(), 0.0);
     EXPECT_LE(totals["band"][0].get<std::int64_t>(), totals["band"][1].get<std::int64_t>());
     EXPECT_LT(totals["p_value"].get<double>(), 0.05) << "a 三等奖 in five tickets is rare";
+
+    // Over time: the totals after each draw, the last with the band of the whole.
+    const auto over = ledgerReport(temp.db(), "", true);
+    ASSERT_TRUE(over) << over.error();
+    ASSERT_EQ(over->timeline.size(), 2U);
+    EXPECT_EQ(over->timeline[0].issue, "2026097");
+    EXPECT_EQ(over->timeline[0].spent, 8);
+    EXPECT_EQ(over->timeline[0].won, 3020);
+    EXPECT_EQ(over->timeline[1].spent, 10);
+    EXPECT_EQ(over->timeline[1].won, 3220);
+    EXPECT_EQ(over->timeline[1].low, totals["band"][0].get<std::int64_t>());
+    EXPECT_EQ(over->timeline[1].high, totals["band"][1].get<std::int64_t>());
+    EXPECT_NEAR(over->timeline[1].expected, totals["expected_by_chance"].get<double>(), 1e-6);
 
     auto list = runCommand({STRIKEOUT_CLI, "--db", db, "ledger", "list"});
     EXPECT_NE(list.out.find("05 16 24 26 29 30+02  1 倍  记于 2026-08-23T12:30:00Z：1 注一等奖 "
