@@ -14,6 +14,21 @@ Result<std::string> readPlay(std::string_view line, const Game& game) {
     return ticketLine(*ticket, TicketForm::Plus);
 }
 
+Result<std::vector<std::string>> readPlayText(std::string_view text, const Game& game) {
+    auto tickets = parseTicketText(text, game);
+    if (!tickets) {
+        return Error{tickets.error()};
+    }
+    if (tickets->empty()) {
+        return Error{"没有要记下的号码"};
+    }
+    std::vector<std::string> plays;
+    for (const Ticket& ticket : *tickets) {
+        plays.push_back(ticketLine(ticket, TicketForm::Plus));
+    }
+    return plays;
+}
+
 Result<std::vector<std::string>> readPlayFile(const std::string& path, const Game& game) {
     auto tickets = ticketsOfFile(path, game);
     if (!tickets) {

@@ -18,6 +18,10 @@ namespace strikeout {
 // The play of one line, as it is kept ("01 05 12 18 25 33+07"); fails saying what is wrong.
 Result<std::string> readPlay(std::string_view line, const Game& game);
 
+// The plays of a text, one a line, as typed in the window: fails with the first bad line
+// ("第 3 行：…"), or a text without a play.
+Result<std::vector<std::string>> readPlayText(std::string_view text, const Game& game);
+
 // The plays of a ticket file, one a line; fails naming the file and its first bad line, or a
 // file without a play.
 Result<std::vector<std::string>> readPlayFile(const std::string& path, const Game& game);
