@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include <QtCharts/QChart>
+
 #include "app/analysis/analysis_charts.h"
 #include "app/analysis/chart_view.h"
 #include "app/analysis/named_widgets.h"
@@ -151,6 +153,7 @@ LedgerPage::LedgerPage(PageServices& services, QWidget* parent)
     lower->addWidget(chart_);
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
+    lower->setSizes({480, 300});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(check_);
@@ -207,7 +210,9 @@ void LedgerPage::refresh() {
                                          .arg(entry.multiple)
                                          .arg(entry.addOn ? QStringLiteral(" 追加") : QString())));
                 table_->setItem(row, kRecorded, cell(fromStd(entry.recordedAt)));
-                table_->setItem(row, kOutcome, cell(fromStd(playOutcomeText(game, play))));
+                QTableWidgetItem* outcome = cell(fromStd(playOutcomeText(game, play)));
+                outcome->setToolTip(outcome->text());
+                table_->setItem(row, kOutcome, outcome);
             }
             totals_->setText(fromStd(ledgerTotalsText(view.report, true)));
             std::vector<MoneyPoint> points;
@@ -216,7 +221,13 @@ void LedgerPage::refresh() {
                 points.push_back({p.issue, p.spent, p.won, p.expected});
                 band.push_back({static_cast<double>(p.low), static_cast<double>(p.high)});
             }
-            chart_->showChart(moneyChart(points, band));
+            if (points.empty()) {
+                auto* empty = new QChart;
+                empty->setTitle(QStringLiteral("开奖后画出累计花费与中奖"));
+                chart_->showChart(empty);
+            } else {
+                chart_->showChart(moneyChart(points, band));
+            }
             emit refreshed();
         });
 }
