@@ -26,6 +26,7 @@
 #include "core/ledger/ledger_play.h"
 #include "core/ledger/ledger_report.h"
 #include "core/ledger/ledger_store.h"
+#include "core/tickets/ticket_plan.h"
 
 namespace strikeout {
 namespace {
@@ -103,9 +104,7 @@ LedgerPage::LedgerPage(PageServices& services, QWidget* parent)
     plays_ = new QPlainTextEdit;
     plays_->setObjectName(QStringLiteral("编辑框_投注号码"));
     plays_->setPlaceholderText(QStringLiteral("开奖前记下买的号码，一行一注，如 %1")
-                                   .arg(game.redsDrawn == 6
-                                            ? QStringLiteral("01 05 12 18 25 33+07")
-                                            : QStringLiteral("01 05 12 18 25+03 11")));
+                                   .arg(fromStd(exampleTicketLine(game))));
     plays_->setMaximumHeight(4 * plays_->fontMetrics().lineSpacing() + 12);
     record_ = button("按钮_记下", QStringLiteral("记下"));
     fromFile_ = button("按钮_从文件记下", QStringLiteral("从文件记下…"));
