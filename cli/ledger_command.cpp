@@ -100,14 +100,14 @@ int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
     }
     std::vector<std::string> lines;
     if (!options.tickets.empty()) {
-        auto read = readPlayFile(options.tickets, game);
+        auto read = playLinesOfFile(options.tickets, game);
         if (!read) {
             return userError(read.error());
         }
         lines = std::move(*read);
     }
     for (std::size_t i = 0; i < options.plays.size(); ++i) {
-        auto play = readPlay(options.plays[i], game);
+        auto play = playLineOf(options.plays[i], game);
         if (!play) {
             return userError("第 " + std::to_string(i + 1) + " 注：" + play.error());
         }

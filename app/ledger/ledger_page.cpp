@@ -233,7 +233,7 @@ void LedgerPage::refresh() {
 
 void LedgerPage::recordTyped() {
     const std::string text = plays_->toPlainText().toStdString();
-    record([text](const Game& game) { return readPlayText(text, game); });
+    record([text](const Game& game) { return playLinesOfText(text, game); });
 }
 
 void LedgerPage::recordPlays(const QString& lines) {
@@ -243,7 +243,7 @@ void LedgerPage::recordPlays(const QString& lines) {
 
 void LedgerPage::recordFile(const QString& fileName) {
     const std::string path = fileName.toStdString();
-    record([path](const Game& game) { return readPlayFile(path, game); });
+    record([path](const Game& game) { return playLinesOfFile(path, game); });
 }
 
 void LedgerPage::record(std::function<Result<std::vector<std::string>>(const Game&)> read) {

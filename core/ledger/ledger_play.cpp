@@ -6,7 +6,7 @@
 
 namespace strikeout {
 
-Result<std::string> readPlay(std::string_view line, const Game& game) {
+Result<std::string> playLineOf(std::string_view line, const Game& game) {
     auto ticket = parseTicketLine(line, game);
     if (!ticket) {
         return Error{ticket.error()};
@@ -14,7 +14,7 @@ Result<std::string> readPlay(std::string_view line, const Game& game) {
     return ticketLine(*ticket, TicketForm::Plus);
 }
 
-Result<std::vector<std::string>> readPlayText(std::string_view text, const Game& game) {
+Result<std::vector<std::string>> playLinesOfText(std::string_view text, const Game& game) {
     auto tickets = parseTicketText(text, game);
     if (!tickets) {
         return Error{tickets.error()};
@@ -29,7 +29,7 @@ Result<std::vector<std::string>> readPlayText(std::string_view text, const Game&
     return plays;
 }
 
-Result<std::vector<std::string>> readPlayFile(const std::string& path, const Game& game) {
+Result<std::vector<std::string>> playLinesOfFile(const std::string& path, const Game& game) {
     auto tickets = ticketsOfFile(path, game);
     if (!tickets) {
         return Error{tickets.error()};

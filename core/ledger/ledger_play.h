@@ -16,15 +16,15 @@
 namespace strikeout {
 
 // The play of one line, as it is kept ("01 05 12 18 25 33+07"); fails saying what is wrong.
-Result<std::string> readPlay(std::string_view line, const Game& game);
+Result<std::string> playLineOf(std::string_view line, const Game& game);
 
 // The plays of a text, one a line, as typed in the window: fails with the first bad line
 // ("第 3 行：…"), or a text without a play.
-Result<std::vector<std::string>> readPlayText(std::string_view text, const Game& game);
+Result<std::vector<std::string>> playLinesOfText(std::string_view text, const Game& game);
 
 // The plays of a ticket file, one a line; fails naming the file and its first bad line, or a
 // file without a play.
-Result<std::vector<std::string>> readPlayFile(const std::string& path, const Game& game);
+Result<std::vector<std::string>> playLinesOfFile(const std::string& path, const Game& game);
 
 // A play against its draw: the single tickets it stands for, each winning its own highest grade.
 struct PlayJudged {
@@ -34,7 +34,7 @@ struct PlayJudged {
     std::int64_t unknownAmounts = 0;  // winning tickets whose amount is unknown
 };
 
-// The play (as readPlay keeps it) against the draw under the payout's rule; `addOn`: bought
+// The play (as playLineOf keeps it) against the draw under the payout's rule; `addOn`: bought
 // with 追加. Fails on a play that no longer reads.
 Result<PlayJudged> judgePlay(const Game& game, const std::string& play, const Draw& draw,
                              const DrawPayout& payout, bool addOn);
