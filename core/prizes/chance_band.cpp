@@ -55,6 +55,12 @@ std::string share(double value) {
 
 ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw> draws, bool addOn,
                       std::int64_t won, int runs, std::uint64_t seed) {
+    return chanceBand(payouts, draws, {}, addOn, won, runs, seed);
+}
+
+ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw> draws,
+                      std::span<const PlayOutcomes> plays, bool addOn, std::int64_t won, int runs,
+                      std::uint64_t seed) {
     const Game& game = payouts.game();
     ChanceBand band;
     band.won = won;
@@ -98,7 +104,20 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
         }
     }
 
+    // Each play's outcomes by their running chance, for drawing one by a uniform number.
+    std::vector<std::vector<double>> upTo;
+    for (const PlayOutcomes& play : plays) {
+        std::vector<double>& running = upTo.emplace_back();
+        double sum = 0;
+        for (std::size_t i = 0; i < play.chance.size() && i < play.won.size(); ++i) {
+            sum += play.chance[i];
+            running.push_back(sum);
+            band.mean += play.chance[i] * static_cast<double>(play.won[i]);
+        }
+    }
+
     std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::vector<std::int64_t> totals(static_cast<std::size_t>(band.runs));
     for (std::int64_t& total : totals) {
         total = 0;
@@ -129,6 +148,22 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
                                                  group.ticketsUpTo.begin());
                     total += group.drawAmounts[at][i] * group.multiple;
                 }
+            }
+        }
+    }
+    if (!plays.empty()) {
+        // Apart from the tickets, so that the tickets' draws above come out as without plays.
+        std::mt19937_64 playRandom(seed ^ 0x9e3779b97f4a7c15ULL);
+        for (std::int64_t& total : totals) {
+            for (std::size_t p = 0; p < plays.size(); ++p) {
+                const std::vector<double>& running = upTo[p];
+                if (running.empty()) {
+                    continue;
+                }
+                const double u = uniform(playRandom) * running.back();
+                const auto at = static_cast<std::size_t>(
+                    std::upper_bound(running.begin(), running.end(), u) - running.begin());
+                total += plays[p].won[std::min(at, running.size() - 1)];
             }
         }
     }

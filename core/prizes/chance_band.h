@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/prizes/draw_payouts.h"
 
@@ -25,6 +26,14 @@ struct TicketsAtDraw {
     std::string issue;
     std::int64_t tickets = 0;
     int multiple = 1;
+};
+
+// A random play whose outcome at its draw is known whole: each total it can win (元, its
+// multiple counted) with its chance, the chances adding up to 1. A 复式 or 胆拖 is judged so:
+// its tickets win together, so they are not as many independent random tickets.
+struct PlayOutcomes {
+    std::vector<double> chance;
+    std::vector<std::int64_t> won;
 };
 
 struct ChanceBand {
@@ -45,6 +54,10 @@ inline constexpr int kChanceBandRuns = 10'000;
 // bought with 追加, compared with `won`.
 ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw> draws, bool addOn,
                       std::int64_t won, int runs = kChanceBandRuns, std::uint64_t seed = 1);
+// The same with random plays of known outcomes beside the random tickets.
+ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw> draws,
+                      std::span<const PlayOutcomes> plays, bool addOn, std::int64_t won,
+                      int runs = kChanceBandRuns, std::uint64_t seed = 1);
 
 // "随机买同样多注：90% 的结果在 120 到 460 元之间，至少赢 380 元的占 12.3%：差别在运气之内"; the
 // last words say whether the difference is more than luck. `grouped`: money with thousands

@@ -129,5 +129,20 @@ TEST_F(ChanceBandOnRealDraws, SaysWhetherATotalIsMoreThanLuck) {
     EXPECT_EQ(again.atLeastWon, typical.atLeastWon);
 }
 
+// Plays whose outcome is known whole are drawn from it: one play winning 100 元 one time in ten
+// and 5 元 one time in five, and nine plays that never win.
+TEST(ChanceBand, PlaysAreDrawnFromTheirOutcomes) {
+    const std::map<std::string, DrawPrizes> none;
+    const DrawPayouts payouts(kShuangseqiu, none, {});
+    std::vector<PlayOutcomes> plays(10, PlayOutcomes{{1.0}, {0}});
+    plays[0] = PlayOutcomes{{0.7, 0.2, 0.1}, {0, 5, 100}};
+    const ChanceBand band = chanceBand(payouts, {}, plays, false, 100);
+    EXPECT_NEAR(band.mean, 11.0, 1e-9);
+    EXPECT_EQ(band.low, 0);
+    EXPECT_EQ(band.high, 100);
+    EXPECT_NEAR(band.atLeastWon, 0.1, 0.01);
+    EXPECT_NEAR(chanceBand(payouts, {}, plays, false, 5).atLeastWon, 0.3, 0.015);
+}
+
 }  // namespace
 }  // namespace strikeout
