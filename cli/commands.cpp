@@ -24,6 +24,7 @@ std::span<const CommandRegistrar> allCommands() {
         &addTicketsCommand,
         &addCheckCommand,
         &addMoneyCommand,
+        &addLedgerCommand,
     };
     // clang-format on
     return kCommands;

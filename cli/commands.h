@@ -25,6 +25,7 @@ void addWheelCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addTicketsCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addCheckCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 void addMoneyCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
+void addLedgerCommand(CLI::App& app, const GlobalOptions& options, Runner& run);
 
 std::span<const CommandRegistrar> allCommands();
 

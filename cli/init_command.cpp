@@ -10,6 +10,7 @@
 #include "core/backtest/starter_database.h"
 #include "core/common/data_location.h"
 #include "core/common/file_failure.h"
+#include "core/ledger/ledger_store.h"
 
 namespace strikeout::cli {
 namespace {
@@ -22,6 +23,7 @@ struct InitOptions {
     bool noDrawnOrder = false;
     bool noPrizes = false;
     bool force = false;
+    bool dropLedger = false;
 };
 
 // The file given on the command line, or the bundled one of that name.
@@ -42,6 +44,13 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !options.force) {
         return userError(target + " 已经存在；加 --force 才会替换");
+    }
+    // The player's own record is not rebuilt from anything: it goes only when asked for.
+    if (const std::int64_t rows = ledgerRowsInFile(target); rows > 0 && !options.dropLedger) {
+        std::cerr << "strikeout-cli: " << target << " 里有我的投注 " << rows
+                  << " 条记录；加 --drop-ledger 才会连同它们一起替换\n"
+                  << kSeeHelp << '\n';
+        return kUsageError;
     }
     const Game& game = chosenGame(global);
     auto historyFile = inputFile(options.history, game.historyFile, "--history");
@@ -107,7 +116,11 @@ void addInitCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         "what each draw paid, stored for the draws of the history (default: the bundled prize "
         "history, with the bundled history)");
     command->add_flag("--no-prizes", init->noPrizes, "store no prizes")->excludes(prizes);
-    command->add_flag("--force", init->force, "replace an existing file");
+    auto* force = command->add_flag("--force", init->force, "replace an existing file");
+    command
+        ->add_flag("--drop-ledger", init->dropLedger,
+                   "with --force: replace a file that holds 我的投注 too, dropping the plays")
+        ->needs(force);
     for (const char* file : {"--history", "--drawn-order", "--formulas", "--prizes"}) {
         command->get_option(file)->type_name("FILE");
     }

@@ -15,6 +15,7 @@
 #include "core/common/number_text.h"
 #include "core/db/draw_table.h"
 #include "core/db/prize_table.h"
+#include "core/prizes/chance_band.h"
 #include "core/prizes/money_replay.h"
 #include "core/prizes/prize_rules.h"
 
@@ -30,7 +31,7 @@ struct MoneyOptions {
 
 // A game with 追加 adds whether the tickets were bought with it and the draws whose fixed
 // grades' pool tier is unknown.
-std::string moneyJson(const Game& game, const MoneyReplay& replay) {
+std::string moneyJson(const Game& game, const MoneyReplay& replay, const ChanceBand& band) {
     std::ostringstream out;
     out << "{\"draws\": " << replay.draws << ", \"tickets\": " << replay.tickets
         << ", \"cost\": " << replay.cost << ", \"won\": " << replay.won
@@ -47,11 +48,14 @@ std::string moneyJson(const Game& game, const MoneyReplay& replay) {
         out << ", \"add_on\": " << (replay.addOn ? "true" : "false")
             << ", \"draws_tier_unknown\": " << replay.drawsTierUnknown;
     }
-    out << ", \"verdict\": " << jsonString(moneyVerdict(replay)) << "}\n";
+    out << ", \"verdict\": " << jsonString(moneyVerdict(replay)) << ", \"band\": [" << band.low
+        << ", " << band.high << "], \"p_value\": " << realText(band.atLeastWon)
+        << ", \"band_runs\": " << band.runs
+        << ", \"band_verdict\": " << jsonString(chanceBandText(band)) << "}\n";
     return out.str();
 }
 
-std::string moneyLines(const Game& game, const MoneyReplay& replay) {
+std::string moneyLines(const Game& game, const MoneyReplay& replay, const ChanceBand& band) {
     std::ostringstream out;
     out << replay.tickets << " 注" << (replay.addOn ? "（追加）" : "") << " × " << replay.draws
         << " 期\n";
@@ -63,6 +67,7 @@ std::string moneyLines(const Game& game, const MoneyReplay& replay) {
     }
     out << moneyReplayNotes(game, replay);
     out << moneyVerdict(replay) << '\n';
+    out << chanceBandText(band) << '\n';
     return out.str();
 }
 
@@ -98,7 +103,13 @@ int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
     }
     const MoneyReplay replay =
         replayPlays(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn);
-    std::cout << (options.json ? moneyJson(game, replay) : moneyLines(game, replay));
+    const DrawPayouts payouts(game, *prizes, *draws);
+    std::vector<TicketsAtDraw> bought;
+    for (const Draw& draw : replayed) {
+        bought.push_back({draw.issue, replay.tickets});
+    }
+    const ChanceBand band = chanceBand(payouts, bought, options.addOn, replay.won);
+    std::cout << (options.json ? moneyJson(game, replay, band) : moneyLines(game, replay, band));
     return kSuccess;
 }
 

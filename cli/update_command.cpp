@@ -1,7 +1,8 @@
 // strikeout-cli update: brings the draws up to date from the results sources, as the
 // draw-record page's "更新" does. Progress labels go to standard error, the final label to
 // standard output (to standard error, with exit code 1, when the draws could not be stored),
-// followed there by a line on the prizes stored when the update stored or kept any.
+// followed there by a line on the prizes stored when the update stored or kept any, and a line
+// for each new draw that 我的投注 holds plays for.
 
 #include <iostream>
 
@@ -9,7 +10,9 @@
 
 #include "cli/commands.h"
 #include "core/backtest/backtest.h"
+#include "core/db/draw_table.h"
 #include "core/draws/web_update.h"
+#include "core/ledger/ledger_report.h"
 
 namespace strikeout::cli {
 namespace {
@@ -42,6 +45,10 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
         refresh = refreshLibrary(db);
         return refresh.ok ? success() : Status(Error{refresh.line});
     };
+    auto newestBefore = greatestIssue(db);
+    if (!newestBefore) {
+        return userError(newestBefore.error());
+    }
     WebUpdateResult result = runWebUpdate(db, options.web, events);
     if (!result.stored) {
         return storageError(result.label);
@@ -56,6 +63,16 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     }
     if (refresh.verified > 0) {
         std::cerr << refresh.line << '\n';
+    }
+    // The player's plays for the draws just stored, judged at once.
+    if (result.inserted > 0) {
+        auto lines = ledgerLinesAfterUpdate(db, newestBefore->value_or(""));
+        if (!lines) {
+            return userError(lines.error());
+        }
+        for (const std::string& line : *lines) {
+            std::cout << line << '\n';
+        }
     }
     // Stopping short of the newest stored draw, or at an issue in doubt, leaves the history
     // incomplete: scripts must see it.

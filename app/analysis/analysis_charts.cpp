@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
@@ -229,6 +230,11 @@ QChart* strategyChart(const StrategyResult& result, int labels) {
 }
 
 QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
+    return moneyChart(points, {}, labels);
+}
+
+QChart* moneyChart(const std::vector<MoneyPoint>& points, const std::vector<MoneyBand>& band,
+                   int labels) {
     QChart* chart = newChart(QStringLiteral("累计花费与中奖"));
     auto* cost = new QLineSeries;
     cost->setName(QStringLiteral("累计花费"));
@@ -244,6 +250,9 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
     for (const MoneyPoint& p : points) {
         top = std::max(
             {top, static_cast<double>(p.cost), static_cast<double>(p.won), p.expectedByChance});
+    }
+    for (const MoneyBand& b : band) {
+        top = std::max(top, b.high);
     }
     // Large sums are drawn in 万元, so no axis label is a long row of digits.
     const double unit = top >= kTenThousandsFrom ? 10000.0 : 1.0;
@@ -270,6 +279,23 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     roomForLastLabel(chart, x);
+    if (!band.empty()) {
+        auto* low = new QLineSeries(chart);
+        auto* high = new QLineSeries(chart);
+        for (std::size_t i = 0; i < band.size() && i < points.size(); ++i) {
+            low->append(static_cast<double>(i), band[i].low / unit);
+            high->append(static_cast<double>(i), band[i].high / unit);
+        }
+        auto* area = new QAreaSeries(high, low);
+        area->setName(QStringLiteral("随机的九成结果"));
+        QColor shade = kBlue;
+        shade.setAlpha(40);
+        area->setBrush(shade);
+        area->setPen(Qt::NoPen);
+        chart->addSeries(area);
+        area->attachAxis(x);
+        area->attachAxis(y);
+    }
     for (QLineSeries* series : {cost, won, expected}) {
         chart->addSeries(series);
         series->attachAxis(x);

@@ -29,6 +29,7 @@
 #include "core/draws/draw_entry.h"
 #include "core/draws/draw_import.h"
 #include "core/draws/web_update.h"
+#include "core/ledger/ledger_report.h"
 
 namespace strikeout {
 namespace {
@@ -304,9 +305,19 @@ void DrawsPage::runUpdate() {
             const LibraryRefresh refresh = refreshLibrary(db);
             return refresh.ok ? success() : Status(Error{refresh.line});
         };
+        const auto newestBefore =
+            opened ? greatestIssue(db) : Result<std::optional<std::string>>(Error{opened.error()});
         WebUpdateResult result = runWebUpdate(db, options, events);
         if (!result.stored && !opened) {
             result.label = notStoredLabel(opened.error());
+        }
+        // The player's plays for the draws just stored, judged at once.
+        if (result.inserted > 0 && newestBefore) {
+            if (auto lines = ledgerLinesAfterUpdate(db, newestBefore->value_or("")); lines) {
+                for (const std::string& line : *lines) {
+                    result.label += "；" + line;
+                }
+            }
         }
         const bool drawsChanged = result.inserted > 0 || result.ordersFilled > 0;
         db.close();

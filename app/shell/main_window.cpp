@@ -11,6 +11,8 @@
 #include "app/draws/draws_page.h"
 #include "app/formula/formula_page.h"
 #include "app/jobs/job_failures.h"
+#include "app/ledger/ledger_icon.h"
+#include "app/ledger/ledger_page.h"
 #include "app/prediction/prediction_page.h"
 #include "app/shell/database_start.h"
 #include "app/shell/forum_page.h"
@@ -144,6 +146,7 @@ void MainWindow::buildPages() {
                                    [this] { return bluePage_->computedResult(); });
     drawsPage_ = new DrawsPage(services_);
     analysisPage_ = new AnalysisPage(services_);
+    ledgerPage_ = new LedgerPage(services_);
 
     // A tab click clears what the page before it left in the status line. The tabs keep the
     // first game's names whatever their titles say.
@@ -160,6 +163,7 @@ void MainWindow::buildPages() {
     addTabPage(QStringLiteral("投注"), ticketsTabIcon(), ticketsPage_, clearStatus);
     addTabPage(QStringLiteral("开奖记录"), tabIcon(TabPicture::Records), drawsPage_, clearStatus);
     addTabPage(QStringLiteral("分析"), analysisTabIcon(), analysisPage_, clearStatus);
+    addTabPage(QStringLiteral("我的投注"), ledgerTabIcon(), ledgerPage_, clearStatus);
     selectTabPage(QStringLiteral("球友论坛"));
     const QString tips[] = {
         QStringLiteral("首页：使用说明、最新一期和数据库状态"),
@@ -168,7 +172,8 @@ void MainWindow::buildPages() {
         QString::fromStdString(ballPageTip(game, false)),
         QStringLiteral("投注：号码池、缩水条件的真实占比、验证过的旋转矩阵和注单"),
         QStringLiteral("查看、更新和修改开奖记录"),
-        QStringLiteral("与随机比较：公式库、单条公式、策略回测和号码频率的图表")};
+        QStringLiteral("与随机比较：公式库、单条公式、策略回测和号码频率的图表"),
+        QStringLiteral("我的投注：开奖前记下买的号码，开奖后对奖，与随机买同样多注比较")};
     for (int i = 0; i < tabCount(); ++i) {
         tabButton(i)->setToolTip(tips[i]);
     }
@@ -177,6 +182,7 @@ void MainWindow::buildPages() {
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
     connect(drawsPage_, &DrawsPage::drawsChanged, ticketsPage_, &TicketsPage::refillIssues);
+    connect(drawsPage_, &DrawsPage::drawsChanged, ledgerPage_, &LedgerPage::refresh);
     connect(analysisPage_, &AnalysisPage::libraryChanged, formulaPage_,
             &FormulaPage::libraryChanged);
 }

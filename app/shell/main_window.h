@@ -24,6 +24,7 @@ class PredictionPage;
 class TicketsPage;
 class DrawsPage;
 class AnalysisPage;
+class LedgerPage;
 
 class MainWindow final : public SkinnedWindow {
     Q_OBJECT
@@ -70,6 +71,7 @@ private:
     TicketsPage* ticketsPage_;
     DrawsPage* drawsPage_;
     AnalysisPage* analysisPage_;
+    LedgerPage* ledgerPage_;
     QMenu* mainMenu_;
 };
 

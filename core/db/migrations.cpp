@@ -147,6 +147,34 @@ const std::vector<Migration>& migrations() {
              kStaleAfterUpdateWithSecondBlue,
          },
          addSecondGameColumns},
+        {8,
+         "我的投注",
+         {
+             // The plays the player recorded, one row each, and the withdrawals of plays, in the
+             // order they were recorded. A row is never changed or removed: a withdrawal is a row
+             // of its own naming the play (withdraws). Each row's digest covers its content and
+             // the digest of the row before it (previous), and ledger_head holds the number of
+             // rows and the newest digest, so a changed, removed or added row shows.
+             "CREATE TABLE IF NOT EXISTS ledger ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " kind TEXT NOT NULL,"
+             " issue TEXT NOT NULL,"
+             " play TEXT NOT NULL,"
+             " multiple INTEGER NOT NULL,"
+             " add_on INTEGER NOT NULL,"
+             " recorded_at TEXT NOT NULL,"
+             " newest_draw TEXT NOT NULL,"
+             " withdraws INTEGER,"
+             " previous TEXT NOT NULL,"
+             " digest TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS ledger_head (rows INTEGER NOT NULL, digest TEXT NOT NULL)",
+             "INSERT INTO ledger_head (rows, digest) SELECT 0, ''"
+             " WHERE NOT EXISTS (SELECT 1 FROM ledger_head)",
+             "CREATE TRIGGER IF NOT EXISTS ledger_rows_kept_on_update BEFORE UPDATE ON ledger"
+             " BEGIN SELECT RAISE(ABORT, '我的投注的记录不能改动'); END",
+             "CREATE TRIGGER IF NOT EXISTS ledger_rows_kept_on_delete BEFORE DELETE ON ledger"
+             " BEGIN SELECT RAISE(ABORT, '我的投注的记录不能删除'); END",
+         }},
     };
     return steps;
 }

@@ -10,6 +10,7 @@
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
 #include "core/db/prize_table.h"
+#include "core/prizes/chance_band.h"
 #include "core/prizes/draw_payouts.h"
 #include "core/prizes/money_replay.h"
 #include "core/tickets/play_text.h"
@@ -200,12 +201,29 @@ TEST_F(PrizeCommands, MoneyReplaysTheTicketsOverTheNewestDraws) {
     EXPECT_EQ(object.at("draws_paying_grade7"), 62);
     EXPECT_EQ(object.at("draws_without_prizes"), 0);
     EXPECT_EQ(object.at("verdict"), moneyVerdict(replay));
+    // Beside the mean, the band of as many random tickets and how often they win as much: a
+    // first prize is far above it.
+    const auto draws = readDraws(db, 101).value();
+    const auto prizes = readAllPrizes(db).value();
+    std::vector<TicketsAtDraw> bought;
+    for (std::size_t i = 0; i < 100; ++i) {
+        bought.push_back({draws[i].issue, 4});
+    }
+    const ChanceBand band =
+        chanceBand(DrawPayouts(kShuangseqiu, prizes, draws), bought, false, replay.won);
+    EXPECT_EQ(object.at("band"), nlohmann::json::array({band.low, band.high}));
+    EXPECT_LT(band.high, 10000);
+    EXPECT_EQ(object.at("p_value").get<double>(), band.atLeastWon);
+    EXPECT_LT(band.atLeastWon, 0.01);
+    EXPECT_EQ(object.at("band_runs"), 10000);
+    EXPECT_EQ(object.at("band_verdict"), chanceBandText(band));
 
     const auto text = cli({"money", "--tickets", tickets(), "--last", "100"});
     EXPECT_EQ(text.exitCode, 0);
     EXPECT_TRUE(text.out.starts_with("4 注 × 100 期\n一等奖  中 1 注  随机平均 0.0000 注\n"))
         << text.out;
-    EXPECT_TRUE(text.out.ends_with("福运奖只在开出它的 62 期计入\n" + moneyVerdict(replay) + "\n"))
+    EXPECT_TRUE(text.out.ends_with("福运奖只在开出它的 62 期计入\n" + moneyVerdict(replay) + "\n" +
+                                   chanceBandText(band) + "\n"))
         << text.out;
 }
 

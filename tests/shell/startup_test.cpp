@@ -72,12 +72,12 @@ void StartupTest::pagesAndTabsComeInOrder() {
     testing::TempDatabase temp(testing::sampleDraws(3));
     Fixture f(QString::fromStdString(temp.path()));
     const QStringList titles{"球友论坛", "公式管理", "红球计算", "蓝球计算",
-                             "投注",     "开奖记录", "分析"};
+                             "投注",     "开奖记录", "分析",     "我的投注"};
     const QStringList pages{"窗口_球友论坛", "窗口_公式管理", "窗口_红球计算", "窗口_蓝球计算",
-                            "窗口_投注",     "窗口_开奖记录", "窗口_分析"};
+                            "窗口_投注",     "窗口_开奖记录", "窗口_分析",     "窗口_我的投注"};
     QCOMPARE(f.window.objectName(), QString("窗口_主界面"));
-    QCOMPARE(f.window.tabCount(), 7);
-    for (int i = 0; i < 7; ++i) {
+    QCOMPARE(f.window.tabCount(), 8);
+    for (int i = 0; i < 8; ++i) {
         QCOMPARE(f.window.tabTitle(i), titles[i]);
         auto* page = f.window.findChild<QWidget*>(pages[i]);
         QVERIFY(page != nullptr);
@@ -191,7 +191,7 @@ void StartupTest::withoutADatabaseTheMessageShowsOnceAndAllTabsStay() {
     QCOMPARE(f.messages.shown[0].buttons, MessageButtons::OkCancel);
     QCOMPARE(f.messages.shown[0].title, QString("操作提示"));
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Information);
-    QCOMPARE(f.window.tabCount(), 7);
+    QCOMPARE(f.window.tabCount(), 8);
     auto* issues =
         f.window.findChild<QWidget*>("窗口_红球计算")->findChild<QComboBox*>("组合框_期号");
     QTRY_VERIFY(!f.jobs.isBusy());

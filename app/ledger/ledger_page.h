@@ -1,0 +1,77 @@
+#pragma once
+// 窗口_我的投注: the plays the player bought, recorded before their draw (typed, or from a ticket
+// file), each judged at its draw's real amounts once the draw is stored; the totals since a
+// chosen draw beside what as many random tickets win (the mean and the band), and a chart of
+// both over time. When the page opens it checks that no recorded row was changed or removed and
+// says what it found. Every rule is core/ledger's; the work runs in jobs. UI thread only.
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/jobs/page_services.h"
+#include "core/common/result.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace strikeout {
+
+class ChartView;
+
+class LedgerPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LedgerPage)
+
+public:
+    explicit LedgerPage(PageServices& services, QWidget* parent = nullptr);
+
+    // The table's columns.
+    enum Column { kId, kIssue, kPlay, kMultiple, kRecorded, kOutcome, kColumns };
+
+public slots:
+    // 按钮_记下: the plays typed in 编辑框_投注号码 for the issue in 编辑框_投注期号.
+    void recordTyped();
+    // The plays of a ticket file (按钮_从文件记下 asks for it).
+    void recordFile(const QString& fileName);
+    // Plays made elsewhere (the 投注 page's list), one a line, for the issue in 编辑框_投注期号.
+    void recordPlays(const QString& lines);
+    // 按钮_撤回: withdraws the play of the table's current row.
+    void withdrawSelected();
+    // Reads the ledger again: the table, the totals and the chart; and the check of the rows.
+    void refresh();
+
+signals:
+    // The page shows the ledger as it is now.
+    void refreshed();
+    // A recording or a withdrawal ended (ok: stored).
+    void recorded(bool ok);
+
+private:
+    void record(std::function<Result<std::vector<std::string>>(const Game&)> read);
+    void askForFile();
+    void setBusy(bool busy);
+
+    PageServices& services_;
+    QLabel* check_;
+    QLineEdit* issue_;
+    QSpinBox* multiple_;
+    QCheckBox* addOn_ = nullptr;  // only in a game with 追加
+    QPlainTextEdit* plays_;
+    QPushButton* record_;
+    QPushButton* fromFile_;
+    QPushButton* withdraw_;
+    QTableWidget* table_;
+    QComboBox* since_;
+    QLabel* totals_;
+    ChartView* chart_;
+};
+
+}  // namespace strikeout

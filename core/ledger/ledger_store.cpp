@@ -1,0 +1,246 @@
+#include "core/ledger/ledger_store.h"
+
+#include <ctime>
+#include <optional>
+
+#include "core/db/draw_table.h"
+#include "core/db/query.h"
+#include "core/db/transaction.h"
+
+namespace strikeout {
+namespace {
+
+Status issueOfGame(const Game& game, const std::string& issue) {
+    bool digits = issue.size() == static_cast<std::size_t>(game.issueDigits);
+    for (char c : issue) {
+        digits = digits && c >= '0' && c <= '9';
+    }
+    if (!digits) {
+        return Error{"期号“" + issue + "”不是" + std::string(game.name) + "的期号（" +
+                     std::to_string(game.issueDigits) + " 位数字）"};
+    }
+    return success();
+}
+
+constexpr const char* kColumns =
+    "id, kind, issue, play, multiple, add_on, recorded_at, newest_draw, withdraws, previous, "
+    "digest";
+
+Result<std::vector<LedgerEntry>> readRows(Database& db, const std::string& tail,
+                                          const SqlParams& params = {}) {
+    Query query(db, std::string("SELECT ") + kColumns + " FROM ledger " + tail, params);
+    std::vector<LedgerEntry> entries;
+    while (true) {
+        const Result<bool> row = query.next();
+        if (!row) {
+            return Error{"无法读取我的投注：" + row.error()};
+        }
+        if (!*row) {
+            return entries;
+        }
+        LedgerEntry& entry = entries.emplace_back();
+        entry.id = query.integer(0);
+        if (!ledgerKindOfWord(query.text(1), entry.kind)) {
+            // An unknown kind is read as a play; its digest no longer matches, which the check
+            // reports.
+            entry.kind = LedgerKind::Play;
+        }
+        entry.issue = std::string(query.text(2));
+        entry.play = std::string(query.text(3));
+        entry.multiple = static_cast<int>(query.integer(4));
+        entry.addOn = query.integer(5) != 0;
+        entry.recordedAt = std::string(query.text(6));
+        entry.newestDraw = std::string(query.text(7));
+        entry.withdraws = query.integer(8);
+        entry.previous = std::string(query.text(9));
+        entry.digest = std::string(query.text(10));
+    }
+}
+
+// Adds the row after `head`, filling its id, previous and digest, and moves the head on.
+Status appendRow(Database& db, LedgerEntry& entry, LedgerHead& head) {
+    Query last(db, "SELECT coalesce(max(id), 0) FROM ledger");
+    const Result<bool> row = last.next();
+    if (!row || !*row) {
+        return Error{"无法读取我的投注：" + (row ? std::string("没有结果") : row.error())};
+    }
+    entry.id = last.integer(0) + 1;
+    entry.previous = head.digest;
+    entry.digest = entryDigest(entry);
+    const SqlValue withdraws =
+        entry.kind == LedgerKind::Withdrawal ? SqlValue(entry.withdraws) : SqlValue();
+    if (auto done = db.execute(
+            std::string("INSERT INTO ledger (") + kColumns +
+                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {entry.id, std::string(ledgerKindWord(entry.kind)), entry.issue, entry.play,
+             static_cast<std::int64_t>(entry.multiple), static_cast<std::int64_t>(entry.addOn),
+             entry.recordedAt, entry.newestDraw, withdraws, entry.previous, entry.digest});
+        !done) {
+        return Error{"无法写入我的投注：" + done.error()};
+    }
+    head.rows += 1;
+    head.digest = entry.digest;
+    return success();
+}
+
+Status writeHead(Database& db, const LedgerHead& head) {
+    if (auto done =
+            db.execute("UPDATE ledger_head SET rows = ?, digest = ?", {head.rows, head.digest});
+        !done) {
+        return Error{"无法写入我的投注：" + done.error()};
+    }
+    return success();
+}
+
+Result<std::string> newestStoredIssue(Database& db) {
+    auto greatest = greatestIssue(db);
+    if (!greatest) {
+        return Error{greatest.error()};
+    }
+    return greatest->value_or(std::string());
+}
+
+}  // namespace
+
+Result<LedgerHead> readLedgerHead(Database& db) {
+    Query query(db, "SELECT rows, digest FROM ledger_head");
+    const Result<bool> row = query.next();
+    if (!row) {
+        return Error{"无法读取我的投注：" + row.error()};
+    }
+    if (!*row) {
+        return LedgerHead{};
+    }
+    return LedgerHead{query.integer(0), std::string(query.text(1))};
+}
+
+Result<std::vector<LedgerEntry>> recordPlays(Database& db, const std::string& issue,
+                                             const std::vector<PlayToRecord>& plays,
+                                             const std::string& now) {
+    const Game& game = db.game();
+    if (auto fits = issueOfGame(game, issue); !fits) {
+        return Error{fits.error()};
+    }
+    for (const PlayToRecord& play : plays) {
+        if (play.play.empty()) {
+            return Error{"要记下的一注是空的"};
+        }
+        if (play.multiple < 1 || play.multiple > kMostMultiple) {
+            return Error{"倍数要在 1 到 " + std::to_string(kMostMultiple) + " 之间：" +
+                         std::to_string(play.multiple)};
+        }
+        if (play.addOn && game.addOnPrice == 0) {
+            return Error{std::string(game.name) + "没有追加"};
+        }
+    }
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{transaction.begun().error()};
+    }
+    auto head = readLedgerHead(db);
+    if (!head) {
+        return Error{head.error()};
+    }
+    auto newest = newestStoredIssue(db);
+    if (!newest) {
+        return Error{newest.error()};
+    }
+    std::vector<LedgerEntry> recorded;
+    for (const PlayToRecord& play : plays) {
+        LedgerEntry entry;
+        entry.kind = LedgerKind::Play;
+        entry.issue = issue;
+        entry.play = play.play;
+        entry.multiple = play.multiple;
+        entry.addOn = play.addOn;
+        entry.recordedAt = now;
+        entry.newestDraw = *newest;
+        if (auto added = appendRow(db, entry, *head); !added) {
+            return Error{added.error()};
+        }
+        recorded.push_back(std::move(entry));
+    }
+    if (auto written = writeHead(db, *head); !written) {
+        return Error{written.error()};
+    }
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{"无法写入我的投注：" + committed.error()};
+    }
+    return recorded;
+}
+
+Result<LedgerEntry> withdrawPlay(Database& db, std::int64_t id, const std::string& now) {
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{transaction.begun().error()};
+    }
+    auto found = readRows(db, "WHERE id = ?", {id});
+    if (!found) {
+        return Error{found.error()};
+    }
+    if (found->empty() || found->front().kind != LedgerKind::Play) {
+        return Error{"我的投注里没有编号 " + std::to_string(id) + " 的一注"};
+    }
+    const LedgerEntry& play = found->front();
+    auto before = readRows(db, "WHERE kind = 'withdrawal' AND withdraws = ?", {id});
+    if (!before) {
+        return Error{before.error()};
+    }
+    if (!before->empty()) {
+        return Error{"编号 " + std::to_string(id) + " 的一注已经撤回了"};
+    }
+    auto newest = newestStoredIssue(db);
+    if (!newest) {
+        return Error{newest.error()};
+    }
+    if (!newest->empty() && newest->size() == play.issue.size() && *newest >= play.issue) {
+        return Error{"第 " + play.issue + " 期已经开奖，编号 " + std::to_string(id) +
+                     " 的一注不能再撤回"};
+    }
+    auto head = readLedgerHead(db);
+    if (!head) {
+        return Error{head.error()};
+    }
+    LedgerEntry entry;
+    entry.kind = LedgerKind::Withdrawal;
+    entry.issue = play.issue;
+    entry.multiple = play.multiple;
+    entry.recordedAt = now;
+    entry.newestDraw = *newest;
+    entry.withdraws = id;
+    if (auto added = appendRow(db, entry, *head); !added) {
+        return Error{added.error()};
+    }
+    if (auto written = writeHead(db, *head); !written) {
+        return Error{written.error()};
+    }
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{"无法写入我的投注：" + committed.error()};
+    }
+    return entry;
+}
+
+Result<std::vector<LedgerEntry>> readLedger(Database& db) {
+    return readRows(db, "ORDER BY id");
+}
+
+std::int64_t ledgerRowsInFile(const std::string& path) {
+    Database db;
+    if (!db.open(path, Access::ReadOnly)) {
+        return 0;
+    }
+    Query query(db, "SELECT count(*) FROM ledger");
+    const Result<bool> row = query.next();
+    return row && *row ? query.integer(0) : 0;
+}
+
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+}  // namespace strikeout

@@ -1,0 +1,198 @@
+#include "core/prizes/chance_band.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <tuple>
+#include <vector>
+
+#include "core/common/number_text.h"
+#include "core/prizes/prize_rules.h"
+
+namespace strikeout {
+namespace {
+
+// Draws that pay alike: one rule, the occasional grade paid or not, and the same amount for
+// every grade but those whose amount is the draw's own (varies).
+struct PayGroup {
+    std::array<double, kMostPrizeGrades> chance{};
+    std::array<std::int64_t, kMostPrizeGrades> amount{};  // the grade's one amount in the group
+    std::array<bool, kMostPrizeGrades> varies{};
+    int grades = 0;
+    std::int64_t tickets = 0;
+    int multiple = 1;  // each ticket's wins count this many times
+    // For the grades that vary: each draw's tickets (running total) and its amounts.
+    std::vector<std::int64_t> ticketsUpTo;
+    std::vector<std::array<std::int64_t, kMostPrizeGrades>> drawAmounts;
+};
+
+std::int64_t amountOf(const DrawPayout& payout, int grade, bool addOn) {
+    std::optional<std::int64_t> amount = gradeAmount(payout, grade);
+    if (amount && addOn) {
+        const auto extra = addOnAmount(payout, grade);
+        amount = extra ? std::optional(*amount + *extra) : std::nullopt;
+    }
+    return amount.value_or(0);
+}
+
+std::string money(std::int64_t yuan, bool grouped) {
+    return grouped ? groupedInteger(yuan) : std::to_string(yuan);
+}
+
+std::string share(double value) {
+    char text[32];
+    if (value > 0 && value < 0.0001) {
+        return "不到 0.01%";
+    }
+    std::snprintf(text, sizeof text, "%.2f%%", value * 100);
+    return text;
+}
+
+}  // namespace
+
+ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw> draws, bool addOn,
+                      std::int64_t won, int runs, std::uint64_t seed) {
+    return chanceBand(payouts, draws, {}, addOn, won, runs, seed);
+}
+
+ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw> draws,
+                      std::span<const PlayOutcomes> plays, bool addOn, std::int64_t won, int runs,
+                      std::uint64_t seed) {
+    const Game& game = payouts.game();
+    ChanceBand band;
+    band.won = won;
+    band.runs = std::max(runs, 1);
+    // Group the draws; a floating grade's amount is each draw's own.
+    using Key = std::tuple<const PrizeRule*, bool, std::array<std::int64_t, kMostPrizeGrades>, int>;
+    std::map<Key, PayGroup> groups;
+    for (const TicketsAtDraw& draw : draws) {
+        const DrawPayout payout = payouts.of(draw.issue);
+        if (payout.rule == nullptr || draw.tickets <= 0 || draw.multiple <= 0) {
+            continue;
+        }
+        const PrizeRule& rule = *payout.rule;
+        const bool occasional = paysOccasionalGrade(rule, payout.prizes);
+        std::array<std::int64_t, kMostPrizeGrades> amounts{};
+        std::array<std::int64_t, kMostPrizeGrades> fixedPart{};
+        for (int g = 1; g <= rule.grades; ++g) {
+            const auto i = static_cast<std::size_t>(g - 1);
+            amounts[i] = amountOf(payout, g, addOn);
+            fixedPart[i] = rule.floating(g) ? -1 : amounts[i];
+        }
+        PayGroup& group = groups[Key{&rule, occasional, fixedPart, draw.multiple}];
+        if (group.grades == 0) {
+            group.grades = rule.grades;
+            group.multiple = draw.multiple;
+            for (int g = 1; g <= rule.grades; ++g) {
+                const auto i = static_cast<std::size_t>(g - 1);
+                const bool paid = g != rule.occasionalGrade || occasional;
+                group.chance[i] = paid ? gradeChance(game, rule, g) : 0.0;
+                group.varies[i] = rule.floating(g);
+                group.amount[i] = fixedPart[i];
+            }
+        }
+        group.tickets += draw.tickets;
+        group.ticketsUpTo.push_back(group.tickets);
+        group.drawAmounts.push_back(amounts);
+        for (int g = 1; g <= rule.grades; ++g) {
+            const auto i = static_cast<std::size_t>(g - 1);
+            band.mean += static_cast<double>(draw.tickets) * draw.multiple * group.chance[i] *
+                         static_cast<double>(amounts[i]);
+        }
+    }
+
+    // Each play's outcomes by their running chance, for drawing one by a uniform number.
+    std::vector<std::vector<double>> upTo;
+    for (const PlayOutcomes& play : plays) {
+        std::vector<double>& running = upTo.emplace_back();
+        double sum = 0;
+        for (std::size_t i = 0; i < play.chance.size() && i < play.won.size(); ++i) {
+            sum += play.chance[i];
+            running.push_back(sum);
+            band.mean += play.chance[i] * static_cast<double>(play.won[i]);
+        }
+    }
+
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::vector<std::int64_t> totals(static_cast<std::size_t>(band.runs));
+    for (std::int64_t& total : totals) {
+        total = 0;
+        for (const auto& [key, group] : groups) {
+            // The winners of each grade among the group's tickets, one grade after another, each
+            // out of the tickets the grades before left, at its chance among what is left.
+            std::int64_t left = group.tickets;
+            double chanceLeft = 1.0;
+            for (int g = 1; g <= group.grades && left > 0; ++g) {
+                const auto i = static_cast<std::size_t>(g - 1);
+                const double p = chanceLeft > 0 ? std::min(1.0, group.chance[i] / chanceLeft) : 0;
+                chanceLeft -= group.chance[i];
+                if (p <= 0) {
+                    continue;
+                }
+                const std::int64_t wins = std::binomial_distribution<std::int64_t>(left, p)(random);
+                left -= wins;
+                if (!group.varies[i]) {
+                    total += wins * group.amount[i] * group.multiple;
+                    continue;
+                }
+                for (std::int64_t w = 0; w < wins; ++w) {
+                    const std::int64_t ticket =
+                        std::uniform_int_distribution<std::int64_t>(0, group.tickets - 1)(random);
+                    const auto at =
+                        static_cast<std::size_t>(std::upper_bound(group.ticketsUpTo.begin(),
+                                                                  group.ticketsUpTo.end(), ticket) -
+                                                 group.ticketsUpTo.begin());
+                    total += group.drawAmounts[at][i] * group.multiple;
+                }
+            }
+        }
+    }
+    if (!plays.empty()) {
+        // Apart from the tickets, so that the tickets' draws above come out as without plays.
+        std::mt19937_64 playRandom(seed ^ 0x9e3779b97f4a7c15ULL);
+        for (std::int64_t& total : totals) {
+            for (std::size_t p = 0; p < plays.size(); ++p) {
+                const std::vector<double>& running = upTo[p];
+                if (running.empty()) {
+                    continue;
+                }
+                const double u = uniform(playRandom) * running.back();
+                const auto at = static_cast<std::size_t>(
+                    std::upper_bound(running.begin(), running.end(), u) - running.begin());
+                total += plays[p].won[std::min(at, running.size() - 1)];
+            }
+        }
+    }
+    std::sort(totals.begin(), totals.end());
+    const auto rank = [&](double q) {
+        // The nearest-rank quantile: the smallest total with at least q of the totals at or below.
+        const auto n = totals.size();
+        const auto k = static_cast<std::size_t>(std::ceil(q * static_cast<double>(n)));
+        return totals[std::min(n - 1, k == 0 ? 0 : k - 1)];
+    };
+    band.low = rank(0.05);
+    band.high = rank(0.95);
+    const auto atLeast = totals.end() - std::lower_bound(totals.begin(), totals.end(), won);
+    band.atLeastWon = static_cast<double>(atLeast) / static_cast<double>(totals.size());
+    return band;
+}
+
+std::string chanceBandText(const ChanceBand& band, bool grouped) {
+    std::string text = "随机买同样多注：90% 的结果在 " + money(band.low, grouped) + " 到 " +
+                       money(band.high, grouped) + " 元之间，至少赢 " + money(band.won, grouped) +
+                       " 元的占 " + share(band.atLeastWon) + "（" + std::to_string(band.runs) +
+                       " 次模拟）：";
+    if (band.side() > 0) {
+        return text + "高于随机的九成结果，超出运气的常见范围";
+    }
+    if (band.side() < 0) {
+        return text + "低于随机的九成结果，低于运气的常见范围";
+    }
+    return text + "差别在运气之内";
+}
+
+}  // namespace strikeout

@@ -1,0 +1,215 @@
+// The 我的投注 page under the offscreen platform, on a real database of real draws: plays typed
+// and recorded, judged once their draw is stored, a bad line refused, a play withdrawn, a changed
+// row shown when the page opens, the totals and the chart with the band, and controls that do
+// not overlap.
+
+#include "app/ledger/ledger_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+#include "core/db/draw_table.h"
+#include "core/db/history_csv.h"
+#include "core/db/prize_csv.h"
+#include "core/db/prize_table.h"
+#include "core/ledger/ledger_store.h"
+#include "tests/support/recording_message_sink.h"
+#include "tests/support/temp_database.h"
+
+using namespace strikeout;
+
+class LedgerPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void playsAreRecordedAndJudgedOnceTheirDrawIsStored();
+    void aBadLineIsRefusedAndAPlayIsWithdrawn();
+    void aChangedRowShowsWhenThePageOpens();
+    void theAddOnIsOfferedWhereTheGameHasIt();
+    void noControlsOverlap();
+};
+
+namespace {
+
+// The bundled draws up to 2026095, with the bundled prizes; 2026096 (01 04 16 22 26 31 + 04,
+// a first prize of 8,348,282 元) comes once plays for it were recorded.
+struct Fixture {
+    explicit Fixture(const Game& game = kShuangseqiu) : services{database, jobs, messages, {}} {
+        services.game = &game;
+        std::vector<Draw> draws;
+        if (game == kShuangseqiu) {
+            for (const Draw& draw : testing::realHistory()) {
+                if (draw.issue == "2026096") {
+                    last = draw;
+                } else {
+                    draws.push_back(draw);
+                }
+            }
+        }
+        temp = std::make_unique<testing::TempDatabase>(draws, game);
+        database.open(temp->path());
+    }
+    ~Fixture() {
+        page.reset();
+        jobs.shutdown();
+    }
+    void open() {
+        page = std::make_unique<LedgerPage>(services);
+        page->resize(798, 560);
+        page->show();
+        QVERIFY(QTest::qWaitFor([this] { return !jobs.isBusy(); }));
+    }
+    // Stores 2026096 and the bundled prizes, as an update would. The plays were recorded now,
+    // so the draw is dated after now: recorded after its sales closed, they would count nowhere.
+    void drawComes() {
+        Draw later = last;
+        later.date = "2099-12-31";
+        QVERIFY(insertDraw(database, later).ok());
+        auto prizes = readPrizeCsv(STRIKEOUT_DATA "/ssq_prizes.csv");
+        QVERIFY(prizes.ok());
+        QVERIFY(storePrizes(database, *prizes).ok());
+        QSignalSpy refreshed(page.get(), &LedgerPage::refreshed);
+        page->refresh();
+        QVERIFY(refreshed.wait(10000));
+    }
+    template <class T>
+    T* find(const char* name) const {
+        return page->findChild<T*>(QString::fromUtf8(name));
+    }
+    void record(const char* issue, const char* plays, int multiple = 1) {
+        find<QLineEdit>("编辑框_投注期号")->setText(QString::fromUtf8(issue));
+        find<QSpinBox>("数值框_倍数")->setValue(multiple);
+        find<QPlainTextEdit>("编辑框_投注号码")->setPlainText(QString::fromUtf8(plays));
+        QSignalSpy recorded(page.get(), &LedgerPage::recorded);
+        QSignalSpy refreshed(page.get(), &LedgerPage::refreshed);
+        QTest::mouseClick(find<QPushButton>("按钮_记下"), Qt::LeftButton);
+        QVERIFY(recorded.wait(10000));
+        if (recorded.front().front().toBool()) {
+            QVERIFY(refreshed.count() > 0 || refreshed.wait(10000));
+        }
+    }
+    QString cell(int row, int column) const {
+        return find<QTableWidget>("表格_我的投注")->item(row, column)->text();
+    }
+    QString label(const char* name) const { return find<QLabel>(name)->text(); }
+
+    Draw last;
+    std::unique_ptr<testing::TempDatabase> temp;
+    Database database;
+    JobRunner jobs;
+    testing::RecordingMessageSink messages;
+    PageServices services;
+    std::unique_ptr<LedgerPage> page;
+};
+
+}  // namespace
+
+void LedgerPageTest::playsAreRecordedAndJudgedOnceTheirDrawIsStored() {
+    Fixture f;
+    f.open();
+    // The issue offered is the draw after the newest stored one.
+    QCOMPARE(f.find<QLineEdit>("编辑框_投注期号")->text(), QStringLiteral("2026096"));
+    QCOMPARE(f.label("标签_记录检查"), QStringLiteral("我的投注完好：0 条记录"));
+    f.record("2026096", "01 04 16 22 26 31+04\n１，２，３，４，５，６｜７", 2);
+    auto* table = f.find<QTableWidget>("表格_我的投注");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(f.cell(0, LedgerPage::kPlay),
+             QStringLiteral("01 02 03 04 05 06+07"));  // newest on top
+    QCOMPARE(f.cell(0, LedgerPage::kMultiple), QStringLiteral("2"));
+    QCOMPARE(f.cell(0, LedgerPage::kOutcome), QStringLiteral("未开奖"));
+    QCOMPARE(f.label("标签_我的投注合计"), QStringLiteral("全部没有计入合计的投注\n2 注未开奖"));
+
+    f.drawComes();
+    QCOMPARE(f.cell(1, LedgerPage::kOutcome), QStringLiteral("2 注一等奖 16696564 元"));
+    QCOMPARE(f.cell(0, LedgerPage::kOutcome), QStringLiteral("未中奖"));
+    const QString totals = f.label("标签_我的投注合计");
+    QVERIFY2(totals.startsWith(
+                 QStringLiteral("全部 4 注：花费 8 元，中奖 16,696,564 元，净 16,696,556 元")),
+             qPrintable(totals));
+    QVERIFY2(totals.contains(QStringLiteral("超出运气的常见范围")), qPrintable(totals));
+    // The chart: spent, won and the random mean as lines, the band shaded.
+    QChart* chart = f.find<QChartView>("图表_我的投注")->chart();
+    QCOMPARE(chart->series().size(), 4);
+    QVERIFY(qobject_cast<QAreaSeries*>(chart->series().front()) != nullptr);
+    // The totals since a chosen draw.
+    auto* since = f.find<QComboBox>("组合框_合计起始");
+    QCOMPARE(since->count(), 2);
+    QCOMPARE(since->itemText(1), QStringLiteral("2026096"));
+}
+
+void LedgerPageTest::aBadLineIsRefusedAndAPlayIsWithdrawn() {
+    Fixture f;
+    f.open();
+    f.record("2026096", "01 04 16 22 26 31+04\n01 04 16 22 26 34+04");
+    QCOMPARE(f.messages.texts().size(), 1);
+    QVERIFY2(f.messages.texts().front().startsWith(QStringLiteral("第 2 行：")),
+             qPrintable(f.messages.texts().front()));
+    QCOMPARE(f.find<QTableWidget>("表格_我的投注")->rowCount(), 0);
+
+    f.record("2026096", "01 04 16 22 26 31+04");
+    auto* table = f.find<QTableWidget>("表格_我的投注");
+    table->setCurrentCell(0, LedgerPage::kPlay);
+    QSignalSpy refreshed(f.page.get(), &LedgerPage::refreshed);
+    QTest::mouseClick(f.find<QPushButton>("按钮_撤回"), Qt::LeftButton);
+    QVERIFY(refreshed.wait(10000));
+    QCOMPARE(f.cell(0, LedgerPage::kOutcome), QStringLiteral("已撤回"));
+    QCOMPARE(f.label("标签_记录检查"), QStringLiteral("我的投注完好：2 条记录"));
+}
+
+void LedgerPageTest::aChangedRowShowsWhenThePageOpens() {
+    Fixture f;
+    QVERIFY(recordPlays(f.database, "2026096", {{"01 04 16 22 26 31+04", 1, false}},
+                        "2026-08-19T08:00:00Z")
+                .ok());
+    QVERIFY(f.database.execute("DROP TRIGGER ledger_rows_kept_on_update").ok());
+    QVERIFY(f.database.execute("UPDATE ledger SET multiple = 50").ok());
+    f.open();
+    QCOMPARE(f.label("标签_记录检查"),
+             QStringLiteral("我的投注有改动的痕迹：\n编号 1 的记录与记下时不同：被改动过"));
+}
+
+void LedgerPageTest::theAddOnIsOfferedWhereTheGameHasIt() {
+    Fixture ssq;
+    ssq.open();
+    QVERIFY(ssq.find<QCheckBox>("复选框_追加") == nullptr);
+    Fixture dlt(kDaletou);
+    dlt.open();
+    QVERIFY(dlt.find<QCheckBox>("复选框_追加") != nullptr);
+    QVERIFY(dlt.find<QPlainTextEdit>("编辑框_投注号码")
+                ->placeholderText()
+                .contains(QStringLiteral("01 05 12 18 25+03 11")));
+}
+
+void LedgerPageTest::noControlsOverlap() {
+    Fixture f;
+    f.open();
+    const auto children = f.page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* a : children) {
+        if (!a->isVisible() || a->isWindow()) {
+            continue;
+        }
+        QVERIFY2(f.page->rect().contains(a->geometry()), qPrintable(a->objectName() + " outside"));
+        for (const QWidget* b : children) {
+            if (a != b && b->isVisible() && !b->isWindow()) {
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " / " + b->objectName()));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(LedgerPageTest)
+#include "ledger_page_test.moc"
