@@ -17,6 +17,7 @@
 #include "core/db/prize_table.h"
 #include "core/prizes/chance_band.h"
 #include "core/prizes/money_replay.h"
+#include "core/prizes/play_chance.h"
 #include "core/prizes/prize_rules.h"
 
 namespace strikeout::cli {
@@ -103,12 +104,8 @@ int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
     }
     const MoneyReplay replay =
         replayPlays(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn);
-    const DrawPayouts payouts(game, *prizes, *draws);
-    std::vector<TicketsAtDraw> bought;
-    for (const Draw& draw : replayed) {
-        bought.push_back({draw.issue, replay.tickets});
-    }
-    const ChanceBand band = chanceBand(payouts, bought, options.addOn, replay.won);
+    const ChanceBand band = randomPlaysBand(DrawPayouts(game, *prizes, *draws), *plays, replayed,
+                                            options.addOn, replay.won);
     std::cout << (options.json ? moneyJson(game, replay, band) : moneyLines(game, replay, band));
     return kSuccess;
 }

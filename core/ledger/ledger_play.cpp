@@ -1,62 +1,67 @@
 #include "core/ledger/ledger_play.h"
 
-#include "core/prizes/ticket_check.h"
-#include "core/prizes/tickets_checked.h"
-#include "core/tickets/ticket_file.h"
+#include "core/prizes/play_check.h"
+#include "core/tickets/play_text.h"
 
 namespace strikeout {
+namespace {
+
+std::vector<std::string> linesOf(const std::vector<Play>& plays) {
+    std::vector<std::string> lines;
+    lines.reserve(plays.size());
+    for (const Play& play : plays) {
+        lines.push_back(playLine(play));
+    }
+    return lines;
+}
+
+}  // namespace
 
 Result<std::string> playLineOf(std::string_view line, const Game& game) {
-    auto ticket = parseTicketLine(line, game);
-    if (!ticket) {
-        return Error{ticket.error()};
+    auto play = parsePlayLine(line, game);
+    if (!play) {
+        return Error{play.error()};
     }
-    return ticketLine(*ticket, TicketForm::Plus);
+    return playLine(*play);
 }
 
 Result<std::vector<std::string>> playLinesOfText(std::string_view text, const Game& game) {
-    auto tickets = parseTicketText(text, game);
-    if (!tickets) {
-        return Error{tickets.error()};
+    auto plays = parsePlayText(text, game);
+    if (!plays) {
+        return Error{plays.error()};
     }
-    if (tickets->empty()) {
+    if (plays->empty()) {
         return Error{"没有要记下的号码"};
     }
-    std::vector<std::string> plays;
-    for (const Ticket& ticket : *tickets) {
-        plays.push_back(ticketLine(ticket, TicketForm::Plus));
-    }
-    return plays;
+    return linesOf(*plays);
 }
 
 Result<std::vector<std::string>> playLinesOfFile(const std::string& path, const Game& game) {
-    auto tickets = ticketsOfFile(path, game);
-    if (!tickets) {
-        return Error{tickets.error()};
+    auto plays = readPlayFile(path, game);
+    if (!plays) {
+        return Error{plays.error()};
     }
-    std::vector<std::string> plays;
-    plays.reserve(tickets->size());
-    for (const Ticket& ticket : *tickets) {
-        plays.push_back(ticketLine(ticket, TicketForm::Plus));
+    if (plays->empty()) {
+        return Error{path + "：文件里没有一注"};
     }
-    return plays;
+    return linesOf(*plays);
 }
 
-Result<PlayJudged> judgePlay(const Game& game, const std::string& play, const Draw& draw,
+Result<PlayJudged> judgePlay(const Game& game, const std::string& line, const Draw& draw,
                              const DrawPayout& payout, bool addOn) {
-    auto ticket = parseTicketLine(play, game);
-    if (!ticket) {
-        return Error{ticket.error()};
+    auto play = parsePlayLine(line, game);
+    if (!play) {
+        return Error{play.error()};
     }
-    const TicketCheck check = checkTicket(game, *ticket, draw, payout, addOn);
+    const PlayCheck check = checkPlay(game, *play, draw, payout, addOn);
     PlayJudged judged;
-    judged.tickets = 1;
-    judged.wins[static_cast<std::size_t>(check.grade)] = 1;
-    if (check.grade > 0) {
-        const bool known = check.amount && (!addOn || check.addOn);
-        judged.won = known ? *check.amount + (addOn ? *check.addOn : 0) : 0;
-        judged.unknownAmounts = known ? 0 : 1;
+    judged.play = *play;
+    judged.tickets = check.tickets;
+    for (int g = 1; g <= kMostPrizeGrades; ++g) {
+        judged.wins[static_cast<std::size_t>(g)] = check.wins[static_cast<std::size_t>(g - 1)];
     }
+    judged.won = check.won;
+    judged.unknownAmounts = check.unknownAmounts;
     return judged;
 }
 

@@ -12,10 +12,12 @@
 #include "core/common/result.h"
 #include "core/db/draw.h"
 #include "core/prizes/prize_rules.h"
+#include "core/tickets/play.h"
 
 namespace strikeout {
 
-// The play of one line, as it is kept ("01 05 12 18 25 33+07"); fails saying what is wrong.
+// The play of one line of any form (单式, 复式, 胆拖), as it is kept ("01 05 12 18 25 33+07",
+// "01 05#12 18 25 31 33+07"); fails saying what is wrong.
 Result<std::string> playLineOf(std::string_view line, const Game& game);
 
 // The plays of a text, one a line, as typed in the window: fails with the first bad line
@@ -28,6 +30,7 @@ Result<std::vector<std::string>> playLinesOfFile(const std::string& path, const 
 
 // A play against its draw: the single tickets it stands for, each winning its own highest grade.
 struct PlayJudged {
+    Play play;
     std::int64_t tickets = 0;                               // single tickets, each bought once
     std::array<std::int64_t, kMostPrizeGrades + 1> wins{};  // wins[g]: tickets winning grade g
     std::int64_t won = 0;                                   // 元, the known amounts, bought once

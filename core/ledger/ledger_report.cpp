@@ -10,6 +10,7 @@
 #include "core/ledger/ledger_play.h"
 #include "core/ledger/ledger_store.h"
 #include "core/prizes/draw_payouts.h"
+#include "core/prizes/play_chance.h"
 #include "core/prizes/prize_rules.h"
 
 namespace strikeout {
@@ -33,7 +34,7 @@ std::string fixed2(double value) {
 // The totals at up to kLedgerPoints of the judged draws, each with the band of the random
 // tickets bought up to it.
 void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
-                 const std::vector<TicketsAtDraw>& bought, bool addOn) {
+                 const std::vector<PlayAtDraw>& bought, bool addOn) {
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> byDraw;  // spent, won
     for (const PlayResult& play : report.plays) {
         if (play.state == PlayState::Judged) {
@@ -57,13 +58,13 @@ void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
             continue;
         }
         ++nextPoint;
-        std::vector<TicketsAtDraw> upTo;
-        for (const TicketsAtDraw& draw : bought) {
-            if (draw.issue <= issue) {
-                upTo.push_back(draw);
+        std::vector<PlayAtDraw> upTo;
+        for (const PlayAtDraw& play : bought) {
+            if (play.issue <= issue) {
+                upTo.push_back(play);
             }
         }
-        const ChanceBand band = chanceBand(payouts, upTo, addOn, won);
+        const ChanceBand band = randomPlaysBand(payouts, upTo, addOn, won);
         report.timeline.push_back({issue, spent, won, band.mean, band.low, band.high});
     }
 }
@@ -98,8 +99,8 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
             withdrawn.push_back(entry.withdraws);
         }
     }
-    // Random tickets as many as counted, at each draw, by multiple.
-    std::map<std::pair<std::string, int>, std::int64_t> randomTickets;
+    // The plays counted, each at its draw: random plays of the same forms are their chance.
+    std::vector<PlayAtDraw> bought;
     for (const LedgerEntry& entry : *entries) {
         if (entry.kind != LedgerKind::Play || entry.issue < since) {
             continue;
@@ -147,18 +148,14 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
         report.spent += play.cost;
         report.won += play.won;
         report.unknownAmounts += play.unknownAmounts;
-        randomTickets[{entry.issue, entry.multiple}] += judged->tickets;
-    }
-    std::vector<TicketsAtDraw> bought;
-    for (const auto& [key, tickets] : randomTickets) {
-        bought.push_back({key.first, tickets, key.second});
+        bought.push_back({judged->play, entry.issue, entry.multiple});
     }
     // 追加 plays are compared with random tickets bought with 追加 only when all are.
     const bool allAddOn = std::all_of(report.plays.begin(), report.plays.end(), [](const auto& p) {
         return p.state != PlayState::Judged || p.entry.addOn;
     });
     const bool addOn = report.counted > 0 && allAddOn;
-    report.chance = chanceBand(payouts, bought, addOn, report.won);
+    report.chance = randomPlaysBand(payouts, bought, addOn, report.won);
     if (timeline) {
         addTimeline(report, payouts, bought, addOn);
     }

@@ -44,7 +44,7 @@ std::string money(std::int64_t yuan, bool grouped) {
 
 std::string share(double value) {
     char text[32];
-    if (value > 0 && value < 0.0001) {
+    if (value < 0.0001) {  // none of the runs: less than one in their number
         return "不到 0.01%";
     }
     std::snprintf(text, sizeof text, "%.2f%%", value * 100);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/prizes/money_replay.h"
+#include "core/prizes/play_chance.h"
 #include "core/prizes/ticket_check.h"
+#include "core/tickets/play_text.h"
 #include "tests/prizes/real_daletou_prizes.h"
 #include "tests/prizes/real_prizes.h"
 
@@ -78,7 +80,14 @@ void expectBandAgreesWithBruteForce(const DrawPayouts& payouts, std::span<const 
         EXPECT_GE(shareAtLeast(brute, band.high), 0.05 - 0.01) << band.high;
     }
     // The mean: 40 random tickets at each draw, as money counts them.
-    const std::vector<Ticket> forty(kTickets, Ticket{{1, 2, 3, 4, 5, 6}, 1, 2});
+    const Game& game = payouts.game();
+    Ticket one;
+    for (int k = 0; k < game.redsDrawn; ++k) {
+        one.reds[static_cast<std::size_t>(k)] = k + 1;
+    }
+    one.blue = 1;
+    one.blue2 = game.bluesDrawn > 1 ? 2 : 0;
+    const std::vector<Ticket> forty(kTickets, one);
     const MoneyReplay replay = replayTickets(payouts, forty, draws);
     EXPECT_NEAR(chanceBand(payouts, bought, false, 0).mean, replay.expectedByChance, 1e-6);
 }
@@ -142,6 +151,40 @@ TEST(ChanceBand, PlaysAreDrawnFromTheirOutcomes) {
     EXPECT_EQ(band.high, 100);
     EXPECT_NEAR(band.atLeastWon, 0.1, 0.01);
     EXPECT_NEAR(chanceBand(payouts, {}, plays, false, 5).atLeastWon, 0.3, 0.015);
+}
+
+// A random play of a form: its chances add up to 1, a 单式 wins each grade at the grade's chance,
+// and a 复式 or 胆拖 wins on average what its tickets win on average one by one.
+TEST_F(ChanceBandOnRealDraws, ARandomPlayOfAFormWinsAsItsTicketsDoOnAverage) {
+    const auto draws = readDraws(db(), 2).value();
+    const DrawPayouts payouts(kShuangseqiu, allPrizes(), draws);
+    const DrawPayout payout = payouts.of(draws.front().issue);
+    const PrizeRule& rule = *payout.rule;
+    double ticketMean = 0;
+    for (int g = 1; g <= rule.grades; ++g) {
+        if (g == rule.occasionalGrade && !paysOccasionalGrade(rule, payout.prizes)) {
+            continue;  // 福运奖 is paid in the draws that paid it alone
+        }
+        ticketMean += gradeChance(kShuangseqiu, rule, g) *
+                      static_cast<double>(gradeAmount(payout, g).value_or(0));
+    }
+    const auto meanOf = [](const PlayOutcomes& outcomes) {
+        double mean = 0;
+        double total = 0;
+        for (std::size_t i = 0; i < outcomes.won.size(); ++i) {
+            mean += outcomes.chance[i] * static_cast<double>(outcomes.won[i]);
+            total += outcomes.chance[i];
+        }
+        EXPECT_NEAR(total, 1.0, 1e-12);
+        return mean;
+    };
+    for (const char* line : {"01 02 03 04 05 06+07", "01 02 03 04 05 06 07 08+07 09",
+                             "01 02#03 04 05 06 07 08 09+10", "(01)02 03 04 05 06 07+01 02 03"}) {
+        const Play play = parsePlayLine(line).value();
+        EXPECT_NEAR(meanOf(randomPlayOutcomes(play, payout, false, 3)),
+                    3.0 * static_cast<double>(play.tickets()) * ticketMean, 1e-6)
+            << line;
+    }
 }
 
 }  // namespace

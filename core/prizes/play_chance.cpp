@@ -1,0 +1,128 @@
+#include "core/prizes/play_chance.h"
+
+#include <algorithm>
+#include <map>
+
+#include "core/prizes/play_check.h"
+
+namespace strikeout {
+namespace {
+
+// One way drawn numbers fall on a side: `bankers` of them among its bankers and `drags` among
+// its drags, with its chance.
+struct SideCase {
+    int bankers = 0;
+    int drags = 0;
+    double chance = 0;
+};
+
+std::vector<SideCase> sideCases(const PlaySide& side, int numbers, int drawn) {
+    const int bankers = countOf(side.bankers);
+    const int drags = countOf(side.drags);
+    const double all = static_cast<double>(binomial(numbers, drawn));
+    std::vector<SideCase> cases;
+    for (int b = 0; b <= std::min(bankers, drawn); ++b) {
+        for (int d = 0; d <= std::min(drags, drawn - b); ++d) {
+            const std::int64_t ways = binomial(bankers, b) * binomial(drags, d) *
+                                      binomial(numbers - bankers - drags, drawn - b - d);
+            if (ways > 0) {
+                cases.push_back({b, d, static_cast<double>(ways) / all});
+            }
+        }
+    }
+    return cases;
+}
+
+// A side laid out as 1..bankers, then the drags, then the numbers the play lacks; and the drawn
+// numbers of a case on it, smallest first.
+struct LaidOut {
+    PlaySide side;
+    std::vector<int> drawn;
+};
+
+LaidOut layOut(const PlaySide& shape, const SideCase& c, int drawn) {
+    const int bankers = countOf(shape.bankers);
+    const int drags = countOf(shape.drags);
+    LaidOut laid;
+    laid.side.drawn = shape.drawn;
+    for (int n = 1; n <= bankers; ++n) {
+        laid.side.bankers |= NumberSet{1} << n;
+    }
+    for (int n = bankers + 1; n <= bankers + drags; ++n) {
+        laid.side.drags |= NumberSet{1} << n;
+    }
+    for (int n = 1; n <= c.bankers; ++n) {
+        laid.drawn.push_back(n);
+    }
+    for (int n = bankers + 1; n <= bankers + c.drags; ++n) {
+        laid.drawn.push_back(n);
+    }
+    for (int n = bankers + drags + 1; static_cast<int>(laid.drawn.size()) < drawn; ++n) {
+        laid.drawn.push_back(n);
+    }
+    return laid;
+}
+
+}  // namespace
+
+PlayOutcomes randomPlayOutcomes(const Play& play, const DrawPayout& payout, bool addOn,
+                                int multiple) {
+    const Game& game = *play.game;
+    std::map<std::int64_t, double> byTotal;
+    for (const SideCase& front : sideCases(play.front, game.reds, game.redsDrawn)) {
+        const LaidOut reds = layOut(play.front, front, game.redsDrawn);
+        for (const SideCase& back : sideCases(play.back, game.blues, game.bluesDrawn)) {
+            const LaidOut blues = layOut(play.back, back, game.bluesDrawn);
+            Play laid = play;
+            laid.front = reds.side;
+            laid.back = blues.side;
+            Draw draw;
+            std::copy(reds.drawn.begin(), reds.drawn.end(), draw.reds.begin());
+            draw.blue = blues.drawn[0];
+            draw.blue2 = blues.drawn.size() > 1 ? blues.drawn[1] : 0;
+            const PlayCheck check = checkPlay(game, laid, draw, payout, addOn);
+            byTotal[check.won * multiple] += front.chance * back.chance;
+        }
+    }
+    PlayOutcomes outcomes;
+    for (const auto& [won, chance] : byTotal) {
+        outcomes.won.push_back(won);
+        outcomes.chance.push_back(chance);
+    }
+    return outcomes;
+}
+
+ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
+                           bool addOn, std::int64_t won) {
+    std::map<std::pair<std::string, int>, std::int64_t>
+        tickets;  // single tickets by draw, multiple
+    std::vector<PlayOutcomes> outcomes;
+    for (const PlayAtDraw& bought : plays) {
+        if (bought.play.form == PlayForm::Single) {
+            tickets[{bought.issue, bought.multiple}] += 1;
+        } else {
+            const DrawPayout payout = payouts.of(bought.issue);
+            if (payout.rule != nullptr) {
+                outcomes.push_back(randomPlayOutcomes(bought.play, payout, addOn, bought.multiple));
+            }
+        }
+    }
+    std::vector<TicketsAtDraw> draws;
+    for (const auto& [key, count] : tickets) {
+        draws.push_back({key.first, count, key.second});
+    }
+    return chanceBand(payouts, draws, outcomes, addOn, won);
+}
+
+ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const Play> plays,
+                           std::span<const Draw> draws, bool addOn, std::int64_t won) {
+    std::vector<PlayAtDraw> bought;
+    for (const Draw& draw : draws) {
+        for (const Play& play : plays) {
+            bought.push_back({play, draw.issue, 1});
+        }
+    }
+    return randomPlaysBand(payouts, bought, addOn, won);
+}
+
+}  // namespace strikeout

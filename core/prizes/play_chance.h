@@ -1,0 +1,38 @@
+#pragma once
+// What a random play of a given form wins at a draw: a play with as many bankers and drags on
+// each side as `play`, its numbers at random. Its tickets win together, so its totals are not
+// those of as many independent random tickets; they follow from how many drawn numbers land
+// among its bankers and among its drags on each side (hypergeometric chances), each case judged
+// as checkPlay judges a play. Plain functions; any thread.
+
+#include <span>
+#include <string>
+
+#include "core/prizes/chance_band.h"
+#include "core/prizes/prize_rules.h"
+#include "core/tickets/play.h"
+
+namespace strikeout {
+
+// Every total (元, `multiple` times what one play wins) with its chance; `addOn`: bought with
+// 追加. An amount the draw does not give counts 0.
+PlayOutcomes randomPlayOutcomes(const Play& play, const DrawPayout& payout, bool addOn,
+                                int multiple = 1);
+
+// A play bought at a draw, `multiple` times.
+struct PlayAtDraw {
+    Play play;
+    std::string issue;
+    int multiple = 1;
+};
+
+// The band of random plays of the same forms bought at the same draws, against `won`: each 单式
+// as a random ticket, each other play as a random play of its form (randomPlayOutcomes).
+ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
+                           bool addOn, std::int64_t won);
+
+// The same for every play bought at each of the draws once.
+ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const Play> plays,
+                           std::span<const Draw> draws, bool addOn, std::int64_t won);
+
+}  // namespace strikeout
