@@ -236,9 +236,11 @@ void LedgerPage::recordTyped() {
     record([text](const Game& game) { return playLinesOfText(text, game); });
 }
 
-void LedgerPage::recordPlays(const QString& lines) {
+void LedgerPage::offerPlays(const QString& lines) {
     plays_->setPlainText(lines);
-    recordTyped();
+    plays_->setFocus();
+    services_.messages.status(QStringLiteral("已填入 %1 注：核对期号和倍数后按“记下”")
+                                  .arg(lines.count(QLatin1Char('\n'))));
 }
 
 void LedgerPage::recordFile(const QString& fileName) {

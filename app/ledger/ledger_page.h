@@ -41,8 +41,9 @@ public slots:
     void recordTyped();
     // The plays of a ticket file (按钮_从文件记下 asks for it).
     void recordFile(const QString& fileName);
-    // Plays made elsewhere (the 投注 page's list), one a line, for the issue in 编辑框_投注期号.
-    void recordPlays(const QString& lines);
+    // Plays made elsewhere (the 投注 page's list), one a line: put in 编辑框_投注号码, to be
+    // recorded once the player has checked the issue and the multiple (按钮_记下).
+    void offerPlays(const QString& lines);
     // 按钮_撤回: withdraws the play of the table's current row.
     void withdrawSelected();
     // Reads the ledger again: the table, the totals and the chart; and the check of the rows.

@@ -183,6 +183,10 @@ void MainWindow::buildPages() {
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
     connect(drawsPage_, &DrawsPage::drawsChanged, ticketsPage_, &TicketsPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, ledgerPage_, &LedgerPage::refresh);
+    connect(ticketsPage_, &TicketsPage::offerToLedger, this, [this](const QString& lines) {
+        selectTabPage(QStringLiteral("我的投注"));
+        ledgerPage_->offerPlays(lines);
+    });
     connect(analysisPage_, &AnalysisPage::libraryChanged, formulaPage_,
             &FormulaPage::libraryChanged);
 }

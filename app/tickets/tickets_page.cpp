@@ -165,6 +165,9 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     count_->setObjectName(QStringLiteral("标签_注数"));
     save_ = button("按钮_保存", QStringLiteral("保存…"));
     copy_ = button("按钮_复制", QStringLiteral("复制"));
+    toLedger_ = button("按钮_记入我的投注", QStringLiteral("记入我的投注"));
+    toLedger_->setToolTip(QStringLiteral("开奖前把列出的注记入“我的投注”"));
+    toLedger_->setEnabled(false);
     save_->setEnabled(false);
     save_->setToolTip(QStringLiteral("先生成或打开注单"));
     copy_->setEnabled(false);
@@ -215,6 +218,7 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     listHead->addWidget(checkIssue_);
     listHead->addWidget(open_);
     listHead->addWidget(copy_);
+    listHead->addWidget(toLedger_);
     listHead->addWidget(save_);
 
     auto* layout = new QVBoxLayout(this);
@@ -237,6 +241,7 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     connect(stopButton_, &QPushButton::clicked, this, &TicketsPage::stop);
     connect(save_, &QPushButton::clicked, this, &TicketsPage::askForFile);
     connect(copy_, &QPushButton::clicked, this, &TicketsPage::copyTickets);
+    connect(toLedger_, &QPushButton::clicked, this, &TicketsPage::offerListedToLedger);
     connect(open_, &QPushButton::clicked, this, &TicketsPage::askForTicketFile);
     refillIssues();
     connect(checkIssue_, &QComboBox::activated, this, [this] {
@@ -708,6 +713,7 @@ void TicketsPage::showListed() {
     list_->setPlainText(text);
     const bool listed = blueChosen_ ? !plays_.empty() : !tickets_.empty();
     save_->setEnabled(blueChosen_ && listed);
+    toLedger_->setEnabled(blueChosen_ && listed);
     copy_->setEnabled(listed);
     // A greyed 保存… says why.
     save_->setToolTip(!listed ? QStringLiteral("先生成或打开注单")
@@ -724,13 +730,14 @@ void TicketsPage::stop() {
 }
 
 void TicketsPage::setBusy(bool busy) {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{makeButton_, sharesButton_, fill_, save_, copy_, open_}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{makeButton_, sharesButton_, fill_,
+                                                            save_, copy_, open_, toLedger_}) {
         control->setEnabled(!busy);
     }
     if (!busy) {
         const bool listed = blueChosen_ ? !plays_.empty() : !tickets_.empty();
         save_->setEnabled(blueChosen_ && listed);
+        toLedger_->setEnabled(blueChosen_ && listed);
         copy_->setEnabled(listed);
     }
 }
@@ -742,6 +749,14 @@ void TicketsPage::copyTickets() {
     const std::int64_t count =
         blueChosen_ ? ticketCount(plays_) : static_cast<std::int64_t>(tickets_.size());
     services_.messages.status(QStringLiteral("已复制 %1 注").arg(count));
+}
+
+void TicketsPage::offerListedToLedger() {
+    QString lines;
+    for (const Play& play : plays_) {
+        lines += fromStd(playLine(play)) + QLatin1Char('\n');
+    }
+    emit offerToLedger(lines);
 }
 
 void TicketsPage::askForFile() {

@@ -57,12 +57,16 @@ public slots:
     void stop();             // 按钮_停止
     void saveTo(const QString& fileName);
     void copyTickets();  // 按钮_复制
+    // 按钮_记入我的投注: offers the plays listed to 我的投注 (offerToLedger).
+    void offerListedToLedger();
     // 按钮_打开: lists the tickets of a ticket file, checked against the chosen draw if any.
     void openFile(const QString& fileName);
     // Fills 组合框_对奖期号 with the latest stored issues.
     void refillIssues();
 
 signals:
+    // The plays listed, one a line, to be recorded in 我的投注 once the player checks them.
+    void offerToLedger(const QString& lines);
     // The shares, the tickets or the saving have ended and the page shows them.
     void sharesShown();
     void ticketsShown();
@@ -118,6 +122,7 @@ private:
     QLabel* count_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* copy_ = nullptr;
+    QPushButton* toLedger_ = nullptr;
     QPushButton* open_ = nullptr;
     QComboBox* checkIssue_ = nullptr;  // 组合框_对奖期号: "不对奖", then the latest issues
     ChartView* chart_ = nullptr;

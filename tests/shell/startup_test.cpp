@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -13,8 +14,10 @@
 #include "app/prediction/prediction_page.h"
 #include "app/shell/database_start.h"
 #include "app/shell/main_window.h"
+#include "app/tickets/tickets_page.h"
 #include "core/db/draw_table.h"
 #include "core/db/query.h"
+#include "core/ledger/ledger_store.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -34,6 +37,7 @@ private slots:
     void theHomePageShowsTheNewestDrawAndFollowsChanges();
     void aDeleteRefillsTheIssueListsAndTheProposedIssue();
     void aJobThatThrowsIsShownAndThePagesGoOn();
+    void theTicketsListedAreOfferedToTheLedger();
 };
 
 namespace {
@@ -286,6 +290,27 @@ void StartupTest::aJobThatThrowsIsShownAndThePagesGoOn() {
     QCOMPARE(f.messages.texts(), QStringList{jobFailedText("broken")});
     QCOMPARE(f.messages.shown[0].icon, MessageIcon::Error);
     QCOMPARE(issues->count(), 10);
+}
+
+// The 投注 page's tickets go to 我的投注's box, to be recorded once the player checks the issue.
+void StartupTest::theTicketsListedAreOfferedToTheLedger() {
+    testing::TempDatabase temp(testing::sampleDraws(3));
+    Fixture f(QString::fromStdString(temp.path()));
+    auto* tickets = f.window.findChild<TicketsPage*>("窗口_投注");
+    tickets->findChild<QLineEdit*>("编辑框_红球")->setText("1-7");
+    tickets->findChild<QLineEdit*>("编辑框_蓝球")->setText("3");
+    QSignalSpy shown(tickets, &TicketsPage::ticketsShown);
+    tickets->makeTickets();
+    QVERIFY(shown.wait(10000));
+    auto* offer = tickets->findChild<QPushButton*>("按钮_记入我的投注");
+    QVERIFY(offer->isEnabled());
+    QTest::mouseClick(offer, Qt::LeftButton);
+    QCOMPARE(f.window.tabTitle(f.window.selectedTab()), QString("我的投注"));
+    const QString box = f.window.findChild<QPlainTextEdit*>("编辑框_投注号码")->toPlainText();
+    QCOMPARE(box.count('\n'), 7);
+    QVERIFY2(box.startsWith("01 02 03 04 05 06+03\n"), qPrintable(box));
+    // Nothing is recorded before the player says so.
+    QVERIFY(readLedger(f.database).value().empty());
 }
 
 QTEST_MAIN(StartupTest)
