@@ -24,6 +24,8 @@ inline constexpr const char* kNothingKept = "没有通过训练期回测的公�
 // Mining in shards and merging them.
 inline constexpr const char* kPartOutOfRange = "分片必须写成 K/N：N 是 1 到 %d，K 是 1 到 N";
 inline constexpr const char* kNoShards = "没有要合并的分片";
+// A shard of one game offered to the other's database: the shard's file and the two games.
+inline constexpr const char* kOtherGame = "%s 是%s的挖掘分片，数据库是%s的，不能合并";
 inline constexpr const char* kOtherShardCount = "%s 是 %d 片中的一片，%s 是 %d 片中的一片";
 inline constexpr const char* kOtherSettings = "%s 与 %s 的挖掘设置不同";
 inline constexpr const char* kOtherHistory = "%s 与 %s 训练用的开奖记录不同";

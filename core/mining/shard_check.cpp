@@ -34,7 +34,7 @@ std::string recordText(const CandidateOutcome& outcome, CallRule rule) {
 std::string shardDisagreement(const DrawHistory& history, const MiningShard& shard,
                               const std::string& name) {
     const MiningSettings& settings = shard.settings;
-    const MiningCandidates candidates(settings);
+    const MiningCandidates candidates(settings, history.game());
     const auto holdout = static_cast<std::size_t>(settings.holdout);
     const std::size_t window = history.size() - holdout;
     if (candidates.exhaustive() != shard.exhaustive || candidates.planned() != shard.planned ||
