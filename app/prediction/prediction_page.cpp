@@ -251,7 +251,7 @@ void PredictionPage::startSearch() {
 
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, settings, criteriaFault, stop = stop_, history = history_,
-                               hook = candidateHook_](JobContext& context) {
+                               hook = candidateHook_, game = services_.game](JobContext& context) {
         // Only the toUi functions touch the page: they are dropped if it is gone by then.
         const auto loaded = history->get(db);
         if (const std::string fault =
@@ -323,10 +323,10 @@ void PredictionPage::startSearch() {
         };
         const SearchOutcome outcome = runFormulaSearch(db, *draws, settings, *stop, events);
         flushRows();
-        QString status = qText(kPassesPrefix) + QString::number(outcome.passes) +
-                         QStringLiteral("，") +
-                         QString::fromStdString(
-                             passesByChanceText(passesByChance(outcome.candidates, settings)));
+        QString status =
+            qText(kPassesPrefix) + QString::number(outcome.passes) + QStringLiteral("，") +
+            QString::fromStdString(
+                passesByChanceText(passesByChance(outcome.candidates, settings, *game)));
         // A search that passed nothing says which criterion left the formulas out.
         if (outcome.passes == 0 && outcome.end == SearchEnd::Completed && settings.criteria) {
             if (const auto shortfall =
@@ -458,7 +458,8 @@ QString PredictionPage::computedResult() const {
 
 void PredictionPage::showStatistics() {
     const std::string results = ui_.computeResult->text().toStdString();
-    ui_.statisticsResult->setText(QString::fromStdString(statisticsText(ball_, results)));
+    ui_.statisticsResult->setText(
+        QString::fromStdString(statisticsText(ball_, results, *services_.game)));
 }
 
 void PredictionPage::askForFile(FileDirection direction) {

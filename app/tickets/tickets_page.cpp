@@ -24,6 +24,7 @@
 #include "app/analysis/chart_view.h"
 #include "app/analysis/named_widgets.h"
 #include "app/jobs/file_dialog.h"
+#include "app/jobs/game_words.h"
 #include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
 #include "app/tickets/tickets_chart.h"
@@ -98,7 +99,6 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     blues_->setObjectName(QStringLiteral("编辑框_蓝球"));
     blues_->setFixedWidth(150);
     fill_ = button("按钮_填入计算结果", QStringLiteral("填入计算结果"));
-    fill_->setToolTip(QStringLiteral("红球页和蓝球页的计算结果没有杀掉的号码"));
 
     filters_ = new QTableWidget(static_cast<int>(kRedStatisticCount), kColumns);
     filters_->setObjectName(QStringLiteral("表格_缩水条件"));
@@ -260,6 +260,7 @@ void TicketsPage::layOutForGame() {
         return;
     }
     laidOutFor_ = &game;
+    fill_->setToolTip(gameWords(QStringLiteral("红球页和蓝球页的计算结果没有杀掉的号码"), game));
     redsLabel_->setText(fromStd(std::string(game.words.red)));
     bluesLabel_->setText(fromStd(std::string(game.words.blue)));
     reds_->setPlaceholderText(fromStd(poolRedsHint(game)));
@@ -391,15 +392,16 @@ void TicketsPage::setResultSources(ResultSource reds, ResultSource blues) {
 void TicketsPage::fillFromResults() {
     const QString reds = redResults_ ? redResults_() : QString();
     const QString blues = blueResults_ ? blueResults_() : QString();
+    const Game& game = services_.database.game();
     if (reds.trimmed().isEmpty() && blues.trimmed().isEmpty()) {
-        services_.messages.notice(QStringLiteral("红球页和蓝球页还没有计算结果"));
+        services_.messages.notice(gameWords(QStringLiteral("红球页和蓝球页还没有计算结果"), game));
         return;
     }
     if (!reds.trimmed().isEmpty()) {
-        reds_->setText(numbersLine(numbersLeft(Ball::Red, reds.toStdString())));
+        reds_->setText(numbersLine(numbersLeft(Ball::Red, reds.toStdString(), game)));
     }
     if (!blues.trimmed().isEmpty()) {
-        blues_->setText(numbersLine(numbersLeft(Ball::Blue, blues.toStdString())));
+        blues_->setText(numbersLine(numbersLeft(Ball::Blue, blues.toStdString(), game)));
     }
 }
 
