@@ -23,6 +23,7 @@
 
 #include "app/analysis/chart_view.h"
 #include "app/analysis/named_widgets.h"
+#include "app/analysis/offered_guarantees.h"
 #include "app/jobs/file_dialog.h"
 #include "app/jobs/game_words.h"
 #include "app/jobs/plain_spin_box.h"
@@ -55,17 +56,6 @@ QString numbersLine(const std::vector<int>& numbers) {
         parts << QString::number(n);
     }
     return parts.join(QStringLiteral(","));
-}
-
-// The guarantees offered, strongest first: 中6保6 … 中1保1 (大乐透 from 中5保5).
-std::vector<Guarantee> guarantees(const Game& game) {
-    std::vector<Guarantee> all;
-    for (int m = game.redsDrawn; m >= 1; --m) {
-        for (int t = m; t >= 1; --t) {
-            all.push_back(Guarantee{m, t});
-        }
-    }
-    return all;
 }
 
 // The numbers of a set of reds that are not 0 (a game of five leaves the sixth place 0).
@@ -272,7 +262,7 @@ void TicketsPage::layOutForGame() {
             .arg(fromStd(redNumbersWord(game)), fromStd(blueNumbersWord(game))));
     wheel_->clear();
     wheel_->addItem(QStringLiteral("不用旋转矩阵"));
-    for (const Guarantee& g : guarantees(game)) {
+    for (const Guarantee& g : offeredGuarantees(game)) {
         wheel_->addItem(fromStd(guaranteeName(g)), fromStd(guaranteeText(g)));
     }
 }

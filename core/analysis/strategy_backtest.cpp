@@ -449,6 +449,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     result.ball = settings.ball;
     result.blueMode = result.ball == Ball::Blue ? settings.blueMode : std::nullopt;
     result.kind = settings.kind;
+    result.game = &history.game();
     if (!kindFitsMode(keyRuleOf(result.ball, result.blueMode).withKind(result.kind))) {
         return Error{kTailNeedsNumbers};
     }
