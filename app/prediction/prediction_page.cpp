@@ -77,7 +77,7 @@ PredictionPage::PredictionPage(Ball ball, PageServices& services, QWidget* paren
     setObjectName(ball_ == Ball::Red ? QStringLiteral("窗口_红球计算")
                                      : QStringLiteral("窗口_蓝球计算"));
     resize(798, 561);
-    ui_ = buildPredictionControls(this, ball_);
+    ui_ = buildPredictionControls(this, ball_, *services_.game);
     choice_->setBlueMode(blueModeOf(ui_.blueMode));
     connectControls();
     refillIssues();
@@ -166,7 +166,7 @@ void PredictionPage::connectControls() {
     // Each kind is right by chance as often as its own chance accuracy: the threshold follows.
     connect(ui_.kind, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (const auto kind = choiceOf(kFormulaKindChoices, name.toStdString())) {
-            ui_.accuracy->setText(qText(chanceAccuracyText(ball_, *kind)));
+            ui_.accuracy->setText(qText(chanceAccuracyText(*services_.game, ball_, *kind)));
         }
     });
     if (ui_.blueMode != nullptr) {
