@@ -141,6 +141,8 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     if (!modeFitsGame(settings.ball, settings.blueMode, history->game())) {
         return kUsageError;
     }
+    // The default threshold is the game's chance accuracy.
+    settings.criteria = options.filter(history->game());
     std::optional<StrategyMoneySettings> money;
     if (!options.tickets.empty()) {
         if (!addOnFits(history->game(), options.addOn)) {

@@ -105,8 +105,7 @@ std::vector<Draw> targetAndBefore(const DrawHistory& history, std::size_t index)
     for (std::size_t i = index; i < history.size() && i <= index + 1; ++i) {
         Draw draw{history.issue(i), {}, history.reds(i), history.blue(i), {}};
         if (history.game().bluesDrawn > 1) {
-            // The back numbers' bytes follow the front's places: 蓝 then 蓝2.
-            draw.blue2 = history.ballBytes(kMostRedsDrawn + 1)[i];
+            draw.blue2 = history.ballBytes(kFirstBackBall + 1)[i];
         }
         draws.push_back(std::move(draw));
     }
@@ -129,8 +128,11 @@ Result<TicketRule> parseTicketRule(std::string_view text, const Game& game) {
         rule.guarantee = *guarantee;
         return rule;
     }
-    return Error{"投注方式是 all（全部组合）或 wheel:M:T（旋转矩阵中M保T，如 wheel:6:5）：" +
-                 quotedInput(text)};
+    // The example is the game's strongest wheel but one: 6:5, 大乐透 5:4.
+    const std::string example =
+        std::to_string(game.redsDrawn) + ":" + std::to_string(game.redsDrawn - 1);
+    return Error{"投注方式是 all（全部组合）或 wheel:M:T（旋转矩阵中M保T，如 wheel:" + example +
+                 "）：" + quotedInput(text)};
 }
 
 std::string ticketRuleText(const TicketRule& rule) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/formula/game_names.h"
 #include "core/formula/parser.h"
 #include "core/mining/formula_mining.h"
 #include "core/mining/mining_report.h"
@@ -52,7 +53,9 @@ TEST(DaletouMining, EveryLeafOfTheGameByDefault) {
     EXPECT_FALSE(kept.contains("红6"));
     EXPECT_FALSE(kept.contains("蓝"));
 
-    // The first game's space is the language's names and the constants 1..33, as ever.
+    // The first game's space is the language's names, in their order, and the constants 1..33.
+    const std::vector<std::string_view> firstNames = gameDrawNames(kShuangseqiu);
+    EXPECT_TRUE(std::ranges::equal(firstNames, drawColumnNames()));
     const auto first = mineFormulas(shuangseqiuHistory(), settings);
     ASSERT_TRUE(first) << first.error();
     EXPECT_EQ(first->planned, static_cast<long long>(drawColumnNames().size()) + 33);
@@ -125,6 +128,10 @@ TEST(DaletouMining, TheShardDigestReadsTheSecondBackNumber) {
     const ShardHistory changed = shardHistoryOf(DrawHistory(draws, kDaletou));
     EXPECT_EQ(changed.draws, real.draws);
     EXPECT_NE(changed.digest, real.digest);
+
+    // The first game's digest reads what it always read: a shard it wrote still merges.
+    const DrawHistory first(testing::realHistoryWithDrawnOrder());
+    EXPECT_EQ(shardHistoryOf(first).digest, "7ad954e6e0180ee6");  // tests/fixtures/shards
 }
 
 TEST(DaletouMining, TheCommandMinesADaletouDatabase) {
