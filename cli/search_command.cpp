@@ -45,6 +45,8 @@ int runSearch(const GlobalOptions& global, const SearchOptions& options) {
     if (!modeFitsGame(ball, settings.blueMode, history->game())) {
         return kUsageError;
     }
+    // The default threshold is the game's chance accuracy.
+    settings.criteria = options.filter(history->game());
     if (!issueFitsGame(history->game(), options.issue)) {
         return kUsageError;
     }

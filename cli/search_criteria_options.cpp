@@ -5,6 +5,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/option_checks.h"
+#include "core/analysis/chance_model.h"
 
 namespace strikeout::cli {
 
@@ -25,14 +26,15 @@ bool modeFitsGame(Ball ball, std::optional<BlueMode> mode, const Game& game) {
     return false;
 }
 
-std::optional<CandidateFilter> SearchCriteriaOptions::filter() const {
+std::optional<CandidateFilter> SearchCriteriaOptions::filter(const Game& game) const {
     if (!modeFitsKind(ball(), mode, kind)) {
         return std::nullopt;
     }
     CriteriaTexts texts;
     texts.kind = kindName(kind);
     texts.accuracySign = accuracySign;
-    texts.accuracy = accuracy.empty() ? initialAccuracyText(ball()) : std::string_view(accuracy);
+    const std::string chance = chanceAccuracyText(game, ball(), FormulaKind::Number);
+    texts.accuracy = accuracy.empty() ? std::string_view(chance) : std::string_view(accuracy);
     texts.longestRun = longestRun;
     texts.longestSign = longestSign;
     texts.longest = longest;
@@ -77,7 +79,8 @@ void addSearchCriteriaOptions(CLI::App* command, SearchCriteriaOptions& options)
         ->check(oneOfTexts(kSignTexts))
         ->capture_default_str();
     command->add_option("--accuracy", options.accuracy,
-                        "accuracy threshold (default 81.81 red, 93.75 blue)");
+                        "accuracy threshold (default: the game's chance accuracy, 81.81 red and "
+                        "93.75 blue for 双色球, 85.71 and 83.33 for 大乐透)");
     command->add_option("--run", options.runKind, "连对 or 连错")
         ->check(oneOfTexts(kRunKindTexts))
         ->capture_default_str();

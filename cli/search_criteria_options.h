@@ -41,8 +41,9 @@ struct SearchCriteriaOptions {
 
     Ball ball() const { return page == "red" ? Ball::Red : Ball::Blue; }
     // The criteria read into their filter, the kind searched included; nullopt after printing
-    // why they cannot be (a usage error), a kind the blue mode cannot judge among them.
-    std::optional<CandidateFilter> filter() const;
+    // why they cannot be (a usage error), a kind the blue mode cannot judge among them. Without
+    // --accuracy the threshold is the game's chance accuracy of a number kill of the colour.
+    std::optional<CandidateFilter> filter(const Game& game = kShuangseqiu) const;
     RunKind currentRun() const;
     // The blue call mode on the blue page, none on the red one.
     std::optional<BlueMode> blueMode() const;

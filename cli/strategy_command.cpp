@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/option_checks.h"
 #include "cli/search_criteria_options.h"
+#include "cli/ticket_file_option.h"
 #include "core/analysis/strategy_backtest.h"
 #include "core/analysis/strategy_money.h"
 #include "core/analysis/strategy_report.h"
@@ -34,72 +35,84 @@ struct StrategyCommandOptions : SearchCriteriaOptions {
     int targets = 100;
     int threads = 0;
     bool json = false;
-    // The strategy in money: the ticket rule and what it needs, read by the callback.
+    // The strategy in money: the ticket rule and what it needs, read once the game is known.
     std::string tickets;
     std::vector<std::string> filters;
     long long maxTickets = kDefaultMaxTickets;
     std::string blues;
     std::string reds;
-    std::optional<StrategyMoneySettings> money;
+    bool addOn = false;
 };
 
 // The options of the strategy in money that mean nothing without --tickets.
-constexpr const char* kMoneyOptions[] = {"--filter", "--max-tickets", "--blue", "--reds"};
+constexpr const char* kMoneyOptions[] = {"--filter", "--max-tickets", "--blue", "--reds",
+                                         "--add-on"};
 
-// Reads --tickets and the options beside it into options.money; a usage error (exit 2) when a
-// value is wrong or the other colour is missing or given to the wrong strategy.
-void readMoneyOptions(const CLI::App& command, StrategyCommandOptions& options) {
+// Refuses, when parsing, an option of the strategy in money given without --tickets (a usage
+// error, exit 2). The numbers are read once the database's game is known (moneySettings).
+void checkMoneyOptions(const CLI::App& command, const StrategyCommandOptions& options) {
     if (options.tickets.empty()) {
         for (const char* name : kMoneyOptions) {
             if (command.get_option(name)->count() > 0) {
                 throw CLI::ValidationError(name, "要和 --tickets 一起用");
             }
         }
-        return;
     }
+}
+
+// The strategy in money as the options ask it of the game's tickets, or why not: the option
+// and what is wrong with it (a usage error).
+Result<StrategyMoneySettings> moneySettings(const StrategyCommandOptions& options,
+                                            const Game& game) {
+    const std::string red(game.words.red);
+    const std::string blue(game.words.blue);
     StrategyMoneySettings money;
-    auto rule = parseTicketRule(options.tickets);
+    auto rule = parseTicketRule(options.tickets, game);
     if (!rule) {
-        throw CLI::ValidationError("--tickets", rule.error());
+        return Error{"--tickets：" + rule.error()};
     }
     money.rule = *rule;
     auto filters = redFilters(options.filters);
     if (!filters) {
-        throw CLI::ValidationError(filters.error());
+        return Error{filters.error()};
     }
     money.rule.filters = *filters;
     money.rule.maxTickets = options.maxTickets;
-    const bool red = options.ball() == Ball::Red;
-    if (red) {
-        if (command.get_option("--reds")->count() > 0) {
-            throw CLI::ValidationError(
-                "--reds", "只用于蓝球策略（--page blue）：红球策略的红球是杀剩（或选出）的号码");
+    money.addOn = options.addOn;
+    if (options.ball() == Ball::Red) {
+        if (!options.reds.empty()) {
+            return Error{"--reds：只用于" + blue + "策略（--page blue）：" + red + "策略的" + red +
+                         "是杀剩（或选出）的号码"};
         }
-        auto blues =
-            parseNumberList(options.blues.empty() ? "1-16" : options.blues, 1, kGameRules.blues);
-        if (!blues || blues->empty()) {
-            throw CLI::ValidationError("--blue", blues ? "至少要一个蓝球" : blues.error());
+        auto blues = parseNumberList(
+            options.blues.empty() ? "1-" + std::to_string(game.blues) : options.blues, 1,
+            game.blues);
+        if (!blues || static_cast<int>(blues->size()) < game.bluesDrawn) {
+            const std::string least = game.bluesDrawn == 1
+                                          ? std::string("一个")
+                                          : " " + std::to_string(game.bluesDrawn) + " 个";
+            return Error{"--blue：" + (blues ? "至少要" + least + blue : blues.error())};
         }
         money.blues = *blues;
-    } else {
-        if (command.get_option("--blue")->count() > 0) {
-            throw CLI::ValidationError("--blue",
-                                       "只用于红球策略：蓝球策略的蓝球是杀剩（或选出）的号码");
-        }
-        if (options.reds.empty()) {
-            throw CLI::ValidationError("--reds",
-                                       "蓝球策略要用 --reds 给出每注的红球（6 到 33 个）");
-        }
-        auto reds = parseNumberList(options.reds, 1, kGameRules.reds);
-        if (!reds) {
-            throw CLI::ValidationError("--reds", reds.error());
-        }
-        if (auto pool = makeNumberPool(*reds, {}); !pool) {
-            throw CLI::ValidationError("--reds", pool.error());
-        }
-        money.reds = *reds;
+        return money;
     }
-    options.money = std::move(money);
+    if (!options.blues.empty()) {
+        return Error{"--blue：只用于" + red + "策略：" + blue + "策略的" + blue +
+                     "是杀剩（或选出）的号码"};
+    }
+    if (options.reds.empty()) {
+        return Error{"--reds：" + blue + "策略要用 --reds 给出每注的" + red + "（" +
+                     std::to_string(game.redsDrawn) + " 到 " + std::to_string(game.reds) + " 个）"};
+    }
+    auto reds = parseNumberList(options.reds, 1, game.reds);
+    if (!reds) {
+        return Error{"--reds：" + reds.error()};
+    }
+    if (auto pool = makeNumberPool(*reds, {}, game); !pool) {
+        return Error{"--reds：" + pool.error()};
+    }
+    money.reds = *reds;
+    return money;
 }
 
 int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& options) {
@@ -128,9 +141,23 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
     if (!modeFitsGame(settings.ball, settings.blueMode, history->game())) {
         return kUsageError;
     }
+    // The default threshold is the game's chance accuracy.
+    settings.criteria = options.filter(history->game());
+    std::optional<StrategyMoneySettings> money;
+    if (!options.tickets.empty()) {
+        if (!addOnFits(history->game(), options.addOn)) {
+            return kUsageError;
+        }
+        auto asked = moneySettings(options, history->game());
+        if (!asked) {
+            std::cerr << "strikeout-cli: " << asked.error() << '\n' << kSeeHelp << '\n';
+            return kUsageError;
+        }
+        money = std::move(*asked);
+    }
     const std::vector<LibraryFormula> formulas = libraryFormulas(db);
     std::map<std::string, DrawPrizes> prizes;
-    if (options.money) {
+    if (money) {
         auto stored = readAllPrizes(db);
         if (!stored) {
             return userError(stored.error());
@@ -144,9 +171,8 @@ int runStrategy(const GlobalOptions& global, const StrategyCommandOptions& optio
             std::cerr << '\r' << done << '/' << total << (done == total ? "\n" : "") << std::flush;
         };
     }
-    if (options.money) {
-        const auto result =
-            runStrategyInMoney(formulas, *history, settings, prizes, *options.money, run);
+    if (money) {
+        const auto result = runStrategyInMoney(formulas, *history, settings, prizes, *money, run);
         if (!result) {
             return userError(result.error());
         }
@@ -197,12 +223,15 @@ void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run
         ->capture_default_str();
     command
         ->add_option("--blue", strategy->blues,
-                     "a red strategy's blues, each red set bought with each (default: all 16)")
+                     "a red strategy's blues (大乐透: back numbers), each red set bought with each "
+                     "choice of a ticket's blues from them (default: every one of the game)")
         ->type_name("LIST");
     command
         ->add_option("--reds", strategy->reds,
-                     "a blue strategy's reds, 6 to 33 of 1-33, bought with each blue left")
+                     "a blue strategy's reds (大乐透: front numbers), a ticket's count or more "
+                     "(双色球 6 to 33 of 1-33, 大乐透 5 to 35 of 1-35), bought with the blues left")
         ->type_name("LIST");
+    addAddOnOption(command, strategy->addOn);
     command->add_flag("--json", strategy->json, "one JSON object");
     command->callback([command, &run, &options, strategy] {
         for (const char* name : kForwardOptions) {
@@ -211,7 +240,7 @@ void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run
                     name, "strategy 按每个目标期之前的记录回测，不接受加入后记录的条件");
             }
         }
-        readMoneyOptions(*command, *strategy);
+        checkMoneyOptions(*command, *strategy);
         run = [&options, strategy] { return runStrategy(options, *strategy); };
     });
 }

@@ -1,5 +1,6 @@
 #include "app/analysis/analysis_page.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "app/analysis/chart_view.h"
 #include "app/analysis/mining_tab.h"
 #include "app/analysis/named_widgets.h"
+#include "app/analysis/offered_guarantees.h"
 #include "app/jobs/game_words.h"
 #include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
@@ -207,7 +209,9 @@ QWidget* AnalysisPage::buildStrategyTab() {
     followGame(strategyBall_, *services_.game);
     strategyKind_ = kindBox("组合框_回测类型");
     sign_ = comboBox("组合框_符号", kSignTexts);
-    accuracy_ = lineEdit("编辑框_准确率", fromStd(initialAccuracyText(Ball::Red)), 48);
+    accuracy_ =
+        lineEdit("编辑框_准确率",
+                 fromStd(chanceAccuracyText(*services_.game, Ball::Red, FormulaKind::Number)), 48);
     runKind_ = comboBox("组合框_对错", kRunKindTexts);
     count_ = lineEdit("编辑框_次数", QStringLiteral("3"), 32);
     longestRun_ = comboBox("组合框_最高对错", kLongestRunTexts);
@@ -238,12 +242,10 @@ QWidget* AnalysisPage::buildStrategyTab() {
     ticketRule_ = comboBox("组合框_投注方式", kTicketRuleNames);
     guarantee_ = new QComboBox;
     guarantee_->setObjectName(QStringLiteral("组合框_旋转矩阵"));
-    for (int m = kGameRules.redsDrawn; m >= 1; --m) {
-        for (int t = m; t >= 1; --t) {
-            guarantee_->addItem(fromStd(guaranteeName({m, t})), fromStd(guaranteeText({m, t})));
-        }
+    for (const Guarantee& g : offeredGuarantees(*services_.game)) {
+        guarantee_->addItem(fromStd(guaranteeName(g)), fromStd(guaranteeText(g)));
     }
-    guarantee_->setCurrentIndex(1);  // 中6保5
+    guarantee_->setCurrentIndex(1);  // 中6保5 (大乐透 中5保4)
     guarantee_->setEnabled(false);
     maxTickets_ = new PlainSpinBox;
     maxTickets_->setObjectName(QStringLiteral("数值框_注数上限"));
@@ -254,6 +256,10 @@ QWidget* AnalysisPage::buildStrategyTab() {
     otherColour_ = lineEdit("编辑框_配号", otherColourInitial(Ball::Red, *services_.game), 150);
     otherColour_->setPlaceholderText(
         QStringLiteral("如 %1 或 3,7,12").arg(allBlues(*services_.game)));
+    addOn_ = new QCheckBox(QStringLiteral("追加"));
+    addOn_->setObjectName(QStringLiteral("复选框_追加"));
+    addOn_->setToolTip(QStringLiteral("每注多花 %1 元买追加").arg(services_.game->addOnPrice));
+    addOn_->setHidden(services_.game->addOnPrice == 0);
     moneyVerdict_ = new QLabel;
     moneyVerdict_->setObjectName(QStringLiteral("标签_投注结论"));
     moneyVerdict_->setWordWrap(true);
@@ -291,6 +297,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     tickets->addWidget(new QLabel(QStringLiteral("注，")));
     tickets->addWidget(otherColourWords_);
     tickets->addWidget(otherColour_);
+    tickets->addWidget(addOn_);
     tickets->addStretch();
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(criteria);
@@ -307,7 +314,8 @@ QWidget* AnalysisPage::buildStrategyTab() {
 
     connect(strategyBall_, &QComboBox::currentIndexChanged, this, [this](int index) {
         const Ball ball = index == 1 ? Ball::Blue : Ball::Red;
-        accuracy_->setText(fromStd(chanceAccuracyText(ball, kindOf(strategyKind_))));
+        accuracy_->setText(
+            fromStd(chanceAccuracyText(*services_.game, ball, kindOf(strategyKind_))));
         blueMode_->setEnabled(ball == Ball::Blue);
         otherColourWords_->setText(otherColourWords(ball, *services_.game));
         otherColour_->setText(otherColourInitial(ball, *services_.game));
@@ -319,7 +327,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
         killAtWords_->setText(killAtWords(kind));
         // Each kind is right by chance as often as its own chance accuracy.
         const Ball ball = strategyBall_->currentIndex() == 1 ? Ball::Blue : Ball::Red;
-        accuracy_->setText(fromStd(chanceAccuracyText(ball, kind)));
+        accuracy_->setText(fromStd(chanceAccuracyText(*services_.game, ball, kind)));
     });
     connect(strategyButton_, &QPushButton::clicked, this, &AnalysisPage::runStrategy);
     connect(stopButton_, &QPushButton::clicked, this, &AnalysisPage::stopStrategy);
@@ -464,18 +472,20 @@ void AnalysisPage::runStrategy() {
         if (ticketRule_->currentIndex() != kAllCombinations) {
             chosen.rule.kind = TicketRuleKind::Wheel;
             chosen.rule.guarantee =
-                parseGuarantee(guarantee_->currentData().toString().toStdString()).value();
+                parseGuarantee(guarantee_->currentData().toString().toStdString(), *services_.game)
+                    .value();
         }
         chosen.rule.maxTickets = maxTickets_->value();
         const bool red = ball == Ball::Red;
         auto numbers = parseNumberList(otherColour_->text().toStdString(), 1,
-                                       red ? kGameRules.blues : kGameRules.reds);
+                                       red ? services_.game->blues : services_.game->reds);
         if (!numbers) {
             verdict_->setText(otherColourWords(ball, *services_.game) + QStringLiteral("：") +
                               fromStd(numbers.error()));
             return;
         }
         (red ? chosen.blues : chosen.reds) = *numbers;
+        chosen.addOn = services_.game->addOnPrice > 0 && addOn_->isChecked();
         money = std::move(chosen);
     }
     strategyButton_->setEnabled(false);

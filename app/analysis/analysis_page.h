@@ -12,6 +12,7 @@
 #include "app/jobs/page_services.h"
 #include "core/common/cancellation.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -97,6 +98,7 @@ private:
     QSpinBox* maxTickets_ = nullptr;
     QLabel* otherColourWords_ = nullptr;  // 配蓝球 / 配红球
     QLineEdit* otherColour_ = nullptr;
+    QCheckBox* addOn_ = nullptr;  // 追加, shown for a game that has it
     QLabel* moneyVerdict_ = nullptr;
     ChartView* moneyView_ = nullptr;
     // 号码频率

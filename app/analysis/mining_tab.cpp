@@ -126,8 +126,10 @@ MiningTab::MiningTab(PageServices& services, std::shared_ptr<DrawHistoryCache> h
     settings->addWidget(kind_);
     settings->addWidget(blueMode_);
     auto* leavesWords = new QLabel(QStringLiteral("公式项数至多"));
+    const Game& game = *services_.game;
     const QString leavesTip =
-        QStringLiteral("一个公式里数字和号码加起来至多几个，例如 红1+红2*3 有 3 项");
+        QStringLiteral("一个公式里数字和号码加起来至多几个，例如 %1+%2*3 有 3 项")
+            .arg(fromStd(game.redNames[0]), fromStd(game.redNames[1]));
     leavesWords->setToolTip(leavesTip);
     leaves_->setToolTip(leavesTip);
     settings->addWidget(leavesWords);

@@ -6,7 +6,8 @@
 
 namespace strikeout {
 
-std::string drawnOrderLine(const std::optional<std::array<int, 6>>& drawnOrder, const Game& game) {
+std::string drawnOrderLine(const std::optional<std::array<int, kMostRedsDrawn>>& drawnOrder,
+                           const Game& game) {
     const std::string line = "出球顺序：";
     if (!drawnOrder) {
         return line + "未知";

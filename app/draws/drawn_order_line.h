@@ -12,7 +12,7 @@
 namespace strikeout {
 
 // The game's front numbers only (大乐透: 出1..出5).
-std::string drawnOrderLine(const std::optional<std::array<int, 6>>& drawnOrder,
+std::string drawnOrderLine(const std::optional<std::array<int, kMostRedsDrawn>>& drawnOrder,
                            const Game& game = kShuangseqiu);
 
 // The line's tooltip: what the drawn order is and where an unknown one comes from.

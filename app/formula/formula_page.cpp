@@ -385,9 +385,10 @@ void FormulaPage::addVerified() {
 }
 
 void FormulaPage::showHotCold() {
-    auto query = hotColdQueryFromTexts(controls_.positionList->currentText().toStdString(),
-                                       controls_.kindList->currentText().toStdString(),
-                                       controls_.takeList->currentText().toStdString());
+    auto query =
+        hotColdQueryFromTexts(controls_.positionList->currentText().toStdString(),
+                              controls_.kindList->currentText().toStdString(),
+                              controls_.takeList->currentText().toStdString(), *services_.game);
     if (!query) {
         return;  // the lists offer only known choices
     }

@@ -178,7 +178,7 @@ FormulaPageControls buildFormulaPageControls(QWidget* page, const Game& game) {
     c.libraryList = reportList(library, "超级列表框2", {0, 48, 590, 333}, kLibraryColumns);
 
     QFrame* hotCold = frame(page, "外形框_冷热码", {622, 1, 140, 509});
-    c.positionList = choiceList(hotCold, "组合框_球位", {5, 4, 60, 20}, kPositionChoices);
+    c.positionList = choiceList(hotCold, "组合框_球位", {5, 4, 60, 20}, positionChoices(game));
     c.takeList = choiceList(hotCold, "组合框_取值", {69, 5, 60, 20}, kTakeChoices);
     c.kindList = choiceList(hotCold, "组合框_冷热", {6, 29, 60, 20}, kKindChoices);
     c.hotColdButton = button(hotCold, "按钮_查看冷热", "查看", {69, 29, 60, 25},

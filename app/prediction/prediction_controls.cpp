@@ -18,6 +18,7 @@
 #include "app/jobs/file_dialog.h"
 #include "app/prediction/result_list.h"
 #include "app/prediction/result_text_box.h"
+#include "core/analysis/chance_model.h"
 #include "core/prediction/formula_search.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/search_columns.h"
@@ -123,7 +124,7 @@ private:
 
 }  // namespace
 
-PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
+PredictionControls buildPredictionControls(QWidget* page, Ball ball, const Game& game) {
     Builder build(page, ball);
     PredictionControls c;
     c.frame = build.make<QFrame>("外形框1");
@@ -134,7 +135,7 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball) {
     c.accuracyLabel = build.make<QLabel>("标签2");
     c.accuracyLabel->setText(QStringLiteral("准确率"));
     c.accuracySign = build.dropDown("组合框_符号", kSignTexts);
-    c.accuracy = build.edit("编辑框_准确率", initialAccuracyText(ball));
+    c.accuracy = build.edit("编辑框_准确率", chanceAccuracyText(game, ball, FormulaKind::Number));
     // The blue threshold compares the single-number accuracy in every mode.
     c.accuracy->setToolTip(QString::fromStdString(accuracyColumnTip(
         ball, ball == Ball::Blue ? std::optional(BlueMode::Parity) : std::nullopt)));

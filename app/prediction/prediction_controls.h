@@ -52,7 +52,8 @@ struct PredictionControls {
     QMenu* menu = nullptr;              // "操作": "复制公式", by a right click on a row
 };
 
-// Creates every control of the page in its configuration, with its initial state.
-PredictionControls buildPredictionControls(QWidget* page, Ball ball);
+// Creates every control of the page in its configuration, with its initial state: the accuracy
+// threshold is the game's chance accuracy of a number kill of the colour.
+PredictionControls buildPredictionControls(QWidget* page, Ball ball, const Game& game);
 
 }  // namespace strikeout

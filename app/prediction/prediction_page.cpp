@@ -77,7 +77,7 @@ PredictionPage::PredictionPage(Ball ball, PageServices& services, QWidget* paren
     setObjectName(ball_ == Ball::Red ? QStringLiteral("窗口_红球计算")
                                      : QStringLiteral("窗口_蓝球计算"));
     resize(798, 561);
-    ui_ = buildPredictionControls(this, ball_);
+    ui_ = buildPredictionControls(this, ball_, *services_.game);
     choice_->setBlueMode(blueModeOf(ui_.blueMode));
     connectControls();
     refillIssues();
@@ -166,7 +166,7 @@ void PredictionPage::connectControls() {
     // Each kind is right by chance as often as its own chance accuracy: the threshold follows.
     connect(ui_.kind, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (const auto kind = choiceOf(kFormulaKindChoices, name.toStdString())) {
-            ui_.accuracy->setText(qText(chanceAccuracyText(ball_, *kind)));
+            ui_.accuracy->setText(qText(chanceAccuracyText(*services_.game, ball_, *kind)));
         }
     });
     if (ui_.blueMode != nullptr) {
@@ -251,7 +251,7 @@ void PredictionPage::startSearch() {
 
     Database& db = services_.database;
     services_.jobs.post(this, [this, &db, settings, criteriaFault, stop = stop_, history = history_,
-                               hook = candidateHook_](JobContext& context) {
+                               hook = candidateHook_, game = services_.game](JobContext& context) {
         // Only the toUi functions touch the page: they are dropped if it is gone by then.
         const auto loaded = history->get(db);
         if (const std::string fault =
@@ -323,10 +323,10 @@ void PredictionPage::startSearch() {
         };
         const SearchOutcome outcome = runFormulaSearch(db, *draws, settings, *stop, events);
         flushRows();
-        QString status = qText(kPassesPrefix) + QString::number(outcome.passes) +
-                         QStringLiteral("，") +
-                         QString::fromStdString(
-                             passesByChanceText(passesByChance(outcome.candidates, settings)));
+        QString status =
+            qText(kPassesPrefix) + QString::number(outcome.passes) + QStringLiteral("，") +
+            QString::fromStdString(
+                passesByChanceText(passesByChance(outcome.candidates, settings, *game)));
         // A search that passed nothing says which criterion left the formulas out.
         if (outcome.passes == 0 && outcome.end == SearchEnd::Completed && settings.criteria) {
             if (const auto shortfall =
@@ -458,7 +458,8 @@ QString PredictionPage::computedResult() const {
 
 void PredictionPage::showStatistics() {
     const std::string results = ui_.computeResult->text().toStdString();
-    ui_.statisticsResult->setText(QString::fromStdString(statisticsText(ball_, results)));
+    ui_.statisticsResult->setText(
+        QString::fromStdString(statisticsText(ball_, results, *services_.game)));
 }
 
 void PredictionPage::askForFile(FileDirection direction) {

@@ -23,7 +23,9 @@
 
 #include "app/analysis/chart_view.h"
 #include "app/analysis/named_widgets.h"
+#include "app/analysis/offered_guarantees.h"
 #include "app/jobs/file_dialog.h"
+#include "app/jobs/game_words.h"
 #include "app/jobs/plain_spin_box.h"
 #include "app/jobs/progress_throttle.h"
 #include "app/tickets/tickets_chart.h"
@@ -55,17 +57,6 @@ QString numbersLine(const std::vector<int>& numbers) {
         parts << QString::number(n);
     }
     return parts.join(QStringLiteral(","));
-}
-
-// The guarantees offered, strongest first: 中6保6 … 中1保1 (大乐透 from 中5保5).
-std::vector<Guarantee> guarantees(const Game& game) {
-    std::vector<Guarantee> all;
-    for (int m = game.redsDrawn; m >= 1; --m) {
-        for (int t = m; t >= 1; --t) {
-            all.push_back(Guarantee{m, t});
-        }
-    }
-    return all;
 }
 
 // The numbers of a set of reds that are not 0 (a game of five leaves the sixth place 0).
@@ -103,7 +94,6 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     bankers_->setFixedWidth(110);
     bankers_->setPlaceholderText(QStringLiteral("胆码"));
     fill_ = button("按钮_填入计算结果", QStringLiteral("填入计算结果"));
-    fill_->setToolTip(QStringLiteral("红球页和蓝球页的计算结果没有杀掉的号码"));
 
     filters_ = new QTableWidget(static_cast<int>(kRedStatisticCount), kColumns);
     filters_->setObjectName(QStringLiteral("表格_缩水条件"));
@@ -271,6 +261,7 @@ void TicketsPage::layOutForGame() {
         return;
     }
     laidOutFor_ = &game;
+    fill_->setToolTip(gameWords(QStringLiteral("红球页和蓝球页的计算结果没有杀掉的号码"), game));
     redsLabel_->setText(fromStd(std::string(game.words.red)));
     bluesLabel_->setText(fromStd(std::string(game.words.blue)));
     reds_->setPlaceholderText(fromStd(poolRedsHint(game)));
@@ -283,7 +274,7 @@ void TicketsPage::layOutForGame() {
             .arg(fromStd(redNumbersWord(game)), fromStd(blueNumbersWord(game))));
     wheel_->clear();
     wheel_->addItem(QStringLiteral("不用旋转矩阵"));
-    for (const Guarantee& g : guarantees(game)) {
+    for (const Guarantee& g : offeredGuarantees(game)) {
         wheel_->addItem(fromStd(guaranteeName(g)), fromStd(guaranteeText(g)));
     }
 }
@@ -409,15 +400,16 @@ void TicketsPage::setResultSources(ResultSource reds, ResultSource blues) {
 void TicketsPage::fillFromResults() {
     const QString reds = redResults_ ? redResults_() : QString();
     const QString blues = blueResults_ ? blueResults_() : QString();
+    const Game& game = services_.database.game();
     if (reds.trimmed().isEmpty() && blues.trimmed().isEmpty()) {
-        services_.messages.notice(QStringLiteral("红球页和蓝球页还没有计算结果"));
+        services_.messages.notice(gameWords(QStringLiteral("红球页和蓝球页还没有计算结果"), game));
         return;
     }
     if (!reds.trimmed().isEmpty()) {
-        reds_->setText(numbersLine(numbersLeft(Ball::Red, reds.toStdString())));
+        reds_->setText(numbersLine(numbersLeft(Ball::Red, reds.toStdString(), game)));
     }
     if (!blues.trimmed().isEmpty()) {
-        blues_->setText(numbersLine(numbersLeft(Ball::Blue, blues.toStdString())));
+        blues_->setText(numbersLine(numbersLeft(Ball::Blue, blues.toStdString(), game)));
     }
 }
 

@@ -62,8 +62,8 @@ constexpr bool oneChancePerCall(const CallRule& rule) {
 // 6 for red, 16 and 1 for a blue number, 2 and 1 for a blue class (the game's numbers: 35 and
 // 5, 12 and 2 in 大乐透).
 struct KillUniverse {
-    int size = 33;
-    int drawn = 6;
+    int size = 0;
+    int drawn = 0;
 };
 KillUniverse killUniverse(const Game& game, Ball ball, std::optional<BlueMode> mode);
 inline KillUniverse killUniverse(Ball ball, std::optional<BlueMode> mode) {

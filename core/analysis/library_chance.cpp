@@ -235,7 +235,8 @@ NumberFrequency numberFrequency(const DrawHistory& history, int last) {
             }
         }
         for (int k = 0; k < game.bluesDrawn; ++k) {
-            const int blue = k == 0 ? history.blue(draw) : history.ballBytes(6 + k)[draw];
+            const int blue =
+                k == 0 ? history.blue(draw) : history.ballBytes(kFirstBackBall + k)[draw];
             if (game.isBlue(blue)) {
                 ++frequency.blue[static_cast<std::size_t>(blue - 1)];
             }

@@ -490,7 +490,8 @@ void appendSignificanceLine(std::string& out, std::string_view formula,
 std::string significanceStatus(const BacktestResult& result) {
     RunTailTable tails;
     const FormulaSignificance s = significanceOf(result, tails);
-    return "红球 " + probabilityText(s.red.pValue) + judgement(s.red.pValue) + "，蓝球 " +
+    return std::string(result.game->words.red) + " " + probabilityText(s.red.pValue) +
+           judgement(s.red.pValue) + "，" + std::string(result.game->words.blue) + " " +
            probabilityText(s.blue.pValue) + judgement(s.blue.pValue) +
            analysis_messages::kChanceRight + percentText(s.red.chance) + " / " +
            percentText(s.blue.chance);

@@ -23,8 +23,14 @@
 namespace strikeout {
 namespace {
 
-constexpr int kKeys =
-    36;  // vote keys: numbers 1..35 (any game's), blue classes 0 and 1, tails 0..9
+// Vote keys: the numbers of any game (1 to the largest top), blue classes 0 and 1, tails 0..9.
+constexpr int kKeys = [] {
+    int most = 0;
+    for (const Game* game : kGames) {
+        most = std::max({most, game->reds, game->blues});
+    }
+    return most + 1;
+}();
 constexpr std::size_t kChunk = 64;
 // How many targets a formula's pass works through between looks at the stop flag.
 constexpr std::size_t kTargetsBetweenChecks = 64;
@@ -449,6 +455,7 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     result.ball = settings.ball;
     result.blueMode = result.ball == Ball::Blue ? settings.blueMode : std::nullopt;
     result.kind = settings.kind;
+    result.game = &history.game();
     if (!kindFitsMode(keyRuleOf(result.ball, result.blueMode).withKind(result.kind))) {
         return Error{kTailNeedsNumbers};
     }

@@ -89,6 +89,7 @@ struct StrategyResult {
     Ball ball = Ball::Red;
     std::optional<BlueMode> blueMode;
     FormulaKind kind = FormulaKind::Number;
+    const Game* game = &kShuangseqiu;     // whose numbers it names: the history's game
     std::vector<StrategyTarget> targets;  // newest first, skipped ones left out
     StrategySummary summary;
 };

@@ -9,6 +9,8 @@
 #include "core/common/game_rules.h"
 #include "core/common/number_text.h"
 #include "core/common/utf8_text.h"
+#include "core/prizes/draw_payouts.h"
+#include "core/prizes/prize_rules.h"
 #include "core/tickets/number_pool.h"
 #include "core/tickets/red_set.h"
 #include "core/tickets/ticket_plan.h"
@@ -28,11 +30,12 @@ bool has(const std::vector<int>& keys, int key) {
 // those named. Blue classes (单双, 大小) name every blue of the class.
 std::vector<int> ballsLeft(const StrategyResult& strategy, const StrategyTarget& target) {
     const bool red = strategy.ball == Ball::Red;
-    const int most = red ? kGameRules.reds : kGameRules.blues;
+    const int most = red ? strategy.game->reds : strategy.game->blues;
     // A tail kill's named keys are already balls; a blue class's are class keys.
-    const CallRule keys = red || strategy.kind == FormulaKind::Tail
-                              ? CallRule::red()
-                              : CallRule::blue(strategy.blueMode.value_or(BlueMode::SingleNumber));
+    const CallRule keys = (red || strategy.kind == FormulaKind::Tail
+                               ? CallRule::red()
+                               : CallRule::blue(strategy.blueMode.value_or(BlueMode::SingleNumber)))
+                              .of(*strategy.game);
     const bool picks = strategy.kind == FormulaKind::Pick;
     std::vector<int> balls;
     for (int n = 1; n <= most; ++n) {
@@ -62,36 +65,62 @@ void addReplay(MoneyReplay& total, const MoneyReplay& one) {
     total.drawsWithoutPrizes += one.drawsWithoutPrizes;
     total.drawsFloatingUnknown += one.drawsFloatingUnknown;
     total.drawsPayingOccasional += one.drawsPayingOccasional;
+    total.grades = std::max(total.grades, one.grades);
+    for (std::size_t g = 0; g < total.moreWins.size(); ++g) {
+        total.moreWins[g] += one.moreWins[g];
+        total.moreExpectedWins[g] += one.moreExpectedWins[g];
+    }
+    total.drawsTierUnknown += one.drawsTierUnknown;
     total.perDraw.insert(total.perDraw.end(), one.perDraw.begin(), one.perDraw.end());
 }
 
-Status checkOtherColour(const StrategyResult& strategy, const StrategyMoneySettings& settings) {
+Status checkOtherColour(const Game& game, const StrategyResult& strategy,
+                        const StrategyMoneySettings& settings) {
+    const std::string red(game.words.red);
+    const std::string blue(game.words.blue);
     if (strategy.ball == Ball::Red) {
-        for (const int blue : settings.blues) {
-            if (!kGameRules.isBlue(blue)) {
-                return Error{"蓝球要在 1 到 16 之间：" + std::to_string(blue)};
+        for (const int number : settings.blues) {
+            if (!game.isBlue(number)) {
+                return Error{blue + "要在 1 到 " + std::to_string(game.blues) + " 之间：" +
+                             std::to_string(number)};
             }
         }
-        if (settings.blues.empty()) {
-            return Error{"红球策略要给出每注配的蓝球"};
+        if (static_cast<int>(settings.blues.size()) < game.bluesDrawn) {
+            return Error{red + "策略要给出每注配的" + blue +
+                         (game.bluesDrawn > 1 ? "，至少 " + std::to_string(game.bluesDrawn) + " 个"
+                                              : std::string())};
         }
         return success();
     }
-    if (auto pool = makeNumberPool(settings.reds, {}); !pool) {
-        return Error{"蓝球策略要给出红球：" + pool.error()};
+    if (auto pool = makeNumberPool(settings.reds, {}, game); !pool) {
+        return Error{blue + "策略要给出" + red + "：" + pool.error()};
     }
     return success();
 }
 
+// The target draw as the draw table lists it, and the draw before it, whose pool after is the
+// pool before the target; the target alone when it is the oldest.
+std::vector<Draw> targetAndBefore(const DrawHistory& history, std::size_t index) {
+    std::vector<Draw> draws;
+    for (std::size_t i = index; i < history.size() && i <= index + 1; ++i) {
+        Draw draw{history.issue(i), {}, history.reds(i), history.blue(i), {}};
+        if (history.game().bluesDrawn > 1) {
+            draw.blue2 = history.ballBytes(kFirstBackBall + 1)[i];
+        }
+        draws.push_back(std::move(draw));
+    }
+    return draws;
+}
+
 }  // namespace
 
-Result<TicketRule> parseTicketRule(std::string_view text) {
+Result<TicketRule> parseTicketRule(std::string_view text, const Game& game) {
     TicketRule rule;
     if (text == kAll) {
         return rule;
     }
     if (text.substr(0, kWheelPrefix.size()) == kWheelPrefix) {
-        auto guarantee = parseGuarantee(text.substr(kWheelPrefix.size()));
+        auto guarantee = parseGuarantee(text.substr(kWheelPrefix.size()), game);
         if (!guarantee) {
             return Error{guarantee.error()};
         }
@@ -99,8 +128,11 @@ Result<TicketRule> parseTicketRule(std::string_view text) {
         rule.guarantee = *guarantee;
         return rule;
     }
-    return Error{"投注方式是 all（全部组合）或 wheel:M:T（旋转矩阵中M保T，如 wheel:6:5）：" +
-                 quotedInput(text)};
+    // The example is the game's strongest wheel but one: 6:5, 大乐透 5:4.
+    const std::string example =
+        std::to_string(game.redsDrawn) + ":" + std::to_string(game.redsDrawn - 1);
+    return Error{"投注方式是 all（全部组合）或 wheel:M:T（旋转矩阵中M保T，如 wheel:" + example +
+                 "）：" + quotedInput(text)};
 }
 
 std::string ticketRuleText(const TicketRule& rule) {
@@ -124,8 +156,8 @@ TargetPool targetPool(const StrategyResult& strategy, const StrategyTarget& targ
     return pool;
 }
 
-PoolTickets::PoolTickets(TicketRule rule, const CancelFlag* cancel)
-    : rule_(std::move(rule)), cancel_(cancel) {}
+PoolTickets::PoolTickets(TicketRule rule, const Game& game, const CancelFlag* cancel)
+    : rule_(std::move(rule)), game_(&game), cancel_(cancel) {}
 
 Result<const std::vector<NumberSet>*> PoolTickets::wheelPositions(int v) {
     if (const auto found = built_.find(v); found != built_.end()) {
@@ -137,6 +169,7 @@ Result<const std::vector<NumberSet>*> PoolTickets::wheelPositions(int v) {
     }
     request.guarantee = rule_.guarantee;
     request.seed = rule_.seed;
+    request.game = game_;
     // One second counted over wheelSteps readings of the search's clock: the same wheel for the
     // same pool size whatever the machine is doing.
     request.seconds = 1;
@@ -169,26 +202,28 @@ std::vector<WheelUsed> PoolTickets::wheels() const {
 Result<TicketPlan> PoolTickets::plan(const TargetPool& pool, const std::string& issue) {
     TicketPlan plan;
     plan.blues = pool.blues;
+    plan.game = game_;
     const int v = static_cast<int>(pool.reds.size());
     if (rule_.kind == TicketRuleKind::AllCombinations) {
-        const std::int64_t all =
-            binomial(v, kGameRules.redsDrawn) * static_cast<std::int64_t>(pool.blues.size());
+        const std::int64_t all = binomial(v, game_->redsDrawn) *
+                                 binomial(static_cast<int>(pool.blues.size()), game_->bluesDrawn);
         // Without filters the count is known before any set is listed.
         if (all > rule_.maxTickets && rule_.filters.empty()) {
             return Error{overCapText(issue, all, rule_.maxTickets)};
         }
-        plan.redSets = fullCombination(NumberPool{pool.reds, pool.blues}, rule_.filters).redSets;
+        plan.redSets =
+            fullCombination(NumberPool{pool.reds, pool.blues}, rule_.filters, *game_).redSets;
     } else {
         auto positions = wheelPositions(v);
         if (!positions) {
             return Error{positions.error()};
         }
         // The pool's i-th smallest number takes the place of position i.
-        const WheelTask relabel{pool.reds, rule_.guarantee, {}};
+        const WheelTask relabel{pool.reds, rule_.guarantee, {}, game_};
         plan.redSets.reserve((*positions)->size());
         for (const NumberSet ticket : **positions) {
             const NumberSet reds = relabel.redsOf(ticket);
-            if (keptByAll(rule_.filters, sixOf(reds))) {
+            if (keptByAll(rule_.filters, sixOf(reds), *game_)) {
                 plan.redSets.push_back(reds);
             }
         }
@@ -202,17 +237,16 @@ Result<TicketPlan> PoolTickets::plan(const TargetPool& pool, const std::string& 
 TicketsEstimate estimateTickets(const StrategyResult& strategy,
                                 const StrategyMoneySettings& settings) {
     TicketsEstimate estimate;
+    estimate.game = strategy.game;
     estimate.exact =
         settings.rule.kind == TicketRuleKind::AllCombinations && settings.rule.filters.empty();
     estimate.cap = settings.rule.maxTickets;
+    const Game& game = *strategy.game;
     for (const StrategyTarget& target : strategy.targets) {
         const TargetPool pool = targetPool(strategy, target, settings);
-        const int v = static_cast<int>(pool.reds.size());
-        TargetTickets tickets{target.issue, 0};
-        if (v >= kGameRules.redsDrawn && !pool.blues.empty()) {
-            tickets.tickets =
-                binomial(v, kGameRules.redsDrawn) * static_cast<std::int64_t>(pool.blues.size());
-        }
+        TargetTickets tickets{target.issue,
+                              binomial(static_cast<int>(pool.reds.size()), game.redsDrawn) *
+                                  binomial(static_cast<int>(pool.blues.size()), game.bluesDrawn)};
         if (estimate.exact && tickets.tickets > estimate.cap) {
             estimate.overCap.push_back(tickets);
         }
@@ -256,23 +290,26 @@ std::string overCapTargetsText(const TicketsEstimate& estimate) {
     if (estimate.overCap.size() > kNamed) {
         text += " 等";
     }
-    return text + "；可以多杀号码、少配蓝球（红球）、改用旋转矩阵或提高上限";
+    return text + "；可以多杀号码、少配" + std::string(estimate.game->words.blue) + "（" +
+           std::string(estimate.game->words.red) + "）、改用旋转矩阵或提高上限";
 }
 
 Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const DrawHistory& history,
                                       const std::map<std::string, DrawPrizes>& prizes,
                                       const StrategyMoneySettings& settings,
                                       const StrategyMoneyOptions& options) {
-    // The ticket rules make tickets of six reds and one blue.
-    if (!(history.game() == kShuangseqiu)) {
-        return Error{std::string(history.game().name) + "的策略暂不能按钱回测"};
-    }
-    if (auto fits = checkOtherColour(strategy, settings); !fits) {
+    const Game& game = history.game();
+    if (auto fits = checkOtherColour(game, strategy, settings); !fits) {
         return Error{fits.error()};
     }
+    if (settings.addOn && game.addOnPrice == 0) {
+        return Error{noAddOnText(game)};
+    }
     StrategyMoney result;
+    result.game = &game;
     result.rule = settings.rule;
-    PoolTickets tickets(settings.rule, options.cancel);
+    result.total.addOn = settings.addOn;
+    PoolTickets tickets(settings.rule, game, options.cancel);
     const auto targets = static_cast<long long>(strategy.targets.size());
     // Oldest first, so the total's replayed draws run from the oldest to the newest.
     std::vector<TargetMoney> oldestFirst;
@@ -289,8 +326,12 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
         if (!index) {
             return Error{"开奖记录里没有目标期 " + target->issue};
         }
+        if (prizeRuleAt(game, target->issue) == nullptr) {
+            return Error{"目标期 " + target->issue + "：" + noPrizeRuleText()};
+        }
         TicketPlan plan;
-        if (static_cast<int>(pool.reds.size()) >= kGameRules.redsDrawn && !pool.blues.empty()) {
+        if (static_cast<int>(pool.reds.size()) >= game.redsDrawn &&
+            static_cast<int>(pool.blues.size()) >= game.bluesDrawn) {
             auto made = tickets.plan(pool, target->issue);
             if (!made) {
                 return Error{made.error()};
@@ -299,10 +340,9 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
         }
         money.boughtNothing = plan.redSets.empty();
         if (!money.boughtNothing) {
-            const Draw draw{target->issue, {}, history.reds(*index), history.blue(*index), {}};
-            const std::span<const Draw> drawn(&draw, 1);
-            money.money =
-                replayPlays(DrawPayouts(kShuangseqiu, prizes, drawn), plan.plays(), drawn);
+            const std::vector<Draw> draws = targetAndBefore(history, *index);
+            money.money = replayPlays(DrawPayouts(game, prizes, draws), plan.plays(),
+                                      std::span(draws.data(), 1), settings.addOn);
             addReplay(result.total, money.money);
         }
         result.boughtNothing += money.boughtNothing ? 1 : 0;

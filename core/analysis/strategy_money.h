@@ -5,13 +5,17 @@
 // becomes tickets by a ticket rule, and the tickets are replayed in money against the target
 // draw alone (core/prizes: its own amounts, and the same number of random tickets by chance).
 //
-// The other colour is fixed by the player: a red strategy buys each red set with the given
-// blues, a blue strategy buys the given reds (all their combinations, or the wheel on them) with
-// each blue left. A target whose pool is too small for one ticket (fewer than six reds, or no
-// blue) buys nothing: it is counted, not an error.
+// The tickets are the game's: 双色球 six reds and a blue, 大乐透 five front numbers and two back
+// numbers (here too "reds" are the front numbers and "blues" the back ones), at the game's price
+// and, where the game has it and the player asks, with 追加. The other colour is fixed by the
+// player: a red strategy buys each red set with the given blues (each choice of a ticket's blues
+// from them), a blue strategy buys the given reds (all their combinations, or the wheel on them)
+// with the blues left. A target whose pool is too small for one ticket (fewer reds or blues than
+// a ticket holds) buys nothing: it is counted, not an error.
 //
 // Ticket rules:
-// - all combinations of the pool's reds (C(v,6) red sets) that the filters keep, times the blues;
+// - all combinations of the pool's reds (C(v,k) red sets, k a ticket's reds) that the filters
+//   keep, times the choices of blues;
 // - a wheel 中m保t on the pool's reds: one proved wheel per pool size v and guarantee, built on
 //   the numbers 1..v with a bounded search and mapped onto each pool of v numbers by putting the
 //   pool's i-th smallest number in place of i (a relabelling keeps the proved guarantee); with
@@ -60,15 +64,20 @@ struct TicketRule {
     std::uint64_t seed = 1;                        // of the wheel search
 };
 
-// "all" (every combination) or "wheel:M:T" (a wheel 中M保T). Fails saying what is allowed.
-Result<TicketRule> parseTicketRule(std::string_view text);
+// "all" (every combination) or "wheel:M:T" (a wheel 中M保T of the game's tickets). Fails saying
+// what is allowed.
+Result<TicketRule> parseTicketRule(std::string_view text, const Game& game = kShuangseqiu);
 // "all" or "wheel:6:5", as parseTicketRule reads it.
 std::string ticketRuleText(const TicketRule& rule);
 
 struct StrategyMoneySettings {
     TicketRule rule;
-    std::vector<int> blues;  // a red strategy's blues, 1..16 (each red set with each)
-    std::vector<int> reds;   // a blue strategy's reds, 6..33 of 1..33
+    // A red strategy's blues, of the game's back numbers (each red set with each choice of a
+    // ticket's blues from them).
+    std::vector<int> blues;
+    // A blue strategy's reds: a ticket's count or more of the game's front numbers.
+    std::vector<int> reds;
+    bool addOn = false;  // the tickets are bought with 追加 (a game that has it)
 };
 
 // A wheel the run built and proved, used for every pool of its size.
@@ -98,6 +107,7 @@ struct TargetTickets {
 };
 
 struct TicketsEstimate {
+    const Game* game = &kShuangseqiu;    // whose tickets
     std::vector<TargetTickets> targets;  // as the strategy's: newest first
     bool exact = true;                   // all combinations without filters
     std::int64_t cap = kDefaultMaxTickets;
@@ -113,16 +123,17 @@ std::string ticketsEstimateText(const TicketsEstimate& estimate);
 
 // The targets over the cap in words, naming each (the first ten, then how many more) with its
 // count: "有 3 期超过每期上限 100,000 注，没有按钱回测：2026096 要买 620,160 注、…；可以多杀
-// 号码、改用旋转矩阵或提高上限".
+// 号码、少配蓝球（红球）、改用旋转矩阵或提高上限" (in the game's words).
 std::string overCapTargetsText(const TicketsEstimate& estimate);
 
-// Makes each pool's tickets by a rule, and keeps every wheel it builds for the next pool of
-// the same size. One thread at a time.
+// Makes each pool's tickets of the game by a rule, and keeps every wheel it builds for the next
+// pool of the same size. One thread at a time.
 class PoolTickets {
 public:
-    explicit PoolTickets(TicketRule rule, const CancelFlag* cancel = nullptr);
+    explicit PoolTickets(TicketRule rule, const Game& game = kShuangseqiu,
+                         const CancelFlag* cancel = nullptr);
 
-    // The tickets of a pool of 6..33 reds and 1..16 blues. `issue` names the target in the
+    // The tickets of a pool of a ticket's reds and blues or more. `issue` names the target in the
     // refusal of a pool over the cap. Fails too when a wheel cannot be built or is stopped.
     Result<TicketPlan> plan(const TargetPool& pool, const std::string& issue);
     // The wheels built so far, smallest pool first.
@@ -132,6 +143,7 @@ private:
     Result<const std::vector<NumberSet>*> wheelPositions(int v);
 
     TicketRule rule_;
+    const Game* game_;
     const CancelFlag* cancel_;
     std::map<int, std::vector<NumberSet>> built_;  // by pool size: tickets as positions 0..v-1
     std::vector<WheelUsed> used_;
@@ -146,6 +158,7 @@ struct TargetMoney {
 };
 
 struct StrategyMoney {
+    const Game* game = &kShuangseqiu;  // whose tickets were bought
     TicketRule rule;
     std::vector<TargetMoney> targets;  // as the strategy's targets: newest first
     // Summed over the targets: tickets is every ticket bought, draws the targets that bought;
@@ -161,10 +174,12 @@ struct StrategyMoneyOptions {
     const CancelFlag* cancel = nullptr;
 };
 
-// The strategy's targets in money. `prizes`: each draw's prize data by issue. Fails on a
-// history of another game than 双色球 (its tickets are six reds and a blue), on a red strategy
-// without blues, a blue strategy without 6..33 reds, a target over the cap, a wheel that
-// cannot be built, and when stopped.
+// The strategy's targets in money, each target judged by the prize rule in force at its issue
+// with the pool before it (the draw before it's pool after). `prizes`: each draw's prize data by
+// issue. Fails on a red strategy without a ticket's blues (or with a number no blue of the
+// game), a blue strategy without a ticket's reds or more, 追加 asked of a game without it, a
+// target whose issue no prize rule covers, a target over the cap, a wheel that cannot be built,
+// and when stopped.
 Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const DrawHistory& history,
                                       const std::map<std::string, DrawPrizes>& prizes,
                                       const StrategyMoneySettings& settings,

@@ -102,6 +102,16 @@ std::string targetMoneyJson(const TargetMoney& target) {
            ", \"blues\": " + numbersJson(target.blues) + ", " + moneyFields(target.money) + "}";
 }
 
+// A game with 追加 adds whether the tickets were bought with it and the targets whose fixed
+// grades' pool tier is unknown.
+std::string addOnJson(const StrategyMoney& money) {
+    if (money.game->addOnPrice == 0) {
+        return {};
+    }
+    return std::string(", \"add_on\": ") + (money.total.addOn ? "true" : "false") +
+           ", \"draws_tier_unknown\": " + integerText(money.total.drawsTierUnknown);
+}
+
 std::string totalMoneyJson(const StrategyMoney& money) {
     std::string wheels = "[";
     for (std::size_t i = 0; i < money.wheels.size(); ++i) {
@@ -122,7 +132,8 @@ std::string totalMoneyJson(const StrategyMoney& money) {
            ", \"max_tickets\": " + integerText(money.rule.maxTickets) + ", " +
            moneyFields(money.total) + ", \"bought_nothing\": " + integerText(money.boughtNothing) +
            ", \"draws_without_prizes\": " + integerText(money.total.drawsWithoutPrizes) +
-           ", \"wheels\": " + wheels + ", \"verdict\": " + jsonString(money.verdict) + "}";
+           addOnJson(money) + ", \"wheels\": " + wheels +
+           ", \"verdict\": " + jsonString(money.verdict) + "}";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ std::vector<int> drawnKeys(const CallRule& rule, const DrawHistory& history, std
     } else {
         balls.push_back(history.blue(draw));
         for (int k = 1; k < game.bluesDrawn; ++k) {
-            balls.push_back(history.ballBytes(6 + k)[draw]);
+            balls.push_back(history.ballBytes(kFirstBackBall + k)[draw]);
         }
     }
     if (!rule.byTail()) {

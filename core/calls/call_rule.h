@@ -201,7 +201,7 @@ inline bool callIsDrawn(const CallRule& rule, int call, const DrawHistory& histo
     const std::size_t following = from - 1;
     const Game& game = history.game();
     const bool red = rule.ball == Ball::Red;
-    const int first = red ? 0 : 6;
+    const int first = red ? 0 : kFirstBackBall;
     const int drawn = red ? game.redsDrawn : game.bluesDrawn;
     for (int k = first; k < first + drawn; ++k) {
         const int ball = history.ballBytes(k)[following];

@@ -58,14 +58,15 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
         };
         const Game& game = history.game();
         if (rule.byClass() && !rule.byTail()) {
-            judgeBlueClassCalls(rule.blueMode, calls + 1, drawn(6), size_, bits_.data());
+            judgeBlueClassCalls(rule.blueMode, calls + 1, drawn(kFirstBackBall), size_,
+                                bits_.data());
         } else {
             // The game's drawn front numbers (红1..) or back numbers (蓝, 蓝2).
             const bool red = rule.ball == Ball::Red;
             const int count = red ? game.redsDrawn : game.bluesDrawn;
             std::array<const std::uint8_t*, kMostRedsDrawn> following{};
             for (int k = 0; k < count; ++k) {
-                following[static_cast<std::size_t>(k)] = drawn((red ? 0 : 6) + k);
+                following[static_cast<std::size_t>(k)] = drawn((red ? 0 : kFirstBackBall) + k);
             }
             judgeCallsAmong(calls + 1, following.data(), count, size_, bits_.data());
         }

@@ -78,7 +78,8 @@ std::set<std::string> issuesWithoutDrawnOrder(Database& db) {
     return issues;
 }
 
-Status fillDrawnOrder(Database& db, const std::string& issue, const std::array<int, 6>& order) {
+Status fillDrawnOrder(Database& db, const std::string& issue,
+                      const std::array<int, kMostRedsDrawn>& order) {
     SqlParams params;
     for (int red : order) {
         params.emplace_back(static_cast<std::int64_t>(red));

@@ -41,6 +41,7 @@ bool hasDrawnOrderColumns(Database& db);
 // The stored issues whose drawn order is not known (none when the columns do not exist).
 std::set<std::string> issuesWithoutDrawnOrder(Database& db);
 // Writes the drawn order of the stored draw of `issue` when it has none yet.
-Status fillDrawnOrder(Database& db, const std::string& issue, const std::array<int, 6>& order);
+Status fillDrawnOrder(Database& db, const std::string& issue,
+                      const std::array<int, kMostRedsDrawn>& order);
 
 }  // namespace strikeout

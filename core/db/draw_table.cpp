@@ -129,13 +129,13 @@ Result<std::vector<Draw>> readDrawRows(Database& db, const std::string& tail,
         Draw& draw = draws.emplace_back();
         draw.issue = textOf(query, 0);
         draw.date = textOf(query, 1);
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < kMostRedsDrawn; ++k) {
             readInteger(query, 2 + k, draw.reds[static_cast<std::size_t>(k)]);
         }
         readInteger(query, 8, draw.blue);
         readInteger(query, 15, draw.blue2);
         // The drawn order counts only when all the game's front numbers are there.
-        std::array<int, 6> order{};
+        std::array<int, kMostRedsDrawn> order{};
         bool complete = true;
         for (int k = 0; k < db.game().redsDrawn; ++k) {
             complete = readInteger(query, 9 + k, order[static_cast<std::size_t>(k)]) && complete;
@@ -182,11 +182,11 @@ SqlParams drawValues(const Game& game, const Draw& draw) {
         return std::monostate{};
     };
     SqlParams params{draw.date};
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kMostRedsDrawn; ++k) {
         params.push_back(number(k < game.redsDrawn, draw.reds[static_cast<std::size_t>(k)]));
     }
     params.emplace_back(static_cast<std::int64_t>(draw.blue));
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < kMostRedsDrawn; ++k) {
         params.push_back(
             number(draw.drawnOrder && k < game.redsDrawn,
                    draw.drawnOrder ? (*draw.drawnOrder)[static_cast<std::size_t>(k)] : 0));

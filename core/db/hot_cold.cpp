@@ -10,8 +10,15 @@ namespace {
 
 // Column of openorder for each BallPosition, in the order of the enum. Only these names ever
 // reach the statement text.
-constexpr std::array<std::string_view, 7> kPositionColumns = {"蓝",  "红1", "红2", "红3",
-                                                              "红4", "红5", "红6"};
+constexpr std::array<std::string_view, 8> kPositionColumns = {"蓝",  "红1", "红2", "红3",
+                                                              "红4", "红5", "红6", "蓝2"};
+
+// The places of a game's front and back numbers, in drawn order.
+constexpr std::array<BallPosition, kMostRedsDrawn> kRedPositions = {
+    BallPosition::Red1, BallPosition::Red2, BallPosition::Red3,
+    BallPosition::Red4, BallPosition::Red5, BallPosition::Red6};
+constexpr std::array<BallPosition, kMostBluesDrawn> kBluePositions = {BallPosition::Blue,
+                                                                      BallPosition::Blue2};
 
 template <class Choices>
 auto findChoice(const Choices& choices, std::string_view text) -> decltype(&choices[0]) {
@@ -34,15 +41,16 @@ std::string statementFor(BallPosition position, HotColdKind kind) {
 
 }  // namespace
 
-const std::array<PositionChoice, 7> kPositionChoices = {{
-    {"蓝", BallPosition::Blue},
-    {"红1", BallPosition::Red1},
-    {"红2", BallPosition::Red2},
-    {"红3", BallPosition::Red3},
-    {"红4", BallPosition::Red4},
-    {"红5", BallPosition::Red5},
-    {"红6", BallPosition::Red6},
-}};
+std::vector<PositionChoice> positionChoices(const Game& game) {
+    std::vector<PositionChoice> choices;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(game.bluesDrawn); ++k) {
+        choices.push_back({game.blueNames[k], kBluePositions[k]});
+    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(game.redsDrawn); ++k) {
+        choices.push_back({game.redNames[k], kRedPositions[k]});
+    }
+    return choices;
+}
 
 const std::array<KindChoice, 2> kKindChoices = {{
     {"冷", HotColdKind::Cold},
@@ -59,14 +67,25 @@ const std::array<TakeChoice, 6> kTakeChoices = {{
 }};
 
 std::optional<HotColdQuery> hotColdQueryFromTexts(std::string_view position, std::string_view kind,
-                                                  std::string_view take) {
-    const auto* positionChoice = findChoice(kPositionChoices, position);
+                                                  std::string_view take, const Game& game) {
+    std::optional<BallPosition> place;
+    for (const PositionChoice& choice : positionChoices(game)) {
+        place = choice.text == position ? choice.position : place;
+    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(game.redsDrawn); ++k) {
+        place = !game.redAliases[k].empty() && game.redAliases[k] == position ? kRedPositions[k]
+                                                                              : place;
+    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(game.bluesDrawn); ++k) {
+        place = !game.blueAliases[k].empty() && game.blueAliases[k] == position ? kBluePositions[k]
+                                                                                : place;
+    }
     const auto* kindChoice = findChoice(kKindChoices, kind);
     const auto* takeChoice = findChoice(kTakeChoices, take);
-    if (!positionChoice || !kindChoice || !takeChoice) {
+    if (!place || !kindChoice || !takeChoice) {
         return std::nullopt;
     }
-    return HotColdQuery{positionChoice->position, kindChoice->kind, takeChoice->take};
+    return HotColdQuery{*place, kindChoice->kind, takeChoice->take};
 }
 
 Result<std::vector<NumberCount>> hotColdNumbers(Database& db, const HotColdQuery& query) {

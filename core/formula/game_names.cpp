@@ -1,6 +1,7 @@
 #include "core/formula/game_names.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,25 +16,30 @@ namespace {
 // The columns of the drawn numbers and their drawn order: the names that differ by game.
 bool numberColumn(int column) {
     return (column >= 0 && column <= draw_columns::kBlue) ||
-           (column >= draw_columns::kDrawnOrder && column < draw_columns::kDrawnOrder + 6) ||
+           (column >= draw_columns::kDrawnOrder &&
+            column < draw_columns::kDrawnOrder + kMostRedsDrawn) ||
            column == draw_columns::kBlue2;
+}
+
+// The first `count` names of a list, those the game has.
+template <std::size_t N>
+void addNames(std::vector<std::string_view>& names, const std::array<std::string_view, N>& list,
+              int count) {
+    for (int k = 0; k < count; ++k) {
+        if (!list[static_cast<std::size_t>(k)].empty()) {
+            names.push_back(list[static_cast<std::size_t>(k)]);
+        }
+    }
 }
 
 // The game's names of its numbers, in the order they are shown.
 std::vector<std::string_view> gameNames(const Game& game) {
     std::vector<std::string_view> names;
-    const auto add = [&names](auto& list, int count) {
-        for (int k = 0; k < count; ++k) {
-            if (!list[static_cast<std::size_t>(k)].empty()) {
-                names.push_back(list[static_cast<std::size_t>(k)]);
-            }
-        }
-    };
-    add(game.redNames, game.redsDrawn);
-    add(game.blueNames, game.bluesDrawn);
-    add(game.redAliases, game.redsDrawn);
-    add(game.blueAliases, game.bluesDrawn);
-    add(game.orderNames, game.redsDrawn);
+    addNames(names, game.redNames, game.redsDrawn);
+    addNames(names, game.blueNames, game.bluesDrawn);
+    addNames(names, game.redAliases, game.redsDrawn);
+    addNames(names, game.blueAliases, game.bluesDrawn);
+    addNames(names, game.orderNames, game.redsDrawn);
     return names;
 }
 
@@ -47,6 +53,25 @@ std::string joined(const std::vector<std::string_view>& names) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> gameDrawNames(const Game& game) {
+    std::vector<std::string_view> names;
+    addNames(names, game.redNames, game.redsDrawn);
+    addNames(names, game.blueNames, game.bluesDrawn);
+    for (std::string_view name : drawColumnNames()) {
+        if (columnOfName(name) == draw_columns::kIssue) {
+            names.push_back(name);
+        }
+    }
+    addNames(names, game.orderNames, game.redsDrawn);
+    for (std::string_view name : drawColumnNames()) {
+        const int column = columnOfName(name);
+        if (!numberColumn(column) && column != draw_columns::kIssue) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 Status checkGameNames(std::string_view formula, const Game& game) {
     // Read as the compiler reads it: "%" is mod.

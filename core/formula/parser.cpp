@@ -564,7 +564,7 @@ int columnOfName(std::string_view name) {
     // 红1..红6 and 蓝, most of what formulas name, without a search.
     constexpr std::string_view kRed = "红";
     if (name.size() == kRed.size() + 1 && name.substr(0, kRed.size()) == kRed &&
-        name.back() >= '1' && name.back() <= '6') {
+        name.back() >= '1' && name.back() <= '0' + kMostRedsDrawn) {
         return name.back() - '1';
     }
     if (name == kColumnNames[draw_columns::kBlue]) {

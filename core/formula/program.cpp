@@ -46,7 +46,7 @@ Program::Program(std::optional<SyntaxNode> tree, std::string text, std::vector<I
     for (const Input& input : inputs_) {
         lag_ = std::max(lag_, input.lag);
         const bool drawnOrder = input.column >= draw_columns::kDrawnOrder &&
-                                input.column < draw_columns::kDrawnOrder + 6;
+                                input.column < draw_columns::kDrawnOrder + kMostRedsDrawn;
         if (drawnOrder && std::find(drawnOrderLags_.begin(), drawnOrderLags_.end(), input.lag) ==
                               drawnOrderLags_.end()) {
             drawnOrderLags_.push_back(input.lag);

@@ -14,7 +14,8 @@ namespace msg = formula_messages;
 
 // Why a draw has no value in a column (NaN there).
 const char* missingReason(int column) {
-    if (column >= draw_columns::kDrawnOrder && column < draw_columns::kDrawnOrder + 6) {
+    if (column >= draw_columns::kDrawnOrder &&
+        column < draw_columns::kDrawnOrder + kMostRedsDrawn) {
         return msg::kNoDrawnOrder;
     }
     return msg::kNoDate;

@@ -32,20 +32,20 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst, const Game& game)
         issues_.push_back(draw.issue);
         blue_.push_back(draw.blue);
         reds_.push_back(draw.reds);
-        for (std::size_t k = 0; k < 6; ++k) {
+        for (std::size_t k = 0; k < kMostRedsDrawn; ++k) {
             columns_[k].push_back(k < reds ? draw.reds[k] : kMissing);
         }
-        columns_[6].push_back(draw.blue);
-        for (std::size_t k = 0; k < 6; ++k) {
+        columns_[draw_columns::kBlue].push_back(draw.blue);
+        for (std::size_t k = 0; k < kMostRedsDrawn; ++k) {
             ballBytes_[k].push_back(k < reds ? asByte(draw.reds[k]) : 0);
         }
-        ballBytes_[6].push_back(asByte(draw.blue));
-        ballBytes_[7].push_back(game.bluesDrawn > 1 ? asByte(draw.blue2) : 0);
-        for (std::size_t k = 0; k < 8; ++k) {
+        ballBytes_[kFirstBackBall].push_back(asByte(draw.blue));
+        ballBytes_[kFirstBackBall + 1].push_back(game.bluesDrawn > 1 ? asByte(draw.blue2) : 0);
+        for (std::size_t k = 0; k < kBallPlaces; ++k) {
             tailBytes_[k].push_back(static_cast<std::uint8_t>(ballBytes_[k].back() % 10));
         }
         // 期号 in a formula is the issue's numeric value; an issue that is not a number reads as 0.
-        columns_[7].push_back(parseReal(draw.issue).value_or(0.0));
+        columns_[draw_columns::kIssue].push_back(parseReal(draw.issue).value_or(0.0));
     }
     derived_.resize(static_cast<std::size_t>(draw_columns::kCount - kBallColumns) * n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -86,7 +86,7 @@ void DrawHistory::addDerivedColumns(const Draw& draw, std::size_t index) {
         withoutDrawnOrder_.push_back(index);
     }
     const auto reds = static_cast<std::size_t>(game_->redsDrawn);
-    for (std::size_t k = 0; k < 6; ++k) {
+    for (std::size_t k = 0; k < kMostRedsDrawn; ++k) {
         put(dc::kDrawnOrder + static_cast<int>(k),
             draw.drawnOrder && k < reds ? (*draw.drawnOrder)[k] : kMissing);
     }
@@ -108,7 +108,7 @@ void DrawHistory::addDerivedColumns(const Draw& draw, std::size_t index) {
     put(dc::kConsecutive, statistics.consecutive);
 }
 
-std::array<int, 6> DrawHistory::reds(std::size_t i) const {
+std::array<int, kMostRedsDrawn> DrawHistory::reds(std::size_t i) const {
     return reds_[i];
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/game_rules.h"
 #include "core/common/result.h"
 #include "core/db/database.h"
 #include "core/db/draw.h"
@@ -22,16 +23,16 @@ namespace strikeout {
 // The columns a formula can name. Each is worked out once, when the history is built; a value
 // the draw lacks (a drawn order the source did not give, a date that cannot be read) is NaN.
 namespace draw_columns {
-inline constexpr int kBlue = 6;          // 0..5 are 红1..红6
-inline constexpr int kIssue = 7;         // 期号 as a number
-inline constexpr int kDrawnOrder = 8;    // 8..13 are 出1..出6
-inline constexpr int kDay = 14;          // 日 1..31
-inline constexpr int kMonth = 15;        // 月 1..12
-inline constexpr int kYear = 16;         // 年
-inline constexpr int kWeekday = 17;      // 星期, 1 Monday .. 7 Sunday
-inline constexpr int kSum = 18;          // 和值: the six reds added
-inline constexpr int kSpan = 19;         // 跨度: largest red minus smallest
-inline constexpr int kAc = 20;           // AC: distinct positive red differences minus 5
+inline constexpr int kBlue = kMostRedsDrawn;  // 0..5 are 红1..红6
+inline constexpr int kIssue = 7;              // 期号 as a number
+inline constexpr int kDrawnOrder = 8;         // 8..13 are 出1..出6
+inline constexpr int kDay = 14;               // 日 1..31
+inline constexpr int kMonth = 15;             // 月 1..12
+inline constexpr int kYear = 16;              // 年
+inline constexpr int kWeekday = 17;           // 星期, 1 Monday .. 7 Sunday
+inline constexpr int kSum = 18;               // 和值: the six reds added
+inline constexpr int kSpan = 19;              // 跨度: largest red minus smallest
+inline constexpr int kAc = 20;                // AC: distinct positive red differences minus 5
 inline constexpr int kPrimes = 21;       // 质数个数 (1 counts as prime, as lottery tables do)
 inline constexpr int kOdds = 22;         // 奇数个数
 inline constexpr int kBigs = 23;         // 大号个数: reds of 17 or more
@@ -40,6 +41,11 @@ inline constexpr int kConsecutive = 25;  // 连号个数: reds whose successor i
 inline constexpr int kBlue2 = 26;        // 蓝2: a game's second back number (大乐透's 后2)
 inline constexpr int kCount = 27;
 }  // namespace draw_columns
+
+// The places of DrawHistory::ballBytes and tailBytes: the front numbers' (红1..红6), then the back
+// numbers' (蓝, 蓝2).
+inline constexpr int kFirstBackBall = kMostRedsDrawn;
+inline constexpr int kBallPlaces = kMostRedsDrawn + kMostBluesDrawn;
 
 class DrawHistory {
 public:
@@ -50,7 +56,7 @@ public:
     const Game& game() const { return *game_; }
     std::size_t size() const { return issues_.size(); }
     const std::string& issue(std::size_t i) const { return issues_[i]; }
-    std::array<int, 6> reds(std::size_t i) const;
+    std::array<int, kMostRedsDrawn> reds(std::size_t i) const;
     int blue(std::size_t i) const { return blue_[i]; }
 
     // The same balls as bytes (0..5 红1..红6, 6 蓝, 7 蓝2; 0 where the game draws none), for
@@ -113,12 +119,12 @@ private:
 
     std::vector<std::string> issues_;
     std::vector<int> blue_;
-    std::vector<std::array<int, 6>> reds_;
+    std::vector<std::array<int, kMostRedsDrawn>> reds_;
     std::array<std::vector<double>, kBallColumns> columns_;
     std::vector<double> derived_;
     const Game* game_;
-    std::array<std::vector<std::uint8_t>, 8> ballBytes_;
-    std::array<std::vector<std::uint8_t>, 8> tailBytes_;
+    std::array<std::vector<std::uint8_t>, kBallPlaces> ballBytes_;
+    std::array<std::vector<std::uint8_t>, kBallPlaces> tailBytes_;
     std::vector<std::int32_t> whole_;  // every whole column, one after another
     struct WholeRange {
         bool whole = false;

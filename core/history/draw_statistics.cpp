@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/common/game_rules.h"
+
 namespace strikeout {
 namespace {
 
@@ -43,9 +45,9 @@ RedStatistics redStatistics(std::span<const int> reds, int bigFrom) {
     const auto [smallest, largest] = std::minmax_element(reds.begin(), reds.end());
     statistics.span = *largest - *smallest;
     // AC counts the distinct differences between two numbers (0 left out): a set of bits while
-    // they are below 64 (every real draw), otherwise the fifteen at most, sorted in place.
+    // they are below 64 (every real draw), otherwise the C(k, 2) at most, sorted in place.
     std::uint64_t differenceBits = 0;
-    std::array<int, 15> differences{};  // C(6, 2) at most
+    std::array<int, binomial(kMostRedsDrawn, 2)> differences{};
     std::size_t count = 0;
     for (std::size_t i = 0; i < reds.size(); ++i) {
         const int red = reds[i];

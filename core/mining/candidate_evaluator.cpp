@@ -117,8 +117,9 @@ bool CandidateEvaluator::compile(const MinedFormula& formula) {
         switch (step.kind) {
             case FormulaStep::Kind::Name: {
                 const int column = nameColumns_[step.value];
-                readsDrawnOrder_ = readsDrawnOrder_ || (column >= draw_columns::kDrawnOrder &&
-                                                        column < draw_columns::kDrawnOrder + 6);
+                readsDrawnOrder_ =
+                    readsDrawnOrder_ || (column >= draw_columns::kDrawnOrder &&
+                                         column < draw_columns::kDrawnOrder + kMostRedsDrawn);
                 stack[depth++] = {false, 0, column};
                 break;
             }

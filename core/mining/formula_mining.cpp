@@ -386,7 +386,7 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
     if (Status ok = checkSettings(history, settings); !ok) {
         return Error{ok.error()};
     }
-    const MiningCandidates candidates(settings);
+    const MiningCandidates candidates(settings, history.game());
     const FormulaSpace& space = candidates.space();
     std::vector<int> nameColumns;
     for (const std::string& name : space.names()) {
@@ -610,7 +610,7 @@ ShardHistory shardHistoryOf(const DrawHistory& history) {
         }
     };
     std::vector<int> columns;
-    for (std::string_view name : drawColumnNames()) {
+    for (std::string_view name : gameDrawNames(history.game())) {
         columns.push_back(columnOfName(name));
     }
     for (std::size_t i = 0; i < history.size(); ++i) {
@@ -621,6 +621,7 @@ ShardHistory shardHistoryOf(const DrawHistory& history) {
         }
     }
     ShardHistory named;
+    named.game = &history.game();
     named.draws = static_cast<int>(history.size());
     named.newestIssue = history.size() > 0 ? history.issue(0) : std::string();
     named.digest = format("%016llx", static_cast<unsigned long long>(hash));
@@ -682,6 +683,10 @@ std::string refusalOf(const DrawHistory& history, const std::vector<MiningShard>
     for (std::size_t i = 0; i < shards.size(); ++i) {
         const MiningShard& shard = shards[i];
         const char* name = names[i].c_str();
+        if (!(*shard.history.game == history.game())) {
+            return format(msg::kOtherGame, name, std::string(shard.history.game->name).c_str(),
+                          std::string(history.game().name).c_str());
+        }
         if (shard.parts != head.parts) {
             return format(msg::kOtherShardCount, name, shard.parts, headName, head.parts);
         }
@@ -730,10 +735,10 @@ Result<MiningResult> mergeShards(const DrawHistory& history, const std::vector<M
     if (std::string refusal = refusalOf(history, shards, names); !refusal.empty()) {
         return Error{refusal};
     }
-    if (Status named = namesFitGame(names, history.game()); !named) {
+    const MiningSettings& settings = shards.front().settings;
+    if (Status named = namesFitGame(settings.names, history.game()); !named) {
         return Error{named.error()};
     }
-    const MiningSettings& settings = shards.front().settings;
     if (Status ok = checkSettings(history, settings); !ok) {
         return Error{ok.error()};
     }

@@ -74,7 +74,8 @@ struct MiningSettings {
     int holdout = 300;          // the newest draws kept out of training
     int top = 50;               // formulas kept
     MiningRank rank = MiningRank::PValue;
-    std::vector<std::string> names;  // draw names leaves may use; empty: every one
+    // Draw names leaves may use; empty: every name of the history's game (gameDrawNames).
+    std::vector<std::string> names;
 
     bool operator==(const MiningSettings&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/formula/game_names.h"
 #include "core/formula/parser.h"
 
 namespace strikeout {
@@ -44,12 +45,14 @@ std::uint64_t splitMix(std::uint64_t& state) {
 
 }  // namespace
 
-FormulaSpace::FormulaSpace(std::vector<std::string> names, int maxLeaves)
-    : names_(std::move(names)), maxLeaves_(std::clamp(maxLeaves, 1, kMaxLeaves)) {
+FormulaSpace::FormulaSpace(std::vector<std::string> names, int maxLeaves, int largest)
+    : names_(std::move(names)),
+      maxLeaves_(std::clamp(maxLeaves, 1, kMaxLeaves)),
+      largest_(largest) {
     for (const std::string& name : names_) {
         nameLengths_.push_back(characters(name));
     }
-    leafChoices_ = static_cast<int>(names_.size()) + kLargestConstant;
+    leafChoices_ = static_cast<int>(names_.size()) + largest_;
     part_[1] = static_cast<Rank>(leafChoices_);
     total_ = part_[1];
     for (int leaves = 2; leaves <= maxLeaves_; ++leaves) {
@@ -73,6 +76,14 @@ FormulaSpace FormulaSpace::overLanguageNames(int maxLeaves) {
         names.emplace_back(name);
     }
     return FormulaSpace(std::move(names), maxLeaves);
+}
+
+FormulaSpace FormulaSpace::overGameNames(const Game& game, int maxLeaves) {
+    std::vector<std::string> names;
+    for (std::string_view name : gameDrawNames(game)) {
+        names.emplace_back(name);
+    }
+    return FormulaSpace(std::move(names), maxLeaves, largestConstant(game));
 }
 
 Rank FormulaSpace::sizeWithLeaves(int leaves) const {
@@ -121,7 +132,7 @@ Rank FormulaSpace::pairs(int left, int right) const {
     if (left == 1 && right == 1) {
         // Two leaves, not both constants: a name and any leaf, or a constant and a name.
         const auto names = static_cast<Rank>(names_.size());
-        return names * part_[1] + kLargestConstant * names;
+        return names * part_[1] + static_cast<Rank>(largest_) * names;
     }
     return part_[left] * part_[right];
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The formulas the miner tries: trees whose leaves are the draw names of the formula language or
-// whole constants 1..33, joined by + - * \ mod, where abs() may wrap any operation below the top
-// (at the top it changes nothing: a call is made from the absolute value anyway). Every
-// operation reads at least one draw name: an operation on constants alone ("3+5", "abs(2-9)")
-// is only another constant.
+// The formulas the miner tries: trees whose leaves are draw names of the formula language or
+// whole constants 1..C (C the game's largest front number: 33, 大乐透 35), joined by + - * \ mod,
+// where abs() may wrap any operation below the top (at the top it changes nothing: a call is made
+// from the absolute value anyway). Every operation reads at least one draw name: an operation on
+// constants alone ("3+5", "abs(2-9)") is only another constant.
 //
 // Every formula of at most L leaves has a number (its rank): by leaf count, then by where the
 // top operation splits the leaves, by operator, by left part and by right part. Enumerating
@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/game_rules.h"
+
 namespace strikeout {
 
 using Rank = unsigned __int128;
@@ -25,13 +27,17 @@ using Rank = unsigned __int128;
 struct FormulaStep {
     enum class Kind : std::uint8_t { Name, Constant, Binary, Abs };
     Kind kind = Kind::Name;
-    std::uint8_t value = 0;  // Name: index into the space's names; Constant: 1..33; Binary: op
+    std::uint8_t value = 0;  // Name: index into the space's names; Constant: 1..C; Binary: op
 };
 
 // The binary operators, in rank order.
 enum class MinedOperator : std::uint8_t { Add, Subtract, Multiply, IntegerDivide, Modulo };
 inline constexpr int kMinedOperators = 5;
-inline constexpr int kLargestConstant = 33;
+// The largest constant a leaf may be: the game's largest front number, so that a constant leaf
+// can call every front number.
+constexpr int largestConstant(const Game& game) {
+    return game.reds;
+}
 inline constexpr int kMaxLeaves = 12;
 
 // A formula of at most kMaxLeaves leaves: at most 3 · kMaxLeaves − 2 steps.
@@ -42,12 +48,16 @@ struct MinedFormula {
 
 class FormulaSpace {
 public:
-    // names: the draw names leaves may use (each must be a name the formula language reads).
-    // Every size from 1 to maxLeaves (1..kMaxLeaves) is in the space.
-    FormulaSpace(std::vector<std::string> names, int maxLeaves);
+    // names: the draw names leaves may use (each must be a name the formula language reads);
+    // constants 1..largest (the first game's by default). Every size from 1 to maxLeaves
+    // (1..kMaxLeaves) is in the space.
+    FormulaSpace(std::vector<std::string> names, int maxLeaves,
+                 int largest = largestConstant(kShuangseqiu));
 
-    // The space over every draw name of the formula language.
+    // The space over every draw name of the formula language, with the first game's constants.
     static FormulaSpace overLanguageNames(int maxLeaves);
+    // The space over every draw name the game reads (gameDrawNames), with its constants.
+    static FormulaSpace overGameNames(const Game& game, int maxLeaves);
 
     int maxLeaves() const { return maxLeaves_; }
     const std::vector<std::string>& names() const { return names_; }
@@ -73,6 +83,7 @@ private:
     std::vector<std::string> names_;
     std::vector<int> nameLengths_;  // in characters
     int maxLeaves_;
+    int largest_;
     int leafChoices_;
     // binary_[l]: formulas of l leaves whose top step is an operator; part_[l]: those that may
     // stand under an operator (l = 1: a leaf; l > 1: an operation, plain or inside abs).

@@ -2,9 +2,10 @@
 
 namespace strikeout {
 
-MiningCandidates::MiningCandidates(const MiningSettings& settings)
-    : space_(settings.names.empty() ? FormulaSpace::overLanguageNames(settings.leaves)
-                                    : FormulaSpace(settings.names, settings.leaves)),
+MiningCandidates::MiningCandidates(const MiningSettings& settings, const Game& game)
+    : space_(settings.names.empty()
+                 ? FormulaSpace::overGameNames(game, settings.leaves)
+                 : FormulaSpace(settings.names, settings.leaves, largestConstant(game))),
       seed_(settings.seed),
       exhaustive_(space_.size() <= static_cast<Rank>(settings.count)),
       planned_(exhaustive_ ? static_cast<long long>(space_.size()) : settings.count) {}

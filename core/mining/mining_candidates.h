@@ -1,8 +1,10 @@
 #pragma once
-// The candidates a mining run of given settings tries, by generation position: every formula of
-// the space in rank order when the space holds no more than the settings' count, otherwise
-// `count` ranks drawn from the seed. A shard's candidates are a range of these positions, so the
-// formula at a position is the same for the run, for any shard and for the merge that checks it.
+// The candidates a mining run of given settings tries on a game's history, by generation
+// position: the formulas over the settings' names (none given: every name of the game) and the
+// game's constants, every formula of the space in rank order when the space holds no more than the
+// settings' count, otherwise `count` ranks drawn from the seed. A shard's candidates are a range of
+// these positions, so the formula at a position is the same for the run, for any shard and for the
+// merge that checks it.
 
 #include "core/mining/formula_mining.h"
 #include "core/mining/formula_space.h"
@@ -11,7 +13,7 @@ namespace strikeout {
 
 class MiningCandidates {
 public:
-    explicit MiningCandidates(const MiningSettings& settings);
+    MiningCandidates(const MiningSettings& settings, const Game& game);
 
     const FormulaSpace& space() const { return space_; }
     // Every formula of the space is tried.

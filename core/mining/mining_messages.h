@@ -24,6 +24,8 @@ inline constexpr const char* kNothingKept = "没有通过训练期回测的公�
 // Mining in shards and merging them.
 inline constexpr const char* kPartOutOfRange = "分片必须写成 K/N：N 是 1 到 %d，K 是 1 到 N";
 inline constexpr const char* kNoShards = "没有要合并的分片";
+// A shard of one game offered to the other's database: the shard's file and the two games.
+inline constexpr const char* kOtherGame = "%s 是%s的挖掘分片，数据库是%s的，不能合并";
 inline constexpr const char* kOtherShardCount = "%s 是 %d 片中的一片，%s 是 %d 片中的一片";
 inline constexpr const char* kOtherSettings = "%s 与 %s 的挖掘设置不同";
 inline constexpr const char* kOtherHistory = "%s 与 %s 训练用的开奖记录不同";
@@ -38,7 +40,9 @@ inline constexpr const char* kNotThatCandidate =
 inline constexpr const char* kFailsOnTraining = "它在训练期有算不出的一期，不会被保留";
 inline constexpr const char* kOtherRecord = "训练期重算为%s，分片记为%s";
 inline constexpr const char* kRecord = "判 %d 次、错 %d 次，%s";
-inline constexpr const char* kTailRecord = "判 %d 次、错 %d 次（其中杀四个红或两个蓝 %d 次），%s";
+// A tail kill's record: the broad calls kill four front numbers or two back numbers, named by
+// the game's short words (红, 蓝; 前, 后).
+inline constexpr const char* kTailRecord = "判 %d 次、错 %d 次（其中杀四个%s或两个%s %d 次），%s";
 inline constexpr const char* kOtherCalls = "训练期各期的结果与分片所记不同";
 inline constexpr const char* kOtherFirst =
     "分片记它的结果最早出现在位置 %lld（first），那里的候选公式“%s”对不上";

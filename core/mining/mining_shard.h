@@ -20,9 +20,10 @@
 // gives the sum of the shards' counts, an upper bound (and the merged count a lower bound),
 // exact with one shard.
 //
-// The shard names the history it was trained on (the number of draws, the newest issue, a
-// digest of every value a formula can read), so that shards of different databases are not
-// merged. Shards are plain structs; the merge is a pure function of them and the history.
+// The shard names the history it was trained on (its game, the number of draws, the newest
+// issue, a digest of every value a formula of the game can read), so that shards of different
+// databases are not merged. Shards are plain structs; the merge is a pure function of them and the
+// history.
 
 #include <cstdint>
 #include <string>
@@ -51,6 +52,7 @@ struct ShardFormula {
 
 // The history a shard was trained on.
 struct ShardHistory {
+    const Game* game = &kShuangseqiu;  // whose draws they are
     int draws = 0;
     std::string newestIssue;
     std::string digest;  // 16 hexadecimal digits
@@ -84,7 +86,7 @@ inline constexpr int kMostShards = 1'000'000;
 // The candidates [from, to) of shard `part` (1..parts) of a run of `planned` candidates.
 std::pair<long long, long long> shardRange(long long planned, int part, int parts);
 
-// The number of draws, the newest issue and a digest of `history`.
+// The game, the number of draws, the newest issue and a digest of `history`.
 ShardHistory shardHistoryOf(const DrawHistory& history);
 
 // Mines shard `part` of `parts` of the run `settings` describe.
@@ -93,8 +95,9 @@ Result<MiningShard> mineShard(const DrawHistory& history, const MiningSettings& 
 
 // Merges shards, given in any order, into one run's result, hold-out included (worked out on
 // `history`). names[i] is how messages call shards[i] (its file). Refused with a message: no
-// shard, a shard given twice, a shard missing, a shard of other settings, of another number of
-// shards or of another history (than each other's or `history`), and a shard whose counts or
+// shard, a shard of another game than `history`'s, a shard given twice, a shard missing, a shard
+// of other settings, of another number of shards or of another history (than each other's or
+// `history`), and a shard whose counts or
 // kept formulas the draws do not bear out (see shard_check.h).
 Result<MiningResult> mergeShards(const DrawHistory& history, const std::vector<MiningShard>& shards,
                                  const std::vector<std::string>& names);

@@ -22,10 +22,12 @@ std::string format(const char* pattern, Values... values) {
     return text;
 }
 
-std::string recordText(const CandidateOutcome& outcome, CallRule rule) {
+std::string recordText(const CandidateOutcome& outcome, CallRule rule, const Game& game) {
     const std::string statistics = statisticsText(outcome.statistics);
-    return rule.byTail() ? format(msg::kTailRecord, outcome.judged, outcome.wrong, outcome.broad,
-                                  statistics.c_str())
+    const std::string red(game.words.redShort);
+    const std::string blue(game.words.blueShort);
+    return rule.byTail() ? format(msg::kTailRecord, outcome.judged, outcome.wrong, red.c_str(),
+                                  blue.c_str(), outcome.broad, statistics.c_str())
                          : format(msg::kRecord, outcome.judged, outcome.wrong, statistics.c_str());
 }
 
@@ -34,7 +36,7 @@ std::string recordText(const CandidateOutcome& outcome, CallRule rule) {
 std::string shardDisagreement(const DrawHistory& history, const MiningShard& shard,
                               const std::string& name) {
     const MiningSettings& settings = shard.settings;
-    const MiningCandidates candidates(settings);
+    const MiningCandidates candidates(settings, history.game());
     const auto holdout = static_cast<std::size_t>(settings.holdout);
     const std::size_t window = history.size() - holdout;
     if (candidates.exhaustive() != shard.exhaustive || candidates.planned() != shard.planned ||
@@ -65,8 +67,9 @@ std::string shardDisagreement(const DrawHistory& history, const MiningShard& sha
         }
         outcome.pValue = kept.outcome.pValue;
         if (!(outcome == kept.outcome)) {
-            return refusal(format(msg::kOtherRecord, recordText(outcome, settings.rule).c_str(),
-                                  recordText(kept.outcome, settings.rule).c_str()));
+            return refusal(format(msg::kOtherRecord,
+                                  recordText(outcome, settings.rule, history.game()).c_str(),
+                                  recordText(kept.outcome, settings.rule, history.game()).c_str()));
         }
         if (evaluator.behaviour() != kept.behaviour) {
             return refusal(msg::kOtherCalls);

@@ -167,7 +167,8 @@ std::string shardJson(const MiningShard& shard) {
         json += jsonString(s.names[i]);
     }
     json += "]},\n \"history\": {";
-    member("", "draws", integerText(shard.history.draws));
+    member("", "game", jsonString(shard.history.game->word));
+    member(", ", "draws", integerText(shard.history.draws));
     member(", ", "newest_issue", jsonString(shard.history.newestIssue));
     member(", ", "digest", jsonString(shard.history.digest));
     json += "},\n ";
@@ -276,6 +277,14 @@ Result<MiningShard> parseShard(std::string_view text) {
 
     const nlohmann::json& historyJson = json.contains("history") ? json["history"] : kNone;
     Reader history(historyJson);
+    // A shard written before a database could hold another game is 双色球's.
+    if (historyJson.is_object() && historyJson.contains("game")) {
+        const Game* game = gameOfWord(history.get<std::string>("game"));
+        if (game == nullptr) {
+            return Error{"history 的 game 读不懂"};
+        }
+        shard.history.game = game;
+    }
     shard.history.draws = history.whole<int>("draws", 0, kMostInt);
     shard.history.newestIssue = history.get<std::string>("newest_issue");
     shard.history.digest = history.get<std::string>("digest");

@@ -23,7 +23,10 @@ struct Wording {
 // The red text says "次" after each count; the blue text begins with an empty line.
 constexpr Wording kRedWording{"本期计算共计：", "重复", "次："};
 constexpr Wording kBlueWording{"\r\n本期计算结果共计：", "重复", "："};
-constexpr const char* kRemainingRedHeader = "\r\n余红球数：";
+// "余红球数：", the front numbers named by the game's word for them (大乐透 "余前区数：").
+std::string remainingRedHeader(const Game& game) {
+    return "\r\n余" + std::string(game.words.red) + "数：";
+}
 
 constexpr std::string_view kTailMark = "尾";
 constexpr std::string_view kPickMark = "胆";
@@ -121,8 +124,8 @@ std::string statisticsText(Ball ball, std::string_view resultText, const Game& g
                 remainingReds.erase(static_cast<int>(number));
             }
         }
-        text += kRemainingRedHeader + integerText(static_cast<std::int64_t>(remainingReds.size())) +
-                kLineEnd;
+        text += remainingRedHeader(game) +
+                integerText(static_cast<std::int64_t>(remainingReds.size())) + kLineEnd;
         for (int red : remainingReds) {
             text += integerText(red) + ",";
         }

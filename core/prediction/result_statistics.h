@@ -28,7 +28,8 @@ inline constexpr std::string_view kPicksNote =
 // blue "本期计算结果共计：N") counts the kill results, a tail kill once; then one line per count,
 // "重复贰次：5,13," (blue "重复贰：..."), each ball or value on the line of how often it was
 // killed, in the order it first appears, a tail kill standing for its balls there; on the red
-// page then "余红球数：" and the reds no kill struck out. When there are picks, an empty line,
+// page then "余红球数：" (the game's word for its front numbers: 大乐透 "余前区数：") and the
+// front numbers no kill struck out. When there are picks, an empty line,
 // kPicksHeader, their number and kPicksNote, and their numbers (or classes) by count on lines
 // of the same form.
 // A tail kill counts as each ball of the game's colour ending in its digit.

@@ -138,5 +138,58 @@ TEST_F(StrategyMoneyCli, ABlueStrategyBuysTheOneTicketWheelOfSevenReds) {
     }
 }
 
+// On a 大乐透 database: five front numbers and two back numbers a ticket, 3 元 with 追加, and
+// the numbers, wheels and 追加 of its own game.
+TEST_F(StrategyMoneyCli, ADaletouStrategyBuysItsOwnTickets) {
+    const std::string db = (folder_ / "dlt.db").string();
+    const auto init = runCommand({STRIKEOUT_CLI, "--game", "dlt", "--db", db, "init"});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    auto dlt = [&db](std::vector<std::string> words) {
+        words.insert(words.begin(), {STRIKEOUT_CLI, "--db", db, "strategy", "--page", "blue",
+                                     "--count", "2", "--targets", "4", "--reds", "1-7"});
+        return runCommand(words);
+    };
+    const auto all = dlt({"--tickets", "all", "--add-on", "--json"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    const auto json = nlohmann::json::parse(all.out);
+    ASSERT_FALSE(json["targets"].empty());
+    for (const auto& target : json["targets"]) {
+        const auto& m = target["money"];
+        EXPECT_EQ(m["reds"], nlohmann::json::array({1, 2, 3, 4, 5, 6, 7}));
+        const auto b = static_cast<long long>(m["blues"].size());
+        EXPECT_EQ(m["blues"].size() + target["killed"].size(), 12U);
+        EXPECT_EQ(m["tickets"], 21 * b * (b - 1) / 2);  // C(7,5) fronts, C(b,2) back pairs
+        EXPECT_EQ(m["cost"], 3 * m["tickets"].get<long long>());
+    }
+    EXPECT_EQ(json["summary"]["money"]["add_on"], true);
+
+    const auto wheel = dlt({"--tickets", "wheel:5:4", "--json"});
+    ASSERT_EQ(wheel.exitCode, 0) << wheel.err;
+    const auto wheels = nlohmann::json::parse(wheel.out)["summary"]["money"]["wheels"];
+    ASSERT_EQ(wheels.size(), 1U);
+    EXPECT_EQ(wheels[0]["guarantee"], "5:4");
+    EXPECT_EQ(wheels[0]["verified"], true);
+
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"--tickets", "wheel:6:5"},
+             {"--tickets", "all", "--reds", "1-4"},
+             {"--tickets", "all", "--blue", "3,5"},
+         }) {
+        SCOPED_TRACE(words[1]);
+        const auto refused = dlt(words);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+    }
+    const auto front = runCommand({STRIKEOUT_CLI, "--db", db, "strategy", "--count", "2",
+                                   "--tickets", "all", "--blue", "4,13"});
+    EXPECT_EQ(front.exitCode, 2);
+    EXPECT_NE(front.err.find("--blue：号码 13 不在 1–12 之内"), std::string::npos) << front.err;
+    // 双色球 has no 追加.
+    const auto first =
+        strategy({"--page", "blue", "--reds", "1-7", "--tickets", "all", "--add-on"});
+    EXPECT_EQ(first.exitCode, 2);
+    EXPECT_NE(first.err.find("双色球没有追加"), std::string::npos) << first.err;
+}
+
 }  // namespace
 }  // namespace strikeout

@@ -4,6 +4,7 @@
 #include "app/analysis/analysis_page.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
@@ -53,13 +54,17 @@ private slots:
     void aChartIsSavedWholeOrNotAtAll();
     void aNewStrategyRunClearsTheLastCharts();
     void targetsOverTheCapAreNamedBesideTheKillBacktest();
+    void aDaletouStrategyIsReplayedInItsOwnTickets();
 };
 
 namespace {
 
 struct Fixture {
-    Fixture() : temp(history()), services{database, jobs, messages, {}} {
+    Fixture() : Fixture(history(), kShuangseqiu) {}
+    Fixture(const std::vector<Draw>& draws, const Game& game)
+        : temp(draws, game), services{database, jobs, messages, {}} {
         database.open(temp.path());
+        services.game = &game;
         insertNewFormulas(database, {"红1+红2", "红3*2+蓝", "abs(红6-红1)", "20", "蓝*3+1",
                                      "红1 mod 7+19", "期号 mod 33"});
         page = std::make_unique<AnalysisPage>(services);
@@ -390,6 +395,46 @@ void AnalysisPageTest::strategyInMoney() {
     QVERIFY(!verdict->isVisible());
     QVERIFY(!view->isVisible());
     QVERIFY(f.messages.shown.empty());
+}
+
+// On a 大乐透 database the strategy's tickets are its own: wheels of five front numbers, the back
+// numbers 1-12 in pairs and 追加 at 1 元 more a ticket; the chance accuracy is 30/35's.
+void AnalysisPageTest::aDaletouStrategyIsReplayedInItsOwnTickets() {
+    const std::vector<Draw> real = testing::realDaletouHistory();
+    Fixture f({real.begin(), real.begin() + 200}, kDaletou);
+    f.page->findChild<QTabWidget*>()->setCurrentIndex(2);
+    QCOMPARE(f.find<QLineEdit>("编辑框_准确率")->text(), QString("85.71"));
+    auto* guarantee = f.find<QComboBox>("组合框_旋转矩阵");
+    QCOMPARE(guarantee->itemText(0), QString("中5保5"));
+    QCOMPARE(guarantee->currentText(), QString("中5保4"));
+    QCOMPARE(f.find<QLineEdit>("编辑框_配号")->text(), QString("1-12"));
+    auto* addOn = f.find<QCheckBox>("复选框_追加");
+    QVERIFY(addOn->isVisible());
+
+    f.find<QLineEdit>("编辑框_准确率")->setText("0");
+    f.find<QLineEdit>("编辑框_次数")->setText("1");
+    f.find<QSpinBox>("数值框_回测期数")->setValue(4);
+    f.find<QComboBox>("组合框_投注方式")->setCurrentText("旋转矩阵");
+    guarantee->setCurrentText("中3保3");
+    f.find<QLineEdit>("编辑框_配号")->setText("3,9");
+    auto* verdict = f.find<QLabel>("标签_投注结论");
+    // Each target buys the wheel's fronts with the one pair 03 09: 2 元 a ticket, 3 with 追加.
+    auto cost = [&] {
+        f.find<QPushButton>("按钮_策略回测")->click();
+        [[maybe_unused]] const bool done = QTest::qWaitFor([&f] { return f.idle(); }, 60000);
+        return verdict->text().startsWith("花费 ")
+                   ? verdict->text().section(' ', 1, 1).remove(',').toLongLong()
+                   : -1;
+    };
+    const qint64 plain = cost();
+    QVERIFY2(plain > 0, qPrintable(verdict->text()));
+    addOn->setChecked(true);
+    QCOMPARE(cost() * 2, plain * 3);
+    QVERIFY(f.messages.shown.empty());
+
+    // 双色球 has no 追加 to offer.
+    Fixture first;
+    QVERIFY(first.find<QCheckBox>("复选框_追加")->isHidden());
 }
 
 // A full disk from each write point on in turn: the old picture stays byte for byte, nothing is

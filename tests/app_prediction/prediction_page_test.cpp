@@ -66,6 +66,7 @@ private slots:
     void aRightClickCopiesTheFormula();
     void theFileNameSuggestionsCloseWithTheDialog();
     void resultLinesBreakOnlyAfterAComma();
+    void aDaletouDatabaseIsCountedByItsOwnNumbers();
 };
 
 namespace {
@@ -77,10 +78,11 @@ struct Fixture {
                      int draws = 12)
         : Fixture(ball, library, testing::plainDraws(draws)) {}
     Fixture(Ball ball, const std::vector<testing::LibraryRow>& library,
-            const std::vector<Draw>& draws)
-        : temp(draws), services{database, jobs, messages, {}} {
+            const std::vector<Draw>& draws, const Game& game = kShuangseqiu)
+        : temp(draws, game), services{database, jobs, messages, {}} {
         testing::insertLibrary(temp.db(), library);
         database.open(temp.path());
+        services.game = &game;
         page = std::make_unique<PredictionPage>(ball, services);
     }
     ~Fixture() {
@@ -927,6 +929,27 @@ void PredictionPageTest::theCurrentRunTipsSayTheyCountTheLookBackWindow() {
                      qPrintable(tip));
         }
     }
+}
+
+// On a 大乐透 database the status line's chance is 30/35 a kill and the statistics count its
+// front numbers 1..35 in its own words.
+void PredictionPageTest::aDaletouDatabaseIsCountedByItsOwnNumbers() {
+    const std::vector<Draw> real = testing::realDaletouHistory();
+    Fixture f(Ball::Red, kLibrary, std::vector<Draw>(real.begin(), real.begin() + 20), kDaletou);
+    QTRY_VERIFY(f.idle());
+    f.find<QLineEdit>("编辑框_准确率")->setText("50");
+    f.find<QLineEdit>("编辑框_最高对错")->setText("0");
+    f.search("1");
+    // The four candidates' 30/35 each by chance (双色球's 27/33 would say 3.3).
+    QVERIFY2(f.messages.lastStatus().endsWith("，随机约 3.4 条会通过"),
+             qPrintable(f.messages.lastStatus()));
+
+    f.find<QPlainTextEdit>("编辑框_计算结果")->setPlainText("35,34,1,35,");
+    f.click("按钮_统计");
+    QCOMPARE(resultText(f.find<QPlainTextEdit>("编辑框_统计结果")),
+             QString("本期计算共计：4\n重复壹次：34,1,\n重复贰次：35,\n\n余前区数：32\n"
+                     "2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,"
+                     "29,30,31,32,33,"));
 }
 
 QTEST_MAIN(PredictionPageTest)

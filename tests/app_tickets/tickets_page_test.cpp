@@ -194,6 +194,21 @@ void TicketsPageTest::thePoolIsFilledWithWhatTheResultsLeave() {
     Fixture empty;
     empty.click("按钮_填入计算结果");
     QCOMPARE(empty.messages.texts(), QStringList{"红球页和蓝球页还没有计算结果"});
+
+    // 大乐透: what the kills leave of its front 1..35 and back 1..12, in its words.
+    Fixture daletou(kDaletou);
+    daletou.page->setResultSources([] { return QString("1,2,尾3,34,"); },
+                                   [] { return QString("12,尾1,"); });
+    daletou.click("按钮_填入计算结果");
+    QCOMPARE(daletou.find<QLineEdit>("编辑框_红球")->text(),
+             QString("4,5,6,7,8,9,10,11,12,14,15,16,17,18,19,20,21,22,24,25,26,27,28,29,30,31,"
+                     "32,35"));
+    QCOMPARE(daletou.find<QLineEdit>("编辑框_蓝球")->text(), QString("2,3,4,5,6,7,8,9,10"));
+    QCOMPARE(daletou.find<QPushButton>("按钮_填入计算结果")->toolTip(),
+             QString("前区页和后区页的计算结果没有杀掉的号码"));
+    daletou.page->setResultSources({}, {});
+    daletou.click("按钮_填入计算结果");
+    QCOMPARE(daletou.messages.texts(), QStringList{"前区页和后区页还没有计算结果"});
 }
 
 void TicketsPageTest::filtersShowTheirSharesAndTheVerdict() {

@@ -11,6 +11,7 @@
 #include "core/db/history_csv.h"
 #include "core/history/draw_history.h"
 #include "core/prediction/result_computation.h"
+#include "tests/prediction/prediction_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_database.h"
 
@@ -60,16 +61,27 @@ TEST(DaletouCalls, TheCommandLineRefusesWhatTheGameCannotJudge) {
         EXPECT_NE(refused.err.find("后区开出两个号码，不能按单双或大小判断"), std::string::npos)
             << refused.err;
     }
-    // Mining over every draw name would read 红6, which 大乐透 lacks.
+    // Mining tries the game's own names, never 红6 or 蓝, which 大乐透 lacks.
     auto mined = runCommand({STRIKEOUT_CLI, "--db", db, "mine", "--leaves", "1", "--count", "10"});
-    EXPECT_EQ(mined.exitCode, 1) << mined.out;
-    EXPECT_NE(mined.err.find("挖掘所用的名称不是这个游戏的号码"), std::string::npos) << mined.err;
+    EXPECT_EQ(mined.exitCode, 0) << mined.err;
+    EXPECT_EQ(mined.out.find("红6"), std::string::npos) << mined.out;
     // A back-test line names the game's sides.
     auto line = runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "后1+后2"});
     EXPECT_EQ(line.exitCode, 0) << line.err;
     EXPECT_EQ(line.out.rfind("后1+后2\t前区 准确率 ", 0), 0u) << line.out;
     EXPECT_NE(line.out.find("\t后区 准确率 "), std::string::npos) << line.out;
     std::filesystem::remove_all(folder);
+}
+
+// Without --accuracy a search keeps the formulas above the game's chance accuracy: 30/35 of a
+// front kill (85.71), not the first game's 27/33 (81.81).
+TEST(DaletouCalls, TheDefaultThresholdIsTheGamesChance) {
+    testing::TempDatabase temp(testing::realDaletouHistory(), kDaletou);
+    ASSERT_TRUE(testing::insertLibrary(temp.db(), {{"前1+1", 83}, {"前2+2", 86}, {"后1+3", 90}}));
+    const auto searched = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "search", "--issue",
+                                      "26093", "--count", "1", "--json"});
+    ASSERT_EQ(searched.exitCode, 0) << searched.err;
+    EXPECT_EQ(searched.out.rfind("{\"candidates\": 2,", 0), 0U) << searched.out;
 }
 
 }  // namespace

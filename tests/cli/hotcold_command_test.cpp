@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/run_command.h"
@@ -48,6 +51,39 @@ TEST(HotColdCommand, RefusesChoicesItDoesNotOffer) {
     auto noDatabase = runCommand({STRIKEOUT_CLI, "--db", (temp.folder() / "none.db").string(),
                                   "hotcold", "--position", "蓝", "--kind", "冷"});
     EXPECT_EQ(noDatabase.exitCode, 1);
+}
+
+// On a 大乐透 database the positions are its names: 后2 counts the second back number, and a
+// name of the first game is a usage error naming the game's own.
+TEST(HotColdCommand, TakesTheDatabasesGamesPositions) {
+    const std::vector<Draw> draws = testing::realDaletouHistory();
+    testing::TempDatabase temp(draws, kDaletou);
+    std::map<int, int> secondBack;
+    for (const Draw& draw : draws) {
+        ++secondBack[draw.blue2];
+    }
+    auto cold = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "hotcold", "--position", "后2",
+                            "--kind", "冷", "--take", "5"});
+    ASSERT_EQ(cold.exitCode, 0) << cold.err;
+    std::vector<std::pair<int, int>> byCount;  // (count, number): the least first
+    for (const auto& [number, count] : secondBack) {
+        byCount.emplace_back(count, number);
+    }
+    std::sort(byCount.begin(), byCount.end());
+    std::string expected;
+    for (std::size_t i = 0; i < 5; ++i) {
+        expected +=
+            std::to_string(byCount[i].second) + "," + std::to_string(byCount[i].first) + "\n";
+    }
+    EXPECT_EQ(cold.out, expected);
+
+    auto refused = runCommand(
+        {STRIKEOUT_CLI, "--db", temp.path(), "hotcold", "--position", "蓝", "--kind", "冷"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_NE(refused.err.find("大乐透没有球位“蓝”，可选 后1、后2、前1、前2、前3、前4、前5"),
+              std::string::npos)
+        << refused.err;
 }
 
 }  // namespace

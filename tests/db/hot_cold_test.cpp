@@ -1,5 +1,8 @@
 #include "core/db/hot_cold.h"
 
+#include <map>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_database.h"
@@ -105,6 +108,56 @@ TEST(HotColdChoices, OnlyTheOfferedTextsNameAQuery) {
             EXPECT_EQ(query->take, c.expected->take) << c.take;
         }
     }
+}
+
+// 大乐透's positions are its own names, back first, 后2 among them; each counts its own place of
+// the real draws, as a plain count over them does.
+TEST(HotColdNumbers, DaletouCountsEachOfItsPlaces) {
+    const std::vector<Draw> draws = testing::realDaletouHistory();
+    TempDatabase temp(draws, kDaletou);
+    std::vector<std::string_view> offered;
+    for (const PositionChoice& choice : positionChoices(kDaletou)) {
+        offered.push_back(choice.text);
+    }
+    EXPECT_EQ(offered,
+              (std::vector<std::string_view>{"后1", "后2", "前1", "前2", "前3", "前4", "前5"}));
+    std::vector<std::string_view> first;
+    for (const PositionChoice& choice : positionChoices(kShuangseqiu)) {
+        first.push_back(choice.text);
+    }
+    EXPECT_EQ(first,
+              (std::vector<std::string_view>{"蓝", "红1", "红2", "红3", "红4", "红5", "红6"}));
+
+    struct Place {
+        const char* position;
+        int Draw::*back;  // null: the front number at `front`
+        std::size_t front;
+    };
+    const Place places[] = {{"后1", &Draw::blue, 0},
+                            {"后2", &Draw::blue2, 0},
+                            {"前1", nullptr, 0},
+                            {"红1", nullptr, 0},  // as formulas accept it
+                            {"前5", nullptr, 4}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.position);
+        const auto query = hotColdQueryFromTexts(place.position, "热", "所有", kDaletou);
+        ASSERT_TRUE(query);
+        std::map<int, int> counted;
+        for (const Draw& draw : draws) {
+            ++counted[place.back != nullptr ? draw.*place.back : draw.reds[place.front]];
+        }
+        const auto numbers = hotColdNumbers(temp.db(), *query);
+        ASSERT_TRUE(numbers) << numbers.error();
+        ASSERT_EQ(numbers->size(), counted.size());
+        for (const NumberCount& entry : *numbers) {
+            EXPECT_EQ(entry.count, counted[entry.number]) << entry.number;
+        }
+        EXPECT_GE(numbers->front().count, numbers->back().count);
+    }
+    for (const char* missing : {"蓝", "红6", "前6", "后3"}) {
+        EXPECT_FALSE(hotColdQueryFromTexts(missing, "热", "所有", kDaletou)) << missing;
+    }
+    EXPECT_FALSE(hotColdQueryFromTexts("后2", "热", "所有", kShuangseqiu));
 }
 
 }  // namespace

@@ -44,6 +44,21 @@ TEST(ResultStatistics, RedTexts) {
     }
 }
 
+// 大乐透's front numbers are 1..35 and are called 前区: 34 and 35 are struck out like any other,
+// and a tail kill of 5 takes 35 with it.
+TEST(ResultStatistics, DaletouFrontTexts) {
+    EXPECT_EQ(statisticsText(Ball::Red, "35,34,1,35,", kDaletou),
+              "本期计算共计：4\r\n重复壹次：34,1,\r\n重复贰次：35,\r\n\r\n余前区数：32\r\n"
+              "2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,"
+              "32,33,");
+    EXPECT_EQ(statisticsText(Ball::Red, "尾5,", kDaletou),
+              "本期计算共计：1\r\n重复壹次：5,15,25,35,\r\n\r\n余前区数：31\r\n"
+              "1,2,3,4,6,7,8,9,10,11,12,13,14,16,17,18,19,20,21,22,23,24,26,27,28,29,30,31,32,33,"
+              "34,");
+    EXPECT_EQ(statisticsText(Ball::Blue, "12,尾1,", kDaletou),
+              "\r\n本期计算结果共计：2\r\n重复壹：12,1,11,\r\n");
+}
+
 TEST(ResultStatistics, BlueTexts) {
     const struct {
         const char* results;

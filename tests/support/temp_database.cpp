@@ -1,5 +1,6 @@
 #include "tests/support/temp_database.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,8 @@ std::vector<Draw> realDaletouHistory() {
     if (!draws) {
         throw std::runtime_error(draws.error());
     }
+    // The file lists the oldest draw first.
+    std::reverse(draws->begin(), draws->end());
     return *draws;
 }
 
