@@ -58,6 +58,8 @@ TEST(DaletouSources, TheSportteryPageGivesItsDrawsOrdersAndPrizes) {
 
     for (const SourceDraw& read : answer->draws) {
         EXPECT_FALSE(drawFault(read.draw, kDaletou)) << read.draw.issue;
+        // Every real amount is one the rule pays after the pool the answer gives.
+        EXPECT_TRUE(read.refusedPrizes.empty()) << read.draw.issue;
     }
     // 26055 paid 派奖 to some tickets: not part of the grade's amount. Nobody won the 追加 of
     // 一等奖 ("---"): 0 winners and no amount.
