@@ -77,6 +77,15 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
         }
         drawnOrderFile = *found;
     }
+    // So do the draws after it, bundled in a file of their own.
+    std::string newerFile;
+    if (options.history.empty() && !game.newerHistoryFile.empty()) {
+        auto found = inputFile({}, game.newerHistoryFile, "--history");
+        if (!found) {
+            return userError(found.error());
+        }
+        newerFile = *found;
+    }
     // So do the bundled prizes, taken when they are there: stored for the draws of the history
     // that have them.
     std::string prizesFile = options.prizes;
@@ -87,7 +96,8 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
         }
     }
     auto made = createStarterDatabase(
-        target, {*historyFile, *formulasFile, drawnOrderFile, prizesFile, &game}, options.force);
+        target, {*historyFile, *formulasFile, drawnOrderFile, prizesFile, &game, newerFile},
+        options.force);
     if (!made) {
         return userError(made.error());
     }

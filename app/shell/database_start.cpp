@@ -35,7 +35,10 @@ void createDatabase(PageServices& services, const QString& folder, QObject* rece
     const Game& game = *services.game;
     const StarterFiles files{QDir(folder).filePath(fromView(game.historyFile)).toStdString(),
                              QDir(folder).filePath(fromView(game.starterFile)).toStdString(),
-                             ifThere(game.drawnOrderFile), ifThere(game.prizesFile), &game};
+                             ifThere(game.drawnOrderFile),
+                             ifThere(game.prizesFile),
+                             &game,
+                             ifThere(game.newerHistoryFile)};
     services.jobs.run<Result<StarterCounts>>(
         receiver,
         [&db, path, files]() -> Result<StarterCounts> {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -52,6 +53,22 @@ Result<std::vector<LibraryFormula>> readFormulaLines(const std::string& path) {
         formulas.push_back({std::string(written.formula), written.kind});
     }
     return formulas;
+}
+
+// Appends the draws of a second history file, each newer than every draw of the first (their
+// issues of one length compare as text); fails naming the first that is not.
+Status appendNewerDraws(std::vector<Draw>& draws, std::vector<Draw> newer) {
+    std::string newest;
+    for (const Draw& draw : draws) {
+        newest = std::max(newest, draw.issue);
+    }
+    for (Draw& draw : newer) {
+        if (draw.issue <= newest) {
+            return Error{"第 " + draw.issue + " 期不在开奖历史的最新一期 " + newest + " 之后"};
+        }
+        draws.push_back(std::move(draw));
+    }
+    return success();
 }
 
 // A starter formula that is rejected keeps the columns' defaults; that is the library's
@@ -258,6 +275,15 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (!draws) {
         return Error{draws.error()};
     }
+    if (!files.newerHistory.empty()) {
+        auto newer = readHistoryCsv(files.newerHistory, game, &money);
+        if (!newer) {
+            return Error{newer.error()};
+        }
+        if (auto joined = appendNewerDraws(*draws, std::move(*newer)); !joined) {
+            return Error{files.newerHistory + "：" + joined.error()};
+        }
+    }
     if (!files.drawnOrder.empty()) {
         auto ordered = readHistoryCsv(files.drawnOrder, game);
         if (!ordered) {
@@ -269,7 +295,7 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     }
     std::vector<DrawPrizes> prizes;
     if (!files.prizes.empty()) {
-        auto read = readPrizeCsv(files.prizes);
+        auto read = readPrizeCsv(files.prizes, game);
         if (!read) {
             return Error{read.error()};
         }
@@ -283,16 +309,23 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
             }
         }
     }
-    std::set<std::string> withPrizes;
-    for (const DrawPrizes& row : prizes) {
-        withPrizes.insert(row.issue);
+    std::map<std::string, DrawPrizes*> withPrizes;
+    for (DrawPrizes& row : prizes) {
+        withPrizes.emplace(row.issue, &row);
     }
+    std::vector<DrawPrizes> moneyOnly;
     for (DrawPrizes& row : money) {
-        if (!withPrizes.contains(row.issue)) {
-            row.source = std::string(kBundledSource);
-            prizes.push_back(std::move(row));
+        if (const auto found = withPrizes.find(row.issue); found != withPrizes.end()) {
+            DrawPrizes& paid = *found->second;
+            paid.sales = paid.sales ? paid.sales : row.sales;
+            paid.pool = paid.pool ? paid.pool : row.pool;
+            continue;
         }
+        row.source = std::string(kBundledSource);
+        moneyOnly.push_back(std::move(row));
     }
+    prizes.insert(prizes.end(), std::make_move_iterator(moneyOnly.begin()),
+                  std::make_move_iterator(moneyOnly.end()));
     auto formulas = readFormulaLines(files.formulas);
     if (!formulas) {
         return Error{formulas.error()};

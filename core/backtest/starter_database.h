@@ -20,8 +20,10 @@ struct StarterFiles {
     // ssq_prizes.csv: what the draws paid, stored for the draws of the history; empty: none.
     std::string prizes;
     // The game of the history and of the new database. The sales and pools the history gives
-    // are stored for draws the prize file leaves out.
+    // are stored for draws the prize file leaves out, and where its row leaves them unknown.
     const Game* game = &kShuangseqiu;
+    // dlt_history_newer.csv: draws after every draw of `history`, in its columns; empty: none.
+    std::string newerHistory = {};
 };
 
 struct StarterCounts {

@@ -97,6 +97,7 @@ struct Game {
     std::span<const PrizeRule> prizeRules;  // oldest first
     std::string_view databaseFile;          // the default database file's name
     std::string_view historyFile;           // the bundled draw history's name
+    std::string_view newerHistoryFile;      // the bundled draws after historyFile's ("" none)
     std::string_view drawnOrderFile;        // the bundled drawn order's name ("" none)
     std::string_view prizesFile;            // the bundled prize history's name ("" none)
     std::string_view starterFile;           // the bundled starter formulas' name
@@ -178,6 +179,7 @@ inline constexpr Game kShuangseqiu{
     .prizeRules = detail::kShuangseqiuRules,
     .databaseFile = "Database1.db",
     .historyFile = "ssq_history.csv",
+    .newerHistoryFile = "",
     .drawnOrderFile = "ssq_history_drawn_order.csv",
     .prizesFile = "ssq_prizes.csv",
     .starterFile = "starter_formulas.txt",
@@ -207,8 +209,9 @@ inline constexpr Game kDaletou{
     .prizeRules = detail::kDaletouRules,
     .databaseFile = "Daletou.db",
     .historyFile = "dlt_history.csv",
+    .newerHistoryFile = "dlt_history_newer.csv",
     .drawnOrderFile = "",
-    .prizesFile = "",
+    .prizesFile = "dlt_prizes.csv",
     .starterFile = "dlt_starter_formulas.txt",
 };
 

@@ -32,6 +32,14 @@ std::string integerText(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string issueText(std::int64_t value, std::size_t digits) {
+    std::string text = integerText(value);
+    if (value >= 0 && text.size() < digits) {
+        text.insert(0, digits - text.size(), '0');
+    }
+    return text;
+}
+
 std::string sharePercentText(std::int64_t part, std::int64_t whole) {
     if (whole <= 0) {
         return "0.00";

@@ -13,6 +13,9 @@ std::string realText(double value);
 // realText(value) appended to `out`.
 void appendRealText(std::string& out, double value);
 std::string integerText(std::int64_t value);
+// An issue (期号) of `value` written with `digits` digits at least, zeros in front: the issue of
+// a game written with a two-digit year keeps its leading zero (9154 with 5 digits is "09154").
+std::string issueText(std::int64_t value, std::size_t digits);
 // A share in percent with two decimals, rounded half up on the exact fraction, so no binary
 // fraction decides a last digit: 75 of 89 → "84.27", 84275 of 100000 → "84.28", 0 of 0 → "0.00".
 std::string sharePercentText(std::int64_t part, std::int64_t whole);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/common/number_text.h"
 #include "core/db/query.h"
 #include "core/db/record_set.h"
 #include "core/db/transaction.h"
@@ -59,7 +60,6 @@ std::string proposedNextIssue(const std::optional<std::string>& greatest) {
         }
     }
     // Written with as many digits as the greatest issue at least ("09153" → "09154").
-    std::string next = std::to_string(value + 1);
     std::size_t digits = 0;
     if (greatest) {
         const std::string& text = *greatest;
@@ -70,10 +70,7 @@ std::string proposedNextIssue(const std::optional<std::string>& greatest) {
             ++i;
         }
     }
-    if (next.size() < digits) {
-        next.insert(0, digits - next.size(), '0');
-    }
-    return next;
+    return issueText(value + 1, digits);
 }
 
 namespace {

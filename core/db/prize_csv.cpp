@@ -1,6 +1,7 @@
 #include "core/db/prize_csv.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -11,13 +12,42 @@
 namespace strikeout {
 namespace {
 
-std::string header() {
+// The most grades of any rule of the game.
+int gradesOf(const Game& game) {
+    int most = 0;
+    for (const PrizeRule& rule : game.prizeRules) {
+        most = std::max(most, rule.grades);
+    }
+    return most;
+}
+
+}  // namespace
+
+std::vector<int> prizeCsvFields(const Game& game) {
+    std::vector<int> fields{0, 1};
+    for (int g = 1; g <= gradesOf(game); ++g) {
+        fields.push_back(countField(g));
+        fields.push_back(amountField(g));
+    }
+    for (int g = 1; g <= (game.addOnPrice > 0 ? 2 : 0); ++g) {
+        fields.push_back(addOnCountField(g));
+        fields.push_back(addOnAmountField(g));
+    }
+    return fields;
+}
+
+std::string prizeCsvHeader(const Game& game) {
     std::string text = "issue,sales,pool";
-    for (int g = 1; g <= kPrizeGrades; ++g) {
+    for (int g = 1; g <= gradesOf(game); ++g) {
         text += ",count" + std::to_string(g) + ",amount" + std::to_string(g);
+    }
+    for (int g = 1; g <= (game.addOnPrice > 0 ? 2 : 0); ++g) {
+        text += ",addon_count" + std::to_string(g) + ",addon_amount" + std::to_string(g);
     }
     return text + ",source";
 }
+
+namespace {
 
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -58,24 +88,24 @@ bool readValue(std::string_view field, std::optional<std::int64_t>& out) {
 }
 
 // Empty when the line is a good row; the reason otherwise.
-std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& row) {
+std::string parseLine(std::string_view line, const Game& game, DrawPrizes& row) {
     const auto fields = splitFields(line);
+    const std::vector<int> values = prizeCsvFields(game);
+    const std::size_t columns = values.size() + 2;
     if (fields.size() != columns) {
         return "应有 " + std::to_string(columns) + " 项，实有 " + std::to_string(fields.size()) +
                " 项";
     }
-    if (fields[0].size() != 7 || !allDigits(fields[0])) {
-        return "期号“" + quotedInput(fields[0]) + "”不是 7 位数字";
+    const auto digits = static_cast<std::size_t>(game.issueDigits);
+    if (fields[0].size() != digits || !allDigits(fields[0])) {
+        return "期号“" + quotedInput(fields[0]) + "”不是 " + std::to_string(digits) + " 位数字";
     }
     row.issue = fields[0];
-    std::vector<std::optional<std::int64_t>*> targets{&row.sales, &row.pool};
-    for (int g = 1; g <= kPrizeGrades; ++g) {
-        GradePrize& grade = row.grades[static_cast<std::size_t>(g - 1)];
-        targets.push_back(&grade.count);
-        targets.push_back(&grade.amount);
-    }
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (!readValue(fields[i + 1], *targets[i])) {
+    // The column of each field, for the message about it.
+    std::map<int, std::size_t> columnOf;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        columnOf[values[i]] = i + 1;
+        if (!readValue(fields[i + 1], prizeValue(row, values[i]))) {
             return "第 " + std::to_string(i + 2) + " 项“" + quotedInput(fields[i + 1]) +
                    "”不是整数";
         }
@@ -90,9 +120,9 @@ std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& ro
         return "来源“" + quotedInput(row.source) + "”含有控制字符";
     }
     // Only values a draw can have paid are taken.
-    for (const PrizeValueFault& fault : prizeFaults(row)) {
-        const auto field = static_cast<std::size_t>(fault.field + 1);
-        return "第 " + std::to_string(field + 1) + " 项“" + quotedInput(fields[field]) + "”" +
+    for (const PrizeValueFault& fault : prizeFaults(row, game)) {
+        const std::size_t column = columnOf.at(fault.field);
+        return "第 " + std::to_string(column + 1) + " 项“" + quotedInput(fields[column]) + "”" +
                std::string(prizeFaultText(fault.fault));
     }
     return {};
@@ -100,13 +130,12 @@ std::string parseLine(std::string_view line, std::size_t columns, DrawPrizes& ro
 
 }  // namespace
 
-Result<std::vector<DrawPrizes>> parsePrizeCsv(std::string_view text) {
+Result<std::vector<DrawPrizes>> parsePrizeCsv(std::string_view text, const Game& game) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         text.remove_prefix(kByteOrderMark.size());
     }
-    const std::string expected = header();
-    const std::size_t columns = splitFields(expected).size();
+    const std::string expected = prizeCsvHeader(game);
     std::vector<DrawPrizes> rows;
     std::set<std::string> seen;
     int number = 0;
@@ -128,7 +157,7 @@ Result<std::vector<DrawPrizes>> parsePrizeCsv(std::string_view text) {
             continue;
         }
         DrawPrizes row;
-        std::string reason = parseLine(line, columns, row);
+        std::string reason = parseLine(line, game, row);
         if (reason.empty() && !seen.insert(row.issue).second) {
             reason = "期号 " + row.issue + " 出现两次";
         }
@@ -143,14 +172,14 @@ Result<std::vector<DrawPrizes>> parsePrizeCsv(std::string_view text) {
     return rows;
 }
 
-Result<std::vector<DrawPrizes>> readPrizeCsv(const std::string& path) {
+Result<std::vector<DrawPrizes>> readPrizeCsv(const std::string& path, const Game& game) {
     // Decades of draws take a few megabytes.
     constexpr InputFileKind kPrizeFile{"奖级文件", std::uint64_t{64} << 20};
     auto bytes = readFileBytes(path, kPrizeFile);
     if (!bytes) {
         return Error{bytes.error()};
     }
-    auto rows = parsePrizeCsv(*bytes);
+    auto rows = parsePrizeCsv(*bytes, game);
     if (!rows) {
         return Error{path + "：" + rows.error()};
     }

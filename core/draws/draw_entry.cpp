@@ -217,12 +217,9 @@ ParsedEntry parseEntry(const DrawEntry& typed, const Game& game) {
     }
     // An issue that starts with a two-digit year keeps its leading zero (大乐透's 07001): it is
     // written with all the game's digits. A seven-digit issue is the whole number it reads as.
-    std::string issueText = integerText(*issue);
-    const auto digits = static_cast<std::size_t>(game.issueDigits);
-    if (game.yearDigits() == 2 && issueText.size() < digits) {
-        issueText.insert(0, digits - issueText.size(), '0');
-    }
-    Draw draw{std::move(issueText), *date, {}, 0};
+    const std::size_t digits =
+        game.yearDigits() == 2 ? static_cast<std::size_t>(game.issueDigits) : 0;
+    Draw draw{issueText(*issue, digits), *date, {}, 0};
     for (std::size_t k = 0; k < static_cast<std::size_t>(game.redsDrawn); ++k) {
         const std::string name(game.redNames[k]);
         if (entry.reds[k].empty()) {

@@ -144,9 +144,7 @@ std::optional<std::string> firstMissingIssue(const std::string& from,
                 missing = (year + 1) * 1000 + 1;
             }
             if (missing) {
-                std::string text = std::to_string(*missing);
-                text.insert(0, issue.size() > text.size() ? issue.size() - text.size() : 0, '0');
-                return text;
+                return issueText(*missing, issue.size());
             }
         }
         previous = current;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "core/common/game_rules.h"
+#include "core/db/prize_check.h"
 #include "core/draws/source_json.h"
 
 namespace strikeout {
@@ -79,20 +81,34 @@ RowGrade gradeOfRow(std::string_view name) {
     return {};
 }
 
+// The row as stored (storedPrizes), and a 追加 nobody won paid no amount either.
+std::optional<DrawPrizes> storedRow(const DrawPrizes& row) {
+    auto stored = storedPrizes(row);
+    if (stored) {
+        for (GradePrize& addOn : stored->addOn) {
+            if (!addOn.count || *addOn.count == 0) {
+                addOn.amount.reset();
+            }
+        }
+    }
+    return stored;
+}
+
 std::optional<DrawPrizes> readPrizes(const nlohmann::json& item, const std::string& issue,
                                      std::vector<RefusedPrize>& refused) {
     DrawPrizes row;
     row.issue = issue;
-    auto take = [&](std::optional<std::int64_t>& into, const std::string& text,
-                    const std::string& field, auto read) {
+    std::map<int, std::string> given;  // the text of each field read (prize_check.h's fields)
+    auto take = [&](int field, const std::string& text, const std::string& name, auto read) {
         bool readable = true;
-        into = read(text, readable);
+        prizeValue(row, field) = read(text, readable);
+        given[field] = text;
         if (!readable) {
-            refused.push_back({field, text, "不是整数"});
+            refused.push_back({name, text, "不是整数"});
         }
     };
-    take(row.sales, prizeText(item, "totalSaleAmount"), "销售额", countOrAmount);
-    take(row.pool, prizeText(item, "poolBalanceAfterdraw"), "奖池", poolValue);
+    take(0, prizeText(item, "totalSaleAmount"), "销售额", countOrAmount);
+    take(1, prizeText(item, "poolBalanceAfterdraw"), "奖池", poolValue);
     auto found = item.find("prizeLevelList");
     if (found != item.end() && found->is_array()) {
         for (const nlohmann::json& level : *found) {
@@ -101,22 +117,26 @@ std::optional<DrawPrizes> readPrizes(const nlohmann::json& item, const std::stri
             if (grade.grade == 0) {
                 continue;
             }
-            GradePrize& prize = grade.addOn ? row.addOn[static_cast<std::size_t>(grade.grade - 1)]
-                                            : row.grades[static_cast<std::size_t>(grade.grade - 1)];
-            take(prize.count, prizeText(level, "stakeCount"), name + "注数", countOrAmount);
-            take(prize.amount, prizeText(level, "stakeAmount"), name + "奖金", countOrAmount);
+            const int count = grade.addOn ? addOnCountField(grade.grade) : countField(grade.grade);
+            take(count, prizeText(level, "stakeCount"), name + "注数", countOrAmount);
+            take(count + 1, prizeText(level, "stakeAmount"), name + "奖金", countOrAmount);
         }
     }
-    auto stored = storedPrizes(std::move(row));
-    if (stored) {
-        // A 追加 nobody won paid no amount either.
-        for (GradePrize& addOn : stored->addOn) {
-            if (!addOn.count || *addOn.count == 0) {
-                addOn.amount.reset();
-            }
-        }
+    auto stored = storedRow(row);
+    if (!stored) {
+        return stored;
     }
-    return stored;
+    // What no draw of the game can have paid is not taken, judged with the pool before the draw
+    // where the answer gives it; a count refused takes its grade's amount with it.
+    bool readable = true;
+    std::optional<std::int64_t> poolBefore = poolValue(prizeText(item, "poolBalance"), readable);
+    const auto faults = prizeFaults(*stored, kGame, readable ? poolBefore : std::nullopt);
+    for (const PrizeValueFault& fault : faults) {
+        refused.push_back({prizeFieldName(fault.field, kGame), given[fault.field],
+                           std::string(prizeFaultText(fault.fault))});
+        prizeValue(row, fault.field).reset();
+    }
+    return faults.empty() ? stored : storedRow(row);
 }
 
 std::optional<SourceDraw> readDraw(const nlohmann::json& item) {

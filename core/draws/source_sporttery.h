@@ -8,7 +8,9 @@
 // pool with two decimals, stored rounded to whole 元), and `prizeLevelList`: rows of `prizeLevel`
 // ("一等奖", "一等奖(追加)", "二等奖", …, "九等奖"), `stakeCount` and `stakeAmount` (commas; "---"
 // where nobody won). Rows of a promotion ("三等奖派奖") were paid to some tickets only, by how they
-// were bought, and are not part of the grade's amount.
+// were bought, and are not part of the grade's amount. A value no draw of the game can have paid
+// (prize_check.h, the fixed grades judged by the tier of the pool before the draw, `poolBalance`)
+// is refused by name and left unknown, as every source's are.
 
 #include <string_view>
 

@@ -693,6 +693,24 @@ void DrawsPageTest::daletouPrizesListTheGradesOfTheRuleInForce() {
     QVERIFY(old.rows.empty());
     QCOMPARE(old.summary,
              std::string("销售额：306,098,479 元\n奖池：768,406,559 元\n该期奖级规则未收录"));
+
+    // The bundled 26107: what it paid as stored (the rich amounts, whose pool before is not
+    // known), its sales and pool not published; 一等奖's 追加 was won by nobody.
+    const auto bundled = readPrizeCsv(STRIKEOUT_DATA "/dlt_prizes.csv", kDaletou).value();
+    const auto row = std::find_if(bundled.begin(), bundled.end(),
+                                  [](const DrawPrizes& r) { return r.issue == "26107"; });
+    QVERIFY(row != bundled.end());
+    const DrawPrizeView newest = drawPrizeView(*row, kDaletou);
+    QCOMPARE(newest.summary, std::string("销售额：未公布\n奖池：未公布"));
+    QCOMPARE(newest.rows, (std::vector<std::array<std::string, 3>>{{"一等奖", "3", "10,000,000"},
+                                                                   {"追加", "0", "—"},
+                                                                   {"二等奖", "77", "264,830"},
+                                                                   {"追加", "11", "211,864"},
+                                                                   {"三等奖", "995", "6,666"},
+                                                                   {"四等奖", "16,929", "380"},
+                                                                   {"五等奖", "66,439", "200"},
+                                                                   {"六等奖", "765,764", "18"},
+                                                                   {"七等奖", "8,096,524", "7"}}));
 }
 
 void DrawsPageTest::theSelectedDrawsPrizesAreShown() {

@@ -1,8 +1,11 @@
 // A database holds one game: 大乐透 made by init --game dlt, read with its own numbers, and a
 // --game that disagrees with the file refused as bad usage.
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include "core/backtest/starter_database.h"
 #include "core/common/game_rules.h"
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
@@ -61,6 +64,24 @@ TEST_F(SecondGameTest, InitMakesADaletouDatabaseThatKeepsItsGame) {
     EXPECT_NE(other.err.find("是大乐透的数据库，不是双色球的"), std::string::npos) << other.err;
     auto unknown = runCommand({STRIKEOUT_CLI, "--game", "qlc", "--db", path("d.db"), "draws"});
     EXPECT_EQ(unknown.exitCode, 2);
+}
+
+// The draws bundled after a history's copy must all be newer than its newest; otherwise no file.
+TEST_F(SecondGameTest, DrawsAfterTheHistoryMustBeNewerThanIt) {
+    std::ofstream(path("newer.csv")) << "issue,date,r1,r2,r3,r4,r5,b1,b2\n"
+                                        "26094,2026-08-19,5,14,15,17,33,1,7\n"
+                                        "26093,2026-08-17,8,10,22,26,29,3,10\n";
+    const StarterFiles files{STRIKEOUT_DATA "/dlt_history.csv",
+                             STRIKEOUT_DATA "/dlt_starter_formulas.txt",
+                             "",
+                             "",
+                             &kDaletou,
+                             path("newer.csv")};
+    const auto made = createStarterDatabase(path("d.db"), files);
+    ASSERT_FALSE(made);
+    EXPECT_NE(made.error().find("第 26093 期不在开奖历史的最新一期 26093 之后"), std::string::npos)
+        << made.error();
+    EXPECT_FALSE(std::filesystem::exists(path("d.db")));
 }
 
 TEST(SecondGame, AnOldFileIsTheFirstGame) {

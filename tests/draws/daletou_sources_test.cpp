@@ -2,10 +2,12 @@
 // 大乐透 database by the same rules as the first game's sources.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/db/draw_check.h"
 #include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
+#include "core/db/prize_check.h"
 #include "core/db/prize_table.h"
 #include "core/draws/draw_import.h"
 #include "core/draws/source_sporttery.h"
@@ -56,6 +58,8 @@ TEST(DaletouSources, TheSportteryPageGivesItsDrawsOrdersAndPrizes) {
 
     for (const SourceDraw& read : answer->draws) {
         EXPECT_FALSE(drawFault(read.draw, kDaletou)) << read.draw.issue;
+        // Every real amount is one the rule pays after the pool the answer gives.
+        EXPECT_TRUE(read.refusedPrizes.empty()) << read.draw.issue;
     }
     // 26055 paid 派奖 to some tickets: not part of the grade's amount. Nobody won the 追加 of
     // 一等奖 ("---"): 0 winners and no amount.
@@ -74,6 +78,64 @@ TEST(DaletouSources, TheSportteryPageGivesItsDrawsOrdersAndPrizes) {
 
     EXPECT_FALSE(parseSportteryAnswer(R"({"success":false,"errorMessage":"系统繁忙"})"));
     EXPECT_FALSE(parseSportteryAnswer("<html>"));
+}
+
+// Hostile answers: the real page with one prize value changed. What no draw can have paid is
+// refused by its name and left unknown (a count with its amount); the rest of the draw is kept.
+// The tier of the fixed grades is judged by the pool before the draw that the answer gives:
+// 26089 came after a pool of 792,266,898 元, 26087 after 813,207,389 元.
+TEST(DaletouSources, PrizesNoDrawCanHavePaidAreRefusedByName) {
+    const auto page = nlohmann::json::parse(testing::fixtureFile(kPage));
+    const auto paid = parseSportteryAnswer(page.dump()).value();
+    const auto drawOf = [](const SourceAnswer& answer, const std::string& issue) {
+        return *std::find_if(answer.draws.begin(), answer.draws.end(),
+                             [&](const SourceDraw& d) { return d.draw.issue == issue; });
+    };
+    const struct {
+        const char* issue;
+        const char* level;  // a row of the draw, or one added
+        const char* key;
+        const char* value;
+        int field;  // prize_check.h's
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"26089", "三等奖", "stakeAmount", "5,001", amountField(3), "三等奖奖金", "不是规定的奖金"},
+        {"26089", "三等奖", "stakeAmount", "6,666", amountField(3), "三等奖奖金", "不是规定的奖金"},
+        {"26087", "七等奖", "stakeAmount", "5", amountField(7), "七等奖奖金", "不是规定的奖金"},
+        {"26089", "一等奖(追加)", "stakeAmount", "9,058,951", addOnAmountField(1), "一等奖追加奖金",
+         "不是该奖级奖金的 80%"},
+        {"26089", "四等奖", "stakeCount", "999,999,999", countField(4), "四等奖注数",
+         "多于售出的注数"},
+        {"26089", "八等奖", "stakeCount", "10", countField(8), "八等奖注数", "该期没有这个奖级"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json hostile = page;
+        for (auto& item : hostile["value"]["list"]) {
+            if (item["lotteryDrawNum"] != c.issue) {
+                continue;
+            }
+            auto& rows = item["prizeLevelList"];
+            auto row = std::find_if(rows.begin(), rows.end(),
+                                    [&](const auto& r) { return r["prizeLevel"] == c.level; });
+            if (row == rows.end()) {
+                rows.push_back({{"prizeLevel", c.level}});
+                row = rows.end() - 1;
+            }
+            (*row)[c.key] = c.value;
+        }
+        const auto answer = parseSportteryAnswer(hostile.dump());
+        ASSERT_TRUE(answer) << answer.error();
+        const SourceDraw read = drawOf(*answer, c.issue);
+        EXPECT_EQ(read.refusedPrizes, (std::vector<RefusedPrize>{{c.name, c.value, c.reason}}))
+            << c.issue << " " << c.level << " " << c.value;
+        DrawPrizes expected = *drawOf(paid, c.issue).prizes;
+        prizeValue(expected, c.field).reset();
+        if (c.field % 2 == 0) {
+            prizeValue(expected, c.field + 1).reset();  // a count refused takes its amount along
+        }
+        EXPECT_EQ(read.prizes, expected) << c.issue << " " << c.level << " " << c.value;
+    }
 }
 
 TEST(DaletouSources, TheAnswerAndTheHistoryImportIntoADaletouDatabase) {

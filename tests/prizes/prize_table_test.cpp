@@ -170,5 +170,66 @@ TEST(PrizeCsv, ABadLineIsRefusedWithItsNumber) {
     EXPECT_EQ(read[0].source, "cwl");
 }
 
+// 大乐透's file: nine grades and the 追加 of grades 1 and 2, five-digit issues, each row judged by
+// the rule of its issue. Real rows of the bundled file: 26087 (seven grades, rich tier) and
+// 26013 (nine grades); the others change one field of them.
+TEST(PrizeCsv, ADaletouFileHoldsNineGradesAndTheAddOns) {
+    std::string header = "issue,sales,pool";
+    for (int g = 1; g <= 9; ++g) {
+        header += ",count" + std::to_string(g) + ",amount" + std::to_string(g);
+    }
+    header += ",addon_count1,addon_amount1,addon_count2,addon_amount2,source\n";
+    const std::string seven =
+        "26087,306098479,768406559,9,6547013,172,82652,1692,6666,22409,380,85514,200,837692,18,"
+        "8145266,7,,,,,2,5237610,33,66122,sporttery\n";
+    const std::string nine =
+        "26013,350779828,782886373,10,6149358,409,26110,1185,10000,1635,3000,39581,300,32863,200,"
+        "117292,100,1090299,15,10225722,5,0,,94,20888,sporttery\n";
+    auto withField = [](const std::string& line, int field, const std::string& text) {
+        std::size_t start = 0;
+        for (int f = 0; f < field; ++f) {
+            start = line.find(',', start) + 1;
+        }
+        std::string changed = line;
+        changed.replace(start, changed.find(',', start) - start, text);
+        return changed;
+    };
+    const struct {
+        std::string text;
+        std::string error;  // empty: read
+    } cases[] = {
+        {header + seven + nine, ""},
+        {"issue,sales,pool,count1,amount1,count2,amount2,count3,amount3,count4,amount4,count5,"
+         "amount5,count6,amount6,count7,amount7,source\n" +
+             seven,
+         "第 1 行：表头不是 " + header.substr(0, header.size() - 1)},
+        {header + "20" + seven, "第 2 行：期号“2026087”不是 5 位数字"},
+        {header + "26087,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,sporttery\n",
+         "第 2 行：应有 26 项，实有 18 项"},
+        {header + withField(seven, 8, "10000"), "第 2 行：第 9 项“10000”不是规定的奖金"},
+        {header + withField(nine, 8, "5000"), "第 2 行：第 9 项“5000”不是规定的奖金"},
+        {header + withField(seven, 17, "5"), "第 2 行：第 18 项“5”该期没有这个奖级"},
+        {header + withField(seven, 24, "82652"), "第 2 行：第 25 项“82652”不是该奖级奖金的 80%"},
+        {header + withField(nine, 22, "7"), "第 2 行：第 23 项“7”无人中奖却有奖金"},
+    };
+    for (const auto& c : cases) {
+        const auto rows = parsePrizeCsv(c.text, kDaletou);
+        if (c.error.empty()) {
+            EXPECT_TRUE(rows) << c.text << rows.error();
+        } else {
+            ASSERT_FALSE(rows) << c.text;
+            EXPECT_EQ(rows.error(), c.error);
+        }
+    }
+    const auto read = parsePrizeCsv(header + seven + nine, kDaletou).value();
+    ASSERT_EQ(read.size(), 2U);
+    EXPECT_EQ(read[0].grade(3).amount, 6666);
+    EXPECT_EQ(read[0].addOn[1], (GradePrize{33, 66122}));
+    EXPECT_EQ(read[1].grade(9), (GradePrize{10225722, 5}));
+    EXPECT_EQ(read[1].addOn[0], (GradePrize{0, std::nullopt}));
+    // A 大乐透 file is no 双色球 file.
+    EXPECT_FALSE(parsePrizeCsv(header + seven));
+}
+
 }  // namespace
 }  // namespace strikeout

@@ -256,9 +256,9 @@ void GameSwitchTest::theOtherGamesFirstFileIsOfferedFromItsOwnBundledFiles() {
     QVERIFY(f.messages.shown[0].text.contains(QDir::toNativeSeparators(f.pathOf(kDaletou))));
     checkLook(f, kLooks[1]);
     QTRY_VERIFY_WITH_TIMEOUT(f.window.statusText().startsWith("已新建数据库"), 60000);
-    QVERIFY2(f.window.statusText().contains("2911 期开奖记录"), qPrintable(f.window.statusText()));
+    QVERIFY2(f.window.statusText().contains("2933 期开奖记录"), qPrintable(f.window.statusText()));
     QCOMPARE(f.database.game(), kDaletou);
-    QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("26094"));
+    QTRY_COMPARE(f.find<QLineEdit>("编辑框_期号")->text(), QString("26116"));
 }
 
 void GameSwitchTest::theGameDoesNotChangeWhileAJobRuns() {
