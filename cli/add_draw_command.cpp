@@ -29,16 +29,17 @@ struct AddDrawArguments {
 
 constexpr std::size_t kOrderBalls = std::tuple_size_v<decltype(DrawEntry::drawnOrder)>;
 
-// Every game's numbers fill the command's seven number arguments, front then back.
-constexpr bool everyGameTypesSevenNumbers() {
+// Every game's numbers fill the command's number arguments (r1..r6 and blue), front then back.
+constexpr std::size_t kTypedNumbers = std::tuple_size_v<decltype(AddDrawArguments::reds)> + 1;
+constexpr bool everyGameFillsTheNumbers() {
     for (const Game* game : kGames) {
-        if (game->redsDrawn + game->bluesDrawn != 7) {
+        if (static_cast<std::size_t>(game->redsDrawn + game->bluesDrawn) != kTypedNumbers) {
             return false;
         }
     }
     return true;
 }
-static_assert(everyGameTypesSevenNumbers());
+static_assert(everyGameFillsTheNumbers());
 
 // The words of --drawn-order, separated by commas ("," "、") or blanks; full-width forms were
 // read as plain ones before.
