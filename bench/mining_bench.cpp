@@ -87,15 +87,21 @@ int runGames() {
     std::array<double, 2> evaluation{};
     std::array<int, 2> trainDraws{};
     std::array<long long, 2> rejected{};
-    constexpr int kRuns = 2;
-    for (const std::size_t g : {0, 1, 1, 0}) {
+    // STRIKEOUT_MINING_GAME=ssq or dlt: that game's run alone, once (for counting its
+    // instructions under callgrind).
+    std::vector<std::size_t> order = {0, 1, 1, 0};
+    if (const char* only = std::getenv("STRIKEOUT_MINING_GAME")) {
+        order = {std::string(only) == kDaletou.word ? std::size_t{1} : std::size_t{0}};
+    }
+    const int runs = order.size() == 1 ? 1 : 2;
+    for (const std::size_t g : order) {
         MiningSettings mine = settings;
         mine.names = namesWithoutDrawnOrder(*games[g]);
         const double cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto result = mineFormulas(*histories[g], mine);
-        wall[g] += seconds(std::chrono::steady_clock::now() - start) / kRuns;
-        cpu[g] += (cpuSeconds() - cpuStart) / kRuns;
+        wall[g] += seconds(std::chrono::steady_clock::now() - start) / runs;
+        cpu[g] += (cpuSeconds() - cpuStart) / runs;
         if (!result) {
             std::fprintf(stderr, "%s\n", result.error().c_str());
             return 1;
@@ -116,7 +122,7 @@ int runGames() {
         "evaluating, %lld rejected), 大乐透 %d training draws %.2f CPU s (%.2f s, %.0f "
         "formulas/s, %.0f%% evaluating, %lld rejected); per training draw and formula %.2f ns "
         "against %.2f ns: 大乐透/双色球 %.3f |\n",
-        settings.count, settings.count, wall[1], n / wall[1], peakMegabytes(), kRuns, trainDraws[0],
+        settings.count, settings.count, wall[1], n / wall[1], peakMegabytes(), runs, trainDraws[0],
         cpu[0], wall[0], n / wall[0], evaluation[0], rejected[0], trainDraws[1], cpu[1], wall[1],
         n / wall[1], evaluation[1], rejected[1], dltNs, ssqNs, dltNs / ssqNs);
     return 0;
