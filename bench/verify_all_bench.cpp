@@ -560,6 +560,91 @@ int compareGames(std::size_t librarySize, int rounds) {
     return 0;
 }
 
+// The other libraries of verify_all_bench for both games, in process, turn about: the library
+// whose leaves are a quarter the other names (the drawn order, which 大乐透's bundled history
+// lacks, so those formulas make no call on its draws; the date, statistics, earlier draws), and
+// the first library judged as tail kills. Per draw and formula, and the ratio.
+int compareGameLibraries(std::size_t librarySize, int rounds) {
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("strikeout-bench-libraries-" + std::to_string(static_cast<long long>(getpid())));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::array<const Game*, 2> games = {&kShuangseqiu, &kDaletou};
+    constexpr std::size_t kKinds = 2;  // new names, tail kills
+    std::array<std::array<std::string, kKinds>, 2> paths;
+    std::array<double, 2> draws{};
+    for (std::size_t g = 0; g < 2; ++g) {
+        auto history = bench::gameHistory(*games[g], STRIKEOUT_DATA);
+        if (!history) {
+            std::fprintf(stderr, "%s\n", history.error().c_str());
+            return 1;
+        }
+        draws[g] = static_cast<double>(history->size());
+        std::array<std::vector<LibraryFormula>, kKinds> libraries;
+        for (std::string& text : bench::generateLibrary(librarySize, 20261213, true, *games[g])) {
+            libraries[0].push_back({std::move(text), FormulaKind::Number});
+        }
+        for (std::string& text : bench::generateLibrary(librarySize, 20260813, false, *games[g])) {
+            libraries[1].push_back({std::move(text), FormulaKind::Tail});
+        }
+        for (std::size_t k = 0; k < kKinds; ++k) {
+            paths[g][k] =
+                (folder / (std::string(games[g]->word) + "-" + std::to_string(k) + ".db")).string();
+            Database db;
+            Status made = db.create(paths[g][k], *games[g]);
+            if (made) {
+                made = insertDraws(db, std::vector<Draw>(history->rbegin(), history->rend()));
+            }
+            if (made) {
+                if (auto added = insertNewFormulas(db, libraries[k]); !added) {
+                    made = Error{added.error()};
+                }
+            }
+            if (!made) {
+                std::fprintf(stderr, "%s\n", made.error().c_str());
+                return 1;
+            }
+        }
+    }
+    std::array<std::array<double, kKinds>, 2> cpu{};
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t turn = 0; turn < 2; ++turn) {
+            const std::size_t g = r % 2 == 0 ? turn : 1 - turn;
+            for (std::size_t k = 0; k < kKinds; ++k) {
+                Database db;
+                if (Status opened = db.open(paths[g][k]); !opened) {
+                    std::fprintf(stderr, "%s\n", opened.error().c_str());
+                    return 1;
+                }
+                const double cpuStart = cpuSeconds();
+                const DrawHistoryPtr history = loadDrawHistory(db).value();
+                if (auto summary = verifyLibrary(db, *history, true); !summary) {
+                    std::fprintf(stderr, "%s\n", summary.error().c_str());
+                    return 1;
+                }
+                cpu[g][k] += (cpuSeconds() - cpuStart) / rounds;
+            }
+        }
+    }
+    const char* const kNames[kKinds] = {"verify-all, new names in a quarter of the leaves",
+                                        "verify-all of the library as tail kills"};
+    const double n = static_cast<double>(librarySize);
+    for (std::size_t k = 0; k < kKinds; ++k) {
+        const double ssqNs = cpu[0][k] / (draws[0] * n) * 1e9;
+        const double dltNs = cpu[1][k] / (draws[1] * n) * 1e9;
+        std::printf(
+            "| 大乐透 vs 双色球: %s, in process, DB write | %zu | | | %.1f | mean of %d turn "
+            "about; "
+            "双色球 %.0f draws %.3f CPU s, 大乐透 %.0f draws %.3f CPU s; per draw and formula "
+            "%.2f ns against %.2f ns: 大乐透/双色球 %.3f |\n",
+            kNames[k], librarySize, peakMegabytes(), rounds, draws[0], cpu[0][k], draws[1],
+            cpu[1][k], dltNs, ssqNs, dltNs / ssqNs);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}
+
 int run(std::size_t librarySize) {
     auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
     if (!history) {
@@ -724,7 +809,7 @@ int run(std::size_t librarySize) {
 // verify_all_bench [LIBRARY_SIZE]: 100,000 formulas unless told; the baseline runs only up
 // to that size. STRIKEOUT_BENCH_ONLY_KINDS=1 runs only the row of tail kills against number
 // kills. verify_all_bench games [LIBRARY_SIZE [ROUNDS]]: only the rows of 大乐透 against 双色球,
-// each measure ROUNDS times for each game (2 unless told).
+// each measure ROUNDS times for each game (2 unless told), the other libraries too.
 int main(int argc, char** argv) {
     int measured = 0;
     if (strikeout::bench::measureIfAsked(argc, argv, measured)) {
@@ -733,7 +818,14 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "games") {
         const std::size_t size = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100000;
         const int rounds = argc > 3 ? std::atoi(argv[3]) : 2;
-        return strikeout::compareGames(size == 0 ? 100000 : size, rounds < 1 ? 2 : rounds);
+        const std::size_t formulas = size == 0 ? 100000 : size;
+        const int turns = rounds < 1 ? 2 : rounds;
+        // STRIKEOUT_BENCH_ONLY_LIBRARIES=1: only the rows of the other libraries.
+        return (std::getenv("STRIKEOUT_BENCH_ONLY_LIBRARIES") == nullptr &&
+                strikeout::compareGames(formulas, turns) != 0) ||
+                       strikeout::compareGameLibraries(formulas, turns) != 0
+                   ? 1
+                   : 0;
     }
     const std::size_t size = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
     return strikeout::run(size == 0 ? 100000 : size);
