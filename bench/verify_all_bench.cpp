@@ -641,7 +641,11 @@ int compareGameLibraries(std::size_t librarySize, int rounds) {
             kNames[k], librarySize, peakMegabytes(), rounds, draws[0], cpu[0][k], draws[1],
             cpu[1][k], dltNs, ssqNs, dltNs / ssqNs);
     }
-    std::filesystem::remove_all(folder);
+    if (std::getenv("STRIKEOUT_BENCH_KEEP") != nullptr) {
+        std::fprintf(stderr, "kept %s\n", folder.string().c_str());
+    } else {
+        std::filesystem::remove_all(folder);
+    }
     return 0;
 }
 
