@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 
 #include "core/calls/call_judge.h"
 
@@ -53,9 +54,8 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
     if (noCall != nullptr && count > 0 &&
         std::all_of(noCall, noCall + count, [](std::uint8_t none) { return none != 0; })) {
         drawsWithCall_ = 0;
-        for (std::size_t k = 0; k < size_; ++k) {
-            skipped_.push_back(static_cast<std::uint32_t>(k));
-        }
+        skipped_.resize(size_);
+        std::iota(skipped_.begin(), skipped_.end(), std::uint32_t{0});
         if (rule.byTail() && size_ > 0) {
             broadBits_.assign(bits_.size(), 0);
         }
