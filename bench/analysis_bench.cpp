@@ -30,14 +30,25 @@ constexpr std::size_t kLibrarySize = 100000;
 constexpr int kTargets = 100;
 constexpr int kRounds = 3;
 
-int run() {
-    auto csv = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+// CPU seconds of one game's runs: the strategy back-test, verify-all with the plain report and
+// with the p- and q-values.
+struct GameFigures {
+    double strategy = 0;
+    double plain = 0;
+    double chance = 0;
+    std::size_t draws = 0;
+};
+
+int run(const Game& game, GameFigures& figures) {
+    auto csv = bench::gameHistory(game, STRIKEOUT_DATA);
     if (!csv) {
         std::fprintf(stderr, "%s\n", csv.error().c_str());
         return 1;
     }
-    const DrawHistory history(*csv);
-    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20260813);
+    const DrawHistory history(*csv, game);
+    const std::vector<std::string> library =
+        bench::generateLibrary(kLibrarySize, 20260813, false, game);
+    const std::string label = game == kShuangseqiu ? std::string() : std::string(game.name) + " ";
 
     // Strategy back-test: accuracy above 82, 次数 3, a number killed at 600 votes (thousands of
     // formulas pass before each target).
@@ -68,9 +79,9 @@ int run() {
     }
     const double cpu = (cpuSeconds() - cpuStart) / kRounds;
     std::printf(
-        "| strategy back-test, %zu formulas x %d targets, %zu draws | %zu | %.3f | %.0f | %.1f | "
+        "| %sstrategy back-test, %zu formulas x %d targets, %zu draws | %zu | %.3f | %.0f | %.1f | "
         "best of %d, %.2f CPU s; %lld passes in all; %s |\n",
-        library.size(), kTargets, history.size(), library.size() * kTargets, best,
+        label.c_str(), library.size(), kTargets, history.size(), library.size() * kTargets, best,
         static_cast<double>(library.size() * kTargets) / best, peakMegabytes(), kRounds, cpu,
         passes, verdict.c_str());
 
@@ -79,7 +90,7 @@ int run() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     Database db;
-    Status made = db.create((folder / "Database1.db").string());
+    Status made = db.create((folder / std::string(game.databaseFile)).string(), game);
     if (made) {
         made = insertDraws(db, std::vector<Draw>(csv->rbegin(), csv->rend()));
     }
@@ -130,19 +141,20 @@ int run() {
         }
     }
     std::printf(
-        "| verify-all --json, statistics only | %zu | %.3f | %.0f | %.1f | best of %d; %.2f CPU s, "
-        "report %.3f s (%.3f CPU s) |\n",
-        library.size(), plainBest, static_cast<double>(library.size()) / plainBest, peakMegabytes(),
-        kRounds, plainCpu, plainReport, plainReportCpu);
+        "| %sverify-all --json, statistics only | %zu | %.3f | %.0f | %.1f | best of %d; %.2f CPU "
+        "s, report %.3f s (%.3f CPU s) |\n",
+        label.c_str(), library.size(), plainBest, static_cast<double>(library.size()) / plainBest,
+        peakMegabytes(), kRounds, plainCpu, plainReport, plainReportCpu);
     std::printf(
-        "| verify-all --json with p-values and q-values | %zu | %.3f | %.0f | %.1f | best of %d; "
+        "| %sverify-all --json with p-values and q-values | %zu | %.3f | %.0f | %.1f | best of %d; "
         "%.2f CPU s, report %.3f s (%.3f CPU s, %zu bytes); %+.1f%% wall, %+.1f%% CPU against "
         "statistics only |\n",
-        library.size(), chanceBest, static_cast<double>(library.size()) / chanceBest,
+        label.c_str(), library.size(), chanceBest, static_cast<double>(library.size()) / chanceBest,
         peakMegabytes(), kRounds, chanceCpu, chanceReport, chanceReportCpu, bytes,
         (chanceBest / plainBest - 1) * 100, (chanceCpu / plainCpu - 1) * 100);
     db.close();
     std::filesystem::remove_all(folder);
+    figures = {cpu, plainCpu, chanceCpu, history.size()};
     return 0;
 }
 
@@ -150,5 +162,24 @@ int run() {
 }  // namespace strikeout
 
 int main() {
-    return strikeout::run();
+    using namespace strikeout;
+    GameFigures ssq;
+    GameFigures dlt;
+    if (run(kShuangseqiu, ssq) != 0 || run(kDaletou, dlt) != 0) {
+        return 1;
+    }
+    // Each target's candidates are judged over the draws before it: compared per draw and
+    // formula.
+    const auto perDraw = [](double cpu, const GameFigures& f) {
+        return cpu / static_cast<double>(f.draws);
+    };
+    std::printf(
+        "| 大乐透 vs 双色球: strategy back-test and verify-all --json | %zu | | | | per draw and "
+        "formula, CPU: strategy 大乐透/双色球 %.3f (%.2f s over %zu draws against %.2f s over "
+        "%zu), "
+        "verify-all with the plain report %.3f, with p- and q-values %.3f |\n",
+        kLibrarySize, perDraw(dlt.strategy, dlt) / perDraw(ssq.strategy, ssq), dlt.strategy,
+        dlt.draws, ssq.strategy, ssq.draws, perDraw(dlt.plain, dlt) / perDraw(ssq.plain, ssq),
+        perDraw(dlt.chance, dlt) / perDraw(ssq.chance, ssq));
+    return 0;
 }

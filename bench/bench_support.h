@@ -1,6 +1,8 @@
 #pragma once
-// What the benchmark programs share: the generated formula library and the clocks.
+// What the benchmark programs share: a game's real history, the generated formula library and
+// the clocks.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -15,15 +17,72 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "core/common/game_rules.h"
+#include "core/common/result.h"
+#include "core/db/draw.h"
+#include "core/db/history_csv.h"
+
 namespace strikeout::bench {
 
-// Depth 2-5 over the seven balls, + - * \ mod and abs, small literals. With `newNames`, a
-// quarter of the leaves are the names published formulas use besides the balls: the drawn
+// The bundled history of `game` as init stores it, newest first (大乐透's file lists its draws
+// oldest first): its draws, with the drawn order where the game bundles one; the sales and pools
+// its lines give go to `money` when given. `dataFolder` is the data folder (STRIKEOUT_DATA).
+inline Result<std::vector<Draw>> gameHistory(const Game& game, const std::string& dataFolder,
+                                             std::vector<DrawPrizes>* money = nullptr) {
+    auto draws = readHistoryCsv(dataFolder + "/" + std::string(game.historyFile), game, money);
+    if (!draws) {
+        return draws;
+    }
+    std::sort(draws->begin(), draws->end(),
+              [](const Draw& a, const Draw& b) { return a.issue > b.issue; });
+    if (game.drawnOrderFile.empty()) {
+        return draws;
+    }
+    auto ordered = readHistoryCsv(dataFolder + "/" + std::string(game.drawnOrderFile), game);
+    if (!ordered) {
+        return Error{ordered.error()};
+    }
+    if (Status attached = attachDrawnOrder(*draws, *ordered); !attached) {
+        return Error{attached.error()};
+    }
+    return draws;
+}
+
+// The names of the game's balls, front first: 红1..红6 and 蓝; 前1..前5, 后1 and 后2. Both games
+// have seven, so one seed makes formulas of the same shapes in both.
+inline std::vector<std::string> ballNames(const Game& game) {
+    std::vector<std::string> names;
+    for (int k = 0; k < game.redsDrawn; ++k) {
+        names.emplace_back(game.redNames[static_cast<std::size_t>(k)]);
+    }
+    for (int k = 0; k < game.bluesDrawn; ++k) {
+        names.emplace_back(game.blueNames[static_cast<std::size_t>(k)]);
+    }
+    return names;
+}
+
+// Depth 2-5 over the game's seven balls, + - * \ mod and abs, small literals. With `newNames`,
+// a quarter of the leaves are the names published formulas use besides the balls: the drawn
 // order, the date, the draw statistics and earlier draws (蓝[1]).
 class LibraryGenerator {
 public:
-    explicit LibraryGenerator(unsigned seed, bool newNames = false)
-        : random_(seed), newNames_(newNames) {}
+    explicit LibraryGenerator(unsigned seed, bool newNames = false, const Game& game = kShuangseqiu)
+        : random_(seed), newNames_(newNames), balls_(ballNames(game)) {
+        const std::string front(game.redNames.front());
+        const std::string last(game.redNames[static_cast<std::size_t>(game.redsDrawn - 1)]);
+        for (int k = 0; k < kMostRedsDrawn; ++k) {
+            // 出6 of a game of five fronts is its 出5.
+            names_.emplace_back(
+                game.orderNames[static_cast<std::size_t>(std::min(k, game.redsDrawn - 1))]);
+        }
+        for (const char* name : {"日", "月", "星期", "和值", "跨度", "AC", "质数个数", "奇数个数",
+                                 "大号个数", "尾和", "连号个数"}) {
+            names_.emplace_back(name);
+        }
+        names_.push_back(std::string(game.blueNames.front()) + "[1]");
+        names_.push_back(front + "[1]");
+        names_.push_back(last + "[2]");
+    }
 
     std::string make() { return expression(2 + pick(4)); }
 
@@ -31,23 +90,20 @@ private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     std::string leaf() {
-        static const char* const kBalls[] = {"红1", "红2", "红3", "红4", "红5", "红6", "蓝"};
+        const int balls = static_cast<int>(balls_.size());
         if (newNames_) {
             const int kind = pick(4);
             if (kind == 0) {
                 return std::to_string(1 + pick(12));
             }
-            return kind == 1 ? newName() : kBalls[pick(7)];
+            return kind == 1 ? newName() : balls_[static_cast<std::size_t>(pick(balls))];
         }
-        return pick(4) == 0 ? std::to_string(1 + pick(12)) : kBalls[pick(7)];
+        return pick(4) == 0 ? std::to_string(1 + pick(12))
+                            : balls_[static_cast<std::size_t>(pick(balls))];
     }
 
     std::string newName() {
-        static const char* const kNames[] = {"出1",  "出2",      "出3",      "出4",      "出5",
-                                             "出6",  "日",       "月",       "星期",     "和值",
-                                             "跨度", "AC",       "质数个数", "奇数个数", "大号个数",
-                                             "尾和", "连号个数", "蓝[1]",    "红1[1]",   "红6[2]"};
-        std::string name = kNames[pick(20)];
+        std::string name = names_[static_cast<std::size_t>(pick(static_cast<int>(names_.size())))];
         if (pick(3) == 0 && name.back() != ']') {
             name.append("[1]");
         }
@@ -69,12 +125,15 @@ private:
 
     std::mt19937 random_;
     bool newNames_ = false;
+    std::vector<std::string> balls_;
+    std::vector<std::string> names_;  // the other names, 20 of them
 };
 
-// `size` different formulas from the generator seeded with `seed`.
+// `size` different formulas from the generator seeded with `seed`, over the game's names.
 inline std::vector<std::string> generateLibrary(std::size_t size, unsigned seed,
-                                                bool newNames = false) {
-    LibraryGenerator generator(seed, newNames);
+                                                bool newNames = false,
+                                                const Game& game = kShuangseqiu) {
+    LibraryGenerator generator(seed, newNames, game);
     std::set<std::string> seen;
     std::vector<std::string> library;
     while (library.size() < size) {

@@ -5,16 +5,24 @@
 // of number kills: tail kills are ranked by the p-values of their calls. `mining_bench shards`
 // mines the same candidates once and as 8 shards one after another, each on every core as a
 // machine of its own would, and states the shards' CPU seconds against the run's (goal: within
-// 5 %) and the merge of the 8 shards from their texts (goal: <= 1 s).
+// 5 %) and the merge of the 8 shards from their texts (goal: <= 1 s). `mining_bench games` mines
+// the same sampled candidates over 双色球's and over 大乐透's real history, front side, each over
+// its game's twenty names that are not the drawn order (大乐透's bundled history has none), turn
+// about, and states each game's CPU seconds per training draw and formula and their ratio
+// (default 1,000,000 candidates a run).
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "core/common/formula_kind.h"
+#include "core/common/game_rules.h"
 #include "core/db/history_csv.h"
 #include "core/history/draw_history.h"
 #include "core/mining/formula_mining.h"
@@ -41,6 +49,83 @@ Result<DrawHistory> realHistory() {
         return Error{attached.error()};
     }
     return DrawHistory(*csv);
+}
+
+// The game's ball names, then the names every game has that are not the drawn order: twenty for
+// either game, in the same places.
+std::vector<std::string> namesWithoutDrawnOrder(const Game& game) {
+    std::vector<std::string> names = bench::ballNames(game);
+    for (const char* name : {"期号", "日", "月", "年", "星期", "和值", "跨度", "ac", "质数个数",
+                             "奇数个数", "大号个数", "尾和", "连号个数"}) {
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+int runGames() {
+    MiningSettings settings;
+    settings.leaves = 7;
+    settings.count = 1'000'000;
+    if (const char* count = std::getenv("STRIKEOUT_MINING_COUNT")) {
+        settings.count = std::atoll(count);
+    }
+    settings.holdout = 300;
+    settings.top = 50;
+    settings.seed = 20261213;
+    const std::array<const Game*, 2> games = {&kShuangseqiu, &kDaletou};
+    std::array<std::optional<DrawHistory>, 2> histories;
+    for (std::size_t g = 0; g < 2; ++g) {
+        auto draws = bench::gameHistory(*games[g], STRIKEOUT_DATA);
+        if (!draws) {
+            std::fprintf(stderr, "%s\n", draws.error().c_str());
+            return 1;
+        }
+        histories[g].emplace(*draws, *games[g]);
+    }
+    std::array<double, 2> cpu{};
+    std::array<double, 2> wall{};
+    std::array<double, 2> evaluation{};
+    std::array<int, 2> trainDraws{};
+    std::array<long long, 2> rejected{};
+    // STRIKEOUT_MINING_GAME=ssq or dlt: that game's run alone, once (for counting its
+    // instructions under callgrind).
+    std::vector<std::size_t> order = {0, 1, 1, 0};
+    if (const char* only = std::getenv("STRIKEOUT_MINING_GAME")) {
+        order = {std::string(only) == kDaletou.word ? std::size_t{1} : std::size_t{0}};
+    }
+    const int runs = order.size() == 1 ? 1 : 2;
+    for (const std::size_t g : order) {
+        MiningSettings mine = settings;
+        mine.names = namesWithoutDrawnOrder(*games[g]);
+        const double cpuStart = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = mineFormulas(*histories[g], mine);
+        wall[g] += seconds(std::chrono::steady_clock::now() - start) / runs;
+        cpu[g] += (cpuSeconds() - cpuStart) / runs;
+        if (!result) {
+            std::fprintf(stderr, "%s\n", result.error().c_str());
+            return 1;
+        }
+        const MiningTimes& t = result->times;
+        evaluation[g] =
+            100 * t.evaluation / (t.generation + t.evaluation + t.duplicates + t.ranking);
+        trainDraws[g] = result->trainDraws;
+        rejected[g] = result->rejected;
+    }
+    const double n = static_cast<double>(settings.count);
+    const double ssqNs = cpu[0] / (trainDraws[0] * n) * 1e9;
+    const double dltNs = cpu[1] / (trainDraws[1] * n) * 1e9;
+    std::printf(
+        "| 大乐透 vs 双色球: mining, %lld sampled formulas of up to 7 leaves over the twenty names "
+        "without the drawn order, front, hold-out 300, top 50 | %lld | %.2f | %.0f | %.1f | mean "
+        "of %d turn about; 双色球 %d training draws %.2f CPU s (%.2f s, %.0f formulas/s, %.0f%% "
+        "evaluating, %lld rejected), 大乐透 %d training draws %.2f CPU s (%.2f s, %.0f "
+        "formulas/s, %.0f%% evaluating, %lld rejected); per training draw and formula %.2f ns "
+        "against %.2f ns: 大乐透/双色球 %.3f |\n",
+        settings.count, settings.count, wall[1], n / wall[1], peakMegabytes(), runs, trainDraws[0],
+        cpu[0], wall[0], n / wall[0], evaluation[0], rejected[0], trainDraws[1], cpu[1], wall[1],
+        n / wall[1], evaluation[1], rejected[1], dltNs, ssqNs, dltNs / ssqNs);
+    return 0;
 }
 
 int runShards() {
@@ -183,14 +268,17 @@ int run(FormulaKind kind) {
 }  // namespace
 }  // namespace strikeout
 
-// mining_bench [number|tail|pick|shards]: number kills unless told.
+// mining_bench [number|tail|pick|shards|games]: number kills unless told.
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "games") {
+        return strikeout::runGames();
+    }
     if (argc > 1 && std::string(argv[1]) == "shards") {
         return strikeout::runShards();
     }
     const auto kind = strikeout::kindOfWord(argc > 1 ? argv[1] : "number");
     if (!kind) {
-        std::fprintf(stderr, "mining_bench [number|tail|pick|shards]\n");
+        std::fprintf(stderr, "mining_bench [number|tail|pick|shards|games]\n");
         return 2;
     }
     return strikeout::run(*kind);

@@ -43,18 +43,21 @@ double bestOf(int repeats, Work work) {
     return best;
 }
 
-int benchSearch() {
-    auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+// The search over the game's real history and a library of its names; its best CPU seconds in
+// `cpuOut`.
+int benchSearch(const Game& game, double& cpuOut) {
+    auto history = bench::gameHistory(game, STRIKEOUT_DATA);
     if (!history) {
         std::fprintf(stderr, "%s\n", history.error().c_str());
         return 1;
     }
-    const std::vector<std::string> library = bench::generateLibrary(kLibrarySize, 20261213);
+    const std::vector<std::string> library =
+        bench::generateLibrary(kLibrarySize, 20261213, false, game);
     const auto folder = std::filesystem::temp_directory_path() / "strikeout-prediction-bench";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     Database db;
-    Status made = db.create((folder / "Database1.db").string());
+    Status made = db.create((folder / std::string(game.databaseFile)).string(), game);
     if (made) {
         made = insertDraws(db, std::vector<Draw>(history->rbegin(), history->rend()));
     }
@@ -87,11 +90,13 @@ int benchSearch() {
         outcome = runFormulaSearch(db, *draws, settings, stop);
         cpu = std::min(cpu, bench::cpuSeconds() - cpuStart);
     });
+    const std::string name = game == kShuangseqiu ? "red" : std::string(game.name) + " front";
     std::printf(
-        "| red search, 次数 3, candidates read and checked | %lld | %.3f | %.0f | %.1f | %lld "
+        "| %s search, 次数 3, candidates read and checked | %lld | %.3f | %.0f | %.1f | %lld "
         "passed; best of %d, %.3f CPU s; target <= 0.1 s |\n",
-        outcome.candidates, wall, static_cast<double>(outcome.candidates) / wall, peakMegabytes(),
-        outcome.passes, kRepeats, cpu);
+        name.c_str(), outcome.candidates, wall, static_cast<double>(outcome.candidates) / wall,
+        peakMegabytes(), outcome.passes, kRepeats, cpu);
+    cpuOut = cpu;
     db.close();
     std::filesystem::remove_all(folder);
     return outcome.candidates == static_cast<long long>(kLibrarySize) ? 0 : 1;
@@ -124,5 +129,16 @@ int benchSort() {
 
 int main() {
     const int sort = strikeout::benchSort();
-    return strikeout::benchSearch() != 0 || sort != 0 ? 1 : 0;
+    double ssqCpu = 0;
+    double dltCpu = 0;
+    const int ssq = strikeout::benchSearch(strikeout::kShuangseqiu, ssqCpu);
+    const int dlt = strikeout::benchSearch(strikeout::kDaletou, dltCpu);
+    if (ssq == 0 && dlt == 0) {
+        // The search judges a fixed number of draws before the issue: compared per formula.
+        std::printf(
+            "| 大乐透 vs 双色球: front search, 次数 3 | 100000 | | | | best CPU s %.3f against "
+            "%.3f, per formula: 大乐透/双色球 %.3f |\n",
+            dltCpu, ssqCpu, dltCpu / ssqCpu);
+    }
+    return ssq != 0 || dlt != 0 || sort != 0 ? 1 : 0;
 }

@@ -32,10 +32,15 @@ struct Row {
     int steps;  // the search effort a wheel
 };
 
-// The back-test alone, then in money by each rule; false when a run fails.
+// The back-test alone, then in money by each rule; false when a run fails. The best seconds of
+// the back-test go to `backtestSeconds` when given. A game other than the first whose strategy
+// in money is refused gets a row that says so instead.
 bool measure(const std::string& name, const std::vector<LibraryFormula>& library,
              const DrawHistory& history, const std::map<std::string, DrawPrizes>& prizes,
-             const StrategySettings& settings, const std::vector<Row>& rows) {
+             const StrategySettings& settings, const std::vector<Row>& rows,
+             double* backtestSeconds = nullptr) {
+    const Game& game = history.game();
+    const std::string label = game == kShuangseqiu ? std::string() : std::string(game.name) + " ";
     double backtest = 1e300;
     std::string verdict;
     for (int round = 0; round < kRounds; ++round) {
@@ -49,16 +54,19 @@ bool measure(const std::string& name, const std::vector<LibraryFormula>& library
         verdict = result->summary.verdict;
     }
     std::printf(
-        "| strategy back-test, %d targets (%s) | %d | %.4f | %.0f | %.1f | best of %d; %s |\n",
-        kTargets, name.c_str(), kTargets, backtest, kTargets / backtest, bench::peakMegabytes(),
-        kRounds, verdict.c_str());
+        "| %sstrategy back-test, %d targets (%s) | %d | %.4f | %.0f | %.1f | best of %d; %s |\n",
+        label.c_str(), kTargets, name.c_str(), kTargets, backtest, kTargets / backtest,
+        bench::peakMegabytes(), kRounds, verdict.c_str());
+    if (backtestSeconds != nullptr) {
+        *backtestSeconds = backtest;
+    }
 
     for (const Row& row : rows) {
         const char* rule = row.rule;
         StrategyMoneySettings money;
         money.rule = parseTicketRule(rule).value();
         money.rule.wheelSteps = row.steps;
-        for (int blue = 1; blue <= 16; ++blue) {
+        for (int blue = 1; blue <= game.blues; ++blue) {
             money.blues.push_back(blue);
         }
         double best = 1e300;
@@ -67,6 +75,11 @@ bool measure(const std::string& name, const std::vector<LibraryFormula>& library
             const auto start = std::chrono::steady_clock::now();
             auto result = runStrategyInMoney(library, history, settings, prizes, money);
             best = std::min(best, bench::seconds(std::chrono::steady_clock::now() - start));
+            if (!result && !(game == kShuangseqiu)) {
+                std::printf("| %sstrategy in money with wheels (%s), %s | | | | | refused: %s |\n",
+                            label.c_str(), name.c_str(), rule, result.error().c_str());
+                return true;
+            }
             if (!result) {
                 std::fprintf(stderr, "%s\n", result.error().c_str());
                 return false;
@@ -79,27 +92,33 @@ bool measure(const std::string& name, const std::vector<LibraryFormula>& library
                       " numbers: " + std::to_string(w.size);
         }
         std::printf(
-            "| strategy in money with wheels, %d targets (%s), %s x 16 blues, search of %d steps a "
-            "wheel (goal <= 2x the back-test) | %d | %.4f | %.0f | %.1f | best of %d; %.1fx the "
+            "| %sstrategy in money with wheels, %d targets (%s), %s x %d blues, search of %d steps "
+            "a wheel (goal <= 2x the back-test) | %d | %.4f | %.0f | %.1f | best of %d; %.1fx the "
             "back-test; %lld tickets; wheels built once each (%s); %s |\n",
-            kTargets, name.c_str(), rule, row.steps, kTargets, best, kTargets / best,
-            bench::peakMegabytes(), kRounds, best / backtest,
+            label.c_str(), kTargets, name.c_str(), rule, game.blues, row.steps, kTargets, best,
+            kTargets / best, bench::peakMegabytes(), kRounds, best / backtest,
             static_cast<long long>(last.money.total.tickets), wheels.c_str(),
             last.money.verdict.c_str());
     }
     return true;
 }
 
-int run() {
+// The runs of one game on its bundled database; the best seconds of the generated library's
+// back-test, and its draws, in `generatedBacktest` and `draws`.
+int run(const Game& game, double& generatedBacktest, std::size_t& draws) {
     const auto folder = std::filesystem::temp_directory_path() / "strikeout-strategy-money-bench";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const std::string path = (folder / "Database1.db").string();
+    const std::string path = (folder / std::string(game.databaseFile)).string();
+    const auto bundled = [](std::string_view file) {
+        return file.empty() ? std::string() : STRIKEOUT_DATA "/" + std::string(file);
+    };
     StarterFiles files;
-    files.history = STRIKEOUT_DATA "/ssq_history.csv";
-    files.formulas = STRIKEOUT_DATA "/starter_formulas.txt";
-    files.drawnOrder = STRIKEOUT_DATA "/ssq_history_drawn_order.csv";
-    files.prizes = STRIKEOUT_DATA "/ssq_prizes.csv";
+    files.history = bundled(game.historyFile);
+    files.formulas = bundled(game.starterFile);
+    files.drawnOrder = bundled(game.drawnOrderFile);
+    files.prizes = bundled(game.prizesFile);
+    files.game = &game;
     if (auto made = createStarterDatabase(path, files); !made) {
         std::fprintf(stderr, "%s\n", made.error().c_str());
         return 1;
@@ -115,7 +134,8 @@ int run() {
         std::fprintf(stderr, "%s\n", !history ? history.error().c_str() : prizes.error().c_str());
         return 1;
     }
-    const std::vector<LibraryFormula> bundled = libraryFormulas(db);
+    const std::vector<LibraryFormula> starters = libraryFormulas(db);
+    draws = (*history)->size();
 
     // The command line's defaults on the bundled formulas: accuracy above 81.81, a right run of
     // 3, a number killed by one passing formula.
@@ -126,10 +146,10 @@ int run() {
     settings.count = 3;
     settings.killAt = 1;
     settings.targets = kTargets;
-    const std::string bundledName = "bundled database: " + std::to_string(bundled.size()) +
+    const std::string bundledName = "bundled database: " + std::to_string(starters.size()) +
                                     " formulas, " + std::to_string((*history)->size()) + " draws";
     // Each rule at the default search effort a wheel, and at a tenth of it.
-    if (!measure(bundledName, bundled, **history, *prizes, settings,
+    if (!measure(bundledName, starters, **history, *prizes, settings,
                  {{"wheel:3:3", kStrategyWheelSteps},
                   {"wheel:3:3", kStrategyWheelSteps / 10},
                   {"wheel:4:4", kStrategyWheelSteps},
@@ -140,16 +160,17 @@ int run() {
     // A library as large as the analysis benchmark's, with its settings: thousands of formulas
     // pass before each target, a number is killed at 600 votes.
     std::vector<LibraryFormula> generated;
-    for (std::string& text : bench::generateLibrary(kGeneratedFormulas, 20260813)) {
+    for (std::string& text : bench::generateLibrary(kGeneratedFormulas, 20260813, false, game)) {
         generated.push_back({std::move(text), FormulaKind::Number});
     }
     settings.criteria =
         CandidateFilter{Comparison::Greater, 82, RunKind::Right, Comparison::Greater, 0};
     settings.killAt = 600;
     if (!measure(std::to_string(kGeneratedFormulas) + " generated formulas", generated, **history,
-                 *prizes, settings, {{"wheel:3:3", kStrategyWheelSteps}})) {
+                 *prizes, settings, {{"wheel:3:3", kStrategyWheelSteps}}, &generatedBacktest)) {
         return 1;
     }
+    db.close();
     std::filesystem::remove_all(folder);
     return 0;
 }
@@ -158,5 +179,19 @@ int run() {
 }  // namespace strikeout
 
 int main() {
-    return strikeout::run();
+    using namespace strikeout;
+    double ssq = 0;
+    double dlt = 0;
+    std::size_t ssqDraws = 0;
+    std::size_t dltDraws = 0;
+    if (run(kShuangseqiu, ssq, ssqDraws) != 0 || run(kDaletou, dlt, dltDraws) != 0) {
+        return 1;
+    }
+    std::printf(
+        "| 大乐透 vs 双色球: strategy back-test, %zu generated formulas x %d targets | | | | | "
+        "best %.3f s over %zu draws against %.3f s over %zu; per draw and formula 大乐透/双色球 "
+        "%.3f |\n",
+        kGeneratedFormulas, kTargets, dlt, dltDraws, ssq, ssqDraws,
+        (dlt / static_cast<double>(dltDraws)) / (ssq / static_cast<double>(ssqDraws)));
+    return 0;
 }

@@ -90,8 +90,8 @@ Result<BacktestResult> baselineBacktest(Database& db, const std::string& formula
 }
 
 Status makeDatabase(Database& db, const std::string& path, const std::vector<Draw>& newestFirst,
-                    const std::vector<std::string>& library) {
-    Status made = db.create(path);
+                    const std::vector<std::string>& library, const Game& game = kShuangseqiu) {
+    Status made = db.create(path, game);
     if (made) {
         made = insertDraws(db, std::vector<Draw>(newestFirst.rbegin(), newestFirst.rend()));
     }
@@ -347,6 +347,308 @@ double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu
     return wall;
 }
 
+// 大乐透 against 双色球: the same generated library (one seed; each game's seven ball names) over
+// each game's real history, measured the same way for both, turn about so that a busy machine
+// disturbs both alike. Each measure is given per draw and formula (CPU nanoseconds), and as the
+// ratio 大乐透 / 双色球 of those. A third case, 双色球 over only its newest draws, as many as
+// 大乐透 has, tells what the shorter history alone does: a formula's own costs (reading,
+// compiling, writing its row) are spread over fewer draws.
+struct GameRun {
+    const Game* game = nullptr;
+    std::vector<Draw> older;  // every draw but the newest, newest first
+    Draw newest;
+    std::string path;      // the library verified through the draw before the newest
+    std::string verified;  // a copy of it, the start of each add-draw
+    double verifyCpu = 0;  // in process: verifyLibrary --full
+    double verifyWall = 0;
+    double forwardCpu = 0;  // in process: the computation alone of one new draw
+    double forwardWall = 0;
+    std::size_t forwardCount = 0;
+    double processVerifyCpu = 0;  // whole processes
+    double processVerifyWall = 0;
+    double processAddCpu = 0;
+    double processAddWall = 0;
+    std::size_t rejected = 0;
+    double draws() const { return static_cast<double>(older.size()); }
+};
+
+std::vector<std::string> addDrawArguments(const std::string& program, const std::string& path,
+                                          const Draw& draw, const Game& game) {
+    std::vector<std::string> add = {program, "--db", path, "add-draw", draw.issue, draw.date};
+    const std::array<int, 6> reds = draw.drawnOrder.value_or(draw.reds);
+    for (int k = 0; k < game.redsDrawn; ++k) {
+        add.push_back(std::to_string(reds[static_cast<std::size_t>(k)]));
+    }
+    add.push_back(std::to_string(draw.blue));
+    if (game.bluesDrawn > 1) {
+        add.push_back(std::to_string(draw.blue2));
+    }
+    return add;
+}
+
+// One measure of the three cases: its CPU seconds and wall seconds each, and the draws it is
+// divided by (1: per formula alone).
+struct GameMeasure {
+    std::array<double, 3> cpu{};
+    std::array<double, 3> wall{};
+    std::array<double, 3> draws{};
+};
+
+void printGameRow(const char* measure, std::size_t formulas, const GameMeasure& m,
+                  const char* how) {
+    const double n = static_cast<double>(formulas);
+    std::array<double, 3> ns{};
+    for (std::size_t g = 0; g < 3; ++g) {
+        ns[g] = m.cpu[g] / (m.draws[g] * n) * 1e9;
+    }
+    std::printf(
+        "| 大乐透 vs 双色球: %s | %zu | %.3f | %.0f | %.1f | %s; 双色球 %.0f draws %.3f CPU s "
+        "(%.3f s), 大乐透 %.0f draws %.3f CPU s (%.3f s); per draw and formula %.2f ns against "
+        "%.2f ns: 大乐透/双色球 %.3f; 双色球 over its newest %.0f draws %.3f CPU s (%.2f ns): "
+        "大乐透 against it %.3f |\n",
+        measure, formulas, m.wall[1], n / m.wall[1], peakMegabytes(), how, m.draws[0], m.cpu[0],
+        m.wall[0], m.draws[1], m.cpu[1], m.wall[1], ns[1], ns[0], ns[1] / ns[0], m.draws[2],
+        m.cpu[2], ns[2], ns[1] / ns[2]);
+}
+
+int compareGames(std::size_t librarySize, int rounds) {
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("strikeout-bench-games-" + std::to_string(static_cast<long long>(getpid())));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::array<GameRun, 3> runs;
+    const std::array<const Game*, 3> games = {&kShuangseqiu, &kDaletou, &kShuangseqiu};
+    const std::array<const char*, 3> names = {"ssq", "dlt", "ssq-short"};
+    for (std::size_t g = 0; g < 3; ++g) {
+        GameRun& run = runs[g];
+        run.game = games[g];
+        auto history = bench::gameHistory(*run.game, STRIKEOUT_DATA);
+        if (!history) {
+            std::fprintf(stderr, "%s\n", history.error().c_str());
+            return 1;
+        }
+        run.newest = history->front();
+        const std::size_t kept = g == 2 ? runs[1].older.size() + 1 : history->size();
+        run.older.assign(history->begin() + 1, history->begin() + static_cast<long>(kept));
+        const std::vector<std::string> library =
+            bench::generateLibrary(librarySize, 20260813, false, *run.game);
+        run.path = (folder / ("games-" + std::string(names[g]) + ".db")).string();
+        run.verified = run.path + ".verified";
+        Database db;
+        if (Status made = makeDatabase(db, run.path, run.older, library, *run.game); !made) {
+            std::fprintf(stderr, "%s\n", made.error().c_str());
+            return 1;
+        }
+    }
+    // Turn about: 0 1 2 2 1 0 0 1 2 ...
+    std::vector<std::size_t> order;
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t g = 0; g < 3; ++g) {
+            order.push_back(r % 2 == 0 ? g : 2 - g);
+        }
+    }
+    const double perRun = 1.0 / rounds;
+    // In process: the whole library verified (read, back-tested on every core, written).
+    for (const std::size_t g : order) {
+        GameRun& run = runs[g];
+        Database db;
+        if (Status opened = db.open(run.path); !opened) {
+            std::fprintf(stderr, "%s\n", opened.error().c_str());
+            return 1;
+        }
+        const double cpuStart = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const DrawHistoryPtr draws = loadDrawHistory(db).value();
+        auto summary = verifyLibrary(db, *draws, true);
+        run.verifyWall += seconds(std::chrono::steady_clock::now() - start) * perRun;
+        run.verifyCpu += (cpuSeconds() - cpuStart) * perRun;
+        if (!summary) {
+            std::fprintf(stderr, "%s\n", summary.error().c_str());
+            return 1;
+        }
+        run.rejected = summary->rejected;
+    }
+    for (GameRun& run : runs) {
+        std::filesystem::copy_file(run.path, run.verified,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // The computation alone of one new draw (as bringForwardCompute: best of 5 a page).
+    for (const std::size_t g : order) {
+        GameRun& run = runs[g];
+        const std::string copy = run.path + ".forward";
+        std::filesystem::copy_file(run.verified, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Database db;
+        Status opened = db.open(copy);
+        if (opened) {
+            opened = insertDraws(db, {run.newest});
+        }
+        if (!opened) {
+            std::fprintf(stderr, "%s\n", opened.error().c_str());
+            return 1;
+        }
+        const DrawHistoryPtr newer = loadDrawHistory(db).value();
+        double cpu = 0;
+        std::size_t count = 0;
+        run.forwardWall += bringForwardCompute(db, *newer, cpu, count) * perRun;
+        run.forwardCpu += cpu * perRun;
+        run.forwardCount = count;
+        db.close();
+        std::filesystem::remove(copy);
+    }
+    // Whole processes: verify-all --full, then add-draw of the newest draw on a fresh copy of the
+    // verified library.
+    const char* cli = std::getenv("STRIKEOUT_BENCH_CLI");
+    const std::string program = cli != nullptr ? cli : STRIKEOUT_CLI;
+    for (const std::size_t g : order) {
+        GameRun& run = runs[g];
+        const bench::ProcessRun verify =
+            bench::runProcess({program, "--db", run.path, "verify-all", "--full"});
+        if (!verify.ok || verify.exitCode > 1) {
+            std::fprintf(stderr, "verify-all --full failed (%d)\n", verify.exitCode);
+            return 1;
+        }
+        run.processVerifyCpu += verify.cpu * perRun;
+        run.processVerifyWall += verify.wall * perRun;
+    }
+    for (const std::size_t g : order) {
+        GameRun& run = runs[g];
+        const std::string copy = run.path + ".add";
+        std::filesystem::copy_file(run.verified, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const bench::ProcessRun added =
+            bench::runProcess(addDrawArguments(program, copy, run.newest, *run.game));
+        if (!added.ok || added.exitCode != 0) {
+            std::fprintf(stderr, "add-draw failed (%d)\n", added.exitCode);
+            return 1;
+        }
+        run.processAddCpu += added.cpu * perRun;
+        run.processAddWall += added.wall * perRun;
+        std::filesystem::remove(copy);
+    }
+    auto measure = [&](auto cpu, auto wall, bool perDraw) {
+        GameMeasure m;
+        for (std::size_t g = 0; g < 3; ++g) {
+            m.cpu[g] = runs[g].*cpu;
+            m.wall[g] = runs[g].*wall;
+            m.draws[g] = perDraw ? runs[g].draws() : 1;
+        }
+        return m;
+    };
+    char how[200];
+    std::snprintf(how, sizeof how, "mean of %d turn about; %zu and %zu rejected", rounds,
+                  runs[0].rejected, runs[1].rejected);
+    printGameRow("verify-all, in process, DB write", librarySize,
+                 measure(&GameRun::verifyCpu, &GameRun::verifyWall, true), how);
+    printGameRow("whole process: strikeout-cli verify-all --full", librarySize,
+                 measure(&GameRun::processVerifyCpu, &GameRun::processVerifyWall, true), how);
+    // One new draw: per formula brought forward (one draw each).
+    std::snprintf(how, sizeof how,
+                  "mean of %d turn about; one draw, so per formula; %zu and %zu brought forward",
+                  rounds, runs[0].forwardCount, runs[1].forwardCount);
+    printGameRow("one new draw: the computation alone (verifyStored), 2 threads, best of 5",
+                 librarySize, measure(&GameRun::forwardCpu, &GameRun::forwardWall, false), how);
+    std::snprintf(how, sizeof how, "mean of %d turn about; one draw, so per formula", rounds);
+    printGameRow("whole process: strikeout-cli add-draw, library brought forward", librarySize,
+                 measure(&GameRun::processAddCpu, &GameRun::processAddWall, false), how);
+    if (std::getenv("STRIKEOUT_BENCH_KEEP") != nullptr) {
+        std::fprintf(stderr, "kept %s\n", folder.string().c_str());
+    } else {
+        std::filesystem::remove_all(folder);
+    }
+    return 0;
+}
+
+// The other libraries of verify_all_bench for both games, in process, turn about: the library
+// whose leaves are a quarter the other names (the drawn order, which 大乐透's bundled history
+// lacks, so those formulas make no call on its draws; the date, statistics, earlier draws), and
+// the first library judged as tail kills. Per draw and formula, and the ratio.
+int compareGameLibraries(std::size_t librarySize, int rounds) {
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("strikeout-bench-libraries-" + std::to_string(static_cast<long long>(getpid())));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::array<const Game*, 2> games = {&kShuangseqiu, &kDaletou};
+    constexpr std::size_t kKinds = 2;  // new names, tail kills
+    std::array<std::array<std::string, kKinds>, 2> paths;
+    std::array<double, 2> draws{};
+    for (std::size_t g = 0; g < 2; ++g) {
+        auto history = bench::gameHistory(*games[g], STRIKEOUT_DATA);
+        if (!history) {
+            std::fprintf(stderr, "%s\n", history.error().c_str());
+            return 1;
+        }
+        draws[g] = static_cast<double>(history->size());
+        std::array<std::vector<LibraryFormula>, kKinds> libraries;
+        for (std::string& text : bench::generateLibrary(librarySize, 20261213, true, *games[g])) {
+            libraries[0].push_back({std::move(text), FormulaKind::Number});
+        }
+        for (std::string& text : bench::generateLibrary(librarySize, 20260813, false, *games[g])) {
+            libraries[1].push_back({std::move(text), FormulaKind::Tail});
+        }
+        for (std::size_t k = 0; k < kKinds; ++k) {
+            paths[g][k] =
+                (folder / (std::string(games[g]->word) + "-" + std::to_string(k) + ".db")).string();
+            Database db;
+            Status made = db.create(paths[g][k], *games[g]);
+            if (made) {
+                made = insertDraws(db, std::vector<Draw>(history->rbegin(), history->rend()));
+            }
+            if (made) {
+                if (auto added = insertNewFormulas(db, libraries[k]); !added) {
+                    made = Error{added.error()};
+                }
+            }
+            if (!made) {
+                std::fprintf(stderr, "%s\n", made.error().c_str());
+                return 1;
+            }
+        }
+    }
+    std::array<std::array<double, kKinds>, 2> cpu{};
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t turn = 0; turn < 2; ++turn) {
+            const std::size_t g = r % 2 == 0 ? turn : 1 - turn;
+            for (std::size_t k = 0; k < kKinds; ++k) {
+                Database db;
+                if (Status opened = db.open(paths[g][k]); !opened) {
+                    std::fprintf(stderr, "%s\n", opened.error().c_str());
+                    return 1;
+                }
+                const double cpuStart = cpuSeconds();
+                const DrawHistoryPtr history = loadDrawHistory(db).value();
+                if (auto summary = verifyLibrary(db, *history, true); !summary) {
+                    std::fprintf(stderr, "%s\n", summary.error().c_str());
+                    return 1;
+                }
+                cpu[g][k] += (cpuSeconds() - cpuStart) / rounds;
+            }
+        }
+    }
+    const char* const kNames[kKinds] = {"verify-all, new names in a quarter of the leaves",
+                                        "verify-all of the library as tail kills"};
+    const double n = static_cast<double>(librarySize);
+    for (std::size_t k = 0; k < kKinds; ++k) {
+        const double ssqNs = cpu[0][k] / (draws[0] * n) * 1e9;
+        const double dltNs = cpu[1][k] / (draws[1] * n) * 1e9;
+        std::printf(
+            "| 大乐透 vs 双色球: %s, in process, DB write | %zu | | | %.1f | mean of %d turn "
+            "about; "
+            "双色球 %.0f draws %.3f CPU s, 大乐透 %.0f draws %.3f CPU s; per draw and formula "
+            "%.2f ns against %.2f ns: 大乐透/双色球 %.3f |\n",
+            kNames[k], librarySize, peakMegabytes(), rounds, draws[0], cpu[0][k], draws[1],
+            cpu[1][k], dltNs, ssqNs, dltNs / ssqNs);
+    }
+    if (std::getenv("STRIKEOUT_BENCH_KEEP") != nullptr) {
+        std::fprintf(stderr, "kept %s\n", folder.string().c_str());
+    } else {
+        std::filesystem::remove_all(folder);
+    }
+    return 0;
+}
+
 int run(std::size_t librarySize) {
     auto history = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
     if (!history) {
@@ -510,11 +812,24 @@ int run(std::size_t librarySize) {
 
 // verify_all_bench [LIBRARY_SIZE]: 100,000 formulas unless told; the baseline runs only up
 // to that size. STRIKEOUT_BENCH_ONLY_KINDS=1 runs only the row of tail kills against number
-// kills.
+// kills. verify_all_bench games [LIBRARY_SIZE [ROUNDS]]: only the rows of 大乐透 against 双色球,
+// each measure ROUNDS times for each game (2 unless told), the other libraries too.
 int main(int argc, char** argv) {
     int measured = 0;
     if (strikeout::bench::measureIfAsked(argc, argv, measured)) {
         return measured;
+    }
+    if (argc > 1 && std::string(argv[1]) == "games") {
+        const std::size_t size = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100000;
+        const int rounds = argc > 3 ? std::atoi(argv[3]) : 2;
+        const std::size_t formulas = size == 0 ? 100000 : size;
+        const int turns = rounds < 1 ? 2 : rounds;
+        // STRIKEOUT_BENCH_ONLY_LIBRARIES=1: only the rows of the other libraries.
+        return (std::getenv("STRIKEOUT_BENCH_ONLY_LIBRARIES") == nullptr &&
+                strikeout::compareGames(formulas, turns) != 0) ||
+                       strikeout::compareGameLibraries(formulas, turns) != 0
+                   ? 1
+                   : 0;
     }
     const std::size_t size = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000;
     return strikeout::run(size == 0 ? 100000 : size);

@@ -29,6 +29,18 @@ struct AddDrawArguments {
 
 constexpr std::size_t kOrderBalls = std::tuple_size_v<decltype(DrawEntry::drawnOrder)>;
 
+// Every game's numbers fill the command's number arguments (r1..r6 and blue), front then back.
+constexpr std::size_t kTypedNumbers = std::tuple_size_v<decltype(AddDrawArguments::reds)> + 1;
+constexpr bool everyGameFillsTheNumbers() {
+    for (const Game* game : kGames) {
+        if (static_cast<std::size_t>(game->redsDrawn + game->bluesDrawn) != kTypedNumbers) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyGameFillsTheNumbers());
+
 // The words of --drawn-order, separated by commas ("," "、") or blanks; full-width forms were
 // read as plain ones before.
 std::vector<std::string> drawnOrderWords(std::string_view text) {
@@ -55,7 +67,17 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
     if (!openDatabase(global, db)) {
         return kUserError;
     }
-    DrawEntry entry{arguments.issue, arguments.date, arguments.reds, arguments.blue};
+    // The numbers are typed front first, then back: 双色球's six reds and its blue, 大乐透's five
+    // front numbers and its two back numbers.
+    const Game& game = db.game();
+    std::vector<std::string> typed(arguments.reds.begin(), arguments.reds.end());
+    typed.push_back(arguments.blue);
+    const auto fronts = static_cast<std::size_t>(game.redsDrawn);
+    DrawEntry entry{arguments.issue, arguments.date, {}, typed[fronts]};
+    std::copy_n(typed.begin(), fronts, entry.reds.begin());
+    if (game.bluesDrawn > 1) {
+        entry.blue2 = typed[fronts + 1];
+    }
     const std::vector<std::string> order = drawnOrderWords(arguments.drawnOrder);
     std::copy(order.begin(), order.end(), entry.drawnOrder.begin());
     entry.redOrder = RedOrder::Ascending;

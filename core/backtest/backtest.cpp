@@ -98,11 +98,17 @@ Result<BacktestResult> backtestProgram(std::string formula, const Program& progr
         return Error{backtest_messages::kTooFewDrawsForLag};
     }
     CallColumns& calls = callColumns();
-    const Status ran = callsInto(calls, program, history, n, kind);
-    if (!ran) {
+    const bool someNoCall = program.noCallDraws(history, 0, n, calls.noCall);
+    // A formula reading a drawn order that no draw holds (大乐透's bundled history has none)
+    // makes no call at all, and a draw without a call cannot fail it: its calls need not be
+    // worked out.
+    if (someNoCall && std::all_of(calls.noCall.begin(), calls.noCall.begin() + n,
+                                  [](std::uint8_t none) { return none != 0; })) {
+        calls.red.assign(n, 0);
+        calls.blue.assign(n, 0);
+    } else if (const Status ran = callsInto(calls, program, history, n, kind); !ran) {
         return Error{ran.error()};
     }
-    const bool someNoCall = program.noCallDraws(history, 0, n, calls.noCall);
     return judgeCalls(std::move(formula), kind, calls, history, n, addedAt,
                       someNoCall ? calls.noCall.data() : nullptr);
 }

@@ -1,6 +1,7 @@
 #include "core/calls/call_judge.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -113,6 +114,43 @@ STRIKEOUT_CLONES_AVX2 void judgeAmongBytes(const std::uint8_t* calls,
     }
 }
 
+// Against a count of columns known when compiled: one expression a flag, as judgeRedBytes, which
+// the compiler vectorises; a loop over a count known only when running is far slower.
+template <std::size_t kDrawn>
+[[gnu::always_inline]] inline void judgeFixedBytes(const std::uint8_t* calls,
+                                                   const std::uint8_t* const* following,
+                                                   std::size_t m, std::uint64_t* wrongBits) {
+    std::uint8_t wrong[64] = {};
+    for (std::size_t start = 0; start < m; start += 64) {
+        const std::size_t n = std::min<std::size_t>(64, m - start);
+        const std::uint8_t* c = calls + start;
+        std::array<const std::uint8_t*, kDrawn> f{};
+        for (std::size_t k = 0; k < kDrawn; ++k) {
+            f[k] = following[k] + start;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            [&]<std::size_t... k>(std::index_sequence<k...>) {
+                wrong[i] = static_cast<std::uint8_t>(((c[i] == f[k][i]) | ...));
+            }
+            (std::make_index_sequence<kDrawn>{});
+        }
+        wrongBits[start / 64] = packFlags(wrong, n);
+    }
+}
+
+// 大乐透's five front numbers and its two back numbers.
+STRIKEOUT_CLONES_AVX2 void judgeDaletouFrontBytes(const std::uint8_t* calls,
+                                                  const std::uint8_t* const* following,
+                                                  std::size_t m, std::uint64_t* wrongBits) {
+    judgeFixedBytes<kDaletou.redsDrawn>(calls, following, m, wrongBits);
+}
+
+STRIKEOUT_CLONES_AVX2 void judgeDaletouBackBytes(const std::uint8_t* calls,
+                                                 const std::uint8_t* const* following,
+                                                 std::size_t m, std::uint64_t* wrongBits) {
+    judgeFixedBytes<kDaletou.bluesDrawn>(calls, following, m, wrongBits);
+}
+
 #if defined(__x86_64__)
 // With AVX-512BW a comparison of 64 bytes gives the 64 flags as a word at once. The loads are
 // masked at the end: bytes past m are neither read nor compared.
@@ -197,6 +235,14 @@ void judgeCallsAmong(const std::uint8_t* calls, const std::uint8_t* const* follo
         return;
     }
 #endif
+    if (drawn == kDaletou.redsDrawn) {
+        judgeDaletouFrontBytes(calls, following, m, wrongBits);
+        return;
+    }
+    if (drawn == kDaletou.bluesDrawn) {
+        judgeDaletouBackBytes(calls, following, m, wrongBits);
+        return;
+    }
     judgeAmongBytes(calls, following, drawn, m, wrongBits);
 }
 

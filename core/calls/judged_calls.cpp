@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 
 #include "core/calls/call_judge.h"
 
@@ -49,6 +50,18 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
     skipped_.clear();
     bits_.assign((size_ + 63) / 64 + 1, 0);
     broadBits_.clear();
+    // No draw makes a call: nothing is judged (every bit would be squeezed out).
+    if (noCall != nullptr && count > 0 &&
+        std::all_of(noCall, noCall + count, [](std::uint8_t none) { return none != 0; })) {
+        drawsWithCall_ = 0;
+        skipped_.resize(size_);
+        std::iota(skipped_.begin(), skipped_.end(), std::uint32_t{0});
+        if (rule.byTail() && size_ > 0) {
+            broadBits_.assign(bits_.size(), 0);
+        }
+        size_ = 0;
+        return;
+    }
     if (size_ > 0) {
         // Call k + 1 against draw first + k. A tail call is judged as a number against the
         // balls' last digits; a pick is right where a kill of the same call would be wrong.

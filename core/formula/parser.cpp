@@ -47,6 +47,41 @@ constexpr OtherName kOtherNames[] = {
     {"蓝2", draw_columns::kBlue2},
 };
 
+// 大乐透's own names, 前k and 后k, found without a search: the column of "前" or "后" followed by
+// one digit, as kOtherNames lists them; -1 for any other name.
+constexpr int frontOrBackColumn(std::string_view name) {
+    constexpr std::string_view kFront = "前";
+    constexpr std::string_view kBack = "后";
+    static_assert(kFront.size() == kBack.size());
+    if (name.size() != kFront.size() + 1) {
+        return -1;
+    }
+    const std::string_view head = name.substr(0, kFront.size());
+    const char digit = name.back();
+    if (head == kFront && digit >= '1' && digit <= '5') {
+        return digit - '1';
+    }
+    if (head == kBack && (digit == '1' || digit == '2')) {
+        return digit == '1' ? draw_columns::kBlue : draw_columns::kBlue2;
+    }
+    return -1;
+}
+// The quick way gives each of 大乐透's names the column kOtherNames gives it.
+constexpr bool frontAndBackAgree() {
+    int found = 0;
+    for (const OtherName& other : kOtherNames) {
+        const int column = frontOrBackColumn(other.name);
+        if (column >= 0) {
+            ++found;
+            if (column != other.column) {
+                return false;
+            }
+        }
+    }
+    return found == 7;
+}
+static_assert(frontAndBackAgree());
+
 // Every draw name begins with a Chinese character or with the a of ac (in any case).
 constexpr bool beginsLikeADrawName(char c) {
     return static_cast<unsigned char>(c) >= 0x80 || c == 'a' || c == 'A';
@@ -569,6 +604,9 @@ int columnOfName(std::string_view name) {
     }
     if (name == kColumnNames[draw_columns::kBlue]) {
         return draw_columns::kBlue;
+    }
+    if (const int column = frontOrBackColumn(name); column >= 0) {
+        return column;
     }
     // A function's name (abs, max, …) is no draw name unless it begins as ac does.
     if (!name.empty() && !beginsLikeADrawName(name[0])) {

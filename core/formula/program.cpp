@@ -60,6 +60,24 @@ bool Program::noCallDraws(const DrawHistory& history, std::size_t first, std::si
         return false;
     }
     bool some = false;
+    // No draw holds its drawn order (大乐透's bundled history): draw first + k makes no call
+    // wherever draw first + k + lag is in the history, for any lag read.
+    if (history.drawsWithoutDrawnOrder() == history.size()) {
+        for (const int lag : drawnOrderLags_) {
+            const std::size_t from = first + static_cast<std::size_t>(lag);
+            const std::size_t lacking =
+                from < history.size() ? std::min(count, history.size() - from) : 0;
+            if (lacking == 0) {
+                continue;
+            }
+            if (!some) {
+                noCall.assign(count, 0);
+                some = true;
+            }
+            std::fill(noCall.begin(), noCall.begin() + static_cast<std::ptrdiff_t>(lacking), 1);
+        }
+        return some;
+    }
     for (const int lag : drawnOrderLags_) {
         // Draw first + k reads the drawn order of draw first + k + lag.
         const std::size_t from = first + static_cast<std::size_t>(lag);

@@ -168,6 +168,35 @@ TEST(JudgedCalls, TheRecentRunIsTheNewestRunOfTheWantedKind) {
     EXPECT_EQ(recentRun(std::nullopt, calls.data(), history, 0, calls.size(), true), 0U);
 }
 
+// A formula reading a drawn order that no draw holds makes no call on any draw: nothing is
+// judged, for every kind of call, tail kills' broad calls included.
+TEST(JudgedCalls, NoDrawWithACallJudgesNothing) {
+    const DrawHistory& history = realHistory();
+    for (const FormulaKind kind : {FormulaKind::Number, FormulaKind::Tail, FormulaKind::Pick}) {
+        for (const CallRule& rule :
+             {CallRule::red(kind), CallRule::blue(BlueMode::SingleNumber, kind)}) {
+            for (const std::size_t count : {1UL, 2UL, 64UL, 65UL, 700UL}) {
+                SCOPED_TRACE(::testing::Message()
+                             << kindWord(kind) << " " << (rule.ball == Ball::Red ? "red" : "blue")
+                             << ", draws " << count);
+                const std::vector<std::uint8_t> calls(count, 3);
+                const std::vector<std::uint8_t> noCall(count, 1);
+                JudgedCalls judged;
+                judged.judge(rule, calls.data(), history, 5, count, noCall.data());
+                EXPECT_EQ(judged.size(), 0U);
+                EXPECT_EQ(judged.drawsWithCall(), 0U);
+                std::size_t wrongCalls = 7;
+                EXPECT_EQ(judged.statistics(wholeAccuracy(rule.ball), &wrongCalls),
+                          RunStatistics{});
+                EXPECT_EQ(wrongCalls, 0U);
+                for (const std::size_t d : {0UL, 1UL, count}) {
+                    EXPECT_EQ(judged.counts(d), CallCounts{}) << "newest " << d;
+                }
+            }
+        }
+    }
+}
+
 TEST(JudgedCalls, ADrawThatMakesNoCallIsLeftOutOfEveryCountAndRun) {
     const DrawHistory& history = realHistory();
     std::mt19937 random(31);

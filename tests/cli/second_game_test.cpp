@@ -1,6 +1,7 @@
 // A database holds one game: 大乐透 made by init --game dlt, read with its own numbers, and a
 // --game that disagrees with the file refused as bad usage.
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "core/common/game_rules.h"
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
+#include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
 #include "core/db/prize_table.h"
 #include "tests/support/run_command.h"
@@ -121,6 +123,42 @@ TEST(SecondGame, EachLineOfADaletouHistoryIsCheckedByItsOwnNumbers) {
     ASSERT_EQ(money.size(), 1u);
     EXPECT_FALSE(money[0].sales);
     EXPECT_EQ(money[0].pool, 7);
+}
+
+// add-draw takes a game's numbers front first: 大乐透's five front and two back numbers. The
+// newest real draw (26093: 08 10 22 26 29 + 03 10) added to the history before it, the stored
+// formula verified through it.
+TEST(SecondGame, AddDrawTakesFiveFrontAndTwoBackNumbers) {
+    std::vector<Draw> older = testing::realDaletouHistory();
+    const auto at = std::find_if(older.begin(), older.end(),
+                                 [](const Draw& draw) { return draw.issue == "26093"; });
+    ASSERT_NE(at, older.end());
+    const Draw newest = *at;
+    older.erase(at);
+    testing::TempDatabase temp(older, kDaletou);
+    ASSERT_TRUE(insertNewFormulas(temp.db(), {"前1+后2"}));
+    temp.db().close();
+    auto add = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "add-draw", "26093", "2026-08-17",
+                           "22", "8", "29", "10", "26", "3", "10"});
+    ASSERT_EQ(add.exitCode, 0) << add.err;
+    auto listed = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "draws", "--last", "1"});
+    EXPECT_EQ(listed.out, "26093,2026-08-17,8,10,22,26,29,3,10\n");
+    Database db;
+    ASSERT_TRUE(db.open(temp.path()));
+    const auto stored = readDraws(db, 1).value();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].reds, newest.reds);
+    EXPECT_EQ(stored[0].blue, newest.blue);
+    EXPECT_EQ(stored[0].blue2, newest.blue2);
+    // Typed out of order, the fronts are kept as the drawn order 出1..出5.
+    EXPECT_EQ(stored[0].drawnOrder, (std::array<int, 6>{22, 8, 29, 10, 26, 0}));
+    EXPECT_NE(add.err.find("公式统计已更新：1 条"), std::string::npos) << add.err;
+
+    // A back number out of 1..12 is refused by its name.
+    auto wrong = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "add-draw", "26094", "2026-08-19",
+                             "1", "2", "3", "4", "5", "6", "13"});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("后2"), std::string::npos) << wrong.err;
 }
 
 TEST(SecondGame, EachIssueFallsUnderThePrizeRuleInForce) {
