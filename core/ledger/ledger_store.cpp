@@ -225,8 +225,10 @@ Result<std::vector<LedgerEntry>> readLedger(Database& db) {
 }
 
 std::int64_t ledgerRowsInFile(const std::string& path) {
+    // Opened to be written, so that closing it folds and removes its journal files as the last
+    // connection to a file does: a read-only connection would leave them beside the file.
     Database db;
-    if (!db.open(path, Access::ReadOnly)) {
+    if (!db.open(path)) {
         return 0;
     }
     Query query(db, "SELECT count(*) FROM ledger");

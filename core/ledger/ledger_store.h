@@ -45,7 +45,7 @@ struct LedgerHead {
 Result<LedgerHead> readLedgerHead(Database& db);
 
 // How many plays and withdrawals the file at `path` holds; 0 when it cannot be opened as a
-// database of this program or holds no ledger.
+// database of this program or holds no ledger. An older file is brought up to date on the way.
 std::int64_t ledgerRowsInFile(const std::string& path);
 
 // The time now in UTC, as recordPlays takes it.
