@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -130,23 +131,35 @@ int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
     return kSuccess;
 }
 
-int runList(const GlobalOptions& global, const LedgerOptions& options) {
-    Database db;
+// Opens the database and judges the plays since --since for list and report; the exit code
+// when that fails.
+std::optional<int> readReport(const GlobalOptions& global, const LedgerOptions& options,
+                              Database& db, LedgerReport& report) {
     if (!openDatabase(global, db, Access::ReadAfterUpgrade)) {
         return kUserError;
     }
     if (!options.since.empty() && !issueFitsGame(db.game(), options.since)) {
         return kUsageError;
     }
-    auto report = ledgerReport(db, options.since);
-    if (!report) {
-        return userError(report.error());
+    auto made = ledgerReport(db, options.since);
+    if (!made) {
+        return userError(made.error());
+    }
+    report = std::move(*made);
+    return std::nullopt;
+}
+
+int runList(const GlobalOptions& global, const LedgerOptions& options) {
+    Database db;
+    LedgerReport report;
+    if (auto failed = readReport(global, options, db, report)) {
+        return *failed;
     }
     if (options.json) {
         std::cout << "[";
     }
     bool first = true;
-    for (const PlayResult& play : report->plays) {
+    for (const PlayResult& play : report.plays) {
         if (options.json) {
             std::cout << (first ? "" : ",\n ") << playJson(db.game(), play);
         } else {
@@ -162,20 +175,14 @@ int runList(const GlobalOptions& global, const LedgerOptions& options) {
 
 int runReport(const GlobalOptions& global, const LedgerOptions& options) {
     Database db;
-    if (!openDatabase(global, db, Access::ReadAfterUpgrade)) {
-        return kUserError;
-    }
-    if (!options.since.empty() && !issueFitsGame(db.game(), options.since)) {
-        return kUsageError;
-    }
-    auto report = ledgerReport(db, options.since);
-    if (!report) {
-        return userError(report.error());
+    LedgerReport report;
+    if (auto failed = readReport(global, options, db, report)) {
+        return *failed;
     }
     if (options.json) {
-        std::cout << reportJson(*report);
+        std::cout << reportJson(report);
     } else {
-        std::cout << ledgerTotalsText(*report) << '\n';
+        std::cout << ledgerTotalsText(report) << '\n';
     }
     return kSuccess;
 }
@@ -227,7 +234,8 @@ void addLedgerCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
         ->check(wholeNumberFrom(1, kMostMultiple));
     addAddOnOption(add, ledger->addOn);
     auto* file = add->add_option("--tickets", ledger->tickets,
-                                 "a ticket file, one play a line (UTF-8 or GBK)");
+                                 "a ticket file, one play a line (UTF-8 or GBK)")
+                     ->type_name("FILE");
     auto* typed = add->add_option("plays", ledger->plays,
                                   "plays as typed, each one argument (\"01 05 12 18 25 33+07\")");
     file->excludes(typed);

@@ -23,7 +23,7 @@ int runCli(int argc, char** argv) {
         "Exit codes: 0 success; 1 a user error (a formula rejected, an issue in doubt, a database "
         "that cannot be read); 2 bad usage (an option or value not allowed); 3 nothing was "
         "stored: writing to the database failed, a full disk say (verify-all, mine --add, update, "
-        "import, add-draw).");
+        "import, add-draw, ledger add).");
     GlobalOptions options;
     const std::string dbHelp =
         "the database file (default: the game's file, Database1.db for 双色球 or Daletou.db for "

@@ -4,10 +4,12 @@
 
 namespace strikeout {
 
+bool drawStoredBy(const std::string& newestDraw, const std::string& issue) {
+    return !newestDraw.empty() && newestDraw.size() == issue.size() && newestDraw >= issue;
+}
+
 bool LedgerEntry::late() const {
-    // Issues of one game have one width, so their text order is their order.
-    return kind == LedgerKind::Play && !newestDraw.empty() && newestDraw.size() == issue.size() &&
-           newestDraw >= issue;
+    return kind == LedgerKind::Play && drawStoredBy(newestDraw, issue);
 }
 
 std::string entryDigest(const LedgerEntry& entry) {

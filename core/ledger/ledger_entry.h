@@ -28,6 +28,10 @@ struct LedgerEntry {
     bool late() const;
 };
 
+// Whether the draw of `issue` is stored when `newestDraw` is the newest stored issue ("" for
+// none). Issues of one game have one width, so their text order is their order.
+bool drawStoredBy(const std::string& newestDraw, const std::string& issue);
+
 // The SHA-256 of the row's content and the digest of the row before it, as hex digits.
 std::string entryDigest(const LedgerEntry& entry);
 

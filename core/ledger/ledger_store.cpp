@@ -193,7 +193,7 @@ Result<LedgerEntry> withdrawPlay(Database& db, std::int64_t id, const std::strin
     if (!newest) {
         return Error{newest.error()};
     }
-    if (!newest->empty() && newest->size() == play.issue.size() && *newest >= play.issue) {
+    if (drawStoredBy(*newest, play.issue)) {
         return Error{"第 " + play.issue + " 期已经开奖，编号 " + std::to_string(id) +
                      " 的一注不能再撤回"};
     }
