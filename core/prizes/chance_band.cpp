@@ -182,7 +182,8 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
 }
 
 std::string chanceBandText(const ChanceBand& band, bool grouped) {
-    std::string text = "随机买同样多注：90% 的结果在 " + money(band.low, grouped) + " 到 " +
+    std::string text = std::string(band.randomDraws ? "同样的号码遇上随机开奖" : "随机买同样多注") +
+                       "：90% 的结果在 " + money(band.low, grouped) + " 到 " +
                        money(band.high, grouped) + " 元之间，至少赢 " + money(band.won, grouped) +
                        " 元的占 " + share(band.atLeastWon) + "（" + std::to_string(band.runs) +
                        " 次模拟）：";

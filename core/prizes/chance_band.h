@@ -43,6 +43,9 @@ struct ChanceBand {
     double atLeastWon = 1;  // the share of random totals of at least the amount won
     int runs = 0;
     std::int64_t won = 0;  // 元: the total compared
+    // What the totals are of: as many random tickets at the same draws, or the plays themselves
+    // against random draws (random_draw_band.h).
+    bool randomDraws = false;
 
     // Whether the total won is below, inside or above the band.
     int side() const { return won < low ? -1 : won > high ? 1 : 0; }
@@ -59,8 +62,9 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
                       std::span<const PlayOutcomes> plays, bool addOn, std::int64_t won,
                       int runs = kChanceBandRuns, std::uint64_t seed = 1);
 
-// "随机买同样多注：90% 的结果在 120 到 460 元之间，至少赢 380 元的占 12.3%：差别在运气之内"; the
-// last words say whether the difference is more than luck. `grouped`: money with thousands
+// "随机买同样多注：90% 的结果在 120 到 460 元之间，至少赢 380 元的占 12.3%：差别在运气之内"
+// ("同样的号码遇上随机开奖：…" for the plays against random draws); the last words say whether
+// the difference is more than luck. `grouped`: money with thousands
 // commas, as the window shows it.
 std::string chanceBandText(const ChanceBand& band, bool grouped = false);
 

@@ -1,0 +1,400 @@
+#include "core/prizes/random_draw_band.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "core/common/cpu_versions.h"
+#include "core/common/worker_pool.h"
+#include "core/prizes/play_check.h"
+
+namespace strikeout {
+namespace {
+
+constexpr int kMatchRows = kMostRedsDrawn + 1;
+constexpr int kMatchColumns = kMostBluesDrawn + 1;
+constexpr int kRunsABlock = 250;
+
+// What a ticket holding r drawn front and b drawn back numbers wins at a draw (元, once).
+using AmountTable = std::array<std::array<std::int64_t, kMatchColumns>, kMatchRows>;
+
+std::int64_t amountOf(const DrawPayout& payout, int grade, bool addOn) {
+    std::optional<std::int64_t> amount = gradeAmount(payout, grade);
+    if (amount && addOn) {
+        const auto extra = addOnAmount(payout, grade);
+        amount = extra ? std::optional(*amount + *extra) : std::nullopt;
+    }
+    return amount.value_or(0);
+}
+
+AmountTable amountTable(const DrawPayout& payout, bool addOn, const Game& game) {
+    AmountTable table{};
+    const PrizeRule& rule = *payout.rule;
+    const bool occasional = paysOccasionalGrade(rule, payout.prizes);
+    for (int r = 0; r <= game.redsDrawn; ++r) {
+        for (int b = 0; b <= game.bluesDrawn; ++b) {
+            const int grade = gradeOfMatch(rule, r, b, occasional);
+            table[r][b] = grade > 0 ? amountOf(payout, grade, addOn) : 0;
+        }
+    }
+    return table;
+}
+
+double hypergeometric(int numbers, int drawn, int bankers, int drags, int b, int d) {
+    const std::int64_t ways = binomial(bankers, b) * binomial(drags, d) *
+                              binomial(numbers - bankers - drags, drawn - b - d);
+    return static_cast<double>(ways) / static_cast<double>(binomial(numbers, drawn));
+}
+
+// The back draws of the game: every set of its drawn back numbers, and each set's place.
+struct BackDraws {
+    std::vector<NumberSet> sets;
+    std::vector<std::int16_t> placeOf;  // by set; -1 for a set no draw has
+
+    explicit BackDraws(const Game& game) : placeOf(std::size_t{2} << game.blues, -1) {
+        for (NumberSet set = 0; set < (NumberSet{2} << game.blues); set += 2) {
+            if (countOf(set) == game.bluesDrawn) {
+                placeOf[set] = static_cast<std::int16_t>(sets.size());
+                sets.push_back(set);
+            }
+        }
+    }
+};
+
+// Plays whose front is one ticket's front (单式, and 复式 of more back numbers only): judged as
+// a group by their front, which holds r drawn front numbers, and their tickets by back draw and
+// back numbers held, multiples counted.
+struct FrontGroup {
+    NumberSet front = 0;
+    std::vector<std::int64_t> tickets;  // [backDraw * kMatchColumns + b]
+};
+
+// The other plays: what a play of its shape wins by the drawn numbers among its bankers and
+// drags on each side.
+struct Shape {
+    int frontBankers = 0, frontDrags = 0, backBankers = 0, backDrags = 0;
+    auto operator<=>(const Shape&) const = default;
+};
+using ShapeTable = std::vector<std::int64_t>;  // [((fb * R + fd) * C + bb) * C + bd]
+
+struct ShapedPlay {
+    NumberSet frontBankers = 0, frontDrags = 0, backBankers = 0, backDrags = 0;
+    std::int64_t multiple = 1;
+    const ShapeTable* table = nullptr;
+};
+
+struct PreparedDraw {
+    AmountTable amounts{};
+    std::vector<FrontGroup> groups;
+    std::vector<ShapedPlay> shaped;
+    double mean = 0;
+};
+
+std::size_t shapeIndex(int fb, int fd, int bb, int bd) {
+    return static_cast<std::size_t>(((fb * kMatchRows + fd) * kMatchColumns + bb) * kMatchColumns +
+                                    bd);
+}
+
+// A side of `bankers` bankers and `drags` drags laid out as 1..bankers and the drags after them,
+// with b of its bankers and d of its drags drawn (and the rest of the drawn numbers outside it).
+std::pair<PlaySide, NumberSet> laidOut(int bankers, int drags, int drawn, int b, int d) {
+    PlaySide side;
+    side.drawn = drawn;
+    NumberSet hit = 0;
+    for (int n = 1; n <= bankers; ++n) {
+        side.bankers |= NumberSet{1} << n;
+        hit |= n <= b ? NumberSet{1} << n : 0;
+    }
+    for (int n = bankers + 1; n <= bankers + drags; ++n) {
+        side.drags |= NumberSet{1} << n;
+        hit |= n <= bankers + d ? NumberSet{1} << n : 0;
+    }
+    for (int n = bankers + drags + 1; countOf(hit) < drawn; ++n) {
+        hit |= NumberSet{1} << n;
+    }
+    return {side, hit};
+}
+
+ShapeTable shapeTable(const Game& game, const Shape& shape, const AmountTable& amounts) {
+    ShapeTable table(
+        shapeIndex(kMatchRows - 1, kMatchRows - 1, kMatchColumns - 1, kMatchColumns - 1) + 1);
+    const int k = game.redsDrawn;
+    const int j = game.bluesDrawn;
+    const int outsideFront = game.reds - shape.frontBankers - shape.frontDrags;
+    const int outsideBack = game.blues - shape.backBankers - shape.backDrags;
+    for (int fb = 0; fb <= std::min(shape.frontBankers, k); ++fb) {
+        for (int fd = 0; fd <= std::min(shape.frontDrags, k - fb); ++fd) {
+            if (k - fb - fd > outsideFront) {
+                continue;
+            }
+            const auto [front, frontHit] = laidOut(shape.frontBankers, shape.frontDrags, k, fb, fd);
+            for (int bb = 0; bb <= std::min(shape.backBankers, j); ++bb) {
+                for (int bd = 0; bd <= std::min(shape.backDrags, j - bb); ++bd) {
+                    if (j - bb - bd > outsideBack) {
+                        continue;
+                    }
+                    const auto [back, backHit] =
+                        laidOut(shape.backBankers, shape.backDrags, j, bb, bd);
+                    Play play;
+                    play.game = &game;
+                    play.form = PlayForm::Banker;
+                    play.front = front;
+                    play.back = back;
+                    const MatchCounts matches = playMatches(play, frontHit, backHit);
+                    std::int64_t won = 0;
+                    for (int r = 0; r <= k; ++r) {
+                        for (int b = 0; b <= j; ++b) {
+                            won += matches[r][b] * amounts[r][b];
+                        }
+                    }
+                    table[shapeIndex(fb, fd, bb, bd)] = won;
+                }
+            }
+        }
+    }
+    return table;
+}
+
+double shapedMean(const Game& game, const Shape& shape, const ShapeTable& table) {
+    double mean = 0;
+    for (int fb = 0; fb <= shape.frontBankers; ++fb) {
+        for (int fd = 0; fd <= shape.frontDrags && fb + fd <= game.redsDrawn; ++fd) {
+            const double front = hypergeometric(game.reds, game.redsDrawn, shape.frontBankers,
+                                                shape.frontDrags, fb, fd);
+            for (int bb = 0; bb <= shape.backBankers; ++bb) {
+                for (int bd = 0; bd <= shape.backDrags && bb + bd <= game.bluesDrawn; ++bd) {
+                    const double back = hypergeometric(game.blues, game.bluesDrawn,
+                                                       shape.backBankers, shape.backDrags, bb, bd);
+                    if (front > 0 && back > 0) {
+                        mean +=
+                            front * back * static_cast<double>(table[shapeIndex(fb, fd, bb, bd)]);
+                    }
+                }
+            }
+        }
+    }
+    return mean;
+}
+
+struct Prepared {
+    std::vector<PreparedDraw> draws;
+    std::map<std::pair<std::size_t, Shape>, ShapeTable> tables;  // by draw and shape
+};
+
+Prepared prepare(const Game& game, const BackDraws& backs, std::span<const PlaysAtDraw> draws,
+                 bool addOn) {
+    Prepared prepared;
+    prepared.draws.resize(draws.size());
+    const int k = game.redsDrawn;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        PreparedDraw& draw = prepared.draws[i];
+        if (draws[i].payout.rule == nullptr) {
+            continue;  // no rule: nothing is paid
+        }
+        draw.amounts = amountTable(draws[i].payout, addOn, game);
+        std::map<NumberSet, std::size_t> groupOf;
+        for (const PlayBought& bought : draws[i].plays) {
+            const Play& play = bought.play;
+            if (bought.multiple <= 0) {
+                continue;
+            }
+            if (play.front.bankers == 0 && countOf(play.front.drags) == k) {
+                const auto [at, added] = groupOf.try_emplace(play.front.drags, draw.groups.size());
+                if (added) {
+                    draw.groups.push_back(
+                        {play.front.drags,
+                         std::vector<std::int64_t>(backs.sets.size() * kMatchColumns)});
+                }
+                FrontGroup& group = draw.groups[at->second];
+                for (std::size_t b = 0; b < backs.sets.size(); ++b) {
+                    const MatchCounts matches = playMatches(play, play.front.drags, backs.sets[b]);
+                    for (int h = 0; h <= game.bluesDrawn; ++h) {
+                        group.tickets[b * kMatchColumns + static_cast<std::size_t>(h)] +=
+                            matches[k][h] * bought.multiple;
+                    }
+                }
+                continue;
+            }
+            const Shape shape{countOf(play.front.bankers), countOf(play.front.drags),
+                              countOf(play.back.bankers), countOf(play.back.drags)};
+            auto [table, added] = prepared.tables.try_emplace({i, shape});
+            if (added) {
+                table->second = shapeTable(game, shape, draw.amounts);
+            }
+            draw.shaped.push_back({play.front.bankers, play.front.drags, play.back.bankers,
+                                   play.back.drags, bought.multiple, &table->second});
+            draw.mean += shapedMean(game, shape, table->second) * bought.multiple;
+        }
+        // A group's front holds r drawn numbers with the hypergeometric chance; every back draw
+        // is as likely as another.
+        for (const FrontGroup& group : draw.groups) {
+            for (int r = 0; r <= k; ++r) {
+                const double front = hypergeometric(game.reds, k, 0, k, 0, r);
+                double back = 0;
+                for (std::size_t b = 0; b < backs.sets.size(); ++b) {
+                    for (int h = 0; h <= game.bluesDrawn; ++h) {
+                        back += static_cast<double>(
+                            group.tickets[b * kMatchColumns + static_cast<std::size_t>(h)] *
+                            draw.amounts[r][h]);
+                    }
+                }
+                draw.mean += front * back / static_cast<double>(backs.sets.size());
+            }
+        }
+    }
+    return prepared;
+}
+
+// splitmix64: a run block's own stream from the seed and the block's number.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, n): the high half of a 32-bit number times n (bias below n / 2^32).
+    static int below(std::uint32_t bits, int n) {
+        return static_cast<int>(
+            (static_cast<std::uint64_t>(bits) * static_cast<std::uint64_t>(n)) >> 32);
+    }
+    // `drawn` distinct numbers of 1..numbers.
+    NumberSet draw(int numbers, int drawn) {
+        NumberSet set = 0;
+        int have = 0;
+        while (have < drawn) {
+            const std::uint64_t bits = next();
+            for (const std::uint32_t half :
+                 {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)}) {
+                const NumberSet number = NumberSet{1} << (below(half, numbers) + 1);
+                if (have < drawn && (set & number) == 0) {
+                    set |= number;
+                    ++have;
+                }
+            }
+        }
+        return set;
+    }
+};
+
+struct RunInputs {
+    const Game* game;
+    const BackDraws* backs;
+    const std::vector<PreparedDraw>* draws;
+    std::span<const std::size_t> ends;
+    std::uint64_t seed;
+};
+
+// Runs [first, first + count): totals[point * runs + run] for every point.
+STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, int runs,
+                                     std::vector<std::int64_t>& totals) {
+    const Game& game = *in.game;
+    Random random{in.seed * 0x2545f4914f6cdd1dULL + static_cast<std::uint64_t>(first)};
+    for (int run = first; run < first + count; ++run) {
+        std::int64_t total = 0;
+        std::size_t point = 0;
+        const auto record = [&](std::size_t drawsDone) {
+            for (; point < in.ends.size() && in.ends[point] <= drawsDone; ++point) {
+                totals[point * static_cast<std::size_t>(runs) + static_cast<std::size_t>(run)] =
+                    total;
+            }
+        };
+        for (std::size_t d = 0; d < in.draws->size() && point < in.ends.size(); ++d) {
+            record(d);
+            const PreparedDraw& draw = (*in.draws)[d];
+            if (draw.groups.empty() && draw.shaped.empty()) {
+                continue;
+            }
+            const NumberSet front = random.draw(game.reds, game.redsDrawn);
+            const NumberSet back = random.draw(game.blues, game.bluesDrawn);
+            const auto backPlace =
+                static_cast<std::size_t>(in.backs->placeOf[back]) * kMatchColumns;
+            for (const FrontGroup& group : draw.groups) {
+                const auto& amounts = draw.amounts[std::popcount(group.front & front)];
+                const std::int64_t* tickets = group.tickets.data() + backPlace;
+                for (int h = 0; h <= game.bluesDrawn; ++h) {
+                    total += amounts[h] * tickets[h];
+                }
+            }
+            for (const ShapedPlay& play : draw.shaped) {
+                total += (*play.table)[shapeIndex(std::popcount(play.frontBankers & front),
+                                                  std::popcount(play.frontDrags & front),
+                                                  std::popcount(play.backBankers & back),
+                                                  std::popcount(play.backDrags & back))] *
+                         play.multiple;
+            }
+        }
+        record(in.draws->size());
+    }
+}
+
+ChanceBand bandOf(std::span<std::int64_t> totals, double mean, std::int64_t won) {
+    ChanceBand band;
+    band.mean = mean;
+    band.won = won;
+    band.runs = static_cast<int>(totals.size());
+    band.randomDraws = true;
+    std::sort(totals.begin(), totals.end());
+    const auto rank = [&](double q) {
+        // The nearest-rank quantile: the smallest total with at least q of the totals at or below.
+        const auto n = totals.size();
+        const auto k = static_cast<std::size_t>(std::ceil(q * static_cast<double>(n)));
+        return totals[std::min(n - 1, k == 0 ? 0 : k - 1)];
+    };
+    band.low = rank(0.05);
+    band.high = rank(0.95);
+    const auto atLeast = totals.end() - std::lower_bound(totals.begin(), totals.end(), won);
+    band.atLeastWon = static_cast<double>(atLeast) / static_cast<double>(totals.size());
+    return band;
+}
+
+}  // namespace
+
+std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const PlaysAtDraw> draws,
+                                         bool addOn, std::span<const std::size_t> ends,
+                                         std::span<const std::int64_t> wonAt, int runs,
+                                         std::uint64_t seed) {
+    runs = std::max(runs, 1);
+    const BackDraws backs(game);
+    const Prepared prepared = prepare(game, backs, draws, addOn);
+    std::vector<std::int64_t> totals(ends.size() * static_cast<std::size_t>(runs));
+    const RunInputs inputs{&game, &backs, &prepared.draws, ends, seed};
+    const int blocks = (runs + kRunsABlock - 1) / kRunsABlock;
+    WorkerPool::shared().parallelFor(static_cast<std::size_t>(blocks), [&](std::size_t block) {
+        const int first = static_cast<int>(block) * kRunsABlock;
+        runBlock(inputs, first, std::min(kRunsABlock, runs - first), runs, totals);
+    });
+    std::vector<ChanceBand> bands;
+    double mean = 0;
+    std::size_t meanUpTo = 0;
+    for (std::size_t p = 0; p < ends.size(); ++p) {
+        for (; meanUpTo < ends[p] && meanUpTo < prepared.draws.size(); ++meanUpTo) {
+            mean += prepared.draws[meanUpTo].mean;
+        }
+        bands.push_back(bandOf(std::span(totals).subspan(p * static_cast<std::size_t>(runs),
+                                                         static_cast<std::size_t>(runs)),
+                               mean, p < wonAt.size() ? wonAt[p] : 0));
+    }
+    return bands;
+}
+
+ChanceBand randomDrawsBand(const Game& game, std::span<const PlaysAtDraw> draws, bool addOn,
+                           std::int64_t won, int runs, std::uint64_t seed) {
+    const std::size_t end = draws.size();
+    return randomDrawsBands(game, draws, addOn, std::span(&end, 1), std::span(&won, 1), runs, seed)
+        .front();
+}
+
+double randomDrawsWork(std::span<const PlaysAtDraw> draws, int runs) {
+    double plays = 0;
+    for (const PlaysAtDraw& draw : draws) {
+        plays += static_cast<double>(draw.plays.size()) + 1;  // and the draw's numbers
+    }
+    return plays * runs;
+}
+
+}  // namespace strikeout
