@@ -83,7 +83,8 @@ std::string reportJson(const LedgerReport& report) {
         << ", \"expected_by_chance\": " << realText(report.chance.mean) << ", \"band\": ["
         << report.chance.low << ", " << report.chance.high
         << "], \"p_value\": " << realText(report.chance.atLeastWon)
-        << ", \"band_runs\": " << report.chance.runs << ", \"late_plays\": " << report.latePlays
+        << ", \"band_runs\": " << report.chance.runs << ", \"band_model\": \""
+        << chanceBandModel(report.chance) << "\", \"late_plays\": " << report.latePlays
         << ", \"pending_plays\": " << report.pendingPlays
         << ", \"withdrawn_plays\": " << report.withdrawnPlays
         << ", \"verdict\": " << jsonString(chanceBandText(report.chance)) << "}\n";

@@ -51,8 +51,8 @@ std::string moneyJson(const Game& game, const MoneyReplay& replay, const ChanceB
     }
     out << ", \"verdict\": " << jsonString(moneyVerdict(replay)) << ", \"band\": [" << band.low
         << ", " << band.high << "], \"p_value\": " << realText(band.atLeastWon)
-        << ", \"band_runs\": " << band.runs
-        << ", \"band_verdict\": " << jsonString(chanceBandText(band)) << "}\n";
+        << ", \"band_runs\": " << band.runs << ", \"band_model\": \"" << chanceBandModel(band)
+        << "\", \"band_verdict\": " << jsonString(chanceBandText(band)) << "}\n";
     return out.str();
 }
 
@@ -104,8 +104,8 @@ int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
     }
     const MoneyReplay replay =
         replayPlays(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn);
-    const ChanceBand band = randomPlaysBand(DrawPayouts(game, *prizes, *draws), *plays, replayed,
-                                            options.addOn, replay.won);
+    const ChanceBand band =
+        playsBand(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn, replay.won);
     std::cout << (options.json ? moneyJson(game, replay, band) : moneyLines(game, replay, band));
     return kSuccess;
 }

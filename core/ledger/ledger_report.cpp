@@ -31,8 +31,9 @@ std::string fixed2(double value) {
     return text;
 }
 
-// The totals at up to kLedgerPoints of the judged draws, each with the band of the random
-// tickets bought up to it.
+// The totals at up to kLedgerPoints of the judged draws, each with the band of the plays bought
+// up to it: the prefixes of one simulation of them against random draws, or random plays of the
+// same forms when that is beyond its work.
 void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
                  const std::vector<PlayAtDraw>& bought, bool addOn) {
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> byDraw;  // spent, won
@@ -49,6 +50,8 @@ void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
     std::int64_t won = 0;
     std::size_t index = 0;
     std::size_t nextPoint = 0;
+    std::vector<std::size_t> ends;
+    std::vector<std::int64_t> wonAt;
     for (const auto& [issue, money] : byDraw) {
         spent += money.first;
         won += money.second;
@@ -58,14 +61,31 @@ void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
             continue;
         }
         ++nextPoint;
-        std::vector<PlayAtDraw> upTo;
-        for (const PlayAtDraw& play : bought) {
-            if (play.issue <= issue) {
-                upTo.push_back(play);
+        report.timeline.push_back({issue, spent, won, 0, 0, 0});
+        ends.push_back(index);
+        wonAt.push_back(won);
+    }
+    // The judged draws are those with a counted play, in issue order, as playsByDraw lists them.
+    const std::vector<PlaysAtDraw> byIssue = playsByDraw(payouts, bought);
+    std::vector<ChanceBand> bands;
+    if (randomDrawsWork(byIssue) <= kRandomDrawsWork) {
+        bands = randomDrawsBands(payouts.game(), byIssue, addOn, ends, wonAt);
+    } else {
+        for (const LedgerPoint& point : report.timeline) {
+            std::vector<PlayAtDraw> upTo;
+            for (const PlayAtDraw& play : bought) {
+                if (play.issue <= point.issue) {
+                    upTo.push_back(play);
+                }
             }
+            bands.push_back(randomPlaysBand(payouts, upTo, addOn, point.won));
         }
-        const ChanceBand band = randomPlaysBand(payouts, upTo, addOn, won);
-        report.timeline.push_back({issue, spent, won, band.mean, band.low, band.high});
+    }
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        LedgerPoint& point = report.timeline[i];
+        point.expected = bands[i].mean;
+        point.low = bands[i].low;
+        point.high = bands[i].high;
     }
 }
 
@@ -155,7 +175,7 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
         return p.state != PlayState::Judged || p.entry.addOn;
     });
     const bool addOn = report.counted > 0 && allAddOn;
-    report.chance = randomPlaysBand(payouts, bought, addOn, report.won);
+    report.chance = playsBand(payouts, bought, addOn, report.won);
     if (timeline) {
         addTimeline(report, payouts, bought, addOn);
     }

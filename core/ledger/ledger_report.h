@@ -35,8 +35,8 @@ struct LedgerPoint {
     std::string issue;
     std::int64_t spent = 0;
     std::int64_t won = 0;
-    double expected = 0;   // what as many random tickets win on average
-    std::int64_t low = 0;  // the band of random tickets up to this draw
+    double expected = 0;   // what the plays win on average against random draws
+    std::int64_t low = 0;  // their band up to this draw (playsBand)
     std::int64_t high = 0;
 };
 
@@ -51,7 +51,7 @@ struct LedgerReport {
     int latePlays = 0;
     int pendingPlays = 0;
     int withdrawnPlays = 0;
-    ChanceBand chance;  // of random tickets as many at the same draws, against `won`
+    ChanceBand chance;  // the plays against random draws (playsBand), against `won`
     // The totals draw by draw (at most kLedgerPoints, evenly spread, the last draw always among
     // them), oldest first; empty unless asked for.
     std::vector<LedgerPoint> timeline;

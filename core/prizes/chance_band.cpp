@@ -196,4 +196,8 @@ std::string chanceBandText(const ChanceBand& band, bool grouped) {
     return text + "差别在运气之内";
 }
 
+const char* chanceBandModel(const ChanceBand& band) {
+    return band.randomDraws ? "random_draws" : "random_tickets";
+}
+
 }  // namespace strikeout

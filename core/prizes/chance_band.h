@@ -68,4 +68,7 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
 // commas, as the window shows it.
 std::string chanceBandText(const ChanceBand& band, bool grouped = false);
 
+// What the band's totals are of, for programs: "random_draws" or "random_tickets".
+const char* chanceBandModel(const ChanceBand& band);
+
 }  // namespace strikeout

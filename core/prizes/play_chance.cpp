@@ -125,4 +125,37 @@ ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const Play> pla
     return randomPlaysBand(payouts, bought, addOn, won);
 }
 
+std::vector<PlaysAtDraw> playsByDraw(const DrawPayouts& payouts,
+                                     std::span<const PlayAtDraw> plays) {
+    std::map<std::string, std::vector<PlayBought>> byIssue;
+    for (const PlayAtDraw& play : plays) {
+        byIssue[play.issue].push_back({play.play, play.multiple});
+    }
+    std::vector<PlaysAtDraw> draws;
+    for (auto& [issue, bought] : byIssue) {
+        draws.push_back({payouts.of(issue), std::move(bought)});
+    }
+    return draws;
+}
+
+ChanceBand playsBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays, bool addOn,
+                     std::int64_t won) {
+    const std::vector<PlaysAtDraw> draws = playsByDraw(payouts, plays);
+    if (randomDrawsWork(draws) > kRandomDrawsWork) {
+        return randomPlaysBand(payouts, plays, addOn, won);
+    }
+    return randomDrawsBand(payouts.game(), draws, addOn, won);
+}
+
+ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,
+                     std::span<const Draw> draws, bool addOn, std::int64_t won) {
+    std::vector<PlayAtDraw> bought;
+    for (const Draw& draw : draws) {
+        for (const Play& play : plays) {
+            bought.push_back({play, draw.issue, 1});
+        }
+    }
+    return playsBand(payouts, bought, addOn, won);
+}
+
 }  // namespace strikeout

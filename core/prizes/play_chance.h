@@ -7,9 +7,11 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/prizes/chance_band.h"
 #include "core/prizes/prize_rules.h"
+#include "core/prizes/random_draw_band.h"
 #include "core/tickets/play.h"
 
 namespace strikeout {
@@ -34,5 +36,20 @@ ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const PlayAtDra
 // The same for every play bought at each of the draws once.
 ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const Play> plays,
                            std::span<const Draw> draws, bool addOn, std::int64_t won);
+
+// The plays grouped by their draws, oldest draw first (issues order as they are drawn).
+std::vector<PlaysAtDraw> playsByDraw(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays);
+
+// The most work (randomDrawsWork) a band of the plays against random draws may take; a larger
+// one compares with random plays of the same forms instead (randomPlaysBand), which costs next
+// to nothing but spreads less when plays of a draw share numbers, and says so in its words.
+inline constexpr double kRandomDrawsWork = 3e9;
+
+// The band that a money total of these plays is read against: the plays against random draws
+// (random_draw_band.h) within kRandomDrawsWork, else randomPlaysBand.
+ChanceBand playsBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays, bool addOn,
+                     std::int64_t won);
+ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,
+                     std::span<const Draw> draws, bool addOn, std::int64_t won);
 
 }  // namespace strikeout

@@ -13,6 +13,7 @@
 #include "core/prizes/chance_band.h"
 #include "core/prizes/draw_payouts.h"
 #include "core/prizes/money_replay.h"
+#include "core/prizes/random_draw_band.h"
 #include "core/tickets/play_text.h"
 #include "core/tickets/ticket_file.h"
 #include "tests/support/run_command.h"
@@ -201,21 +202,27 @@ TEST_F(PrizeCommands, MoneyReplaysTheTicketsOverTheNewestDraws) {
     EXPECT_EQ(object.at("draws_paying_grade7"), 62);
     EXPECT_EQ(object.at("draws_without_prizes"), 0);
     EXPECT_EQ(object.at("verdict"), moneyVerdict(replay));
-    // Beside the mean, the band of as many random tickets and how often they win as much: a
-    // first prize is far above it.
+    // Beside the mean, the band of the same tickets against random draws and how often they win
+    // as much: a first prize is far above it.
     const auto draws = readDraws(db, 101).value();
     const auto prizes = readAllPrizes(db).value();
-    std::vector<TicketsAtDraw> bought;
+    const DrawPayouts payouts(kShuangseqiu, prizes, draws);
+    const auto plays = readPlayFile(tickets()).value();
+    std::vector<PlaysAtDraw> bought;
     for (std::size_t i = 0; i < 100; ++i) {
-        bought.push_back({draws[i].issue, 4});
+        bought.push_back({payouts.of(draws[i].issue), {}});
+        for (const Play& play : plays) {
+            bought.back().plays.push_back({play, 1});
+        }
     }
-    const ChanceBand band =
-        chanceBand(DrawPayouts(kShuangseqiu, prizes, draws), bought, false, replay.won);
+    std::reverse(bought.begin(), bought.end());  // oldest first
+    const ChanceBand band = randomDrawsBand(kShuangseqiu, bought, false, replay.won);
     EXPECT_EQ(object.at("band"), nlohmann::json::array({band.low, band.high}));
     EXPECT_LT(band.high, 10000);
     EXPECT_EQ(object.at("p_value").get<double>(), band.atLeastWon);
     EXPECT_LT(band.atLeastWon, 0.01);
     EXPECT_EQ(object.at("band_runs"), 10000);
+    EXPECT_EQ(object.at("band_model"), "random_draws");
     EXPECT_EQ(object.at("band_verdict"), chanceBandText(band));
 
     const auto text = cli({"money", "--tickets", tickets(), "--last", "100"});
