@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "core/common/number_text.h"
 #include "core/db/draw_table.h"
@@ -32,10 +33,9 @@ std::string fixed2(double value) {
 }
 
 // The totals at up to kLedgerPoints of the judged draws, each with the band of the plays bought
-// up to it: the prefixes of one simulation of them against random draws, or random plays of the
-// same forms when that is beyond its work.
-void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
-                 const std::vector<PlayAtDraw>& bought, bool addOn) {
+// up to it (playsBands); the last band, none without a point.
+std::optional<ChanceBand> addTimeline(LedgerReport& report, const DrawPayouts& payouts,
+                                      const std::vector<PlayAtDraw>& bought, bool addOn) {
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> byDraw;  // spent, won
     for (const PlayResult& play : report.plays) {
         if (play.state == PlayState::Judged) {
@@ -50,7 +50,6 @@ void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
     std::int64_t won = 0;
     std::size_t index = 0;
     std::size_t nextPoint = 0;
-    std::vector<std::size_t> ends;
     std::vector<std::int64_t> wonAt;
     for (const auto& [issue, money] : byDraw) {
         spent += money.first;
@@ -62,31 +61,20 @@ void addTimeline(LedgerReport& report, const DrawPayouts& payouts,
         }
         ++nextPoint;
         report.timeline.push_back({issue, spent, won, 0, 0, 0});
-        ends.push_back(index);
         wonAt.push_back(won);
     }
-    // The judged draws are those with a counted play, in issue order, as playsByDraw lists them.
-    const std::vector<PlaysAtDraw> byIssue = playsByDraw(payouts, bought);
-    std::vector<ChanceBand> bands;
-    if (randomDrawsWork(byIssue) <= kRandomDrawsWork) {
-        bands = randomDrawsBands(payouts.game(), byIssue, addOn, ends, wonAt);
-    } else {
-        for (const LedgerPoint& point : report.timeline) {
-            std::vector<PlayAtDraw> upTo;
-            for (const PlayAtDraw& play : bought) {
-                if (play.issue <= point.issue) {
-                    upTo.push_back(play);
-                }
-            }
-            bands.push_back(randomPlaysBand(payouts, upTo, addOn, point.won));
-        }
+    std::vector<std::string> upTo;
+    for (const LedgerPoint& point : report.timeline) {
+        upTo.push_back(point.issue);
     }
+    const std::vector<ChanceBand> bands = playsBands(payouts, bought, addOn, upTo, wonAt);
     for (std::size_t i = 0; i < bands.size(); ++i) {
         LedgerPoint& point = report.timeline[i];
         point.expected = bands[i].mean;
         point.low = bands[i].low;
         point.high = bands[i].high;
     }
+    return bands.empty() ? std::nullopt : std::optional(bands.back());
 }
 
 }  // namespace
@@ -175,10 +163,10 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
         return p.state != PlayState::Judged || p.entry.addOn;
     });
     const bool addOn = report.counted > 0 && allAddOn;
-    report.chance = playsBand(payouts, bought, addOn, report.won);
-    if (timeline) {
-        addTimeline(report, payouts, bought, addOn);
-    }
+    // The last point's band is that of every counted play: one simulation serves both.
+    const std::optional<ChanceBand> last =
+        timeline ? addTimeline(report, payouts, bought, addOn) : std::nullopt;
+    report.chance = last ? *last : playsBand(payouts, bought, addOn, report.won);
     return report;
 }
 

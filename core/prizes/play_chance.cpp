@@ -138,13 +138,45 @@ std::vector<PlaysAtDraw> playsByDraw(const DrawPayouts& payouts,
     return draws;
 }
 
+std::vector<ChanceBand> playsBands(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
+                                   bool addOn, std::span<const std::string> upTo,
+                                   std::span<const std::int64_t> wonAt) {
+    const std::vector<PlaysAtDraw> draws = playsByDraw(payouts, plays);
+    std::vector<ChanceBand> bands;
+    if (randomDrawsWork(draws) <= kRandomDrawsWork) {
+        // playsByDraw lists the draws in issue order.
+        std::vector<std::string> issues;
+        for (const PlayAtDraw& play : plays) {
+            issues.push_back(play.issue);
+        }
+        std::sort(issues.begin(), issues.end());
+        issues.erase(std::unique(issues.begin(), issues.end()), issues.end());
+        std::vector<std::size_t> ends;
+        for (const std::string& issue : upTo) {
+            ends.push_back(static_cast<std::size_t>(
+                std::upper_bound(issues.begin(), issues.end(), issue) - issues.begin()));
+        }
+        return randomDrawsBands(payouts.game(), draws, addOn, ends, wonAt);
+    }
+    for (std::size_t i = 0; i < upTo.size(); ++i) {
+        std::vector<PlayAtDraw> before;
+        for (const PlayAtDraw& play : plays) {
+            if (play.issue <= upTo[i]) {
+                before.push_back(play);
+            }
+        }
+        bands.push_back(randomPlaysBand(payouts, before, addOn, i < wonAt.size() ? wonAt[i] : 0));
+    }
+    return bands;
+}
+
 ChanceBand playsBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays, bool addOn,
                      std::int64_t won) {
-    const std::vector<PlaysAtDraw> draws = playsByDraw(payouts, plays);
-    if (randomDrawsWork(draws) > kRandomDrawsWork) {
-        return randomPlaysBand(payouts, plays, addOn, won);
+    std::string last;
+    for (const PlayAtDraw& play : plays) {
+        last = std::max(last, play.issue);
     }
-    return randomDrawsBand(payouts.game(), draws, addOn, won);
+    return playsBands(payouts, plays, addOn, std::span(&last, 1), std::span(&won, 1)).front();
 }
 
 ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,

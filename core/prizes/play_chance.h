@@ -52,4 +52,10 @@ ChanceBand playsBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> pla
 ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,
                      std::span<const Draw> draws, bool addOn, std::int64_t won);
 
+// The same for the totals of the plays of the draws up to each of `upTo` (issues, increasing),
+// compared with wonAt: the prefixes of one simulation, so the bands grow as one story.
+std::vector<ChanceBand> playsBands(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
+                                   bool addOn, std::span<const std::string> upTo,
+                                   std::span<const std::int64_t> wonAt);
+
 }  // namespace strikeout

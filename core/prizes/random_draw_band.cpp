@@ -390,11 +390,23 @@ ChanceBand randomDrawsBand(const Game& game, std::span<const PlaysAtDraw> draws,
 }
 
 double randomDrawsWork(std::span<const PlaysAtDraw> draws, int runs) {
-    double plays = 0;
+    double units = 0;
+    std::vector<NumberSet> fronts;
     for (const PlaysAtDraw& draw : draws) {
-        plays += static_cast<double>(draw.plays.size()) + 1;  // and the draw's numbers
+        fronts.clear();
+        units += 1;  // the draw's numbers
+        for (const PlayBought& bought : draw.plays) {
+            const Play& play = bought.play;
+            if (play.front.bankers == 0 && countOf(play.front.drags) == play.front.drawn) {
+                fronts.push_back(play.front.drags);
+            } else {
+                units += 1;
+            }
+        }
+        std::sort(fronts.begin(), fronts.end());
+        units += static_cast<double>(std::unique(fronts.begin(), fronts.end()) - fronts.begin());
     }
-    return plays * runs;
+    return units * runs;
 }
 
 }  // namespace strikeout
