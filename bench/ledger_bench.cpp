@@ -1,6 +1,7 @@
 // 我的投注's report: 10,000 plays over the newest 1,000 real draws with their bundled prizes,
-// judged and totalled beside the band of random tickets (goal: at most 0.2 s), read from a real
-// database file, timed as the best of several rounds.
+// judged and totalled beside the band of the same plays against random draws (goal: at most
+// 0.2 s), read from a real database file, timed as the best of several rounds; and the same with
+// the page's chart, whose bands over time come from the same simulation.
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "core/db/prize_table.h"
 #include "core/ledger/ledger_report.h"
 #include "core/ledger/ledger_store.h"
+#include "core/prizes/chance_band.h"
 #include "core/tickets/ticket_file.h"
 
 namespace strikeout {
@@ -80,24 +82,30 @@ int run() {
         return fail(stored.error());
     }
 
-    double best = 1e300;
-    LedgerReport report;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        auto made = ledgerReport(db);
-        best = std::min(best, bench::seconds(std::chrono::steady_clock::now() - start));
-        if (!made) {
-            return fail(made.error());
+    for (const bool timeline : {false, true}) {
+        double best = 1e300;
+        double cpu = 1e300;
+        LedgerReport report;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = bench::cpuSeconds();
+            auto made = ledgerReport(db, "", timeline);
+            best = std::min(best, bench::seconds(std::chrono::steady_clock::now() - start));
+            cpu = std::min(cpu, bench::cpuSeconds() - cpuStart);
+            if (!made) {
+                return fail(made.error());
+            }
+            report = std::move(*made);
         }
-        report = std::move(*made);
+        const double plays = static_cast<double>(report.plays.size());
+        std::printf(
+            "| ledger report%s: %zu plays over %zu draws (goal <= 0.2 s) | %.0f | %.4f | %.0f | "
+            "%.1f | best of %d, %.3f CPU s; %d counted, band %lld-%lld (%s) |\n",
+            timeline ? " with its chart" : "", report.plays.size(), kDraws, plays, best,
+            plays / best, bench::peakMegabytes(), kRounds, cpu, report.counted,
+            static_cast<long long>(report.chance.low), static_cast<long long>(report.chance.high),
+            chanceBandModel(report.chance));
     }
-    const double plays = static_cast<double>(report.plays.size());
-    std::printf(
-        "| ledger report: %zu plays over %zu draws (goal <= 0.2 s) | %.0f | %.4f | %.0f | %.1f | "
-        "best of %d; %d counted, band %lld-%lld |\n",
-        report.plays.size(), kDraws, plays, best, plays / best, bench::peakMegabytes(), kRounds,
-        report.counted, static_cast<long long>(report.chance.low),
-        static_cast<long long>(report.chance.high));
     db.close();
     std::filesystem::remove_all(folder);
     return 0;

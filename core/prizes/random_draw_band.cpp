@@ -91,6 +91,12 @@ struct PreparedDraw {
     std::vector<FrontGroup> groups;
     std::vector<ShapedPlay> shaped;
     double mean = 0;
+    // The groups as the runs read them: each group's front, and what it wins by back draw and
+    // drawn front numbers held, [(group * backDraws + backDraw) * kMatchRows + r].
+    std::vector<NumberSet> fronts;
+    std::vector<std::int64_t> frontWon;
+
+    bool empty() const { return fronts.empty() && shaped.empty(); }
 };
 
 std::size_t shapeIndex(int fb, int fd, int bb, int bd) {
@@ -244,6 +250,24 @@ Prepared prepare(const Game& game, const BackDraws& backs, std::span<const Plays
                 draw.mean += front * back / static_cast<double>(backs.sets.size());
             }
         }
+        draw.frontWon.resize(draw.groups.size() * backs.sets.size() * kMatchRows);
+        for (std::size_t g = 0; g < draw.groups.size(); ++g) {
+            draw.fronts.push_back(draw.groups[g].front);
+            for (std::size_t b = 0; b < backs.sets.size(); ++b) {
+                for (int r = 0; r <= k; ++r) {
+                    std::int64_t won = 0;
+                    for (int h = 0; h <= game.bluesDrawn; ++h) {
+                        won +=
+                            draw.amounts[r][h] *
+                            draw.groups[g].tickets[b * kMatchColumns + static_cast<std::size_t>(h)];
+                    }
+                    draw.frontWon[(g * backs.sets.size() + b) * kMatchRows +
+                                  static_cast<std::size_t>(r)] = won;
+                }
+            }
+        }
+        draw.groups.clear();
+        draw.groups.shrink_to_fit();
     }
     return prepared;
 }
@@ -289,36 +313,38 @@ struct RunInputs {
     std::uint64_t seed;
 };
 
-// Runs [first, first + count): totals[point * runs + run] for every point.
+// Runs [first, first + count): totals[point * runs + run] for every point. Draw after draw, each
+// for every run of the block, so that a draw's tables stay at hand.
 STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, int runs,
                                      std::vector<std::int64_t>& totals) {
     const Game& game = *in.game;
     Random random{in.seed * 0x2545f4914f6cdd1dULL + static_cast<std::uint64_t>(first)};
-    for (int run = first; run < first + count; ++run) {
-        std::int64_t total = 0;
-        std::size_t point = 0;
-        const auto record = [&](std::size_t drawsDone) {
-            for (; point < in.ends.size() && in.ends[point] <= drawsDone; ++point) {
-                totals[point * static_cast<std::size_t>(runs) + static_cast<std::size_t>(run)] =
-                    total;
-            }
-        };
-        for (std::size_t d = 0; d < in.draws->size() && point < in.ends.size(); ++d) {
-            record(d);
-            const PreparedDraw& draw = (*in.draws)[d];
-            if (draw.groups.empty() && draw.shaped.empty()) {
-                continue;
-            }
+    const std::size_t backDraws = in.backs->sets.size();
+    std::vector<std::int64_t> running(static_cast<std::size_t>(count));
+    std::size_t point = 0;
+    const auto record = [&](std::size_t drawsDone) {
+        for (; point < in.ends.size() && in.ends[point] <= drawsDone; ++point) {
+            std::copy(running.begin(), running.end(),
+                      totals.begin() +
+                          static_cast<std::ptrdiff_t>(point * static_cast<std::size_t>(runs) +
+                                                      static_cast<std::size_t>(first)));
+        }
+    };
+    for (std::size_t d = 0; d < in.draws->size() && point < in.ends.size(); ++d) {
+        record(d);
+        const PreparedDraw& draw = (*in.draws)[d];
+        if (draw.empty()) {
+            continue;
+        }
+        const std::size_t groups = draw.fronts.size();
+        for (std::int64_t& total : running) {
             const NumberSet front = random.draw(game.reds, game.redsDrawn);
             const NumberSet back = random.draw(game.blues, game.bluesDrawn);
-            const auto backPlace =
-                static_cast<std::size_t>(in.backs->placeOf[back]) * kMatchColumns;
-            for (const FrontGroup& group : draw.groups) {
-                const auto& amounts = draw.amounts[std::popcount(group.front & front)];
-                const std::int64_t* tickets = group.tickets.data() + backPlace;
-                for (int h = 0; h <= game.bluesDrawn; ++h) {
-                    total += amounts[h] * tickets[h];
-                }
+            const auto backDraw = static_cast<std::size_t>(in.backs->placeOf[back]);
+            for (std::size_t g = 0; g < groups; ++g) {
+                total +=
+                    draw.frontWon[(g * backDraws + backDraw) * kMatchRows +
+                                  static_cast<std::size_t>(std::popcount(draw.fronts[g] & front))];
             }
             for (const ShapedPlay& play : draw.shaped) {
                 total += (*play.table)[shapeIndex(std::popcount(play.frontBankers & front),
@@ -328,8 +354,8 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
                          play.multiple;
             }
         }
-        record(in.draws->size());
     }
+    record(in.draws->size());
 }
 
 ChanceBand bandOf(std::span<std::int64_t> totals, double mean, std::int64_t won) {
