@@ -1,6 +1,7 @@
 #include "core/prizes/random_draw_band.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 
@@ -78,7 +79,10 @@ void expectBandAgreesWithBruteForce(const Game& game, std::span<const PlaysAtDra
     for (const std::int64_t won : {0, 10, 30, 60, 100, 200, 400}) {
         const ChanceBand band = randomDrawsBand(game, draws, false, won);
         EXPECT_TRUE(band.randomDraws);
-        EXPECT_NEAR(band.atLeastWon, shareAtLeast(brute, won), 0.015) << won;
+        // Two estimates of one share from 10,000 runs each: within 4.5 standard errors.
+        const double share = shareAtLeast(brute, won);
+        EXPECT_NEAR(band.atLeastWon, share, 4.5 * std::sqrt(2 * share * (1 - share) / 1e4) + 0.002)
+            << won;
         EXPECT_LE(1.0 - shareAtLeast(brute, band.low), 0.05 + 0.01) << band.low;
         EXPECT_GE(1.0 - shareAtLeast(brute, band.low + 1), 0.05 - 0.01) << band.low;
         EXPECT_LE(shareAtLeast(brute, band.high + 1), 0.05 + 0.01) << band.high;
