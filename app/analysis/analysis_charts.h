@@ -29,12 +29,13 @@ QChart* strategyChart(const StrategyResult& result, int labels = 6);
 // About `labels` issues are named under the lines.
 QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels = 3);
 
-// The middle 90 % of what random tickets win, up to one point of a money chart.
+// The middle 90 % of what chance wins (the same tickets against random draws), up to one point
+// of a money chart.
 struct MoneyBand {
     double low = 0;
     double high = 0;
 };
-// The same with, shaded, the band of random tickets at each point (`band` as long as `points`).
+// The same with, shaded, the band of chance at each point (`band` as long as `points`).
 QChart* moneyChart(const std::vector<MoneyPoint>& points, const std::vector<MoneyBand>& band,
                    int labels = 3);
 

@@ -33,6 +33,7 @@
 #include "core/prediction/formula_search.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/search_criteria.h"
+#include "core/prizes/chance_band.h"
 #include "core/tickets/guarantee.h"
 #include "core/tickets/number_pool.h"
 
@@ -571,9 +572,16 @@ void AnalysisPage::runStrategy() {
                 // Beside the money chart the back-test's has half the width.
                 strategyView_->showChart(strategyChart(result->strategy, inMoney ? 3 : 6));
                 if (inMoney) {
-                    moneyVerdict_->setText(fromStd(moneyVerdict(result->money->total, true)) +
+                    const StrategyMoney& money = *result->money;
+                    moneyVerdict_->setText(fromStd(moneyVerdict(money.total, true)) +
+                                           QStringLiteral("\n") +
+                                           fromStd(chanceBandText(money.band, true)) +
                                            QStringLiteral("\n") + fromStd(result->ticketsEstimate));
-                    moneyView_->showChart(moneyChart(cumulativeMoney(*result->money)));
+                    std::vector<MoneyBand> band;
+                    for (const ChanceBand& b : money.bands) {
+                        band.push_back({static_cast<double>(b.low), static_cast<double>(b.high)});
+                    }
+                    moneyView_->showChart(moneyChart(cumulativeMoney(money), band));
                 } else if (moneyAsked) {
                     moneyVerdict_->setText(fromStd(result->moneyFault) + QStringLiteral("\n") +
                                            fromStd(result->ticketsEstimate));

@@ -10,6 +10,7 @@
 #include "core/common/number_text.h"
 #include "core/common/utf8_text.h"
 #include "core/prizes/draw_payouts.h"
+#include "core/prizes/play_chance.h"
 #include "core/prizes/prize_rules.h"
 #include "core/tickets/number_pool.h"
 #include "core/tickets/red_set.h"
@@ -313,6 +314,12 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
     const auto targets = static_cast<long long>(strategy.targets.size());
     // Oldest first, so the total's replayed draws run from the oldest to the newest.
     std::vector<TargetMoney> oldestFirst;
+    // For the band: every play bought, at its target, and the targets with the draws before them,
+    // whose pools are the targets' pools before.
+    std::vector<PlayAtDraw> bought;
+    std::vector<Draw> paying;
+    std::vector<std::string> upTo;
+    std::vector<std::int64_t> wonAt;
     for (auto target = strategy.targets.rbegin(); target != strategy.targets.rend(); ++target) {
         if (options.cancel != nullptr && options.cancel->isCancelled()) {
             return Error{analysis_messages::kStopped};
@@ -341,10 +348,17 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
         money.boughtNothing = plan.redSets.empty();
         if (!money.boughtNothing) {
             const std::vector<Draw> draws = targetAndBefore(history, *index);
-            money.money = replayPlays(DrawPayouts(game, prizes, draws), plan.plays(),
+            const std::vector<Play> plays = plan.plays();
+            money.money = replayPlays(DrawPayouts(game, prizes, draws), plays,
                                       std::span(draws.data(), 1), settings.addOn);
             addReplay(result.total, money.money);
+            for (const Play& play : plays) {
+                bought.push_back({play, target->issue, 1});
+            }
+            paying.insert(paying.end(), draws.begin(), draws.end());
         }
+        upTo.push_back(target->issue);
+        wonAt.push_back(result.total.won);
         result.boughtNothing += money.boughtNothing ? 1 : 0;
         oldestFirst.push_back(std::move(money));
         if (options.progress) {
@@ -355,6 +369,16 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
                           std::make_move_iterator(oldestFirst.rend()));
     result.wheels = tickets.wheels();
     result.verdict = moneyVerdict(result.total);
+    std::sort(paying.begin(), paying.end(),
+              [](const Draw& a, const Draw& b) { return a.issue > b.issue; });
+    paying.erase(std::unique(paying.begin(), paying.end(),
+                             [](const Draw& a, const Draw& b) { return a.issue == b.issue; }),
+                 paying.end());
+    result.bands =
+        playsBands(DrawPayouts(game, prizes, paying), bought, settings.addOn, upTo, wonAt);
+    if (!result.bands.empty()) {
+        result.band = result.bands.back();
+    }
     return result;
 }
 

@@ -3,7 +3,7 @@
 // left, what would I have spent and won?" The strategy back-test names balls before each target
 // draw; the pool they leave (a kill: the balls of the colour not named; a pick: the balls named)
 // becomes tickets by a ticket rule, and the tickets are replayed in money against the target
-// draw alone (core/prizes: its own amounts, and the same number of random tickets by chance).
+// draw alone (core/prizes: its own amounts, and by chance the same tickets against random draws).
 //
 // The tickets are the game's: 双色球 six reds and a blue, 大乐透 five front numbers and two back
 // numbers (here too "reds" are the front numbers and "blues" the back ones), at the game's price
@@ -37,6 +37,7 @@
 #include "core/common/result.h"
 #include "core/db/prize_table.h"
 #include "core/history/draw_history.h"
+#include "core/prizes/chance_band.h"
 #include "core/prizes/money_replay.h"
 #include "core/tickets/guarantee.h"
 #include "core/tickets/red_filter.h"
@@ -167,6 +168,10 @@ struct StrategyMoney {
     int boughtNothing = 0;
     std::vector<WheelUsed> wheels;  // each built once, smallest pool first
     std::string verdict;            // moneyVerdict(total)
+    // The same tickets against random draws at the targets (playsBands): the band of the whole
+    // total, and of the total up to each target, oldest first as cumulativeMoney.
+    ChanceBand band;
+    std::vector<ChanceBand> bands;
 };
 
 struct StrategyMoneyOptions {

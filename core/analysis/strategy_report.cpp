@@ -133,7 +133,12 @@ std::string totalMoneyJson(const StrategyMoney& money) {
            moneyFields(money.total) + ", \"bought_nothing\": " + integerText(money.boughtNothing) +
            ", \"draws_without_prizes\": " + integerText(money.total.drawsWithoutPrizes) +
            addOnJson(money) + ", \"wheels\": " + wheels +
-           ", \"verdict\": " + jsonString(money.verdict) + "}";
+           ", \"verdict\": " + jsonString(money.verdict) + ", \"band\": [" +
+           integerText(money.band.low) + ", " + integerText(money.band.high) +
+           "], \"p_value\": " + realText(money.band.atLeastWon) +
+           ", \"band_runs\": " + integerText(money.band.runs) + ", \"band_model\": \"" +
+           chanceBandModel(money.band) +
+           "\", \"band_verdict\": " + jsonString(chanceBandText(money.band)) + "}";
 }
 
 }  // namespace
@@ -196,7 +201,7 @@ std::string strategyLines(const StrategyResult& result, const StrategyMoney* mon
     }
     text += result.summary.verdict + "\n";
     if (money != nullptr) {
-        text += money->verdict + "\n";
+        text += money->verdict + "\n" + chanceBandText(money->band) + "\n";
     }
     return text;
 }

@@ -76,6 +76,20 @@ TEST_F(StrategyMoneyCli, AddsMoneyPerTargetAndInTotalAndChangesNothingElse) {
         total["verdict"].get<std::string>().rfind(
             "花费 " + std::to_string(2 * tickets) + " 元，中奖 " + std::to_string(won) + " 元", 0),
         0U);
+    // Beside the total, the band of the same tickets against random draws at the targets.
+    EXPECT_EQ(total["band_model"], "random_draws");
+    EXPECT_EQ(total["band_runs"], 10000);
+    const auto low = total["band"][0].get<long long>();
+    const auto high = total["band"][1].get<long long>();
+    EXPECT_LE(low, high);
+    const double p = total["p_value"].get<double>();
+    EXPECT_TRUE(p >= 0 && p <= 1) << p;
+    EXPECT_EQ(total["band_verdict"].get<std::string>().rfind(
+                  "同样的号码遇上随机开奖：90% 的结果在 " + std::to_string(low) + " 到 " +
+                      std::to_string(high) + " 元之间，至少赢 " + std::to_string(won) + " 元的占 ",
+                  0),
+              0U)
+        << total["band_verdict"];
     eraseMoney(json);
     EXPECT_EQ(json, nlohmann::json::parse(plain.out));
 
@@ -84,6 +98,8 @@ TEST_F(StrategyMoneyCli, AddsMoneyPerTargetAndInTotalAndChangesNothingElse) {
     ASSERT_EQ(lines.exitCode, 0) << lines.err;
     EXPECT_NE(lines.out.find("\t买 "), std::string::npos);
     EXPECT_NE(lines.out.find("；随机买同样多注平均中奖 "), std::string::npos) << lines.out;
+    EXPECT_NE(lines.out.find("\n同样的号码遇上随机开奖：90% 的结果在 "), std::string::npos)
+        << lines.out;
 }
 
 TEST_F(StrategyMoneyCli, RefusesWhatCannotMakeTicketsAndTargetsOverTheCap) {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -369,12 +370,17 @@ void AnalysisPageTest::strategyInMoney() {
     auto* verdict = f.find<QLabel>("标签_投注结论");
     QVERIFY(verdict->isVisible());
     QVERIFY2(verdict->text().startsWith("花费 ") &&
-                 verdict->text().contains("；随机买同样多注平均中奖 "),
+                 verdict->text().contains("；随机买同样多注平均中奖 ") &&
+                 verdict->text().contains("\n同样的号码遇上随机开奖：90% 的结果在 "),
              qPrintable(verdict->text()));
     ChartView* view = f.view("图表_投注金额");
     QVERIFY(view->isVisible());
     const auto lines = seriesOf<QLineSeries>(view->chart());
     QCOMPARE(lines.size(), 3);
+    // Chance's band is shaded at every target.
+    const auto band = seriesOf<QAreaSeries>(view->chart());
+    QCOMPARE(band.size(), 1);
+    QCOMPARE(band[0]->upperSeries()->count(), 12);
     for (const QLineSeries* line : lines) {
         QCOMPARE(line->count(), 12);
         for (int i = 1; i < line->count(); ++i) {
