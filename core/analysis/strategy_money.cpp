@@ -352,7 +352,17 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
             money.money = replayPlays(DrawPayouts(game, prizes, draws), plays,
                                       std::span(draws.data(), 1), settings.addOn);
             addReplay(result.total, money.money);
-            for (const Play& play : plays) {
+            // A full combination is one 复式; else each red set with every choice of the blues
+            // is one play, its back numbers the blues.
+            if (plays.size() == 1) {
+                bought.push_back({plays.front(), target->issue, 1});
+            }
+            for (const NumberSet reds :
+                 plays.size() == 1 ? std::vector<NumberSet>{} : plan.redSets) {
+                Play play = plays.front();
+                play.form = PlayForm::Multiple;
+                play.front = {0, reds, game.redsDrawn};
+                play.back = {0, setOf(plan.blues), game.bluesDrawn};
                 bought.push_back({play, target->issue, 1});
             }
             paying.insert(paying.end(), draws.begin(), draws.end());

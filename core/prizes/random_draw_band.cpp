@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/common/cpu_versions.h"
 #include "core/common/worker_pool.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr int kMatchRows = kMostRedsDrawn + 1;
 constexpr int kMatchColumns = kMostBluesDrawn + 1;
 constexpr int kRunsABlock = 250;
+constexpr std::size_t kWonStride = 8;  // at least kMatchRows
+static_assert(kWonStride >= kMatchRows);
 
 // What a ticket holding r drawn front and b drawn back numbers wins at a draw (元, once).
 using AmountTable = std::array<std::array<std::int64_t, kMatchColumns>, kMatchRows>;
@@ -92,7 +95,8 @@ struct PreparedDraw {
     std::vector<ShapedPlay> shaped;
     double mean = 0;
     // The groups as the runs read them: each group's front, and what it wins by back draw and
-    // drawn front numbers held, [(group * backDraws + backDraw) * kMatchRows + r].
+    // drawn front numbers held, [(backDraw * groups + group) * kWonStride + r]: a back draw's
+    // groups side by side.
     std::vector<NumberSet> fronts;
     std::vector<std::int64_t> frontWon;
 
@@ -201,7 +205,8 @@ Prepared prepare(const Game& game, const BackDraws& backs, std::span<const Plays
             continue;  // no rule: nothing is paid
         }
         draw.amounts = amountTable(draws[i].payout, addOn, game);
-        std::map<NumberSet, std::size_t> groupOf;
+        std::unordered_map<NumberSet, std::size_t> groupOf;
+        groupOf.reserve(draws[i].plays.size());
         for (const PlayBought& bought : draws[i].plays) {
             const Play& play = bought.play;
             if (bought.multiple <= 0) {
@@ -215,6 +220,20 @@ Prepared prepare(const Game& game, const BackDraws& backs, std::span<const Plays
                          std::vector<std::int64_t>(backs.sets.size() * kMatchColumns)});
                 }
                 FrontGroup& group = draw.groups[at->second];
+                if (play.back.bankers == 0) {
+                    // Its tickets are its back choices: of t back numbers with x in the back
+                    // draw, C(x, h)·C(t − x, j − h) choices hold h of them.
+                    const int t = countOf(play.back.drags);
+                    for (std::size_t b = 0; b < backs.sets.size(); ++b) {
+                        const int x = countOf(play.back.drags & backs.sets[b]);
+                        for (int h = 0; h <= game.bluesDrawn; ++h) {
+                            group.tickets[b * kMatchColumns + static_cast<std::size_t>(h)] +=
+                                binomial(x, h) * binomial(t - x, game.bluesDrawn - h) *
+                                bought.multiple;
+                        }
+                    }
+                    continue;
+                }
                 for (std::size_t b = 0; b < backs.sets.size(); ++b) {
                     const MatchCounts matches = playMatches(play, play.front.drags, backs.sets[b]);
                     for (int h = 0; h <= game.bluesDrawn; ++h) {
@@ -250,7 +269,7 @@ Prepared prepare(const Game& game, const BackDraws& backs, std::span<const Plays
                 draw.mean += front * back / static_cast<double>(backs.sets.size());
             }
         }
-        draw.frontWon.resize(draw.groups.size() * backs.sets.size() * kMatchRows);
+        draw.frontWon.resize(draw.groups.size() * backs.sets.size() * kWonStride);
         for (std::size_t g = 0; g < draw.groups.size(); ++g) {
             draw.fronts.push_back(draw.groups[g].front);
             for (std::size_t b = 0; b < backs.sets.size(); ++b) {
@@ -261,7 +280,7 @@ Prepared prepare(const Game& game, const BackDraws& backs, std::span<const Plays
                             draw.amounts[r][h] *
                             draw.groups[g].tickets[b * kMatchColumns + static_cast<std::size_t>(h)];
                     }
-                    draw.frontWon[(g * backs.sets.size() + b) * kMatchRows +
+                    draw.frontWon[(b * draw.groups.size() + g) * kWonStride +
                                   static_cast<std::size_t>(r)] = won;
                 }
             }
@@ -319,7 +338,6 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
                                      std::vector<std::int64_t>& totals) {
     const Game& game = *in.game;
     Random random{in.seed * 0x2545f4914f6cdd1dULL + static_cast<std::uint64_t>(first)};
-    const std::size_t backDraws = in.backs->sets.size();
     std::vector<std::int64_t> running(static_cast<std::size_t>(count));
     std::size_t point = 0;
     const auto record = [&](std::size_t drawsDone) {
@@ -340,11 +358,12 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
         for (std::int64_t& total : running) {
             const NumberSet front = random.draw(game.reds, game.redsDrawn);
             const NumberSet back = random.draw(game.blues, game.bluesDrawn);
-            const auto backDraw = static_cast<std::size_t>(in.backs->placeOf[back]);
+            const std::int64_t* won =
+                draw.frontWon.data() +
+                static_cast<std::size_t>(in.backs->placeOf[back]) * groups * kWonStride;
             for (std::size_t g = 0; g < groups; ++g) {
-                total +=
-                    draw.frontWon[(g * backDraws + backDraw) * kMatchRows +
-                                  static_cast<std::size_t>(std::popcount(draw.fronts[g] & front))];
+                total += won[g * kWonStride +
+                             static_cast<std::size_t>(std::popcount(draw.fronts[g] & front))];
             }
             for (const ShapedPlay& play : draw.shaped) {
                 total += (*play.table)[shapeIndex(std::popcount(play.frontBankers & front),
