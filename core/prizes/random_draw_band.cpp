@@ -18,8 +18,6 @@ namespace {
 constexpr int kMatchRows = kMostRedsDrawn + 1;
 constexpr int kMatchColumns = kMostBluesDrawn + 1;
 constexpr int kRunsABlock = 250;
-constexpr std::size_t kWonStride = 8;  // at least kMatchRows
-static_assert(kWonStride >= kMatchRows);
 
 // What a ticket holding r drawn front and b drawn back numbers wins at a draw (元, once).
 using AmountTable = std::array<std::array<std::int64_t, kMatchColumns>, kMatchRows>;
@@ -94,11 +92,14 @@ struct PreparedDraw {
     std::vector<FrontGroup> groups;
     std::vector<ShapedPlay> shaped;
     double mean = 0;
-    // The groups as the runs read them: each group's front, and what it wins by back draw and
-    // drawn front numbers held, [(backDraw * groups + group) * kWonStride + r]: a back draw's
-    // groups side by side.
+    // The groups as the runs read them: each group's front and tickets, and by back draw its
+    // tickets holding h ≥ 1 of the drawn back numbers, [(backDraw * groups + group) * j + h - 1]
+    // (a back draw's groups side by side). A group wins amounts[r][0] a ticket and lift[r][h]
+    // more for each ticket holding h.
     std::vector<NumberSet> fronts;
-    std::vector<std::int64_t> frontWon;
+    std::vector<std::int64_t> frontTickets;
+    std::vector<std::int64_t> held;
+    AmountTable lift{};
 
     bool empty() const { return fronts.empty() && shaped.empty(); }
 };
@@ -269,19 +270,25 @@ Prepared prepare(const Game& game, const BackDraws& backs, std::span<const Plays
                 draw.mean += front * back / static_cast<double>(backs.sets.size());
             }
         }
-        draw.frontWon.resize(draw.groups.size() * backs.sets.size() * kWonStride);
+        const std::size_t j = static_cast<std::size_t>(game.bluesDrawn);
+        for (int r = 0; r <= k; ++r) {
+            for (int h = 0; h <= game.bluesDrawn; ++h) {
+                draw.lift[r][h] = draw.amounts[r][h] - draw.amounts[r][0];
+            }
+        }
+        draw.held.resize(draw.groups.size() * backs.sets.size() * j);
         for (std::size_t g = 0; g < draw.groups.size(); ++g) {
-            draw.fronts.push_back(draw.groups[g].front);
+            const FrontGroup& group = draw.groups[g];
+            draw.fronts.push_back(group.front);
+            std::int64_t tickets = 0;
+            for (std::size_t h = 0; h <= j; ++h) {
+                tickets += group.tickets[h];  // the tickets of back draw 0, every one counted
+            }
+            draw.frontTickets.push_back(tickets);
             for (std::size_t b = 0; b < backs.sets.size(); ++b) {
-                for (int r = 0; r <= k; ++r) {
-                    std::int64_t won = 0;
-                    for (int h = 0; h <= game.bluesDrawn; ++h) {
-                        won +=
-                            draw.amounts[r][h] *
-                            draw.groups[g].tickets[b * kMatchColumns + static_cast<std::size_t>(h)];
-                    }
-                    draw.frontWon[(b * draw.groups.size() + g) * kWonStride +
-                                  static_cast<std::size_t>(r)] = won;
+                for (std::size_t h = 1; h <= j; ++h) {
+                    draw.held[(b * draw.groups.size() + g) * j + h - 1] =
+                        group.tickets[b * kMatchColumns + h];
                 }
             }
         }
@@ -339,6 +346,7 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
     const Game& game = *in.game;
     Random random{in.seed * 0x2545f4914f6cdd1dULL + static_cast<std::uint64_t>(first)};
     std::vector<std::int64_t> running(static_cast<std::size_t>(count));
+    const auto backsDrawn = static_cast<std::size_t>(game.bluesDrawn);
     std::size_t point = 0;
     const auto record = [&](std::size_t drawsDone) {
         for (; point < in.ends.size() && in.ends[point] <= drawsDone; ++point) {
@@ -358,12 +366,22 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
         for (std::int64_t& total : running) {
             const NumberSet front = random.draw(game.reds, game.redsDrawn);
             const NumberSet back = random.draw(game.blues, game.bluesDrawn);
-            const std::int64_t* won =
-                draw.frontWon.data() +
-                static_cast<std::size_t>(in.backs->placeOf[back]) * groups * kWonStride;
-            for (std::size_t g = 0; g < groups; ++g) {
-                total += won[g * kWonStride +
-                             static_cast<std::size_t>(std::popcount(draw.fronts[g] & front))];
+            const std::int64_t* held =
+                draw.held.data() +
+                static_cast<std::size_t>(in.backs->placeOf[back]) * groups * backsDrawn;
+            if (backsDrawn == 1) {
+                for (std::size_t g = 0; g < groups; ++g) {
+                    const int r = std::popcount(draw.fronts[g] & front);
+                    total += draw.amounts[r][0] * draw.frontTickets[g] + draw.lift[r][1] * held[g];
+                }
+            } else {
+                for (std::size_t g = 0; g < groups; ++g) {
+                    const int r = std::popcount(draw.fronts[g] & front);
+                    total += draw.amounts[r][0] * draw.frontTickets[g];
+                    for (std::size_t h = 1; h <= backsDrawn; ++h) {
+                        total += draw.lift[r][h] * held[g * backsDrawn + h - 1];
+                    }
+                }
             }
             for (const ShapedPlay& play : draw.shaped) {
                 total += (*play.table)[shapeIndex(std::popcount(play.frontBankers & front),
