@@ -38,8 +38,9 @@ struct LedgerView {
     std::string failure;  // why the ledger could not be read
     LedgerFindings findings;
     LedgerReport report;
-    std::vector<std::string> issues;  // the plays' issues, newest first
-    std::string nextIssue;            // the draw after the newest stored one
+    // The plays' issues, newest first, each with its words (ledgerSinceText).
+    std::vector<std::pair<std::string, std::string>> issues;
+    std::string nextIssue;  // the draw after the newest stored one
 };
 
 LedgerView readView(Database& db, const std::string& since) {
@@ -61,7 +62,11 @@ LedgerView readView(Database& db, const std::string& since) {
             issues.insert(entry.issue);
         }
     }
-    view.issues.assign(issues.begin(), issues.end());
+    for (const std::string& issue : issues) {
+        auto draw = readDraw(db, issue);
+        const std::string date = draw && *draw ? (*draw)->date : std::string();
+        view.issues.emplace_back(issue, ledgerSinceText(issue, date));
+    }
     auto report = ledgerReport(db, since, true);
     if (!report) {
         view.failure = report.error();
@@ -123,7 +128,7 @@ LedgerPage::LedgerPage(PageServices& services, QWidget* parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     since_ = new QComboBox;
     since_->setObjectName(QStringLiteral("组合框_合计起始"));
-    since_->addItem(kEverything);
+    since_->addItem(kEverything, QString());
     totals_ = new QLabel;
     totals_->setObjectName(QStringLiteral("标签_我的投注合计"));
     totals_->setWordWrap(true);
@@ -170,8 +175,7 @@ LedgerPage::LedgerPage(PageServices& services, QWidget* parent)
 
 void LedgerPage::refresh() {
     Database& db = services_.database;
-    const std::string since =
-        since_->currentIndex() > 0 ? since_->currentText().toStdString() : std::string();
+    const std::string since = since_->currentData().toString().toStdString();
     services_.jobs.run<LedgerView>(
         this, [&db, since] { return readView(db, since); },
         [this](LedgerView view) {
@@ -187,13 +191,13 @@ void LedgerPage::refresh() {
             if (issue_->text().isEmpty()) {
                 issue_->setText(fromStd(view.nextIssue));
             }
-            const QString chosen = since_->currentText();
+            const QVariant chosen = since_->currentData();
             since_->clear();
-            since_->addItem(kEverything);
-            for (const std::string& issue : view.issues) {
-                since_->addItem(fromStd(issue));
+            since_->addItem(kEverything, QString());
+            for (const auto& [issue, words] : view.issues) {
+                since_->addItem(fromStd(words), fromStd(issue));
             }
-            since_->setCurrentIndex(std::max(0, since_->findText(chosen)));
+            since_->setCurrentIndex(std::max(0, since_->findData(chosen)));
 
             const auto& plays = view.report.plays;
             table_->setRowCount(static_cast<int>(plays.size()));

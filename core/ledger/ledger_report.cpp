@@ -297,4 +297,8 @@ Result<std::vector<std::string>> ledgerLinesAfterUpdate(Database& db,
     return lines;
 }
 
+std::string ledgerSinceText(const std::string& issue, const std::string& drawDate) {
+    return issue + "（" + (drawDate.empty() ? std::string("未开奖") : drawDate + " 开奖") + "）";
+}
+
 }  // namespace strikeout

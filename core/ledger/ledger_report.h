@@ -74,6 +74,10 @@ std::string playOutcomeText(const Game& game, const PlayResult& play);
 // 多注平均中奖 12.30 元", the band's line, and the plays left out.
 std::string ledgerTotalsText(const LedgerReport& report, bool grouped = false);
 
+// A draw the totals may start at, as the page offers it: "2026096（2026-08-20 开奖）", or
+// "2026097（未开奖）" for a draw not stored yet (`drawDate` empty).
+std::string ledgerSinceText(const std::string& issue, const std::string& drawDate);
+
 // For the update's result: the plays of the draw just stored, "2026097 期：12 注中 2 注五等奖，共
 // 20 元" ("…：3 注未中奖"); none when no counted play is for that draw.
 std::optional<std::string> ledgerDrawLine(const Game& game, const LedgerReport& report,

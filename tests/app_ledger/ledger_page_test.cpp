@@ -144,10 +144,17 @@ void LedgerPageTest::playsAreRecordedAndJudgedOnceTheirDrawIsStored() {
     QChart* chart = f.find<QChartView>("图表_我的投注")->chart();
     QCOMPARE(chart->series().size(), 4);
     QVERIFY(qobject_cast<QAreaSeries*>(chart->series().front()) != nullptr);
-    // The totals since a chosen draw.
+    // The totals since a chosen draw, named with its date.
     auto* since = f.find<QComboBox>("组合框_合计起始");
     QCOMPARE(since->count(), 2);
-    QCOMPARE(since->itemText(1), QStringLiteral("2026096"));
+    QCOMPARE(since->itemText(1), QStringLiteral("2026096（2099-12-31 开奖）"));
+    QSignalSpy refreshed(f.page.get(), &LedgerPage::refreshed);
+    since->setCurrentIndex(1);
+    emit since->activated(1);
+    QVERIFY(refreshed.wait(10000));
+    QVERIFY2(f.label("标签_我的投注合计").startsWith(QStringLiteral("自 2026096 期起 4 注")),
+             qPrintable(f.label("标签_我的投注合计")));
+    QCOMPARE(since->currentIndex(), 1);
 }
 
 void LedgerPageTest::aBadLineIsRefusedAndAPlayIsWithdrawn() {
