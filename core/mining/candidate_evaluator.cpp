@@ -8,9 +8,37 @@
 #include "core/calls/call_rule.h"
 #include "core/formula/column_kernels.h"
 #include "core/formula/fold_columns.h"
+#include "core/mining/whole_columns.h"
 
 namespace strikeout {
 namespace {
+
+WholeOperation wholeOperation(std::uint8_t op) {
+    switch (static_cast<MinedOperator>(op)) {
+        case MinedOperator::Add:
+            return WholeOperation::Add;
+        case MinedOperator::Subtract:
+            return WholeOperation::Subtract;
+        case MinedOperator::Multiply:
+            return WholeOperation::Multiply;
+        case MinedOperator::IntegerDivide:
+            return WholeOperation::IntegerDivide;
+        case MinedOperator::Modulo:
+            return WholeOperation::Modulo;
+    }
+    return WholeOperation::Add;
+}
+
+// Whole numbers (or NaN, a value the draw lacks) below 2^52 in draws [first, first + count).
+bool wholeColumn(const double* column, std::size_t first, std::size_t count) {
+    for (std::size_t k = first; k < first + count; ++k) {
+        const double v = column[k];
+        if (!std::isnan(v) && !(std::fabs(v) < 4503599627370496.0 && std::floor(v) == v)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 OpCode opCode(std::uint8_t op) {
     switch (static_cast<MinedOperator>(op)) {
@@ -69,6 +97,105 @@ CandidateEvaluator::CandidateEvaluator(const DrawHistory& history, std::size_t f
             noCall_[k] = 1;
         }
     }
+    whole_ = std::all_of(nameColumns_.begin(), nameColumns_.end(), [&](int column) {
+        return wholeColumn(history.column(column), first, count);
+    });
+}
+
+int CandidateEvaluator::takeBlock() {
+    for (std::size_t k = 0; k < busy_.size(); ++k) {
+        if (!busy_[k]) {
+            busy_[k] = true;
+            return -1 - static_cast<int>(k);
+        }
+    }
+    busy_.push_back(true);
+    return -static_cast<int>(busy_.size());
+}
+
+bool CandidateEvaluator::compileWhole(const MinedFormula& formula) {
+    struct Value {
+        bool constant;
+        double number;
+        int operand;
+    };
+    wholeCode_.clear();
+    busy_.clear();
+    readsDrawnOrder_ = false;
+    std::array<Value, 3 * kMaxLeaves> stack{};
+    std::size_t depth = 0;
+    auto release = [&](const Value& v) {
+        if (!v.constant && v.operand < 0) {
+            busy_[static_cast<std::size_t>(-1 - v.operand)] = false;
+        }
+    };
+    for (std::size_t i = 0; i < formula.size; ++i) {
+        const FormulaStep step = formula.steps[i];
+        switch (step.kind) {
+            case FormulaStep::Kind::Name: {
+                const int column = nameColumns_[step.value];
+                readsDrawnOrder_ =
+                    readsDrawnOrder_ || (column >= draw_columns::kDrawnOrder &&
+                                         column < draw_columns::kDrawnOrder + kMostRedsDrawn);
+                stack[depth++] = {false, 0, column};
+                break;
+            }
+            case FormulaStep::Kind::Constant:
+                stack[depth++] = {true, static_cast<double>(step.value), 0};
+                break;
+            case FormulaStep::Kind::Abs: {
+                Value& top = stack[depth - 1];
+                if (top.constant) {
+                    top.number = std::fabs(top.number);
+                } else if (!wholeCode_.empty() && top.operand < 0 &&
+                           wholeCode_.back().result == top.operand && wholeCode_.back().operation) {
+                    // abs of the operation just made: the operation writes |value|.
+                    WholeInstruction& last = wholeCode_.back();
+                    last.kernel = wholeKernel(*last.operation, last.form, true);
+                    last.operation.reset();
+                } else {
+                    const int result = takeBlock();
+                    release(top);
+                    wholeCode_.push_back(
+                        {wholeAbsolute, result, top.operand, kNone, 0, {}, WholeForm::Columns});
+                    top = {false, 0, result};
+                }
+                break;
+            }
+            case FormulaStep::Kind::Binary: {
+                const Value right = stack[--depth];
+                Value& left = stack[depth - 1];
+                if (left.constant && right.constant) {
+                    const double operands[2] = {left.number, right.number};
+                    const ScalarOutcome outcome = operation(opCode(step.value)).scalar(operands);
+                    if (outcome.error != nullptr) {
+                        return false;
+                    }
+                    left.number = outcome.value;
+                    break;
+                }
+                const WholeForm form = left.constant    ? WholeForm::ConstantLeft
+                                       : right.constant ? WholeForm::ConstantRight
+                                                        : WholeForm::Columns;
+                const int result = takeBlock();
+                release(left);
+                release(right);
+                const WholeOperation op = wholeOperation(step.value);
+                const int a = left.constant ? right.operand : left.operand;
+                const int b = form == WholeForm::Columns ? right.operand : kNone;
+                const double c = left.constant ? left.number : right.constant ? right.number : 0;
+                wholeCode_.push_back({wholeKernel(op, form, false), result, a, b, c, op, form});
+                left = {false, 0, result};
+                break;
+            }
+        }
+    }
+    if (depth != 1 || stack[0].constant || stack[0].operand >= 0) {
+        return false;
+    }
+    result_ = stack[0].operand;
+    blocks_.resize(busy_.size() * kBlockSize);
+    return true;
 }
 
 // The steps into column instructions. Parts with no draw name are worked out once by the plain
@@ -86,16 +213,6 @@ bool CandidateEvaluator::compile(const MinedFormula& formula) {
     std::array<Value, 3 * kMaxLeaves> stack{};
     std::size_t depth = 0;
 
-    auto takeBlock = [&] {
-        for (std::size_t k = 0; k < busy_.size(); ++k) {
-            if (!busy_[k]) {
-                busy_[k] = true;
-                return -1 - static_cast<int>(k);
-            }
-        }
-        busy_.push_back(true);
-        return -static_cast<int>(busy_.size());
-    };
     auto release = [&](int operand) {
         if (operand < 0) {
             busy_[static_cast<std::size_t>(-1 - operand)] = false;
@@ -186,8 +303,40 @@ const double* CandidateEvaluator::column(int operand, std::size_t offset) const 
     return blocks_.data() + static_cast<std::size_t>(-1 - operand) * kBlockSize;
 }
 
+std::uint8_t* CandidateEvaluator::numbers() {
+    return rule_.byTail() ? tails_.data() : rule_.ball == Ball::Red ? red_.data() : blue_.data();
+}
+
+bool CandidateEvaluator::evaluateWhole(CandidateOutcome& outcome) {
+    const bool digits = rule_.byTail();
+    const int top = digits                    ? 10
+                    : rule_.ball == Ball::Red ? history_.game().reds
+                                              : history_.game().blues;
+    std::uint8_t* calls = numbers();
+    const std::uint8_t* noCall = noCalls();
+    for (std::size_t offset = 0; offset < count_; offset += kBlockSize) {
+        const std::size_t n = std::min(kBlockSize, count_ - offset);
+        for (const WholeInstruction& instruction : wholeCode_) {
+            instruction.kernel(const_cast<double*>(column(instruction.result, offset)),
+                               column(instruction.a, offset), column(instruction.b, offset),
+                               instruction.c, n);
+        }
+        if (!wholeCalls(column(result_, offset), n, noCall != nullptr ? noCall + offset : nullptr,
+                        top, digits, calls + offset)) {
+            outcome.rejected = true;
+            return false;
+        }
+    }
+    judge(outcome);
+    return true;
+}
+
 CandidateOutcome CandidateEvaluator::evaluate(const MinedFormula& formula) {
     CandidateOutcome outcome;
+    if (whole_ && compileWhole(formula)) {
+        evaluateWhole(outcome);
+        return outcome;
+    }
     if (!compile(formula)) {
         outcome.rejected = true;
         return outcome;
@@ -230,9 +379,7 @@ std::uint64_t CandidateEvaluator::behaviour() const {
 void CandidateEvaluator::judge(CandidateOutcome& outcome) {
     // The call of window draw j is judged against draw j - 1, the one after it; the newest
     // draw's call is for a draw the window does not hold.
-    const std::uint8_t* numbers = rule_.byTail()            ? tails_.data()
-                                  : rule_.ball == Ball::Red ? red_.data()
-                                                            : blue_.data();
+    const std::uint8_t* numbers = this->numbers();
     callKeys(rule_, numbers, count_, calls_.data());
     const std::uint8_t* noCall = noCalls();
     if (noCall != nullptr) {

@@ -19,6 +19,7 @@
 #include "core/formula/operation.h"
 #include "core/history/draw_history.h"
 #include "core/mining/formula_space.h"
+#include "core/mining/whole_columns.h"
 
 namespace strikeout {
 
@@ -65,6 +66,18 @@ private:
         int b;  // kNone for abs
     };
     static constexpr int kConstantBase = 1 << 20;
+    // An instruction over whole numbers: its operand b is a column or, by its form, the
+    // constant c.
+    struct WholeInstruction {
+        WholeKernel kernel;
+        int result;  // a working block
+        int a;
+        int b;  // kNone unless the form reads two columns
+        double c;
+        // The operation and form, while abs may still be joined to it.
+        std::optional<WholeOperation> operation;
+        WholeForm form;
+    };
 
     // The draws of the window that make no call for the last formula compiled; null: none.
     const std::uint8_t* noCalls() const {
@@ -73,6 +86,14 @@ private:
     static constexpr int kNone = 1 << 30;
 
     bool compile(const MinedFormula& formula);
+    // The steps into whole-number instructions, when every name of the window is whole; false
+    // when the formula is better left to the general instructions (a single leaf, a constant
+    // part that fails).
+    bool compileWhole(const MinedFormula& formula);
+    bool evaluateWhole(CandidateOutcome& outcome);
+    // The calls' numbers of the rule (red, blue or tail digits), one per draw of the window.
+    std::uint8_t* numbers();
+    int takeBlock();
     const double* column(int operand, std::size_t offset) const;
     void judge(CandidateOutcome& outcome);
 
@@ -83,6 +104,9 @@ private:
     CallRule rule_;
 
     std::vector<Instruction> code_;
+    std::vector<WholeInstruction> wholeCode_;
+    // Every name's column holds whole numbers (or NaN) over the window.
+    bool whole_ = false;
     int result_ = 0;
     std::vector<double> blocks_;          // temporaries, kBlockSize each
     std::vector<bool> busy_;              // temporaries in use while compiling
