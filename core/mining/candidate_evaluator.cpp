@@ -314,8 +314,11 @@ bool CandidateEvaluator::evaluateWhole(CandidateOutcome& outcome) {
                                               : history_.game().blues;
     std::uint8_t* calls = numbers();
     const std::uint8_t* noCall = noCalls();
-    for (std::size_t offset = 0; offset < count_; offset += kBlockSize) {
-        const std::size_t n = std::min(kBlockSize, count_ - offset);
+    // Most candidates that fail do so on one of the newest few draws (a divisor that is often
+    // 0): those draws come first, in a block of their own.
+    constexpr std::size_t kLeadingDraws = 16;
+    for (std::size_t offset = 0, n = 0; offset < count_; offset += n) {
+        n = std::min(offset == 0 ? kLeadingDraws : kBlockSize, count_ - offset);
         for (const WholeInstruction& instruction : wholeCode_) {
             instruction.kernel(const_cast<double*>(column(instruction.result, offset)),
                                column(instruction.a, offset), column(instruction.b, offset),

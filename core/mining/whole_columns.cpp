@@ -19,6 +19,8 @@ constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 constexpr double kExactSum = 4503599627370496.0;  // 2^52
 // Below this, whole numbers and the quotient of two of them cut toward zero are exact in singles.
 constexpr double kSingleWhole = 8388608.0;  // 2^23
+// Below this a whole number's quotient by a divisor below 2^26 is found by its reciprocal.
+constexpr double kQuickWhole = 2251799813685248.0;  // 2^51
 // A constant divisor below this is divided by its reciprocal.
 constexpr double kReciprocalDivisor = 67108864.0;  // 2^26
 
@@ -110,8 +112,9 @@ template <bool kRemainder, WholeForm kForm, bool kAbsolute>
     }
 }
 
-// \ and mod by a constant divisor 0 < c < 2^26, by its reciprocal: for |x| < 2^52 the product
-// |x| · (1 / c) is within 1 of |x| / c, so one step up or down makes the quotient exact.
+// \ and mod by a constant divisor 0 < c < 2^26, by its reciprocal: for |x| < 2^51 the quotient
+// of |x| + 1/2, whose fraction lies at least 1 / (2c) from a whole number, is cut to the exact
+// whole quotient even with the product's rounding.
 template <bool kRemainder, bool kAbsolute>
 [[gnu::always_inline]] inline void divideByConstant(double* r, const double* a, double c,
                                                     std::size_t n) {
@@ -120,24 +123,18 @@ template <bool kRemainder, bool kAbsolute>
     for (std::size_t i = 0; i < n; ++i) {
         const double x = a[i];
         const double magnitude = std::fabs(x);
-        const bool small = magnitude < kExactSum;  // false for NaN
+        const bool small = magnitude < kQuickWhole;  // false for NaN
         large |= static_cast<std::uint64_t>(!small);
         const double m = small ? magnitude : 0.0;
-        double q = std::floor(m * reciprocal);
-        double rest = m - q * c;
-        q = rest < 0 ? q - 1 : q;
-        rest = rest < 0 ? rest + c : rest;
-        q = rest >= c ? q + 1 : q;
-        const double quotient = std::copysign(q, x);
-        const double v = kRemainder ? x - quotient * c : quotient;
-        r[i] = finish<kAbsolute>(v);
+        const double quotient = std::copysign(std::floor((m + 0.5) * reciprocal), x);
+        r[i] = finish<kAbsolute>(kRemainder ? x - quotient * c : quotient);
     }
     if (large == 0) {
         return;
     }
     for (std::size_t i = 0; i < n; ++i) {
         const double x = a[i];
-        if (std::fabs(x) < kExactSum) {
+        if (std::fabs(x) < kQuickWhole) {
             continue;
         }
         if (!(std::fabs(x) < kWholeLimit)) {
@@ -204,13 +201,15 @@ STRIKEOUT_DIVISION_KERNELS(true, modulo)
 #undef STRIKEOUT_ELEMENTWISE_KERNELS
 #undef STRIKEOUT_WHOLE_KERNEL
 
-// The calls of one value below 2^52: m = |v| mod top by the reciprocal, one step to make it
-// exact.
+// The calls of n values. Below 2^51 the remainder by the reciprocal: the quotient of |v| - 1/2
+// (numbers: a remainder of 0 calls `top`) or |v| + 1/2 (digits) lies at least 1 / (2 top) from a
+// whole number, so the rounded product is cut to the exact quotient. Larger values by fmod.
 template <bool kNoCall, bool kZeroCallsZero>
 [[gnu::always_inline]] inline bool callsOf(const double* values, std::size_t n,
                                            const std::uint8_t* noCall, double top,
                                            std::uint8_t* calls) {
     const double reciprocal = 1.0 / top;
+    const double half = kZeroCallsZero ? 0.5 : -0.5;
     // The largest magnitude by its bits: a value that is not a number or is infinite has
     // larger bits than every finite one.
     std::uint64_t largest = 0;
@@ -221,24 +220,17 @@ template <bool kNoCall, bool kZeroCallsZero>
         }
         const auto bits = std::bit_cast<std::uint64_t>(x);
         largest = largest > bits ? largest : bits;
-        const double m = x < kExactSum ? x : 0.0;
-        double rest = m - std::floor(m * reciprocal) * top;
-        rest = rest < 0 ? rest + top : rest;
-        rest = rest >= top ? rest - top : rest;
-        if constexpr (!kZeroCallsZero) {
-            rest = rest == 0 ? top : rest;
-        }
+        const double m = x < kQuickWhole ? x : 0.0;
+        const double rest = m - std::floor((m + half) * reciprocal) * top;
         calls[i] = static_cast<std::uint8_t>(static_cast<int>(rest));
     }
-    const bool bad = largest > std::bit_cast<std::uint64_t>(DBL_MAX);
-    const bool large = largest >= std::bit_cast<std::uint64_t>(kExactSum);
-    if (bad) {
+    if (largest > std::bit_cast<std::uint64_t>(DBL_MAX)) {
         return false;
     }
-    if (large) {
+    if (largest >= std::bit_cast<std::uint64_t>(kQuickWhole)) {
         for (std::size_t i = 0; i < n; ++i) {
             const double x = std::fabs(values[i]);
-            if ((kNoCall && noCall[i] != 0) || x < kExactSum) {
+            if ((kNoCall && noCall[i] != 0) || x < kQuickWhole) {
                 continue;
             }
             const double rest = std::fmod(x, top);

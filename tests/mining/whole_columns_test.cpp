@@ -16,10 +16,10 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Whole numbers around every bound the kernels and folds draw (2^23 for singles, 2^26, 2^40,
-// 2^52 for exact doubles, 2^53 where \ and mod fail), both signs, zero and a failed draw.
+// 2^51 and 2^52 for exact doubles, 2^53 where \ and mod fail), both signs, zero and a failed draw.
 std::vector<double> hostileWholes() {
     std::vector<double> values = {0, 1, 2, 3, 7, 10, 12, 16, 33, 35, 527, 528, 4097, 2026096};
-    for (const int power : {23, 26, 31, 40, 52, 53}) {
+    for (const int power : {23, 26, 31, 40, 51, 52, 53}) {
         const double p = std::ldexp(1.0, power);
         for (const double v : {p - 2, p - 1, p, p + 1, p + 2, 3 * p - 1}) {
             values.push_back(v);
