@@ -45,7 +45,11 @@ public:
     CandidateEvaluator(const DrawHistory& history, std::size_t first, std::size_t count,
                        std::vector<int> nameColumns, CallRule rule);
 
-    CandidateOutcome evaluate(const MinedFormula& formula);
+    // `runs`: the statistics' runs are worked out too; without them the statistics hold the
+    // accuracy alone, until addRuns.
+    CandidateOutcome evaluate(const MinedFormula& formula, bool runs = true);
+    // The runs of the last formula evaluated (not rejected) into its outcome.
+    void addRuns(CandidateOutcome& outcome) const;
 
     static constexpr std::uint8_t kNoKey = 0xFF;
 
@@ -90,12 +94,13 @@ private:
     // when the formula is better left to the general instructions (a single leaf, a constant
     // part that fails).
     bool compileWhole(const MinedFormula& formula);
-    bool evaluateWhole(CandidateOutcome& outcome);
+    bool evaluateWhole(CandidateOutcome& outcome, bool runs);
     // The calls' numbers of the rule (red, blue or tail digits), one per draw of the window.
     std::uint8_t* numbers();
     int takeBlock();
     const double* column(int operand, std::size_t offset) const;
-    void judge(CandidateOutcome& outcome);
+    // Judges the calls' numbers (red, blue or tail digits; they may be calls() itself).
+    void judge(CandidateOutcome& outcome, bool runs, const std::uint8_t* numbers);
 
     const DrawHistory& history_;
     std::size_t first_;
@@ -118,6 +123,9 @@ private:
     std::vector<std::uint8_t> calls_;   // keys
     std::vector<std::uint8_t> noCall_;  // the window's draws without a drawn order; empty: none
     bool readsDrawnOrder_ = false;
+    // behaviour() of the last formula, when worked out block by block with its calls.
+    bool hashed_ = false;
+    std::uint64_t hash_ = 0;
     JudgedCalls judged_;
 };
 

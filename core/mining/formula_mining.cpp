@@ -1,6 +1,7 @@
 #include "core/mining/formula_mining.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -453,6 +454,14 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
         if (const Entry* entry = ranking.weakest(); entry != nullptr && ownChances) {
             weakest = entry->outcome;
         }
+        // A candidate that ranks below the weakest kept as the block begins (or alike, where
+        // ties are not kept) is never kept: its runs are not worked out. Ranked by the longest
+        // run of right calls, every candidate needs them.
+        const bool runsFirst = settings.rank == MiningRank::LongestRight;
+        std::optional<CandidateOutcome> weakestAtStart;
+        if (const Entry* entry = ranking.weakest(); entry != nullptr && !runsFirst) {
+            weakestAtStart = entry->outcome;
+        }
         const TailKillScreen blockScreen = screen;
         const std::size_t chunks = (n + kChunk - 1) / kChunk;
         pool.reduce(
@@ -466,25 +475,43 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
             },
             [&](Slot& slot, std::size_t chunk) {
                 const std::size_t from = chunk * kChunk;
-                for (std::size_t i = from; i < std::min(n, from + kChunk); ++i) {
-                    const auto t0 = Clock::now();
-                    const MinedFormula formula = candidates.at(start + static_cast<long long>(i));
+                const std::size_t to = std::min(n, from + kChunk);
+                std::array<MinedFormula, kChunk> formulas;
+                const auto t0 = Clock::now();
+                for (std::size_t i = from; i < to; ++i) {
+                    formulas[i - from] = candidates.at(start + static_cast<long long>(i));
+                }
+                auto t1 = Clock::now();
+                slot.times.generation += secondsOf(t1 - t0);
+                for (std::size_t i = from; i < to; ++i) {
+                    const MinedFormula& formula = formulas[i - from];
                     Judged& out = judged[i];
-                    out.textLength = space.textLength(formula);
-                    const auto t1 = Clock::now();
-                    out.outcome = slot.evaluator->evaluate(formula);
+                    out.outcome = slot.evaluator->evaluate(formula, runsFirst);
                     out.mayEnter = !out.outcome.rejected &&
                                    !(weakest && blockScreen.ranksBelow(out.outcome, *weakest));
                     out.pValueKnown = out.mayEnter && (ownChances ? weakest.has_value() : gaps);
                     if (out.pValueKnown) {
                         out.outcome.pValue = rightCallsPValue(rule, out.outcome.counts());
                     }
+                    if (!runsFirst && out.mayEnter) {
+                        const int order = weakestAtStart
+                                              ? outcomeOrder(settings.rank, ownChances, out.outcome,
+                                                             *weakestAtStart)
+                                              : -1;
+                        if (order < 0 || (order == 0 && keepTies)) {
+                            slot.evaluator->addRuns(out.outcome);
+                        }
+                    }
                     const auto t2 = Clock::now();
-                    out.behaviour = out.outcome.rejected ? 0 : slot.evaluator->behaviour();
+                    out.behaviour = 0;
+                    if (!out.outcome.rejected) {
+                        out.behaviour = slot.evaluator->behaviour();
+                        out.textLength = space.textLength(formula);
+                    }
                     const auto t3 = Clock::now();
-                    slot.times.generation += secondsOf(t1 - t0);
                     slot.times.evaluation += secondsOf(t2 - t1);
                     slot.times.duplicates += secondsOf(t3 - t2);
+                    t1 = t3;
                 }
                 return true;
             },
