@@ -429,7 +429,7 @@ void CandidateEvaluator::judge(CandidateOutcome& outcome, bool runs, const std::
         outcome.statistics = judged_.statistics(wholeAccuracy(rule_.ball), &wrong);
         outcome.wrong = static_cast<int>(wrong);
     } else {
-        const std::size_t wrong = judged_.wrongCount();
+        const std::size_t wrong = bitsSet(judged_.wrongBits(), judged_.size());
         outcome.wrong = static_cast<int>(wrong);
         if (judged_.drawsWithCall() > 0) {
             outcome.statistics.accuracy =

@@ -430,7 +430,9 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
         CandidateEvaluator* evaluator;
         MiningTimes times;
     };
-    std::vector<Judged> judged(kBlock);
+    // Two blocks' candidates: one judged on the threads while the other is merged.
+    std::array<std::vector<Judged>, 2> judgedBlocks = {std::vector<Judged>(kBlock),
+                                                       std::vector<Judged>(kBlock)};
     // Sized for a first block and grown as behaviours come: far fewer than the candidates.
     BehaviourSet seen(kBlock);
     Ranking ranking(settings.rank, ownChances, static_cast<std::size_t>(settings.top), keepTies);
@@ -438,8 +440,66 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
     MiningTimes mergeTimes;
     MiningTimes workTimes;  // the slots' thread-seconds, added up
 
-    for (long long start = from; start < to; start += static_cast<long long>(kBlock)) {
-        if (options.cancel != nullptr && options.cancel->isCancelled()) {
+    // A block judged and not merged yet: its first candidate, size and candidates.
+    struct Pending {
+        long long start;
+        std::size_t n;
+        const std::vector<Judged>* judged;
+    };
+    std::optional<Pending> pending;
+    bool halt = false;
+    auto merge = [&](const Pending& block) {
+        const long long start = block.start;
+        const std::size_t n = block.n;
+        const std::vector<Judged>& judged = *block.judged;
+        // Merged in generation order, so the outcome does not depend on the threads.
+        for (std::size_t i = 0; i < n; ++i) {
+            const Judged& candidate = judged[i];
+            const long long at = start + static_cast<long long>(i);
+            if (candidate.outcome.rejected) {
+                ++result.rejected;
+                continue;
+            }
+            const auto t0 = Clock::now();
+            const bool fresh = seen.insert(candidate.behaviour);
+            const auto t1 = Clock::now();
+            if (fresh) {
+                ++result.distinct;
+                Entry entry{candidate.behaviour, at, at, candidate.textLength, candidate.outcome};
+                const Entry* weakestNow = ranking.weakest();
+                bool offered = candidate.mayEnter;
+                if (offered && ownChances) {
+                    offered = weakestNow == nullptr ||
+                              !screen.ranksBelow(entry.outcome, weakestNow->outcome);
+                    if (offered && !candidate.pValueKnown) {
+                        entry.outcome.pValue = rightCallsPValue(rule, entry.outcome.counts());
+                    }
+                    if (offered && weakestNow != nullptr) {
+                        screen.learn(entry.outcome, weakestNow->outcome);
+                    }
+                }
+                if (offered) {
+                    ranking.offer(entry);
+                }
+            } else {
+                ++result.merged;
+                ranking.sameBehaviour(candidate.behaviour, at, candidate.textLength);
+            }
+            const auto t2 = Clock::now();
+            mergeTimes.duplicates += secondsOf(t1 - t0);
+            mergeTimes.ranking += secondsOf(t2 - t1);
+        }
+        result.generated = start + static_cast<long long>(n) - from;
+        if (options.progress) {
+            options.progress(result.generated, to - from);
+        }
+        // A stop asked for by now keeps what is merged: the block after is not.
+        halt = options.cancel != nullptr && options.cancel->isCancelled();
+    };
+
+    for (long long start = from, index = 0; start < to;
+         start += static_cast<long long>(kBlock), ++index) {
+        if (index == 0 && options.cancel != nullptr && options.cancel->isCancelled()) {
             result.stopped = true;
             break;
         }
@@ -463,10 +523,19 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
             weakestAtStart = entry->outcome;
         }
         const TailKillScreen blockScreen = screen;
+        // The weakest and the screens above are those of the blocks merged so far: the block
+        // before this one is merged on the calling thread while the others begin on this one,
+        // which needs no more than a weakest kept at some time before it (the weakest only
+        // grows stronger).
+        std::vector<Judged>& judged = judgedBlocks[static_cast<std::size_t>(index % 2)];
         const std::size_t chunks = (n + kChunk - 1) / kChunk;
         pool.reduce(
             chunks,
             [&](std::size_t slot) {
+                if (slot == 0 && pending) {
+                    merge(*pending);
+                    pending.reset();
+                }
                 if (!evaluators[slot]) {
                     evaluators[slot] = std::make_unique<CandidateEvaluator>(history, first, window,
                                                                             nameColumns, rule);
@@ -521,47 +590,18 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
                 workTimes.duplicates += slot.times.duplicates;
             },
             threads);
-        // Merged in generation order, so the outcome does not depend on the threads.
-        for (std::size_t i = 0; i < n; ++i) {
-            const Judged& candidate = judged[i];
-            const long long at = start + static_cast<long long>(i);
-            if (candidate.outcome.rejected) {
-                ++result.rejected;
-                continue;
-            }
-            const auto t0 = Clock::now();
-            const bool fresh = seen.insert(candidate.behaviour);
-            const auto t1 = Clock::now();
-            if (fresh) {
-                ++result.distinct;
-                Entry entry{candidate.behaviour, at, at, candidate.textLength, candidate.outcome};
-                const Entry* weakestNow = ranking.weakest();
-                bool offered = candidate.mayEnter;
-                if (offered && ownChances) {
-                    offered = weakestNow == nullptr ||
-                              !screen.ranksBelow(entry.outcome, weakestNow->outcome);
-                    if (offered && !candidate.pValueKnown) {
-                        entry.outcome.pValue = rightCallsPValue(rule, entry.outcome.counts());
-                    }
-                    if (offered && weakestNow != nullptr) {
-                        screen.learn(entry.outcome, weakestNow->outcome);
-                    }
-                }
-                if (offered) {
-                    ranking.offer(entry);
-                }
-            } else {
-                ++result.merged;
-                ranking.sameBehaviour(candidate.behaviour, at, candidate.textLength);
-            }
-            const auto t2 = Clock::now();
-            mergeTimes.duplicates += secondsOf(t1 - t0);
-            mergeTimes.ranking += secondsOf(t2 - t1);
+        if (pending) {
+            merge(*pending);
+            pending.reset();
         }
-        result.generated = start + static_cast<long long>(n) - from;
-        if (options.progress) {
-            options.progress(result.generated, to - from);
+        if (halt) {
+            result.stopped = true;
+            break;
         }
+        pending = Pending{start, n, &judged};
+    }
+    if (pending) {
+        merge(*pending);
     }
 
     RangeOutcome outcome;

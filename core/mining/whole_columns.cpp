@@ -210,24 +210,24 @@ template <bool kNoCall, bool kZeroCallsZero>
                                            std::uint8_t* calls) {
     const double reciprocal = 1.0 / top;
     const double half = kZeroCallsZero ? 0.5 : -0.5;
-    // The largest magnitude by its bits: a value that is not a number or is infinite has
-    // larger bits than every finite one.
-    std::uint64_t largest = 0;
+    // The largest magnitude by its bits, a whole number below 2^63 (the sign is clear): a value
+    // that is not a number or is infinite has larger bits than every finite one.
+    std::int64_t largest = 0;
     for (std::size_t i = 0; i < n; ++i) {
         double x = std::fabs(values[i]);
         if constexpr (kNoCall) {
             x = noCall[i] != 0 ? 0.0 : x;
         }
-        const auto bits = std::bit_cast<std::uint64_t>(x);
+        const auto bits = std::bit_cast<std::int64_t>(x);
         largest = largest > bits ? largest : bits;
         const double m = x < kQuickWhole ? x : 0.0;
         const double rest = m - std::floor((m + half) * reciprocal) * top;
         calls[i] = static_cast<std::uint8_t>(static_cast<int>(rest));
     }
-    if (largest > std::bit_cast<std::uint64_t>(DBL_MAX)) {
+    if (largest > std::bit_cast<std::int64_t>(DBL_MAX)) {
         return false;
     }
-    if (largest >= std::bit_cast<std::uint64_t>(kQuickWhole)) {
+    if (largest >= std::bit_cast<std::int64_t>(kQuickWhole)) {
         for (std::size_t i = 0; i < n; ++i) {
             const double x = std::fabs(values[i]);
             if ((kNoCall && noCall[i] != 0) || x < kQuickWhole) {
@@ -288,6 +288,14 @@ STRIKEOUT_CLONES_AVX512 void wholeAbsolute(double* r, const double* a, const dou
     for (std::size_t i = 0; i < n; ++i) {
         r[i] = std::fabs(a[i]);
     }
+}
+
+STRIKEOUT_CLONES_V3_V4 std::size_t bitsSet(const std::uint64_t* bits, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t w = 0; w < (n + 63) / 64; ++w) {
+        count += static_cast<std::size_t>(std::popcount(bits[w]));
+    }
+    return count;
 }
 
 bool wholeCalls(const double* values, std::size_t n, const std::uint8_t* noCall, int top,

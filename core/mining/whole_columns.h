@@ -39,4 +39,8 @@ void wholeAbsolute(double* r, const double* a, const double* b, double c, std::s
 bool wholeCalls(const double* values, std::size_t n, const std::uint8_t* noCall, int top,
                 bool zeroCallsZero, std::uint8_t* calls);
 
+// The bits set among the first n of `bits` (every later bit of the last word clear), counted
+// with the CPU's own instruction where it has one.
+std::size_t bitsSet(const std::uint64_t* bits, std::size_t n);
+
 }  // namespace strikeout
