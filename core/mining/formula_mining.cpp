@@ -558,6 +558,14 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
                     out.outcome = slot.evaluator->evaluate(formula, runsFirst);
                     out.mayEnter = !out.outcome.rejected &&
                                    !(weakest && blockScreen.ranksBelow(out.outcome, *weakest));
+                    if (out.mayEnter && !ownChances && weakestAtStart &&
+                        out.outcome.judged == weakestAtStart->judged &&
+                        settings.rank == MiningRank::PValue) {
+                        // As many calls judged as the weakest: fewer wrong calls is the smaller
+                        // p-value, so the p-value is needed only to rank above it.
+                        const int lead = weakestAtStart->wrong - out.outcome.wrong;
+                        out.mayEnter = lead > 0 || (lead == 0 && keepTies);
+                    }
                     out.pValueKnown = out.mayEnter && (ownChances ? weakest.has_value() : gaps);
                     if (out.pValueKnown) {
                         out.outcome.pValue = rightCallsPValue(rule, out.outcome.counts());
