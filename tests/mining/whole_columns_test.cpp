@@ -25,6 +25,10 @@ std::vector<double> hostileWholes() {
             values.push_back(v);
         }
     }
+    // Just below 2^52, where a quotient by 10 taken through the reciprocal rounds up to the
+    // next whole number: 10k - 1 and 10k for k = 450359962537049.
+    values.push_back(4503599625370489);
+    values.push_back(4503599625370490);
     values.push_back(std::ldexp(1.0, 60) + std::ldexp(1.0, 20));
     values.push_back(1e300);
     const std::size_t positive = values.size();
