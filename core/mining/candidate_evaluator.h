@@ -19,6 +19,7 @@
 #include "core/formula/operation.h"
 #include "core/history/draw_history.h"
 #include "core/mining/formula_space.h"
+#include "core/mining/whole_columns.h"
 
 namespace strikeout {
 
@@ -44,7 +45,11 @@ public:
     CandidateEvaluator(const DrawHistory& history, std::size_t first, std::size_t count,
                        std::vector<int> nameColumns, CallRule rule);
 
-    CandidateOutcome evaluate(const MinedFormula& formula);
+    // `runs`: the statistics' runs are worked out too; without them the statistics hold the
+    // accuracy alone, until addRuns.
+    CandidateOutcome evaluate(const MinedFormula& formula, bool runs = true);
+    // The runs of the last formula evaluated (not rejected) into its outcome.
+    void addRuns(CandidateOutcome& outcome) const;
 
     static constexpr std::uint8_t kNoKey = 0xFF;
 
@@ -65,6 +70,18 @@ private:
         int b;  // kNone for abs
     };
     static constexpr int kConstantBase = 1 << 20;
+    // An instruction over whole numbers: its operand b is a column or, by its form, the
+    // constant c.
+    struct WholeInstruction {
+        WholeKernel kernel;
+        int result;  // a working block
+        int a;
+        int b;  // kNone unless the form reads two columns
+        double c;
+        // The operation and form, while abs may still be joined to it.
+        std::optional<WholeOperation> operation;
+        WholeForm form;
+    };
 
     // The draws of the window that make no call for the last formula compiled; null: none.
     const std::uint8_t* noCalls() const {
@@ -73,8 +90,17 @@ private:
     static constexpr int kNone = 1 << 30;
 
     bool compile(const MinedFormula& formula);
+    // The steps into whole-number instructions, when every name of the window is whole; false
+    // when the formula is better left to the general instructions (a single leaf, a constant
+    // part that fails).
+    bool compileWhole(const MinedFormula& formula);
+    bool evaluateWhole(CandidateOutcome& outcome, bool runs);
+    // The calls' numbers of the rule (red, blue or tail digits), one per draw of the window.
+    std::uint8_t* numbers();
+    int takeBlock();
     const double* column(int operand, std::size_t offset) const;
-    void judge(CandidateOutcome& outcome);
+    // Judges the calls' numbers (red, blue or tail digits; they may be calls() itself).
+    void judge(CandidateOutcome& outcome, bool runs, const std::uint8_t* numbers);
 
     const DrawHistory& history_;
     std::size_t first_;
@@ -83,6 +109,9 @@ private:
     CallRule rule_;
 
     std::vector<Instruction> code_;
+    std::vector<WholeInstruction> wholeCode_;
+    // Every name's column holds whole numbers (or NaN) over the window.
+    bool whole_ = false;
     int result_ = 0;
     std::vector<double> blocks_;          // temporaries, kBlockSize each
     std::vector<bool> busy_;              // temporaries in use while compiling
@@ -94,6 +123,9 @@ private:
     std::vector<std::uint8_t> calls_;   // keys
     std::vector<std::uint8_t> noCall_;  // the window's draws without a drawn order; empty: none
     bool readsDrawnOrder_ = false;
+    // behaviour() of the last formula, when worked out block by block with its calls.
+    bool hashed_ = false;
+    std::uint64_t hash_ = 0;
     JudgedCalls judged_;
 };
 

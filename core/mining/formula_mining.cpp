@@ -1,6 +1,7 @@
 #include "core/mining/formula_mining.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -429,7 +430,9 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
         CandidateEvaluator* evaluator;
         MiningTimes times;
     };
-    std::vector<Judged> judged(kBlock);
+    // Two blocks' candidates: one judged on the threads while the other is merged.
+    std::array<std::vector<Judged>, 2> judgedBlocks = {std::vector<Judged>(kBlock),
+                                                       std::vector<Judged>(kBlock)};
     // Sized for a first block and grown as behaviours come: far fewer than the candidates.
     BehaviourSet seen(kBlock);
     Ranking ranking(settings.rank, ownChances, static_cast<std::size_t>(settings.top), keepTies);
@@ -437,63 +440,18 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
     MiningTimes mergeTimes;
     MiningTimes workTimes;  // the slots' thread-seconds, added up
 
-    for (long long start = from; start < to; start += static_cast<long long>(kBlock)) {
-        if (options.cancel != nullptr && options.cancel->isCancelled()) {
-            result.stopped = true;
-            break;
-        }
-        const auto n = static_cast<std::size_t>(
-            std::min<long long>(static_cast<long long>(kBlock), to - start));
-        // Tail kills: the weakest kept and the screen as the block begins. A candidate that
-        // surely ranks below that weakest needs no p-value, for the weakest only grows stronger
-        // while the block is merged; the others' p-values are worked out here, on every thread.
-        // Before N are kept, tail kills are left to the merge, which screens each against the
-        // weakest of the moment.
-        std::optional<CandidateOutcome> weakest;
-        if (const Entry* entry = ranking.weakest(); entry != nullptr && ownChances) {
-            weakest = entry->outcome;
-        }
-        const TailKillScreen blockScreen = screen;
-        const std::size_t chunks = (n + kChunk - 1) / kChunk;
-        pool.reduce(
-            chunks,
-            [&](std::size_t slot) {
-                if (!evaluators[slot]) {
-                    evaluators[slot] = std::make_unique<CandidateEvaluator>(history, first, window,
-                                                                            nameColumns, rule);
-                }
-                return Slot{evaluators[slot].get(), MiningTimes{}};
-            },
-            [&](Slot& slot, std::size_t chunk) {
-                const std::size_t from = chunk * kChunk;
-                for (std::size_t i = from; i < std::min(n, from + kChunk); ++i) {
-                    const auto t0 = Clock::now();
-                    const MinedFormula formula = candidates.at(start + static_cast<long long>(i));
-                    Judged& out = judged[i];
-                    out.textLength = space.textLength(formula);
-                    const auto t1 = Clock::now();
-                    out.outcome = slot.evaluator->evaluate(formula);
-                    out.mayEnter = !out.outcome.rejected &&
-                                   !(weakest && blockScreen.ranksBelow(out.outcome, *weakest));
-                    out.pValueKnown = out.mayEnter && (ownChances ? weakest.has_value() : gaps);
-                    if (out.pValueKnown) {
-                        out.outcome.pValue = rightCallsPValue(rule, out.outcome.counts());
-                    }
-                    const auto t2 = Clock::now();
-                    out.behaviour = out.outcome.rejected ? 0 : slot.evaluator->behaviour();
-                    const auto t3 = Clock::now();
-                    slot.times.generation += secondsOf(t1 - t0);
-                    slot.times.evaluation += secondsOf(t2 - t1);
-                    slot.times.duplicates += secondsOf(t3 - t2);
-                }
-                return true;
-            },
-            [&](const Slot& slot) {
-                workTimes.generation += slot.times.generation;
-                workTimes.evaluation += slot.times.evaluation;
-                workTimes.duplicates += slot.times.duplicates;
-            },
-            threads);
+    // A block judged and not merged yet: its first candidate, size and candidates.
+    struct Pending {
+        long long start;
+        std::size_t n;
+        const std::vector<Judged>* judged;
+    };
+    std::optional<Pending> pending;
+    bool halt = false;
+    auto merge = [&](const Pending& block) {
+        const long long start = block.start;
+        const std::size_t n = block.n;
+        const std::vector<Judged>& judged = *block.judged;
         // Merged in generation order, so the outcome does not depend on the threads.
         for (std::size_t i = 0; i < n; ++i) {
             const Judged& candidate = judged[i];
@@ -535,6 +493,123 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
         if (options.progress) {
             options.progress(result.generated, to - from);
         }
+        // A stop asked for by now keeps what is merged: the block after is not.
+        halt = options.cancel != nullptr && options.cancel->isCancelled();
+    };
+
+    for (long long start = from, index = 0; start < to;
+         start += static_cast<long long>(kBlock), ++index) {
+        if (index == 0 && options.cancel != nullptr && options.cancel->isCancelled()) {
+            result.stopped = true;
+            break;
+        }
+        const auto n = static_cast<std::size_t>(
+            std::min<long long>(static_cast<long long>(kBlock), to - start));
+        // Tail kills: the weakest kept and the screen as the block begins. A candidate that
+        // surely ranks below that weakest needs no p-value, for the weakest only grows stronger
+        // while the block is merged; the others' p-values are worked out here, on every thread.
+        // Before N are kept, tail kills are left to the merge, which screens each against the
+        // weakest of the moment.
+        std::optional<CandidateOutcome> weakest;
+        if (const Entry* entry = ranking.weakest(); entry != nullptr && ownChances) {
+            weakest = entry->outcome;
+        }
+        // A candidate that ranks below the weakest kept as the block begins (or alike, where
+        // ties are not kept) is never kept: its runs are not worked out. Ranked by the longest
+        // run of right calls, every candidate needs them.
+        const bool runsFirst = settings.rank == MiningRank::LongestRight;
+        std::optional<CandidateOutcome> weakestAtStart;
+        if (const Entry* entry = ranking.weakest(); entry != nullptr && !runsFirst) {
+            weakestAtStart = entry->outcome;
+        }
+        const TailKillScreen blockScreen = screen;
+        // The weakest and the screens above are those of the blocks merged so far: the block
+        // before this one is merged on the calling thread while the others begin on this one,
+        // which needs no more than a weakest kept at some time before it (the weakest only
+        // grows stronger).
+        std::vector<Judged>& judged = judgedBlocks[static_cast<std::size_t>(index % 2)];
+        const std::size_t chunks = (n + kChunk - 1) / kChunk;
+        pool.reduce(
+            chunks,
+            [&](std::size_t slot) {
+                if (slot == 0 && pending) {
+                    merge(*pending);
+                    pending.reset();
+                }
+                if (!evaluators[slot]) {
+                    evaluators[slot] = std::make_unique<CandidateEvaluator>(history, first, window,
+                                                                            nameColumns, rule);
+                }
+                return Slot{evaluators[slot].get(), MiningTimes{}};
+            },
+            [&](Slot& slot, std::size_t chunk) {
+                const std::size_t from = chunk * kChunk;
+                const std::size_t to = std::min(n, from + kChunk);
+                std::array<MinedFormula, kChunk> formulas;
+                const auto t0 = Clock::now();
+                for (std::size_t i = from; i < to; ++i) {
+                    formulas[i - from] = candidates.at(start + static_cast<long long>(i));
+                }
+                auto t1 = Clock::now();
+                slot.times.generation += secondsOf(t1 - t0);
+                for (std::size_t i = from; i < to; ++i) {
+                    const MinedFormula& formula = formulas[i - from];
+                    Judged& out = judged[i];
+                    out.outcome = slot.evaluator->evaluate(formula, runsFirst);
+                    out.mayEnter = !out.outcome.rejected &&
+                                   !(weakest && blockScreen.ranksBelow(out.outcome, *weakest));
+                    if (out.mayEnter && !ownChances && weakestAtStart &&
+                        out.outcome.judged == weakestAtStart->judged &&
+                        settings.rank == MiningRank::PValue) {
+                        // As many calls judged as the weakest: fewer wrong calls is the smaller
+                        // p-value, so the p-value is needed only to rank above it.
+                        const int lead = weakestAtStart->wrong - out.outcome.wrong;
+                        out.mayEnter = lead > 0 || (lead == 0 && keepTies);
+                    }
+                    out.pValueKnown = out.mayEnter && (ownChances ? weakest.has_value() : gaps);
+                    if (out.pValueKnown) {
+                        out.outcome.pValue = rightCallsPValue(rule, out.outcome.counts());
+                    }
+                    if (!runsFirst && out.mayEnter) {
+                        const int order = weakestAtStart
+                                              ? outcomeOrder(settings.rank, ownChances, out.outcome,
+                                                             *weakestAtStart)
+                                              : -1;
+                        if (order < 0 || (order == 0 && keepTies)) {
+                            slot.evaluator->addRuns(out.outcome);
+                        }
+                    }
+                    const auto t2 = Clock::now();
+                    out.behaviour = 0;
+                    if (!out.outcome.rejected) {
+                        out.behaviour = slot.evaluator->behaviour();
+                        out.textLength = space.textLength(formula);
+                    }
+                    const auto t3 = Clock::now();
+                    slot.times.evaluation += secondsOf(t2 - t1);
+                    slot.times.duplicates += secondsOf(t3 - t2);
+                    t1 = t3;
+                }
+                return true;
+            },
+            [&](const Slot& slot) {
+                workTimes.generation += slot.times.generation;
+                workTimes.evaluation += slot.times.evaluation;
+                workTimes.duplicates += slot.times.duplicates;
+            },
+            threads);
+        if (pending) {
+            merge(*pending);
+            pending.reset();
+        }
+        if (halt) {
+            result.stopped = true;
+            break;
+        }
+        pending = Pending{start, n, &judged};
+    }
+    if (pending) {
+        merge(*pending);
     }
 
     RangeOutcome outcome;

@@ -1,6 +1,7 @@
 #include "core/mining/formula_space.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/formula/game_names.h"
 #include "core/formula/parser.h"
@@ -35,6 +36,16 @@ int digits(int n) {
 
 // Keeps the counts far below 2^128 so that every product and sum of them stays exact.
 constexpr Rank kCountLimit = Rank{1} << 120;
+
+// The quotient and remainder of a by b, in 64 bits where both fit (most of a formula's parts).
+std::pair<Rank, Rank> divided(Rank a, Rank b) {
+    if ((a >> 64) == 0 && (b >> 64) == 0) {
+        const auto x = static_cast<std::uint64_t>(a);
+        const auto y = static_cast<std::uint64_t>(b);
+        return {x / y, x % y};
+    }
+    return {a / b, a % b};
+}
 
 std::uint64_t splitMix(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -146,24 +157,26 @@ void FormulaSpace::placeBinary(int leaves, Rank r, MinedFormula& out) const {
             r -= block;
             continue;
         }
-        const auto op = static_cast<std::uint8_t>(r / count);
-        const Rank pair = r % count;
+        const auto [op, pair] = divided(r, count);
         if (left == 1 && right == 1) {
             const auto names = static_cast<Rank>(names_.size());
             const Rank nameFirst = names * part_[1];
             if (pair < nameFirst) {
-                place(1, pair / part_[1], true, out);
-                place(1, pair % part_[1], true, out);
+                const auto [first, second] = divided(pair, part_[1]);
+                place(1, first, true, out);
+                place(1, second, true, out);
             } else {
-                const Rank rest = pair - nameFirst;  // a constant, then a name
-                place(1, names + rest / names, true, out);
-                place(1, rest % names, true, out);
+                // a constant, then a name
+                const auto [constant, name] = divided(pair - nameFirst, names);
+                place(1, names + constant, true, out);
+                place(1, name, true, out);
             }
         } else {
-            place(left, pair / part_[right], true, out);
-            place(right, pair % part_[right], true, out);
+            const auto [leftRank, rightRank] = divided(pair, part_[right]);
+            place(left, leftRank, true, out);
+            place(right, rightRank, true, out);
         }
-        out.steps[out.size++] = {FormulaStep::Kind::Binary, op};
+        out.steps[out.size++] = {FormulaStep::Kind::Binary, static_cast<std::uint8_t>(op)};
         return;
     }
 }
