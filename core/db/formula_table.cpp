@@ -320,11 +320,12 @@ constexpr const char* kPagesWhere =
     " OR (verified_through <> ?2 AND red_judged IS NOT -1))";
 
 int integerAt(const Query& query, int column, bool& complete) {
-    if (query.type(column) != ColumnType::Integer) {
+    const std::optional<std::int64_t> value = query.integerIfAny(column);
+    if (!value) {
         complete = false;
         return 0;
     }
-    return static_cast<int>(query.integer(column));
+    return static_cast<int>(*value);
 }
 
 }  // namespace
