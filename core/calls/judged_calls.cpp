@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/calls/call_judge.h"
+#include "core/common/cpu_versions.h"
 
 namespace strikeout {
 
@@ -129,8 +130,9 @@ void JudgedCalls::squeeze(std::vector<std::uint64_t>& bits) {
 
 namespace {
 
-// Bits set among the first n.
-std::size_t countSet(const std::uint64_t* bits, std::size_t n) {
+// Bits set among the first n. Built also for CPUs with the popcnt instruction: the plain build
+// calls a library routine for each word.
+STRIKEOUT_CLONES_V3_V4 std::size_t countSet(const std::uint64_t* bits, std::size_t n) {
     std::size_t count = 0;
     for (std::size_t w = 0; w < n / 64; ++w) {
         count += static_cast<std::size_t>(std::popcount(bits[w]));

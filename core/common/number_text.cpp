@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,8 +17,46 @@ std::string realText(double value) {
     return text;
 }
 
+namespace {
+
+// A value that is a whole number of hundredths k / 100 (an accuracy, 81.25; a count, 94) with
+// |k| below 10^12 prints as that decimal: its at most 12 digits survive %.13g's rounding, which
+// then drops the trailing zeros and a point left bare. False for any other value.
+bool appendHundredths(std::string& out, double value) {
+    constexpr double kLimit = 1e12;
+    const double scaled = value * 100;
+    if (!(std::fabs(scaled) < kLimit)) {
+        return false;
+    }
+    const auto k = static_cast<std::int64_t>(std::llround(scaled));
+    if (static_cast<double>(k) / 100 != value) {
+        return false;
+    }
+    if (k < 0) {
+        out += '-';
+    }
+    const std::uint64_t magnitude =
+        k < 0 ? static_cast<std::uint64_t>(-k) : static_cast<std::uint64_t>(k);
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude / 100).ptr);
+    const auto cents = static_cast<unsigned>(magnitude % 100);
+    if (cents != 0) {
+        out += '.';
+        out += static_cast<char>('0' + cents / 10);
+        if (cents % 10 != 0) {
+            out += static_cast<char>('0' + cents % 10);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void appendRealText(std::string& out, double value) {
     // printf's %.13g, without its cost; never "-0".
+    if (appendHundredths(out, value)) {
+        return;
+    }
     char buffer[64];
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 13).ptr;

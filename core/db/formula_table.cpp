@@ -1,6 +1,8 @@
 #include "core/db/formula_table.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "core/db/record_set.h"
 #include "core/db/statement.h"
@@ -96,40 +98,94 @@ std::string updateStatement(const char* where) {
            where;
 }
 
+}  // namespace
+
+struct StatisticsStatements::BoundValues {
+    enum class Kind { Unbound, Null, Integer, Real, Text };
+    struct Value {
+        Kind kind = Kind::Unbound;
+        std::int64_t bits = 0;  // the integer, or the double's bits
+        std::string text;
+    };
+
+    void integer(sqlite3_stmt* statement, int index, int value) {
+        Value& bound = at(index);
+        if (bound.kind != Kind::Integer || bound.bits != value) {
+            sqlite3_bind_int(statement, index, value);
+            bound.kind = Kind::Integer;
+            bound.bits = value;
+        }
+    }
+    void real(sqlite3_stmt* statement, int index, double value) {
+        std::int64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Value& bound = at(index);
+        if (bound.kind != Kind::Real || bound.bits != bits) {
+            sqlite3_bind_double(statement, index, value);
+            bound.kind = Kind::Real;
+            bound.bits = bits;
+        }
+    }
+    void null(sqlite3_stmt* statement, int index) {
+        Value& bound = at(index);
+        if (bound.kind != Kind::Null) {
+            sqlite3_bind_null(statement, index);
+            bound.kind = Kind::Null;
+        }
+    }
+    // SQLite keeps its own copy of the text, as the value it is compared with stays here.
+    void text(sqlite3_stmt* statement, int index, std::string_view value) {
+        Value& bound = at(index);
+        if (bound.kind != Kind::Text || bound.text != value) {
+            sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()),
+                              SQLITE_TRANSIENT);
+            bound.kind = Kind::Text;
+            bound.text = value;
+        }
+    }
+
+private:
+    Value& at(int index) { return values_[static_cast<std::size_t>(index)]; }
+
+    std::array<Value, kKeyParameter> values_;  // parameters 1 to 23 (0 unused)
+};
+
+namespace {
+
 // Binds the statistics, the state, the forward record and the broad counts (parameters 1 to
-// 23); the caller binds the row's key.
-void bindStatistics(sqlite3_stmt* statement, const StatisticsColumns& statistics) {
+// 23) where they differ from those bound before; the caller binds the row's key.
+void bindStatistics(sqlite3_stmt* statement, StatisticsStatements::BoundValues& bound,
+                    const StatisticsColumns& statistics) {
     int i = 0;
     for (const StoredRuns* runs : {&statistics.red, &statistics.blue}) {
-        sqlite3_bind_double(statement, ++i, runs->accuracy);
-        sqlite3_bind_int(statement, ++i, runs->longestWrong);
-        sqlite3_bind_int(statement, ++i, runs->longestRight);
-        sqlite3_bind_int(statement, ++i, runs->currentWrong);
-        sqlite3_bind_int(statement, ++i, runs->currentRight);
+        bound.real(statement, ++i, runs->accuracy);
+        bound.integer(statement, ++i, runs->longestWrong);
+        bound.integer(statement, ++i, runs->longestRight);
+        bound.integer(statement, ++i, runs->currentWrong);
+        bound.integer(statement, ++i, runs->currentRight);
     }
     for (const StoredRuns* runs : {&statistics.red, &statistics.blue}) {
-        sqlite3_bind_int(statement, ++i, runs->judged);
-        sqlite3_bind_int(statement, ++i, runs->right);
+        bound.integer(statement, ++i, runs->judged);
+        bound.integer(statement, ++i, runs->right);
     }
     if (statistics.verifiedThrough.empty()) {
-        sqlite3_bind_null(statement, ++i);
+        bound.null(statement, ++i);
     } else {
-        sqlite3_bind_text(statement, ++i, statistics.verifiedThrough.data(),
-                          static_cast<int>(statistics.verifiedThrough.size()), SQLITE_STATIC);
+        bound.text(statement, ++i, statistics.verifiedThrough);
     }
     const StoredForward& forward = statistics.forward;
     for (const int count :
          {forward.redJudged, forward.redRight, forward.blueJudged, forward.blueRight}) {
         if (forward.known) {
-            sqlite3_bind_int(statement, ++i, count);
+            bound.integer(statement, ++i, count);
         } else {
-            sqlite3_bind_null(statement, ++i);
+            bound.null(statement, ++i);
         }
     }
-    sqlite3_bind_int(statement, ++i, statistics.red.broad);
-    sqlite3_bind_int(statement, ++i, statistics.blue.broad);
-    sqlite3_bind_int(statement, ++i, forward.known ? forward.redBroad : 0);
-    sqlite3_bind_int(statement, ++i, forward.known ? forward.blueBroad : 0);
+    bound.integer(statement, ++i, statistics.red.broad);
+    bound.integer(statement, ++i, statistics.blue.broad);
+    bound.integer(statement, ++i, forward.known ? forward.redBroad : 0);
+    bound.integer(statement, ++i, forward.known ? forward.blueBroad : 0);
 }
 
 void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -150,7 +206,9 @@ StatisticsStatements::StatisticsStatements(Database& db)
                     .release()),
       rejectedById_(prepare(db, "UPDATE gs SET red_judged = -1, verified_through = ? WHERE id = ?",
                             SqlParams(2))
-                        .release()) {}
+                        .release()),
+      byFormulaValues_(std::make_unique<BoundValues>()),
+      byIdValues_(std::make_unique<BoundValues>()) {}
 
 StatisticsStatements::~StatisticsStatements() {
     sqlite3_finalize(byFormula_);
@@ -161,8 +219,8 @@ StatisticsStatements::~StatisticsStatements() {
 
 Status StatisticsStatements::step(sqlite3_stmt* statement) {
     const int stepped = sqlite3_step(statement);
-    // Every call binds all parameters afresh, so the texts bound without a copy are never
-    // read after the call.
+    // The texts bound without a copy (the keys) are bound afresh at every call, so they are
+    // never read after it; the statistics keep their bindings, the text among them a copy.
     sqlite3_reset(statement);
     if (stepped != SQLITE_DONE) {
         DatabaseAccess::recordFailure(db_);
@@ -176,7 +234,7 @@ Status StatisticsStatements::writeStatistics(std::string_view formula, FormulaKi
     if (byFormula_ == nullptr) {
         return DatabaseAccess::failure(db_);
     }
-    bindStatistics(byFormula_, statistics);
+    bindStatistics(byFormula_, *byFormulaValues_, statistics);
     bindText(byFormula_, kKeyParameter, formula);
     bindText(byFormula_, kKeyParameter + 1, kindWord(kind));
     return step(byFormula_);
@@ -186,7 +244,7 @@ Status StatisticsStatements::writeStatistics(std::int64_t id, const StatisticsCo
     if (byId_ == nullptr) {
         return DatabaseAccess::failure(db_);
     }
-    bindStatistics(byId_, statistics);
+    bindStatistics(byId_, *byIdValues_, statistics);
     sqlite3_bind_int64(byId_, kKeyParameter, id);
     return step(byId_);
 }
@@ -262,11 +320,12 @@ constexpr const char* kPagesWhere =
     " OR (verified_through <> ?2 AND red_judged IS NOT -1))";
 
 int integerAt(const Query& query, int column, bool& complete) {
-    if (query.type(column) != ColumnType::Integer) {
+    const std::optional<std::int64_t> value = query.integerIfAny(column);
+    if (!value) {
         complete = false;
         return 0;
     }
-    return static_cast<int>(query.integer(column));
+    return static_cast<int>(*value);
 }
 
 }  // namespace

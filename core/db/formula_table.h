@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,10 @@ public:
     // The same for the row of this id.
     Status markRejected(std::int64_t id, std::string_view newestIssue);
 
+    // What a statement's parameters are bound to: SQLite keeps a binding from one step to the
+    // next, so a value the row before had is not bound again.
+    struct BoundValues;
+
 private:
     Status step(sqlite3_stmt* statement);
 
@@ -107,6 +112,8 @@ private:
     sqlite3_stmt* byId_;
     sqlite3_stmt* rejected_;
     sqlite3_stmt* rejectedById_;
+    std::unique_ptr<BoundValues> byFormulaValues_;
+    std::unique_ptr<BoundValues> byIdValues_;
 };
 
 // A row of gs as verify-all reads it: the runs and call counts of both colours (accuracy is not

@@ -49,6 +49,16 @@ std::int64_t Query::integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
+std::optional<std::int64_t> Query::integerIfAny(int column) const {
+    // The column's value read in place: one thread at a time uses a connection (it is opened
+    // without SQLite's mutex), so the unprotected value may be read here.
+    sqlite3_value* value = sqlite3_column_value(statement_, column);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) {
+        return std::nullopt;
+    }
+    return sqlite3_value_int64(value);
+}
+
 std::string_view Query::text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     if (text == nullptr) {

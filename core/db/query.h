@@ -4,6 +4,7 @@
 // gives are views that stay valid until the next call of next().
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/common/result.h"
@@ -31,6 +32,8 @@ public:
     ColumnType type(int column) const;
     double real(int column) const;
     std::int64_t integer(int column) const;
+    // The column's whole number when it holds one (type Integer), with one look at the column.
+    std::optional<std::int64_t> integerIfAny(int column) const;
     // The column as text ("" for NULL).
     std::string_view text(int column) const;
 

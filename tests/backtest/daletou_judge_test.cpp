@@ -162,6 +162,13 @@ TEST(DaletouJudge, AFormulaNamingANumberTheGameLacksIsRefused) {
         {&kShuangseqiu, "蓝2+1", "蓝2"},
         {&kShuangseqiu, "后1%5", "后1"},
         {&kShuangseqiu, "前1+1", "前1"},
+        // Full-width digits, a lag and names that only begin as a lacked one does.
+        {&kDaletou, "红１+红６", "红6"},
+        {&kDaletou, "前1+蓝[1]", "蓝"},
+        {&kDaletou, "蓝1+蓝2+蓝12+红66+出5", nullptr},
+        {&kShuangseqiu, "蓝+蓝２", "蓝2"},
+        {&kShuangseqiu, "蓝[1]+蓝+红6%7", nullptr},
+        {&kShuangseqiu, "蓝+后１", "后1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
