@@ -417,8 +417,11 @@ Result<RangeOutcome> mineRange(const DrawHistory& history, const MiningSettings&
     result.trainedThrough = history.issue(first);
     result.exhaustive = candidates.exhaustive();
     result.planned = candidates.planned();
-    const auto [from, to] = part ? shardRange(result.planned, part->first, part->second)
-                                 : std::pair{0LL, result.planned};
+    // Plain variables, not a structured binding: the merging lambda below reads them.
+    const auto range = part ? shardRange(result.planned, part->first, part->second)
+                            : std::pair{0LL, result.planned};
+    const long long from = range.first;
+    const long long to = range.second;
 
     // One evaluator for each slot of the worker pool's reductions, made when the slot first
     // works and kept from block to block.
