@@ -26,6 +26,20 @@ namespace {
 
 using testing::runCommand;
 
+// A program built with the address sanitizer maps shadow memory that qemu's user-mode emulation
+// cannot give it: the sanitizer builds leave this test to the plain one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string qemu() {
     for (const char* path : {"/usr/bin/qemu-x86_64", "/usr/bin/qemu-x86_64-static"}) {
         if (std::filesystem::exists(path)) {
@@ -99,6 +113,9 @@ TEST(CpuLevels, EveryLevelStoresAndPrintsTheSameStatistics) {
     const std::string emulator = qemu();
     if (emulator.empty()) {
         GTEST_SKIP() << "qemu-x86_64 is not installed";
+    }
+    if (kSanitized) {
+        GTEST_SKIP() << "a program built with the address sanitizer does not run under qemu";
     }
     const auto folder = testing::makeTempFolder();
     for (const bool daletou : {false, true}) {
