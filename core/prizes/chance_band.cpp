@@ -29,15 +29,6 @@ struct PayGroup {
     std::vector<std::array<std::int64_t, kMostPrizeGrades>> drawAmounts;
 };
 
-std::int64_t amountOf(const DrawPayout& payout, int grade, bool addOn) {
-    std::optional<std::int64_t> amount = gradeAmount(payout, grade);
-    if (amount && addOn) {
-        const auto extra = addOnAmount(payout, grade);
-        amount = extra ? std::optional(*amount + *extra) : std::nullopt;
-    }
-    return amount.value_or(0);
-}
-
 std::string money(std::int64_t yuan, bool grouped) {
     return grouped ? groupedInteger(yuan) : std::to_string(yuan);
 }
@@ -79,7 +70,7 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
         std::array<std::int64_t, kMostPrizeGrades> fixedPart{};
         for (int g = 1; g <= rule.grades; ++g) {
             const auto i = static_cast<std::size_t>(g - 1);
-            amounts[i] = amountOf(payout, g, addOn);
+            amounts[i] = paidAmount(payout, g, addOn).value_or(0);
             fixedPart[i] = rule.floating(g) ? -1 : amounts[i];
         }
         PayGroup& group = groups[Key{&rule, occasional, fixedPart, draw.multiple}];
@@ -167,6 +158,14 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
             }
         }
     }
+    return bandOfTotals(totals, band.mean, won);
+}
+
+ChanceBand bandOfTotals(std::span<std::int64_t> totals, double mean, std::int64_t won) {
+    ChanceBand band;
+    band.mean = mean;
+    band.won = won;
+    band.runs = static_cast<int>(totals.size());
     std::sort(totals.begin(), totals.end());
     const auto rank = [&](double q) {
         // The nearest-rank quantile: the smallest total with at least q of the totals at or below.

@@ -62,6 +62,10 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
                       std::span<const PlayOutcomes> plays, bool addOn, std::int64_t won,
                       int runs = kChanceBandRuns, std::uint64_t seed = 1);
 
+// The band of `totals` (one a run, in any order; sorted here) about `mean`, compared with `won`:
+// its 5 % and 95 % nearest-rank ends and the share of totals at least `won`.
+ChanceBand bandOfTotals(std::span<std::int64_t> totals, double mean, std::int64_t won);
+
 // "随机买同样多注：90% 的结果在 120 到 460 元之间，至少赢 380 元的占 12.3%：差别在运气之内"
 // ("同样的号码遇上随机开奖：…" for the plays against random draws); the last words say whether
 // the difference is more than luck. `grouped`: money with thousands

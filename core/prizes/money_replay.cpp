@@ -135,11 +135,7 @@ MoneyReplay replayPlays(const DrawPayouts& payouts, std::span<const Play> plays,
         bool tierUnknown = false;
         for (int g = 1; g <= rule.grades; ++g) {
             const auto i = static_cast<std::size_t>(g - 1);
-            std::optional<std::int64_t> amount = gradeAmount(payout, g);
-            if (amount && addOn) {
-                const auto extra = addOnAmount(payout, g);
-                amount = extra ? std::optional(*amount + *extra) : std::nullopt;
-            }
+            const std::optional<std::int64_t> amount = paidAmount(payout, g, addOn);
             tierUnknown = tierUnknown || (!amount && !rule.floating(g));
             const std::int64_t won = winners[i + 1];
             replay.winsOf(g) += won;

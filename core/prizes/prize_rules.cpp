@@ -109,6 +109,15 @@ std::optional<std::int64_t> addOnAmount(const DrawPayout& payout, int grade) {
     return *base * 4 / 5;
 }
 
+std::optional<std::int64_t> paidAmount(const DrawPayout& payout, int grade, bool addOn) {
+    std::optional<std::int64_t> amount = gradeAmount(payout, grade);
+    if (amount && addOn) {
+        const auto extra = addOnAmount(payout, grade);
+        amount = extra ? std::optional(*amount + *extra) : std::nullopt;
+    }
+    return amount;
+}
+
 std::int64_t ticketsWinningGrade(const Game& game, const PrizeRule& rule, int grade) {
     if (!isGrade(rule, grade)) {
         return 0;

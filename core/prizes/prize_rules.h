@@ -54,6 +54,10 @@ std::optional<std::int64_t> gradeAmount(const DrawPayout& payout, int grade);
 // grades; nullopt when the grade's amount is unknown.
 std::optional<std::int64_t> addOnAmount(const DrawPayout& payout, int grade);
 
+// What a winning ticket of `grade` is paid: gradeAmount, and with `addOn` its addOnAmount more;
+// nullopt when either is unknown.
+std::optional<std::int64_t> paidAmount(const DrawPayout& payout, int grade, bool addOn);
+
 // How many of all possible tickets of the game (every front combination with every back one)
 // win `grade` of the rule against any one draw, counting the occasional grade as paid; and
 // their total.

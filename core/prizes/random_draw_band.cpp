@@ -22,15 +22,6 @@ constexpr int kRunsABlock = 250;
 // What a ticket holding r drawn front and b drawn back numbers wins at a draw (元, once).
 using AmountTable = std::array<std::array<std::int64_t, kMatchColumns>, kMatchRows>;
 
-std::int64_t amountOf(const DrawPayout& payout, int grade, bool addOn) {
-    std::optional<std::int64_t> amount = gradeAmount(payout, grade);
-    if (amount && addOn) {
-        const auto extra = addOnAmount(payout, grade);
-        amount = extra ? std::optional(*amount + *extra) : std::nullopt;
-    }
-    return amount.value_or(0);
-}
-
 AmountTable amountTable(const DrawPayout& payout, bool addOn, const Game& game) {
     AmountTable table{};
     const PrizeRule& rule = *payout.rule;
@@ -38,7 +29,7 @@ AmountTable amountTable(const DrawPayout& payout, bool addOn, const Game& game) 
     for (int r = 0; r <= game.redsDrawn; ++r) {
         for (int b = 0; b <= game.bluesDrawn; ++b) {
             const int grade = gradeOfMatch(rule, r, b, occasional);
-            table[r][b] = grade > 0 ? amountOf(payout, grade, addOn) : 0;
+            table[r][b] = grade > 0 ? paidAmount(payout, grade, addOn).value_or(0) : 0;
         }
     }
     return table;
@@ -395,26 +386,6 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
     record(in.draws->size());
 }
 
-ChanceBand bandOf(std::span<std::int64_t> totals, double mean, std::int64_t won) {
-    ChanceBand band;
-    band.mean = mean;
-    band.won = won;
-    band.runs = static_cast<int>(totals.size());
-    band.randomDraws = true;
-    std::sort(totals.begin(), totals.end());
-    const auto rank = [&](double q) {
-        // The nearest-rank quantile: the smallest total with at least q of the totals at or below.
-        const auto n = totals.size();
-        const auto k = static_cast<std::size_t>(std::ceil(q * static_cast<double>(n)));
-        return totals[std::min(n - 1, k == 0 ? 0 : k - 1)];
-    };
-    band.low = rank(0.05);
-    band.high = rank(0.95);
-    const auto atLeast = totals.end() - std::lower_bound(totals.begin(), totals.end(), won);
-    band.atLeastWon = static_cast<double>(atLeast) / static_cast<double>(totals.size());
-    return band;
-}
-
 }  // namespace
 
 std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const PlaysAtDraw> draws,
@@ -438,9 +409,11 @@ std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const Plays
         for (; meanUpTo < ends[p] && meanUpTo < prepared.draws.size(); ++meanUpTo) {
             mean += prepared.draws[meanUpTo].mean;
         }
-        bands.push_back(bandOf(std::span(totals).subspan(p * static_cast<std::size_t>(runs),
-                                                         static_cast<std::size_t>(runs)),
-                               mean, p < wonAt.size() ? wonAt[p] : 0));
+        ChanceBand& band = bands.emplace_back(
+            bandOfTotals(std::span(totals).subspan(p * static_cast<std::size_t>(runs),
+                                                   static_cast<std::size_t>(runs)),
+                         mean, p < wonAt.size() ? wonAt[p] : 0));
+        band.randomDraws = true;
     }
     return bands;
 }

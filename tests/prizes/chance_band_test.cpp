@@ -100,17 +100,9 @@ TEST_F(ChanceBandOnRealDraws, AgreesWithRandomTicketsBoughtOneByOne) {
     expectBandAgreesWithBruteForce(payouts, draws);
 
     // 大乐透: 26086–26088, the first of them paid at the rich tier.
-    std::map<std::string, DrawPrizes> prizes;
-    std::vector<Draw> dlt;
-    const auto history = testing::daletouHistory();
-    for (const auto& real : testing::realDaletouDraws()) {
-        prizes[real.issue] = real.prizes;
-    }
-    for (const char* issue : {"26088", "26087", "26086", "26085"}) {
-        dlt.push_back(*std::find_if(history.begin(), history.end(),
-                                    [&](const Draw& d) { return d.issue == issue; }));
-    }
-    const DrawPayouts dltPayouts(kDaletou, prizes, dlt);
+    const auto run = testing::realDaletouRun();
+    const std::vector<Draw>& dlt = run.draws;
+    const DrawPayouts dltPayouts(kDaletou, run.prizes, dlt);
     expectBandAgreesWithBruteForce(dltPayouts, std::span<const Draw>(dlt).first(3));
 }
 

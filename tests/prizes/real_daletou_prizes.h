@@ -4,9 +4,11 @@
 // reduced per-draw records of 26090–26115. Each grade row becomes a DrawPrizes grade by its name
 // in the rule in force; the 派奖 rows of a promotion are left out.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -113,6 +115,25 @@ inline std::vector<RealDaletouDraw> realDaletouDraws() {
 // The bundled 大乐透 history, and the sales and pool after each draw it gives.
 inline std::vector<Draw> daletouHistory(std::vector<DrawPrizes>* money = nullptr) {
     return readHistoryCsv(STRIKEOUT_DATA "/dlt_history.csv", kDaletou, money).value();
+}
+
+// Draws 26085–26088 of the bundled history, newest first, with the real prizes of the answers:
+// 26086–26088 pay by them (26086 at the rich tier), 26085 gives their first pool before.
+struct RealDaletouRun {
+    std::map<std::string, DrawPrizes> prizes;
+    std::vector<Draw> draws;
+};
+inline RealDaletouRun realDaletouRun() {
+    RealDaletouRun run;
+    const auto history = daletouHistory();
+    for (const auto& real : realDaletouDraws()) {
+        run.prizes[real.issue] = real.prizes;
+    }
+    for (const char* issue : {"26088", "26087", "26086", "26085"}) {
+        run.draws.push_back(*std::find_if(history.begin(), history.end(),
+                                          [&](const Draw& d) { return d.issue == issue; }));
+    }
+    return run;
 }
 
 }  // namespace strikeout::testing
