@@ -229,7 +229,9 @@ void addStrategyCommand(CLI::App& app, const GlobalOptions& options, Runner& run
     command
         ->add_option("--reds", strategy->reds,
                      "a blue strategy's reds (大乐透: front numbers), a ticket's count or more "
-                     "(双色球 6 to 33 of 1-33, 大乐透 5 to 35 of 1-35), bought with the blues left")
+                     "(双色球 " +
+                         poolNumbersText(kShuangseqiu) + ", 大乐透 " + poolNumbersText(kDaletou) +
+                         "), bought with the blues left")
         ->type_name("LIST");
     addAddOnOption(command, strategy->addOn);
     command->add_flag("--json", strategy->json, "one JSON object");

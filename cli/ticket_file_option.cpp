@@ -25,6 +25,11 @@ void addAddOnOption(CLI::App* command, bool& addOn) {
         "the tickets were bought with the add-on (大乐透 追加: 1 yuan more a ticket)");
 }
 
+std::string poolNumbersText(const Game& game) {
+    return std::to_string(game.redsDrawn) + " to " + std::to_string(game.reds) + " of 1-" +
+           std::to_string(game.reds);
+}
+
 std::optional<std::vector<Play>> readPlaysOrTell(const std::string& path, const Game& game) {
     auto plays = playsOfFile(path, game);
     if (!plays) {

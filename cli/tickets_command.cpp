@@ -11,6 +11,7 @@
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "cli/ticket_file_option.h"
 #include "core/tickets/filter_truth.h"
 #include "core/tickets/guarantee.h"
 #include "core/tickets/number_pool.h"
@@ -132,7 +133,8 @@ void addTicketsCommand(CLI::App& app, const GlobalOptions& options, Runner& run)
         "the tickets of a pool (full combination or a wheel), what the filters keep, the cost");
     command
         ->add_option("--numbers", tickets->numbers,
-                     "the reds, 6 to 33 of 1-33 (1,2,5-9); 大乐透: fronts, 5 to 35 of 1-35")
+                     "the reds, " + poolNumbersText(kShuangseqiu) + " (1,2,5-9); 大乐透: fronts, " +
+                         poolNumbersText(kDaletou))
         ->required()
         ->type_name("LIST");
     command

@@ -9,6 +9,7 @@
 
 #include "cli/commands.h"
 #include "cli/option_checks.h"
+#include "cli/ticket_file_option.h"
 #include "core/tickets/guarantee.h"
 #include "core/tickets/number_pool.h"
 #include "core/tickets/ticket_report.h"
@@ -105,7 +106,8 @@ void addWheelCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
         "wheel", "a wheel (旋转矩阵) over the numbers, its guarantee proved case by case");
     command
         ->add_option("--numbers", wheel->numbers,
-                     "the reds, 6 to 33 of 1-33 (1,2,5-9); 大乐透: fronts, 5 to 35 of 1-35")
+                     "the reds, " + poolNumbersText(kShuangseqiu) + " (1,2,5-9); 大乐透: fronts, " +
+                         poolNumbersText(kDaletou))
         ->required()
         ->type_name("LIST");
     command
