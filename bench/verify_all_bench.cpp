@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -23,12 +24,14 @@
 #include "core/backtest/backtest.h"
 #include "core/backtest/issue_finder.h"
 #include "core/backtest/library_pages.h"
+#include "core/backtest/statistics_writer.h"
 #include "core/common/formula_kind.h"
 #include "core/db/database.h"
 #include "core/db/draw_table.h"
 #include "core/db/formula_table.h"
 #include "core/db/history_csv.h"
 #include "core/db/query.h"
+#include "core/db/transaction.h"
 #include "core/formula/formula.h"
 #include "core/history/draw_history.h"
 
@@ -345,6 +348,97 @@ double bringForwardCompute(Database& db, const DrawHistory& history, double& cpu
         count += bestCount;
     }
     return wall;
+}
+
+// The calling thread's database work, with nothing worked out, rolled back so that the library
+// stays as it was (the commit is not included); best of three each:
+//   - bringing the library forward: the rows not current counted, then read a page at a time
+//     with their stored state and written back through the statement verify-all uses, their
+//     state as it was but for the issue they are verified through;
+//   - a full verification: the same rows counted and read as --full reads them (no state), and
+//     written with the same statistics;
+//   - the least a row can cost: each of those rows rewritten with two columns only (the
+//     statement that marks a formula rejected).
+// Then the commit of those rows once written: they are written back as they were, so the
+// library stays as it was, and the commit alone is timed.
+struct StorageFloor {
+    std::size_t rows = 0;
+    std::array<double, 3> wall{1e300, 1e300, 1e300};
+    std::array<double, 3> cpu{};
+    double commit = 0;
+};
+
+StorageFloor storageFloor(Database& db, const DrawHistory& history) {
+    StorageFloor floor;
+    std::vector<std::int64_t> every;
+    std::vector<BacktestResult> states;
+    const std::string newest = history.issue(0);
+    auto measure = [&](std::size_t which, const std::function<void()>& work) {
+        const double cpuStart = cpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Transaction transaction(db);
+            work();
+            const double took = seconds(std::chrono::steady_clock::now() - start);
+            if (took < floor.wall[which]) {
+                floor.wall[which] = took;
+                floor.cpu[which] = cpuSeconds() - cpuStart;
+            }
+        }  // rolled back
+    };
+    for (int round = 0; round < 3; ++round) {
+        measure(0, [&] {
+            every.clear();
+            states.clear();
+            LibraryPages pages(db, false, newest);
+            (void)pages.count();
+            StatisticsWriter writer(db);
+            std::vector<std::int64_t> ids;
+            for (auto page = pages.next(8192, ids); page && !page->empty();
+                 page = pages.next(8192, ids)) {
+                for (std::size_t i = 0; i < page->size(); ++i) {
+                    BacktestResult& row = (*page)[i];
+                    row.verifiedThrough = newest;
+                    (void)writer.writeById(ids[i], row);
+                    states.push_back(std::move(row));
+                }
+                every.insert(every.end(), ids.begin(), ids.end());
+            }
+        });
+        measure(1, [&] {
+            LibraryPages pages(db, true, newest);
+            (void)pages.count();
+            StatisticsWriter writer(db);
+            std::vector<std::int64_t> ids;
+            std::size_t at = 0;
+            for (auto page = pages.next(8192, ids); page && !page->empty();
+                 page = pages.next(8192, ids)) {
+                for (std::size_t i = 0; i < page->size() && at < states.size(); ++i, ++at) {
+                    (void)writer.writeById(ids[i], states[at]);
+                }
+            }
+        });
+        measure(2, [&] {
+            StatisticsWriter writer(db);
+            for (const std::int64_t id : every) {
+                (void)writer.markRejectedById(id, newest);
+            }
+        });
+    }
+    floor.rows = every.size();
+    Transaction transaction(db);
+    LibraryPages pages(db, false, newest);
+    StatisticsWriter writer(db);
+    std::vector<std::int64_t> ids;
+    for (auto page = pages.next(8192, ids); page && !page->empty(); page = pages.next(8192, ids)) {
+        for (std::size_t i = 0; i < page->size(); ++i) {
+            (void)writer.writeById(ids[i], (*page)[i]);
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    (void)transaction.commit();
+    floor.commit = seconds(std::chrono::steady_clock::now() - start);
+    return floor;
 }
 
 // 大乐透 against 双色球: the same generated library (one seed; each game's seven ball names) over
@@ -734,9 +828,11 @@ int run(std::size_t librarySize) {
     double computeCpu = 0;
     std::size_t computed = 0;
     double computeWall = 0;
+    StorageFloor floor;
     {
         const DrawHistoryPtr newer = loadDrawHistory(db).value();
         computeWall = bringForwardCompute(db, *newer, computeCpu, computed);
+        floor = storageFloor(db, *newer);
     }
     const double forwardCpuStart = cpuSeconds();
     const auto forwardStart = std::chrono::steady_clock::now();
@@ -778,6 +874,13 @@ int run(std::size_t librarySize) {
         "%.3f | "
         "%.0f | | %.3f CPU s |\n",
         computed, computeWall, static_cast<double>(computed) / computeWall, computeCpu);
+    std::printf(
+        "| the database alone, nothing worked out (rolled back, no commit), best of 3: one new "
+        "draw, every state read and written back | %zu | %.3f | %.0f | | %.3f CPU s; --full "
+        "(no state read): %.3f s, %.3f CPU s; each row rewritten with two columns only: %.3f s, "
+        "%.3f CPU s; the commit of the rows written: %.3f s |\n",
+        floor.rows, floor.wall[0], static_cast<double>(floor.rows) / floor.wall[0], floor.cpu[0],
+        floor.wall[1], floor.cpu[1], floor.wall[2], floor.cpu[2], floor.commit);
     if (baselineSize > 0) {
         std::printf(
             "| baseline: one SQLite query per formula | %zu | %.3f | %.0f | %.1f | %zu "
