@@ -30,6 +30,7 @@ QChart* newChart(const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setShowToolTips(true);  // a name cut short in a narrow chart
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
 }
@@ -235,16 +236,18 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, int labels) {
 
 QChart* moneyChart(const std::vector<MoneyPoint>& points, const std::vector<MoneyBand>& band,
                    int labels) {
+    // The title says the sums run on; the names are short, so that the four fit side by side
+    // in a chart half a page wide.
     QChart* chart = newChart(QStringLiteral("累计花费与中奖"));
     auto* cost = new QLineSeries;
-    cost->setName(QStringLiteral("累计花费"));
+    cost->setName(QStringLiteral("花费"));
     cost->setColor(kChance);
     auto* won = new QLineSeries;
-    won->setName(QStringLiteral("累计中奖"));
+    won->setName(QStringLiteral("中奖"));
     QPen wonPen(kRed);
     wonPen.setWidth(2);
     won->setPen(wonPen);
-    QLineSeries* expected = chanceLine(QStringLiteral("随机买同样多注平均中奖"));
+    QLineSeries* expected = chanceLine(QStringLiteral("随机平均"));
     expected->setColor(kBlue);
     double top = 0;
     for (const MoneyPoint& p : points) {
@@ -287,7 +290,7 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, const std::vector<Mone
             high->append(static_cast<double>(i), band[i].high / unit);
         }
         auto* area = new QAreaSeries(high, low);
-        area->setName(QStringLiteral("随机的九成结果"));
+        area->setName(QStringLiteral("随机九成"));
         QColor shade = kBlue;
         shade.setAlpha(40);
         area->setBrush(shade);

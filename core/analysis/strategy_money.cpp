@@ -312,6 +312,9 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
     result.total.addOn = settings.addOn;
     PoolTickets tickets(settings.rule, game, options.cancel);
     const auto targets = static_cast<long long>(strategy.targets.size());
+    // The band of the tickets against random draws comes last: it counts as many steps as the
+    // targets (for the largest wheels it takes longer than all of them).
+    const long long steps = 2 * targets;
     // Oldest first, so the total's replayed draws run from the oldest to the newest.
     std::vector<TargetMoney> oldestFirst;
     // For the band: every play bought, at its target, and the targets with the draws before them,
@@ -372,7 +375,7 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
         result.boughtNothing += money.boughtNothing ? 1 : 0;
         oldestFirst.push_back(std::move(money));
         if (options.progress) {
-            options.progress(static_cast<long long>(oldestFirst.size()), targets);
+            options.progress(static_cast<long long>(oldestFirst.size()), steps);
         }
     }
     result.targets.assign(std::make_move_iterator(oldestFirst.rbegin()),
@@ -384,10 +387,23 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
     paying.erase(std::unique(paying.begin(), paying.end(),
                              [](const Draw& a, const Draw& b) { return a.issue == b.issue; }),
                  paying.end());
+    BandWatch watch;
+    watch.cancel = options.cancel;
+    if (options.progress) {
+        watch.progress = [&](long long done, long long all) {
+            options.progress(targets + (all > 0 ? done * targets / all : targets), steps);
+        };
+    }
     result.bands =
-        playsBands(DrawPayouts(game, prizes, paying), bought, settings.addOn, upTo, wonAt);
+        playsBands(DrawPayouts(game, prizes, paying), bought, settings.addOn, upTo, wonAt, watch);
+    if (watch.stopped()) {
+        return Error{analysis_messages::kStopped};
+    }
     if (!result.bands.empty()) {
         result.band = result.bands.back();
+    }
+    if (options.progress) {
+        options.progress(steps, steps);
     }
     return result;
 }

@@ -175,7 +175,7 @@ struct StrategyMoney {
 };
 
 struct StrategyMoneyOptions {
-    ProgressFn progress;  // (targets done, targets)
+    ProgressFn progress;  // (steps done, steps): each target, then the band as many again
     const CancelFlag* cancel = nullptr;
 };
 

@@ -140,7 +140,7 @@ std::vector<PlaysAtDraw> playsByDraw(const DrawPayouts& payouts,
 
 std::vector<ChanceBand> playsBands(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
                                    bool addOn, std::span<const std::string> upTo,
-                                   std::span<const std::int64_t> wonAt) {
+                                   std::span<const std::int64_t> wonAt, const BandWatch& watch) {
     const std::vector<PlaysAtDraw> draws = playsByDraw(payouts, plays);
     std::vector<ChanceBand> bands;
     if (randomDrawsWork(draws) <= kRandomDrawsWork) {
@@ -156,7 +156,11 @@ std::vector<ChanceBand> playsBands(const DrawPayouts& payouts, std::span<const P
             ends.push_back(static_cast<std::size_t>(
                 std::upper_bound(issues.begin(), issues.end(), issue) - issues.begin()));
         }
-        return randomDrawsBands(payouts.game(), draws, addOn, ends, wonAt);
+        return randomDrawsBands(payouts.game(), draws, addOn, ends, wonAt, kChanceBandRuns, 1,
+                                watch);
+    }
+    if (watch.stopped()) {
+        return bands;
     }
     for (std::size_t i = 0; i < upTo.size(); ++i) {
         std::vector<PlayAtDraw> before;

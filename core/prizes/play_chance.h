@@ -54,8 +54,10 @@ ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,
 
 // The same for the totals of the plays of the draws up to each of `upTo` (issues, increasing),
 // compared with wonAt: the prefixes of one simulation, so the bands grow as one story.
+// A stop asked through watch.cancel gives an empty list; watch.progress follows the runs.
 std::vector<ChanceBand> playsBands(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
                                    bool addOn, std::span<const std::string> upTo,
-                                   std::span<const std::int64_t> wonAt);
+                                   std::span<const std::int64_t> wonAt,
+                                   const BandWatch& watch = {});
 
 }  // namespace strikeout

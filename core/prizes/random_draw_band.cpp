@@ -391,17 +391,31 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
 std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const PlaysAtDraw> draws,
                                          bool addOn, std::span<const std::size_t> ends,
                                          std::span<const std::int64_t> wonAt, int runs,
-                                         std::uint64_t seed) {
+                                         std::uint64_t seed, const BandWatch& watch) {
     runs = std::max(runs, 1);
     const BackDraws backs(game);
     const Prepared prepared = prepare(game, backs, draws, addOn);
     std::vector<std::int64_t> totals(ends.size() * static_cast<std::size_t>(runs));
     const RunInputs inputs{&game, &backs, &prepared.draws, ends, seed};
-    const int blocks = (runs + kRunsABlock - 1) / kRunsABlock;
-    WorkerPool::shared().parallelFor(static_cast<std::size_t>(blocks), [&](std::size_t block) {
-        const int first = static_cast<int>(block) * kRunsABlock;
-        runBlock(inputs, first, std::min(kRunsABlock, runs - first), runs, totals);
-    });
+    const std::size_t blocks = static_cast<std::size_t>((runs + kRunsABlock - 1) / kRunsABlock);
+    {
+        BlockRun run = WorkerPool::shared().start(blocks, [&](std::size_t block) {
+            if (watch.stopped()) {
+                return;
+            }
+            const int first = static_cast<int>(block) * kRunsABlock;
+            runBlock(inputs, first, std::min(kRunsABlock, runs - first), runs, totals);
+        });
+        for (std::size_t block = 0; block < blocks; ++block) {
+            if (!run.wait(block) || watch.stopped()) {
+                run.stop();
+                return {};
+            }
+            if (watch.progress) {
+                watch.progress(static_cast<long long>(block + 1), static_cast<long long>(blocks));
+            }
+        }
+    }
     std::vector<ChanceBand> bands;
     double mean = 0;
     std::size_t meanUpTo = 0;

@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "core/common/cancellation.h"
 #include "core/prizes/chance_band.h"
 #include "core/prizes/prize_rules.h"
 #include "core/tickets/play.h"
@@ -36,16 +37,28 @@ struct PlaysAtDraw {
     std::vector<PlayBought> plays;
 };
 
+// A long band's stop and progress: the runs go in blocks, and `progress` is told (blocks done,
+// blocks) on the calling thread as they end. A stop asked through `cancel` is heeded between
+// blocks; the band is then not worked out and comes back empty.
+struct BandWatch {
+    const CancelFlag* cancel = nullptr;
+    ProgressFn progress;
+
+    bool stopped() const { return cancel != nullptr && cancel->isCancelled(); }
+};
+
 // The band of the plays at their draws, compared with `won`; `addOn`: bought with 追加.
 ChanceBand randomDrawsBand(const Game& game, std::span<const PlaysAtDraw> draws, bool addOn,
                            std::int64_t won, int runs = kChanceBandRuns, std::uint64_t seed = 1);
 
 // The bands of the totals after draws [0, ends[i]) (the same runs for every i, so the bands
 // grow as one story), each compared with wonAt[i]; ends increasing, at most draws.size().
+// Empty when stopped.
 std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const PlaysAtDraw> draws,
                                          bool addOn, std::span<const std::size_t> ends,
                                          std::span<const std::int64_t> wonAt,
-                                         int runs = kChanceBandRuns, std::uint64_t seed = 1);
+                                         int runs = kChanceBandRuns, std::uint64_t seed = 1,
+                                         const BandWatch& watch = {});
 
 // The work of a band in plays judged (runs × the plays' judging units over the draws): callers
 // with a budget compare it before they ask.

@@ -409,6 +409,28 @@ TEST_F(StrategyMoneyTest, RefusesAMissingColourAndStops) {
     const auto stopped = strategyInMoney(strategy, *history_, *prizes_, settings, options);
     ASSERT_FALSE(stopped);
     EXPECT_EQ(stopped.error(), analysis_messages::kStopped);
+
+    // The band of the tickets against random draws comes after the targets, as many steps
+    // again, and a stop asked there is heeded too.
+    settings.rule = TicketRule{};
+    cancel.clear();
+    std::vector<std::pair<long long, long long>> steps;
+    options.progress = [&](long long done, long long all) { steps.emplace_back(done, all); };
+    ASSERT_TRUE(strategyInMoney(strategy, *history_, *prizes_, settings, options));
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_EQ(steps.front(), std::make_pair(1LL, 2LL));
+    EXPECT_EQ(steps.back(), std::make_pair(2LL, 2LL));
+    steps.clear();
+    options.progress = [&](long long done, long long all) {
+        steps.emplace_back(done, all);
+        if (steps.size() == 2) {  // the first block of the band
+            cancel.request();
+        }
+    };
+    const auto stoppedInBand = strategyInMoney(strategy, *history_, *prizes_, settings, options);
+    ASSERT_FALSE(stoppedInBand);
+    EXPECT_EQ(stoppedInBand.error(), analysis_messages::kStopped);
+    EXPECT_EQ(steps.size(), 2u);
 }
 
 TEST(TicketRuleTest, ReadsAllAndWheels) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,52 @@ TEST_F(RandomDrawsBandOnRealDraws, BandsOverTimeEndInTheWholeBand) {
     EXPECT_EQ(whole.atLeastWon, bands[3].atLeastWon);
     EXPECT_NEAR(whole.mean, bands[3].mean, 1e-9);
     EXPECT_NE(chanceBandText(whole).find("同样的号码遇上随机开奖"), std::string::npos);
+}
+
+// Watched, the band is told its blocks in order on the calling thread and comes out the same; a
+// stop asked on the way ends it between blocks with no band at all.
+TEST_F(RandomDrawsBandOnRealDraws, ReportsItsBlocksAndStopsBetweenThem) {
+    const auto draws = readDraws(db(), 20).value();
+    const DrawPayouts payouts(kShuangseqiu, allPrizes(), draws);
+    const auto at = bought(payouts, draws, playsOf(kShuangseqiu, {"01 02 03 04 05 06 07+07 08"}));
+    const std::vector<std::size_t> ends{20};
+    const std::vector<std::int64_t> won{100};
+    const ChanceBand plain = randomDrawsBands(kShuangseqiu, at, false, ends, won).front();
+
+    std::vector<long long> done;
+    BandWatch watch;
+    const auto caller = std::this_thread::get_id();
+    watch.progress = [&](long long blocks, long long all) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        EXPECT_EQ(all, 40);  // 10,000 runs in blocks of 250
+        done.push_back(blocks);
+    };
+    const auto watched =
+        randomDrawsBands(kShuangseqiu, at, false, ends, won, kChanceBandRuns, 1, watch);
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(watched.front().low, plain.low);
+    EXPECT_EQ(watched.front().high, plain.high);
+    EXPECT_EQ(watched.front().atLeastWon, plain.atLeastWon);
+    std::vector<long long> expected(40);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(done, expected);
+
+    CancelFlag cancel;
+    watch.cancel = &cancel;
+    done.clear();
+    watch.progress = [&](long long blocks, long long) {
+        done.push_back(blocks);
+        if (blocks == 3) {
+            cancel.request();
+        }
+    };
+    EXPECT_TRUE(
+        randomDrawsBands(kShuangseqiu, at, false, ends, won, kChanceBandRuns, 1, watch).empty());
+    EXPECT_EQ(done.size(), 3u);
+    const std::vector<PlayAtDraw> plays = {
+        {parsePlayLine("01 02 03 04 05 06+07").value(), draws.front().issue, 1}};
+    const std::vector<std::string> upTo = {draws.front().issue};
+    EXPECT_TRUE(playsBands(payouts, plays, false, upTo, won, watch).empty());
 }
 
 }  // namespace
