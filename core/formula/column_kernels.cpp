@@ -11,11 +11,8 @@ namespace strikeout {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 // Below this, a quotient of whole numbers cut toward zero is exact in doubles.
 constexpr double kSmallWhole = 67108864.0;  // 2^26
-// Below this, whole numbers and the quotient of two of them cut toward zero are exact in singles.
-constexpr double kSingleWhole = 8388608.0;  // 2^23
 
 // x - x is 0 for a number and NaN for a failure; adding it keeps a failure visible through
 // steps (comparisons, sgn, atn, x / inf ...) that would otherwise turn it into a number.

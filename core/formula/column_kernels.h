@@ -10,6 +10,12 @@
 
 namespace strikeout {
 
+// The whole-number operators (\, mod, not, and, or) take operands below 2^53, where a double
+// holds every whole number exactly; at and beyond it an operand fails the draw.
+inline constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
+// Below this, whole numbers and the quotient of two of them cut toward zero are exact in singles.
+inline constexpr double kSingleWhole = 8388608.0;  // 2^23
+
 // round(x, digits) for 0 <= digits <= 15; values beyond 2^52 hold no fraction to round.
 inline double roundToDigits(double x, int digits) {
     static constexpr double kScale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

@@ -13,10 +13,6 @@ namespace {
 
 namespace msg = formula_messages;
 
-// The whole-number operators (\, mod, not, and, or) take operands below 2^53, where a double
-// holds every whole number exactly; a larger operand rejects the formula.
-constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
-
 ScalarOutcome value(double v) {
     if (!std::isfinite(v)) {
         return {0, msg::kNotFinite};

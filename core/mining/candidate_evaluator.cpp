@@ -14,20 +14,23 @@
 namespace strikeout {
 namespace {
 
+// Each mined operator as the whole-number kernels and as the general ones know it, in the order
+// of MinedOperator.
+struct OperatorForms {
+    WholeOperation whole;
+    OpCode general;
+};
+constexpr OperatorForms kOperatorForms[kMinedOperators] = {
+    {WholeOperation::Add, OpCode::Add},
+    {WholeOperation::Subtract, OpCode::Subtract},
+    {WholeOperation::Multiply, OpCode::Multiply},
+    {WholeOperation::IntegerDivide, OpCode::IntegerDivide},
+    {WholeOperation::Modulo, OpCode::Modulo},
+};
+static_assert(static_cast<int>(MinedOperator::Modulo) == kMinedOperators - 1);
+
 WholeOperation wholeOperation(std::uint8_t op) {
-    switch (static_cast<MinedOperator>(op)) {
-        case MinedOperator::Add:
-            return WholeOperation::Add;
-        case MinedOperator::Subtract:
-            return WholeOperation::Subtract;
-        case MinedOperator::Multiply:
-            return WholeOperation::Multiply;
-        case MinedOperator::IntegerDivide:
-            return WholeOperation::IntegerDivide;
-        case MinedOperator::Modulo:
-            return WholeOperation::Modulo;
-    }
-    return WholeOperation::Add;
+    return kOperatorForms[op].whole;
 }
 
 // Whole numbers (or NaN, a value the draw lacks) below 2^52 in draws [first, first + count).
@@ -42,19 +45,7 @@ bool wholeColumn(const double* column, std::size_t first, std::size_t count) {
 }
 
 OpCode opCode(std::uint8_t op) {
-    switch (static_cast<MinedOperator>(op)) {
-        case MinedOperator::Add:
-            return OpCode::Add;
-        case MinedOperator::Subtract:
-            return OpCode::Subtract;
-        case MinedOperator::Multiply:
-            return OpCode::Multiply;
-        case MinedOperator::IntegerDivide:
-            return OpCode::IntegerDivide;
-        case MinedOperator::Modulo:
-            return OpCode::Modulo;
-    }
-    return OpCode::Add;
+    return kOperatorForms[op].general;
 }
 
 // A 64-bit hash of a byte column, eight bytes at a time: the start, the whole words, the last

@@ -6,19 +6,16 @@
 #include <limits>
 
 #include "core/common/cpu_versions.h"
+#include "core/formula/column_kernels.h"
 
 namespace strikeout {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// At and beyond this an operand of \ or mod fails the draw, as in the general kernels.
-constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
 // Below this the quotient of doubles cut toward zero is the exact one: to round up to the next
 // whole number N, x / y would have to lie within half a unit in the last place of N, while it
 // lies at least 1 / |y| below N, and N · |y| <= |x| + |y| stays below 2^53.
 constexpr double kExactSum = 4503599627370496.0;  // 2^52
-// Below this, whole numbers and the quotient of two of them cut toward zero are exact in singles.
-constexpr double kSingleWhole = 8388608.0;  // 2^23
 // Below this a whole number's quotient by a divisor below 2^26 is found by its reciprocal.
 constexpr double kQuickWhole = 2251799813685248.0;  // 2^51
 // A constant divisor below this is divided by its reciprocal.
