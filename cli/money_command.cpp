@@ -12,11 +12,13 @@
 #include "cli/option_checks.h"
 #include "cli/ticket_file_option.h"
 #include "core/common/json_text.h"
+#include "core/common/machine_memory.h"
 #include "core/common/number_text.h"
 #include "core/db/draw_table.h"
 #include "core/db/prize_table.h"
 #include "core/prizes/chance_band.h"
 #include "core/prizes/money_replay.h"
+#include "core/prizes/money_run_limit.h"
 #include "core/prizes/play_chance.h"
 #include "core/prizes/prize_rules.h"
 
@@ -101,6 +103,10 @@ int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
     auto prizes = readAllPrizes(db);
     if (!prizes) {
         return userError(prizes.error());
+    }
+    if (const auto refusal =
+            moneyRunRefusal(game, *plays, replayed.size(), availableMemoryBytes())) {
+        return userError(*refusal);
     }
     const MoneyReplay replay =
         replayPlays(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn);

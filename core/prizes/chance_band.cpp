@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -40,6 +41,31 @@ std::string share(double value) {
     }
     std::snprintf(text, sizeof text, "%.2f%%", value * 100);
     return text;
+}
+
+// What many plays of these outcomes win together: how many of them come out at each outcome is
+// one multinomial sample, drawn outcome by outcome (the likeliest first, `order`), each out of
+// the plays the outcomes before left, at its chance among what is left.
+std::int64_t manyPlaysTotal(const PlayOutcomes& play, const std::vector<std::size_t>& order,
+                            std::mt19937_64& random) {
+    std::int64_t left = play.plays;
+    std::int64_t total = 0;
+    double chanceLeft = 1.0;
+    for (std::size_t k = 0; k < order.size() && left > 0; ++k) {
+        const std::size_t i = order[k];
+        const bool last = k + 1 == order.size();
+        const double p =
+            last || play.chance[i] >= chanceLeft ? 1.0 : std::max(0.0, play.chance[i] / chanceLeft);
+        chanceLeft -= play.chance[i];
+        if (p <= 0) {
+            continue;
+        }
+        const std::int64_t count =
+            p >= 1.0 ? left : std::binomial_distribution<std::int64_t>(left, p)(random);
+        total += count * play.won[i];
+        left -= count;
+    }
+    return total;
 }
 
 }  // namespace
@@ -103,7 +129,8 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
         for (std::size_t i = 0; i < play.chance.size() && i < play.won.size(); ++i) {
             sum += play.chance[i];
             running.push_back(sum);
-            band.mean += play.chance[i] * static_cast<double>(play.won[i]);
+            band.mean += play.chance[i] * static_cast<double>(play.won[i]) *
+                         static_cast<double>(std::max<std::int64_t>(play.plays, 0));
         }
     }
 
@@ -145,16 +172,33 @@ ChanceBand chanceBand(const DrawPayouts& payouts, std::span<const TicketsAtDraw>
     if (!plays.empty()) {
         // Apart from the tickets, so that the tickets' draws above come out as without plays.
         std::mt19937_64 playRandom(seed ^ 0x9e3779b97f4a7c15ULL);
+        std::vector<std::vector<std::size_t>> order;  // of the outcomes, the likeliest first
+        for (const PlayOutcomes& play : plays) {
+            std::vector<std::size_t>& likeliest = order.emplace_back();
+            if (play.plays > static_cast<std::int64_t>(play.chance.size())) {
+                likeliest.resize(std::min(play.chance.size(), play.won.size()));
+                std::iota(likeliest.begin(), likeliest.end(), std::size_t{0});
+                std::stable_sort(
+                    likeliest.begin(), likeliest.end(),
+                    [&](std::size_t a, std::size_t b) { return play.chance[a] > play.chance[b]; });
+            }
+        }
         for (std::int64_t& total : totals) {
             for (std::size_t p = 0; p < plays.size(); ++p) {
                 const std::vector<double>& running = upTo[p];
-                if (running.empty()) {
+                if (running.empty() || plays[p].plays <= 0) {
                     continue;
                 }
-                const double u = uniform(playRandom) * running.back();
-                const auto at = static_cast<std::size_t>(
-                    std::upper_bound(running.begin(), running.end(), u) - running.begin());
-                total += plays[p].won[std::min(at, running.size() - 1)];
+                if (plays[p].plays > static_cast<std::int64_t>(running.size())) {
+                    total += manyPlaysTotal(plays[p], order[p], playRandom);
+                    continue;
+                }
+                for (std::int64_t n = 0; n < plays[p].plays; ++n) {
+                    const double u = uniform(playRandom) * running.back();
+                    const auto at = static_cast<std::size_t>(
+                        std::upper_bound(running.begin(), running.end(), u) - running.begin());
+                    total += plays[p].won[std::min(at, running.size() - 1)];
+                }
             }
         }
     }

@@ -30,10 +30,12 @@ struct TicketsAtDraw {
 
 // A random play whose outcome at its draw is known whole: each total it can win (元, its
 // multiple counted) with its chance, the chances adding up to 1. A 复式 or 胆拖 is judged so:
-// its tickets win together, so they are not as many independent random tickets.
+// its tickets win together, so they are not as many independent random tickets. `plays` such
+// plays are bought, each at random on its own: plays of one form at one draw are held once.
 struct PlayOutcomes {
     std::vector<double> chance;
     std::vector<std::int64_t> won;
+    std::int64_t plays = 1;
 };
 
 struct ChanceBand {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "core/prizes/play_check.h"
 
@@ -63,6 +65,15 @@ LaidOut layOut(const PlaySide& shape, const SideCase& c, int drawn) {
     return laid;
 }
 
+// What a random play of the form of `play` wins depends on its form and its counts of bankers
+// and drags on each side alone.
+using PlayShape = std::tuple<PlayForm, int, int, int, int>;
+
+PlayShape shapeOf(const Play& play) {
+    return {play.form, countOf(play.front.bankers), countOf(play.front.drags),
+            countOf(play.back.bankers), countOf(play.back.drags)};
+}
+
 }  // namespace
 
 PlayOutcomes randomPlayOutcomes(const Play& play, const DrawPayout& payout, bool addOn,
@@ -94,35 +105,64 @@ PlayOutcomes randomPlayOutcomes(const Play& play, const DrawPayout& payout, bool
 
 ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
                            bool addOn, std::int64_t won) {
-    std::map<std::pair<std::string, int>, std::int64_t>
-        tickets;  // single tickets by draw, multiple
-    std::vector<PlayOutcomes> outcomes;
+    // Single tickets by draw and multiple; the other plays by draw, multiple and form, each form
+    // once with how many plays it has.
+    std::map<std::pair<std::string, int>, std::int64_t> tickets;
+    std::map<std::tuple<std::string, int, PlayShape>, std::pair<const Play*, std::int64_t>> shapes;
     for (const PlayAtDraw& bought : plays) {
         if (bought.play.form == PlayForm::Single) {
             tickets[{bought.issue, bought.multiple}] += 1;
         } else {
-            const DrawPayout payout = payouts.of(bought.issue);
-            if (payout.rule != nullptr) {
-                outcomes.push_back(randomPlayOutcomes(bought.play, payout, addOn, bought.multiple));
-            }
+            auto& [play, count] = shapes[{bought.issue, bought.multiple, shapeOf(bought.play)}];
+            play = &bought.play;
+            ++count;
         }
     }
     std::vector<TicketsAtDraw> draws;
     for (const auto& [key, count] : tickets) {
         draws.push_back({key.first, count, key.second});
     }
+    std::vector<PlayOutcomes> outcomes;
+    for (const auto& [key, shape] : shapes) {
+        const DrawPayout payout = payouts.of(std::get<0>(key));
+        if (payout.rule != nullptr) {
+            outcomes.push_back(randomPlayOutcomes(*shape.first, payout, addOn, std::get<1>(key)));
+            outcomes.back().plays = shape.second;
+        }
+    }
     return chanceBand(payouts, draws, outcomes, addOn, won);
 }
 
 ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const Play> plays,
                            std::span<const Draw> draws, bool addOn, std::int64_t won) {
-    std::vector<PlayAtDraw> bought;
-    for (const Draw& draw : draws) {
-        for (const Play& play : plays) {
-            bought.push_back({play, draw.issue, 1});
+    // The same plays at every draw: the single tickets counted, the other plays by form.
+    std::int64_t singles = 0;
+    std::map<PlayShape, std::pair<const Play*, std::int64_t>> shapes;
+    for (const Play& play : plays) {
+        if (play.form == PlayForm::Single) {
+            ++singles;
+        } else {
+            auto& [one, count] = shapes[shapeOf(play)];
+            one = &play;
+            ++count;
         }
     }
-    return randomPlaysBand(payouts, bought, addOn, won);
+    std::vector<TicketsAtDraw> tickets;
+    std::vector<PlayOutcomes> outcomes;
+    for (const Draw& draw : draws) {
+        if (singles > 0) {
+            tickets.push_back({draw.issue, singles, 1});
+        }
+        const DrawPayout payout = payouts.of(draw.issue);
+        if (payout.rule == nullptr) {
+            continue;
+        }
+        for (const auto& [shape, play] : shapes) {
+            outcomes.push_back(randomPlayOutcomes(*play.first, payout, addOn));
+            outcomes.back().plays = play.second;
+        }
+    }
+    return chanceBand(payouts, tickets, outcomes, addOn, won);
 }
 
 std::vector<PlaysAtDraw> playsByDraw(const DrawPayouts& payouts,
@@ -183,15 +223,44 @@ ChanceBand playsBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> pla
     return playsBands(payouts, plays, addOn, std::span(&last, 1), std::span(&won, 1)).front();
 }
 
-ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,
-                     std::span<const Draw> draws, bool addOn, std::int64_t won) {
-    std::vector<PlayAtDraw> bought;
-    for (const Draw& draw : draws) {
-        for (const Play& play : plays) {
-            bought.push_back({play, draw.issue, 1});
+std::uint64_t playsBandBytes(const Game& game, std::span<const Play> plays, std::size_t draws) {
+    if (randomDrawsWork(plays, draws) <= kRandomDrawsWork) {
+        return plays.size() * sizeof(PlayBought) + randomDrawsBytes(game, plays, draws);
+    }
+    // Random plays of the same forms: the single tickets counted at each draw, and each form's
+    // outcomes at each draw (at most one a way the drawn numbers fall on its four parts).
+    std::set<PlayShape> shapes;
+    for (const Play& play : plays) {
+        if (play.form != PlayForm::Single) {
+            shapes.insert(shapeOf(play));
         }
     }
-    return playsBand(payouts, bought, addOn, won);
+    constexpr std::uint64_t kOutcomeBytes = (kMostRedsDrawn + 1) * (kMostRedsDrawn + 1) *
+                                            (kMostBluesDrawn + 1) * (kMostBluesDrawn + 1) *
+                                            (sizeof(double) * 2 + sizeof(std::int64_t));
+    return shapes.size() * 128 +
+           draws * (sizeof(TicketsAtDraw) + 64 + shapes.size() * (kOutcomeBytes + 128)) +
+           kChanceBandRuns * sizeof(std::int64_t);
+}
+
+ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,
+                     std::span<const Draw> draws, bool addOn, std::int64_t won) {
+    if (randomDrawsWork(plays, draws.size()) > kRandomDrawsWork) {
+        return randomPlaysBand(payouts, plays, draws, addOn, won);
+    }
+    std::vector<PlayBought> bought;
+    bought.reserve(plays.size());
+    for (const Play& play : plays) {
+        bought.push_back({play, 1});
+    }
+    std::vector<DrawPayout> oldestFirst;
+    for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw) {
+        oldestFirst.push_back(payouts.of(draw->issue));
+    }
+    const std::size_t end = draws.size();
+    return randomDrawsBands(payouts.game(), oldestFirst, bought, addOn, std::span(&end, 1),
+                            std::span(&won, 1))
+        .front();
 }
 
 }  // namespace strikeout

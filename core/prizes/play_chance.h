@@ -33,7 +33,8 @@ struct PlayAtDraw {
 ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays,
                            bool addOn, std::int64_t won);
 
-// The same for every play bought at each of the draws once.
+// The same for every play bought at each of the draws once; held as the plays and the draws,
+// never as the plays times the draws.
 ChanceBand randomPlaysBand(const DrawPayouts& payouts, std::span<const Play> plays,
                            std::span<const Draw> draws, bool addOn, std::int64_t won);
 
@@ -49,8 +50,14 @@ inline constexpr double kRandomDrawsWork = 3e9;
 // (random_draw_band.h) within kRandomDrawsWork, else randomPlaysBand.
 ChanceBand playsBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays, bool addOn,
                      std::int64_t won);
+// The same for every play bought at each of the draws (newest first) once, with memory for the
+// plays and for the draws, never for the plays times the draws.
 ChanceBand playsBand(const DrawPayouts& payouts, std::span<const Play> plays,
                      std::span<const Draw> draws, bool addOn, std::int64_t won);
+
+// The most memory (bytes) playsBand takes for `plays` bought at each of `draws` draws, the plays
+// as the caller holds them left out.
+std::uint64_t playsBandBytes(const Game& game, std::span<const Play> plays, std::size_t draws);
 
 // The same for the totals of the plays of the draws up to each of `upTo` (issues, increasing),
 // compared with wonAt: the prefixes of one simulation, so the bands grow as one story.

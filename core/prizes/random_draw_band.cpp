@@ -56,14 +56,6 @@ struct BackDraws {
     }
 };
 
-// Plays whose front is one ticket's front (单式, and 复式 of more back numbers only): judged as
-// a group by their front, which holds r drawn front numbers, and their tickets by back draw and
-// back numbers held, multiples counted.
-struct FrontGroup {
-    NumberSet front = 0;
-    std::vector<std::int64_t> tickets;  // [backDraw * kMatchColumns + b]
-};
-
 // The other plays: what a play of its shape wins by the drawn numbers among its bankers and
 // drags on each side.
 struct Shape {
@@ -72,27 +64,11 @@ struct Shape {
 };
 using ShapeTable = std::vector<std::int64_t>;  // [((fb * R + fd) * C + bb) * C + bd]
 
+// A play judged by its shape: `shape`, its place among the shapes of the plays prepared with it.
 struct ShapedPlay {
     NumberSet frontBankers = 0, frontDrags = 0, backBankers = 0, backDrags = 0;
     std::int64_t multiple = 1;
-    const ShapeTable* table = nullptr;
-};
-
-struct PreparedDraw {
-    AmountTable amounts{};
-    std::vector<FrontGroup> groups;
-    std::vector<ShapedPlay> shaped;
-    double mean = 0;
-    // The groups as the runs read them: each group's front and tickets, and by back draw its
-    // tickets holding h ≥ 1 of the drawn back numbers, [(backDraw * groups + group) * j + h - 1]
-    // (a back draw's groups side by side). A group wins amounts[r][0] a ticket and lift[r][h]
-    // more for each ticket holding h.
-    std::vector<NumberSet> fronts;
-    std::vector<std::int64_t> frontTickets;
-    std::vector<std::int64_t> held;
-    AmountTable lift{};
-
-    bool empty() const { return fronts.empty() && shaped.empty(); }
+    std::size_t shape = 0;
 };
 
 std::size_t shapeIndex(int fb, int fd, int bb, int bd) {
@@ -181,113 +157,143 @@ double shapedMean(const Game& game, const Shape& shape, const ShapeTable& table)
     return mean;
 }
 
-struct Prepared {
-    std::vector<PreparedDraw> draws;
-    std::map<std::pair<std::size_t, Shape>, ShapeTable> tables;  // by draw and shape
+// The plays bought at a draw as the runs read them, apart from what the draw pays: worked out
+// once for plays bought alike at many draws, so that memory follows the plays and the draws, not
+// their product.
+struct PreparedPlays {
+    // Each group's front and tickets, and by back draw its tickets holding h ≥ 1 of the drawn back
+    // numbers, [(backDraw * groups + group) * j + h - 1] (a back draw's groups side by side). A
+    // group wins amounts[r][0] a ticket and lift[r][h] more for each ticket holding h.
+    std::vector<NumberSet> fronts;
+    std::vector<std::int64_t> frontTickets;
+    std::vector<std::int64_t> held;
+    // The groups' tickets holding h of the drawn back numbers, added over every back draw (the
+    // mean's).
+    std::array<std::int64_t, kMatchColumns> heldOverBacks{};
+    std::vector<Shape> shapes;
+    std::vector<std::int64_t> shapeMultiples;  // by shape: the multiples of its plays added up
+    std::vector<ShapedPlay> shaped;
+
+    bool empty() const { return fronts.empty() && shaped.empty(); }
 };
 
-Prepared prepare(const Game& game, const BackDraws& backs, std::span<const PlaysAtDraw> draws,
-                 bool addOn) {
-    Prepared prepared;
-    prepared.draws.resize(draws.size());
+bool judgedByFront(const Play& play, int drawn) {
+    return play.front.bankers == 0 && countOf(play.front.drags) == drawn;
+}
+
+PreparedPlays preparePlays(const Game& game, const BackDraws& backs,
+                           std::span<const PlayBought> plays) {
+    PreparedPlays prepared;
     const int k = game.redsDrawn;
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        PreparedDraw& draw = prepared.draws[i];
-        if (draws[i].payout.rule == nullptr) {
-            continue;  // no rule: nothing is paid
+    const std::size_t j = static_cast<std::size_t>(game.bluesDrawn);
+    const std::size_t sets = backs.sets.size();
+    // The groups first, in the order their fronts come, so that their tickets go straight to
+    // their places.
+    std::unordered_map<NumberSet, std::size_t> groupOf;
+    for (const PlayBought& bought : plays) {
+        if (bought.multiple > 0 && judgedByFront(bought.play, k) &&
+            groupOf.try_emplace(bought.play.front.drags, prepared.fronts.size()).second) {
+            prepared.fronts.push_back(bought.play.front.drags);
         }
-        draw.amounts = amountTable(draws[i].payout, addOn, game);
-        std::unordered_map<NumberSet, std::size_t> groupOf;
-        groupOf.reserve(draws[i].plays.size());
-        for (const PlayBought& bought : draws[i].plays) {
-            const Play& play = bought.play;
-            if (bought.multiple <= 0) {
-                continue;
-            }
-            if (play.front.bankers == 0 && countOf(play.front.drags) == k) {
-                const auto [at, added] = groupOf.try_emplace(play.front.drags, draw.groups.size());
-                if (added) {
-                    draw.groups.push_back(
-                        {play.front.drags,
-                         std::vector<std::int64_t>(backs.sets.size() * kMatchColumns)});
-                }
-                FrontGroup& group = draw.groups[at->second];
-                if (play.back.bankers == 0) {
-                    // Its tickets are its back choices: of t back numbers with x in the back
-                    // draw, C(x, h)·C(t − x, j − h) choices hold h of them.
-                    const int t = countOf(play.back.drags);
-                    for (std::size_t b = 0; b < backs.sets.size(); ++b) {
-                        const int x = countOf(play.back.drags & backs.sets[b]);
-                        for (int h = 0; h <= game.bluesDrawn; ++h) {
-                            group.tickets[b * kMatchColumns + static_cast<std::size_t>(h)] +=
-                                binomial(x, h) * binomial(t - x, game.bluesDrawn - h) *
-                                bought.multiple;
-                        }
-                    }
-                    continue;
-                }
-                for (std::size_t b = 0; b < backs.sets.size(); ++b) {
-                    const MatchCounts matches = playMatches(play, play.front.drags, backs.sets[b]);
-                    for (int h = 0; h <= game.bluesDrawn; ++h) {
-                        group.tickets[b * kMatchColumns + static_cast<std::size_t>(h)] +=
-                            matches[k][h] * bought.multiple;
-                    }
-                }
-                continue;
-            }
+    }
+    const std::size_t groups = prepared.fronts.size();
+    prepared.frontTickets.assign(groups, 0);
+    prepared.held.assign(groups * sets * j, 0);
+    std::map<Shape, std::size_t> shapeOf;
+    std::array<std::int64_t, kMatchColumns> tickets{};
+    for (const PlayBought& bought : plays) {
+        const Play& play = bought.play;
+        if (bought.multiple <= 0) {
+            continue;
+        }
+        if (!judgedByFront(play, k)) {
             const Shape shape{countOf(play.front.bankers), countOf(play.front.drags),
                               countOf(play.back.bankers), countOf(play.back.drags)};
-            auto [table, added] = prepared.tables.try_emplace({i, shape});
+            const auto [at, added] = shapeOf.try_emplace(shape, prepared.shapes.size());
             if (added) {
-                table->second = shapeTable(game, shape, draw.amounts);
+                prepared.shapes.push_back(shape);
+                prepared.shapeMultiples.push_back(0);
             }
-            draw.shaped.push_back({play.front.bankers, play.front.drags, play.back.bankers,
-                                   play.back.drags, bought.multiple, &table->second});
-            draw.mean += shapedMean(game, shape, table->second) * bought.multiple;
+            prepared.shapeMultiples[at->second] += bought.multiple;
+            prepared.shaped.push_back({play.front.bankers, play.front.drags, play.back.bankers,
+                                       play.back.drags, bought.multiple, at->second});
+            continue;
         }
-        // A group's front holds r drawn numbers with the hypergeometric chance; every back draw
-        // is as likely as another.
-        for (const FrontGroup& group : draw.groups) {
-            for (int r = 0; r <= k; ++r) {
-                const double front = hypergeometric(game.reds, k, 0, k, 0, r);
-                double back = 0;
-                for (std::size_t b = 0; b < backs.sets.size(); ++b) {
-                    for (int h = 0; h <= game.bluesDrawn; ++h) {
-                        back += static_cast<double>(
-                            group.tickets[b * kMatchColumns + static_cast<std::size_t>(h)] *
-                            draw.amounts[r][h]);
-                    }
+        const std::size_t g = groupOf.at(play.front.drags);
+        prepared.frontTickets[g] += play.tickets() * bought.multiple;
+        const int t = countOf(play.back.drags);
+        for (std::size_t b = 0; b < sets; ++b) {
+            if (play.back.bankers == 0) {
+                // Its tickets are its back choices: of t back numbers with x in the back draw,
+                // C(x, h)·C(t − x, j − h) choices hold h of them.
+                const int x = countOf(play.back.drags & backs.sets[b]);
+                for (int h = 0; h <= game.bluesDrawn; ++h) {
+                    tickets[static_cast<std::size_t>(h)] =
+                        binomial(x, h) * binomial(t - x, game.bluesDrawn - h);
                 }
-                draw.mean += front * back / static_cast<double>(backs.sets.size());
+            } else {
+                const MatchCounts matches = playMatches(play, play.front.drags, backs.sets[b]);
+                for (int h = 0; h <= game.bluesDrawn; ++h) {
+                    tickets[static_cast<std::size_t>(h)] = matches[k][h];
+                }
             }
-        }
-        const std::size_t j = static_cast<std::size_t>(game.bluesDrawn);
-        for (int r = 0; r <= k; ++r) {
-            for (int h = 0; h <= game.bluesDrawn; ++h) {
-                draw.lift[r][h] = draw.amounts[r][h] - draw.amounts[r][0];
-            }
-        }
-        draw.held.resize(draw.groups.size() * backs.sets.size() * j);
-        for (std::size_t g = 0; g < draw.groups.size(); ++g) {
-            const FrontGroup& group = draw.groups[g];
-            draw.fronts.push_back(group.front);
-            std::int64_t tickets = 0;
             for (std::size_t h = 0; h <= j; ++h) {
-                tickets += group.tickets[h];  // the tickets of back draw 0, every one counted
-            }
-            draw.frontTickets.push_back(tickets);
-            for (std::size_t b = 0; b < backs.sets.size(); ++b) {
-                for (std::size_t h = 1; h <= j; ++h) {
-                    draw.held[(b * draw.groups.size() + g) * j + h - 1] =
-                        group.tickets[b * kMatchColumns + h];
+                const std::int64_t count = tickets[h] * bought.multiple;
+                prepared.heldOverBacks[h] += count;
+                if (h > 0) {
+                    prepared.held[(b * groups + g) * j + h - 1] += count;
                 }
             }
         }
-        draw.groups.clear();
-        draw.groups.shrink_to_fit();
     }
     return prepared;
 }
+
+struct PreparedDraw {
+    const PreparedPlays* plays = nullptr;  // none when the draw pays nothing (no rule)
+    AmountTable amounts{};
+    AmountTable lift{};              // amounts[r][h] - amounts[r][0]
+    std::vector<ShapeTable> tables;  // by shape of the plays
+    double mean = 0;
+
+    bool empty() const { return plays == nullptr || plays->empty(); }
+};
+
+PreparedDraw prepareDraw(const Game& game, const BackDraws& backs, const DrawPayout& payout,
+                         const PreparedPlays& plays, bool addOn) {
+    PreparedDraw draw;
+    if (payout.rule == nullptr) {
+        return draw;  // no rule: nothing is paid
+    }
+    draw.plays = &plays;
+    draw.amounts = amountTable(payout, addOn, game);
+    const int k = game.redsDrawn;
+    for (std::size_t s = 0; s < plays.shapes.size(); ++s) {
+        draw.tables.push_back(shapeTable(game, plays.shapes[s], draw.amounts));
+        draw.mean += shapedMean(game, plays.shapes[s], draw.tables.back()) *
+                     static_cast<double>(plays.shapeMultiples[s]);
+    }
+    // A group's front holds r drawn front numbers with the hypergeometric chance; every back draw
+    // is as likely as another.
+    for (int r = 0; r <= k; ++r) {
+        double back = 0;
+        for (int h = 0; h <= game.bluesDrawn; ++h) {
+            back += static_cast<double>(plays.heldOverBacks[static_cast<std::size_t>(h)]) *
+                    static_cast<double>(draw.amounts[r][h]);
+            draw.lift[r][h] = draw.amounts[r][h] - draw.amounts[r][0];
+        }
+        draw.mean += hypergeometric(game.reds, k, 0, k, 0, r) * back /
+                     static_cast<double>(backs.sets.size());
+    }
+    return draw;
+}
+
+// The plays of each draw prepared, and the draws: plays bought at one draw alone each have their
+// own, plays bought alike at every draw share one.
+struct Prepared {
+    std::vector<PreparedPlays> plays;
+    std::vector<PreparedDraw> draws;
+};
 
 // splitmix64: a run block's own stream from the seed and the block's number.
 struct Random {
@@ -353,48 +359,47 @@ STRIKEOUT_CLONES_V3_V4 void runBlock(const RunInputs& in, int first, int count, 
         if (draw.empty()) {
             continue;
         }
-        const std::size_t groups = draw.fronts.size();
+        const PreparedPlays& plays = *draw.plays;
+        const std::size_t groups = plays.fronts.size();
         for (std::int64_t& total : running) {
             const NumberSet front = random.draw(game.reds, game.redsDrawn);
             const NumberSet back = random.draw(game.blues, game.bluesDrawn);
             const std::int64_t* held =
-                draw.held.data() +
+                plays.held.data() +
                 static_cast<std::size_t>(in.backs->placeOf[back]) * groups * backsDrawn;
             if (backsDrawn == 1) {
                 for (std::size_t g = 0; g < groups; ++g) {
-                    const int r = std::popcount(draw.fronts[g] & front);
-                    total += draw.amounts[r][0] * draw.frontTickets[g] + draw.lift[r][1] * held[g];
+                    const int r = std::popcount(plays.fronts[g] & front);
+                    total += draw.amounts[r][0] * plays.frontTickets[g] + draw.lift[r][1] * held[g];
                 }
             } else {
                 for (std::size_t g = 0; g < groups; ++g) {
-                    const int r = std::popcount(draw.fronts[g] & front);
-                    total += draw.amounts[r][0] * draw.frontTickets[g];
+                    const int r = std::popcount(plays.fronts[g] & front);
+                    total += draw.amounts[r][0] * plays.frontTickets[g];
                     for (std::size_t h = 1; h <= backsDrawn; ++h) {
                         total += draw.lift[r][h] * held[g * backsDrawn + h - 1];
                     }
                 }
             }
-            for (const ShapedPlay& play : draw.shaped) {
-                total += (*play.table)[shapeIndex(std::popcount(play.frontBankers & front),
-                                                  std::popcount(play.frontDrags & front),
-                                                  std::popcount(play.backBankers & back),
-                                                  std::popcount(play.backDrags & back))] *
-                         play.multiple;
+            for (const ShapedPlay& play : plays.shaped) {
+                total +=
+                    draw.tables[play.shape][shapeIndex(std::popcount(play.frontBankers & front),
+                                                       std::popcount(play.frontDrags & front),
+                                                       std::popcount(play.backBankers & back),
+                                                       std::popcount(play.backDrags & back))] *
+                    play.multiple;
             }
         }
     }
     record(in.draws->size());
 }
 
-}  // namespace
-
-std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const PlaysAtDraw> draws,
-                                         bool addOn, std::span<const std::size_t> ends,
-                                         std::span<const std::int64_t> wonAt, int runs,
-                                         std::uint64_t seed, const BandWatch& watch) {
+// The band's runs over the prepared draws.
+std::vector<ChanceBand> runBands(const Game& game, const BackDraws& backs, const Prepared& prepared,
+                                 std::span<const std::size_t> ends,
+                                 std::span<const std::int64_t> wonAt, int runs, std::uint64_t seed,
+                                 const BandWatch& watch) {
     runs = std::max(runs, 1);
-    const BackDraws backs(game);
-    const Prepared prepared = prepare(game, backs, draws, addOn);
     std::vector<std::int64_t> totals(ends.size() * static_cast<std::size_t>(runs));
     const RunInputs inputs{&game, &backs, &prepared.draws, ends, seed};
     const std::size_t blocks = static_cast<std::size_t>((runs + kRunsABlock - 1) / kRunsABlock);
@@ -432,6 +437,64 @@ std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const Plays
     return bands;
 }
 
+// The judging units of plays at one draw: the draw's numbers, each front group and each other
+// play; `fronts` ends as the groups' fronts.
+const Play& playOf(const PlayBought& bought) {
+    return bought.play;
+}
+const Play& playOf(const Play& play) {
+    return play;
+}
+
+template <typename Plays>
+double drawUnits(const Plays& plays, std::vector<NumberSet>& fronts) {
+    double units = 1;
+    fronts.clear();
+    for (const auto& bought : plays) {
+        const Play& play = playOf(bought);
+        if (judgedByFront(play, play.front.drawn)) {
+            fronts.push_back(play.front.drags);
+        } else {
+            units += 1;
+        }
+    }
+    std::sort(fronts.begin(), fronts.end());
+    fronts.erase(std::unique(fronts.begin(), fronts.end()), fronts.end());
+    return units + static_cast<double>(fronts.size());
+}
+
+}  // namespace
+
+std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const PlaysAtDraw> draws,
+                                         bool addOn, std::span<const std::size_t> ends,
+                                         std::span<const std::int64_t> wonAt, int runs,
+                                         std::uint64_t seed, const BandWatch& watch) {
+    const BackDraws backs(game);
+    Prepared prepared;
+    prepared.plays.reserve(draws.size());  // the draws point into it
+    for (const PlaysAtDraw& draw : draws) {
+        prepared.plays.push_back(draw.payout.rule != nullptr ? preparePlays(game, backs, draw.plays)
+                                                             : PreparedPlays{});
+        prepared.draws.push_back(
+            prepareDraw(game, backs, draw.payout, prepared.plays.back(), addOn));
+    }
+    return runBands(game, backs, prepared, ends, wonAt, runs, seed, watch);
+}
+
+std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const DrawPayout> draws,
+                                         std::span<const PlayBought> plays, bool addOn,
+                                         std::span<const std::size_t> ends,
+                                         std::span<const std::int64_t> wonAt, int runs,
+                                         std::uint64_t seed, const BandWatch& watch) {
+    const BackDraws backs(game);
+    Prepared prepared;
+    prepared.plays.push_back(preparePlays(game, backs, plays));
+    for (const DrawPayout& payout : draws) {
+        prepared.draws.push_back(prepareDraw(game, backs, payout, prepared.plays.front(), addOn));
+    }
+    return runBands(game, backs, prepared, ends, wonAt, runs, seed, watch);
+}
+
 ChanceBand randomDrawsBand(const Game& game, std::span<const PlaysAtDraw> draws, bool addOn,
                            std::int64_t won, int runs, std::uint64_t seed) {
     const std::size_t end = draws.size();
@@ -443,20 +506,36 @@ double randomDrawsWork(std::span<const PlaysAtDraw> draws, int runs) {
     double units = 0;
     std::vector<NumberSet> fronts;
     for (const PlaysAtDraw& draw : draws) {
-        fronts.clear();
-        units += 1;  // the draw's numbers
-        for (const PlayBought& bought : draw.plays) {
-            const Play& play = bought.play;
-            if (play.front.bankers == 0 && countOf(play.front.drags) == play.front.drawn) {
-                fronts.push_back(play.front.drags);
-            } else {
-                units += 1;
-            }
-        }
-        std::sort(fronts.begin(), fronts.end());
-        units += static_cast<double>(std::unique(fronts.begin(), fronts.end()) - fronts.begin());
+        units += drawUnits(draw.plays, fronts);
     }
     return units * runs;
+}
+
+std::uint64_t randomDrawsBytes(const Game& game, std::span<const Play> plays, std::size_t draws,
+                               int runs) {
+    std::vector<NumberSet> fronts;
+    const double units = drawUnits(plays, fronts) - 1;
+    const auto groups = static_cast<std::uint64_t>(fronts.size());
+    const std::uint64_t others = static_cast<std::uint64_t>(units) - groups;
+    const std::uint64_t backSets =
+        static_cast<std::uint64_t>(binomial(game.blues, game.bluesDrawn));
+    const std::uint64_t shapeBytes =
+        (shapeIndex(kMatchRows - 1, kMatchRows - 1, kMatchColumns - 1, kMatchColumns - 1) + 1) *
+        sizeof(std::int64_t);
+    // A group: its place in the held tickets and its front, tickets and entry in the map of
+    // fronts; another play: itself and, at worst a shape of its own, its table at every draw.
+    const std::uint64_t perGroup =
+        backSets * static_cast<std::uint64_t>(game.bluesDrawn) * sizeof(std::int64_t) + 96;
+    const std::uint64_t perOther = sizeof(ShapedPlay) + 64;
+    const std::uint64_t shapes = std::min<std::uint64_t>(others, 4096);
+    return groups * perGroup + others * perOther + fronts.capacity() * sizeof(NumberSet) +
+           static_cast<std::uint64_t>(draws) * (sizeof(PreparedDraw) + shapes * shapeBytes) +
+           static_cast<std::uint64_t>(std::max(runs, 1)) * sizeof(std::int64_t);
+}
+
+double randomDrawsWork(std::span<const Play> plays, std::size_t draws, int runs) {
+    std::vector<NumberSet> fronts;
+    return drawUnits(plays, fronts) * static_cast<double>(draws) * runs;
 }
 
 }  // namespace strikeout

@@ -60,8 +60,24 @@ std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const Plays
                                          int runs = kChanceBandRuns, std::uint64_t seed = 1,
                                          const BandWatch& watch = {});
 
+// The same for the same plays bought at each of the draws (their payouts, oldest first): the
+// plays are made ready once for every draw, so the memory is that of the plays and that of the
+// draws, never of the plays times the draws.
+std::vector<ChanceBand> randomDrawsBands(const Game& game, std::span<const DrawPayout> draws,
+                                         std::span<const PlayBought> plays, bool addOn,
+                                         std::span<const std::size_t> ends,
+                                         std::span<const std::int64_t> wonAt,
+                                         int runs = kChanceBandRuns, std::uint64_t seed = 1,
+                                         const BandWatch& watch = {});
+
 // The work of a band in plays judged (runs × the plays' judging units over the draws): callers
 // with a budget compare it before they ask.
 double randomDrawsWork(std::span<const PlaysAtDraw> draws, int runs = kChanceBandRuns);
+// The same for `plays` bought at each of `draws` draws.
+double randomDrawsWork(std::span<const Play> plays, std::size_t draws, int runs = kChanceBandRuns);
+// The most memory (bytes) the band of `plays` bought once at each of `draws` draws takes, the
+// plays as the caller holds them left out.
+std::uint64_t randomDrawsBytes(const Game& game, std::span<const Play> plays, std::size_t draws,
+                               int runs = kChanceBandRuns);
 
 }  // namespace strikeout
