@@ -145,6 +145,26 @@ TEST(ChanceBand, PlaysAreDrawnFromTheirOutcomes) {
     EXPECT_NEAR(chanceBand(payouts, {}, plays, false, 5).atLeastWon, 0.3, 0.015);
 }
 
+// Many plays of one form at one draw are held once with their number and drawn together: the
+// same band as each drawn on its own, a few of them (one by one) or many (as one sample).
+TEST(ChanceBand, PlaysOfOneFormAreHeldOnceWithTheirNumber) {
+    const std::map<std::string, DrawPrizes> none;
+    const DrawPayouts payouts(kShuangseqiu, none, {});
+    const PlayOutcomes play{{0.7, 0.2, 0.1}, {0, 5, 100}};
+    for (const std::int64_t count : {2, 3, 40}) {
+        const std::vector<PlayOutcomes> apart(static_cast<std::size_t>(count), play);
+        PlayOutcomes together = play;
+        together.plays = count;
+        const ChanceBand one = chanceBand(payouts, {}, apart, false, 100);
+        const ChanceBand many = chanceBand(payouts, {}, std::span(&together, 1), false, 100);
+        EXPECT_NEAR(many.mean, one.mean, 1e-9) << count;
+        EXPECT_NEAR(many.atLeastWon, one.atLeastWon, 0.02) << count;
+        // Ends of 10,000 runs: at most a prize of 5 元 or so apart.
+        EXPECT_NEAR(static_cast<double>(many.low), static_cast<double>(one.low), 10) << count;
+        EXPECT_NEAR(static_cast<double>(many.high), static_cast<double>(one.high), 10) << count;
+    }
+}
+
 // A random play of a form: its chances add up to 1, a 单式 wins each grade at the grade's chance,
 // and a 复式 or 胆拖 wins on average what its tickets win on average one by one.
 TEST_F(ChanceBandOnRealDraws, ARandomPlayOfAFormWinsAsItsTicketsDoOnAverage) {

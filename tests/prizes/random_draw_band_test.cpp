@@ -146,6 +146,46 @@ TEST_F(RandomDrawsBandOnRealDraws, CopiesOfATicketWinTogether) {
     }
 }
 
+// The same plays at every draw are made ready once: the band is the one of the plays listed at
+// each draw, on both games.
+TEST_F(RandomDrawsBandOnRealDraws, TheSamePlaysAtEveryDrawAreHeldOnce) {
+    const auto run = testing::realDaletouRun();
+    struct Case {
+        const Game& game;
+        std::vector<Draw> draws;
+        DrawPayouts payouts;
+        std::vector<PlayBought> plays;
+    };
+    const auto ssqDraws = readDraws(db(), 40).value();
+    const Case cases[] = {
+        {kShuangseqiu, ssqDraws, DrawPayouts(kShuangseqiu, allPrizes(), ssqDraws),
+         playsOf(kShuangseqiu, {"01 02 03 04 05 06+07", "01 02 03 04 05 06 07 08+07 09",
+                                "01 02#03 04 05 06 07 08 09+10", "01 02 03 04 05 06+07"})},
+        {kDaletou, run.draws, DrawPayouts(kDaletou, run.prizes, run.draws),
+         playsOf(kDaletou, {"01 02 03 04 05+01 02", "01 02 03 04 05 06 07+01 02 03",
+                            "01 02#03 04 05 06 07+03#04 05"})},
+    };
+    for (const Case& c : cases) {
+        std::vector<Draw> oldestFirst(c.draws.rbegin(), c.draws.rend());
+        std::vector<DrawPayout> payouts;
+        for (const Draw& draw : oldestFirst) {
+            payouts.push_back(c.payouts.of(draw.issue));
+        }
+        const std::vector<std::size_t> ends{oldestFirst.size() / 2, oldestFirst.size()};
+        const std::vector<std::int64_t> won{40, 80};
+        const auto listed =
+            randomDrawsBands(c.game, bought(c.payouts, oldestFirst, c.plays), false, ends, won);
+        const auto shared = randomDrawsBands(c.game, payouts, c.plays, false, ends, won);
+        ASSERT_EQ(shared.size(), listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(shared[i].low, listed[i].low) << c.game.name;
+            EXPECT_EQ(shared[i].high, listed[i].high) << c.game.name;
+            EXPECT_EQ(shared[i].atLeastWon, listed[i].atLeastWon) << c.game.name;
+            EXPECT_NEAR(shared[i].mean, listed[i].mean, 1e-9 * listed[i].mean) << c.game.name;
+        }
+    }
+}
+
 // The bands over time are the prefixes of one simulation: the last is the band of every draw.
 TEST_F(RandomDrawsBandOnRealDraws, BandsOverTimeEndInTheWholeBand) {
     const auto draws = readDraws(db(), 30).value();
