@@ -110,8 +110,9 @@ int runMoney(const GlobalOptions& global, const MoneyOptions& options) {
     }
     const MoneyReplay replay =
         replayPlays(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn);
-    const ChanceBand band =
+    ChanceBand band =
         playsBand(DrawPayouts(game, *prizes, *draws), *plays, replayed, options.addOn, replay.won);
+    band.unknownAmounts = replay.unknownAmounts;
     std::cout << (options.json ? moneyJson(game, replay, band) : moneyLines(game, replay, band));
     return kSuccess;
 }

@@ -401,6 +401,7 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
     }
     if (!result.bands.empty()) {
         result.band = result.bands.back();
+        result.band.unknownAmounts = result.total.unknownAmounts;
     }
     if (options.progress) {
         options.progress(steps, steps);

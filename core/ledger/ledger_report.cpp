@@ -167,6 +167,7 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
     const std::optional<ChanceBand> last =
         timeline ? addTimeline(report, payouts, bought, addOn) : std::nullopt;
     report.chance = last ? *last : playsBand(payouts, bought, addOn, report.won);
+    report.chance.unknownAmounts = report.unknownAmounts;
     return report;
 }
 

@@ -225,8 +225,12 @@ ChanceBand bandOfTotals(std::span<std::int64_t> totals, double mean, std::int64_
 }
 
 std::string chanceBandText(const ChanceBand& band, bool grouped) {
-    std::string text = std::string(band.randomDraws ? "同样的号码遇上随机开奖" : "随机买同样多注") +
-                       "：90% 的结果在 " + money(band.low, grouped) + " 到 " +
+    const std::string model = band.randomDraws ? "同样的号码遇上随机开奖" : "随机买同样多注";
+    if (band.unknownAmounts > 0) {
+        return model + "：" + std::to_string(band.unknownAmounts) +
+               " 注中奖的奖金尚未公布，公布后再与随机结果比较";
+    }
+    std::string text = model + "：90% 的结果在 " + money(band.low, grouped) + " 到 " +
                        money(band.high, grouped) + " 元之间，至少赢 " + money(band.won, grouped) +
                        " 元的占 " + share(band.atLeastWon) + "（" + std::to_string(band.runs) +
                        " 次模拟）：";

@@ -48,6 +48,9 @@ struct ChanceBand {
     // What the totals are of: as many random tickets at the same draws, or the plays themselves
     // against random draws (random_draw_band.h).
     bool randomDraws = false;
+    // Winning tickets of the total compared whose amount is not published yet: while there are
+    // any, the total is not whole, and the band's words give no range and no verdict.
+    std::int64_t unknownAmounts = 0;
 
     // Whether the total won is below, inside or above the band.
     int side() const { return won < low ? -1 : won > high ? 1 : 0; }
@@ -70,8 +73,8 @@ ChanceBand bandOfTotals(std::span<std::int64_t> totals, double mean, std::int64_
 
 // "随机买同样多注：90% 的结果在 120 到 460 元之间，至少赢 380 元的占 12.3%：差别在运气之内"
 // ("同样的号码遇上随机开奖：…" for the plays against random draws); the last words say whether
-// the difference is more than luck. `grouped`: money with thousands
-// commas, as the window shows it.
+// the difference is more than luck. While amounts are unknown: "随机买同样多注：2 注中奖的奖金尚未
+// 公布，公布后再与随机结果比较". `grouped`: money with thousands commas, as the window shows it.
 std::string chanceBandText(const ChanceBand& band, bool grouped = false);
 
 // What the band's totals are of, for programs: "random_draws" or "random_tickets".
