@@ -2,7 +2,9 @@
 // (goal: at most 0.5 s), timed as the best of several rounds; then 1,000 大乐透 tickets over its
 // draws under a held prize rule (from 19019) with the pools its bundled history gives, and the
 // two compared per ticket and draw; and one 复式 of 20 reds and 16 blues (620,160 tickets) checked
-// against the 双色球 draws (goal: at most 50 ms).
+// against the 双色球 draws (goal: at most 50 ms). Last, as a process of its own, the peak memory
+// of money's run of 1,000,000 单式 bought at each of the newest 100 draws: the replay, the band
+// and the plays as read (memory that grows with the plays and the draws, not their product).
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,8 @@
 #include "core/db/prize_csv.h"
 #include "core/prizes/draw_payouts.h"
 #include "core/prizes/money_replay.h"
+#include "core/prizes/money_run_limit.h"
+#include "core/prizes/play_chance.h"
 #include "core/tickets/play.h"
 
 namespace strikeout {
@@ -27,12 +31,14 @@ namespace {
 constexpr std::size_t kTickets = 1000;
 constexpr std::size_t kDraws = 3000;
 constexpr int kRounds = 5;
+constexpr std::size_t kMemoryPlays = 1'000'000;
+constexpr std::size_t kMemoryDraws = 100;
 
-// 1,000 random tickets of the game, seeded.
-std::vector<Ticket> randomTickets(const Game& game) {
+// `count` random tickets of the game, seeded.
+std::vector<Ticket> randomTickets(const Game& game, std::size_t count = kTickets) {
     std::mt19937 random(20260814);
     std::vector<Ticket> tickets;
-    while (tickets.size() < kTickets) {
+    while (tickets.size() < count) {
         std::set<int> reds;
         while (reds.size() < static_cast<std::size_t>(game.redsDrawn)) {
             reds.insert(static_cast<int>(random() % static_cast<unsigned>(game.reds)) + 1);
@@ -146,9 +152,53 @@ int run() {
     return 0;
 }
 
+// The money run of 1,000,000 单式 over the newest 100 draws, in this process: its own row.
+int runMemory() {
+    auto draws = readHistoryCsv(STRIKEOUT_DATA "/ssq_history.csv");
+    auto rows = readPrizeCsv(STRIKEOUT_DATA "/ssq_prizes.csv");
+    if (!draws || !rows) {
+        return 1;
+    }
+    draws->resize(kMemoryDraws + 1);
+    std::map<std::string, DrawPrizes> prizes;
+    for (DrawPrizes& row : *rows) {
+        std::string issue = row.issue;
+        prizes.emplace(std::move(issue), std::move(row));
+    }
+    std::vector<Play> plays;
+    for (const Ticket& ticket : randomTickets(kShuangseqiu, kMemoryPlays)) {
+        plays.push_back(singlePlay(ticket));
+    }
+    const std::span<const Draw> replayed(draws->data(), kMemoryDraws);
+    const DrawPayouts payouts(kShuangseqiu, prizes, *draws);
+    const auto start = std::chrono::steady_clock::now();
+    const MoneyReplay replay = replayPlays(payouts, plays, replayed);
+    const ChanceBand band = playsBand(payouts, plays, replayed, false, replay.won);
+    const double wall = bench::seconds(std::chrono::steady_clock::now() - start);
+    const double pairs = static_cast<double>(kMemoryPlays * kMemoryDraws);
+    std::printf(
+        "| money: %zu plays x %zu draws, replay and band (peak memory, a process of its own) | "
+        "%.0f | %.3f | %.0f | %.1f | estimated %.0f MB before the run; band %s |\n",
+        kMemoryPlays, kMemoryDraws, pairs, wall, pairs / wall, bench::peakMegabytes(),
+        static_cast<double>(moneyRunBytes(kShuangseqiu, plays, kMemoryDraws)) / (1 << 20),
+        chanceBandModel(band));
+    return 0;
+}
+
 }  // namespace
 }  // namespace strikeout
 
-int main() {
-    return strikeout::run();
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "money-memory") {
+        return strikeout::runMemory();
+    }
+    if (const int failed = strikeout::run(); failed != 0) {
+        return failed;
+    }
+    // Its own process, so that its peak is its own.
+    std::fflush(stdout);
+    std::string self = "/proc/self/exe";
+    std::string word = "money-memory";
+    char* const child[] = {self.data(), word.data(), nullptr};
+    return strikeout::bench::forkAndWait(child).exitCode;
 }
