@@ -167,8 +167,12 @@ Status Database::open(const std::string& path, Access access) {
     lastSystemFailure_ = 0;
     Status opened = openFile(path, access);
     const int primary = lastFailureCode_ & 0xff;
+    // A file that may be written, in a folder that may be written, whose journal files cannot be
+    // made: the disk refused them (SQLite names the reason of its last try, read-only).
+    const bool companionsRefused = primary == SQLITE_CANTOPEN && access == Access::ReadWrite &&
+                                   notAFileReason(path).empty() && notWritableReason(path).empty();
     openFailedWriting_ = !opened && (primary == SQLITE_FULL || primary == SQLITE_IOERR ||
-                                     lastSystemFailure_ == ENOSPC);
+                                     lastSystemFailure_ == ENOSPC || companionsRefused);
     if (opened) {
         path_ = path;
     }

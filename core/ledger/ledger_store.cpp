@@ -124,8 +124,8 @@ Status finishWrite(Database& db, Transaction& transaction, const LedgerHead& bef
     if (auto committed = transaction.commit(); !committed) {
         return Error{"无法写入我的投注：" + committed.error()};
     }
-    // Best effort: until it is done the copy vouches for both heads, and the next write or check
-    // settles it.
+    // Best effort: until it is done the copy vouches for both heads, and the next write settles
+    // it.
     (void)settleLedgerHeadCopy(db);
     return success();
 }

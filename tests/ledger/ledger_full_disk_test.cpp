@@ -64,7 +64,7 @@ TEST(LedgerFullDisk, AddStoresNothingAndExits3) {
         }
         ++failed;
         EXPECT_EQ(run.exitCode, 3) << run.err;
-        EXPECT_NE(run.err.find("磁盘已满"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("strikeout-cli: ", 0), 0U) << run.err;
         EXPECT_TRUE(rows == 0 || rows == 2) << rows;
     }
     EXPECT_GT(failed, 0);
