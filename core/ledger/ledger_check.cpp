@@ -110,6 +110,9 @@ Result<CheckedLedger> readCheckedLedger(Database& db) {
                     kept = Error{opened.error()};
                 }
             }
+            if (kept && db.inTransaction()) {
+                kept = Error{"这个连接正在写入"};  // a transaction of the caller's: left alone
+            }
             if (snapshot.head.rows > 0) {
                 checked.findings.notes.push_back(kept
                                                      ? "数据库外还没有记录头的副本，现已写下（" +
