@@ -87,14 +87,16 @@ std::string reportJson(const LedgerReport& report) {
         << chanceBandModel(report.chance) << "\", \"late_plays\": " << report.latePlays
         << ", \"pending_plays\": " << report.pendingPlays
         << ", \"withdrawn_plays\": " << report.withdrawnPlays
-        << ", \"verdict\": " << jsonString(chanceBandText(report.chance)) << "}\n";
+        << ", \"verdict\": " << jsonString(chanceBandText(report.chance))
+        << ", \"record_holds\": " << (report.findings.whole() ? "true" : "false") << "}\n";
     return out.str();
 }
 
 int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
     Database db;
     if (!openDatabase(global, db)) {
-        return kUserError;
+        // A disk that refuses the open's writes stored nothing, as one refusing the rows would.
+        return db.openFailedWriting() ? kStorageError : kUserError;
     }
     const Game& game = db.game();
     if (!issueFitsGame(game, options.issue) || !addOnFits(game, options.addOn)) {
@@ -150,6 +152,18 @@ std::optional<int> readReport(const GlobalOptions& global, const LedgerOptions& 
     return std::nullopt;
 }
 
+// After the list or the report: what the check of the rows found, on standard error; exit 1 when
+// the record does not hold.
+int checkedExit(const LedgerFindings& findings) {
+    if (!findings.whole()) {
+        return userError(ledgerFindingsText(findings));
+    }
+    for (const std::string& note : findings.notes) {
+        std::cerr << "strikeout-cli: " << note << '\n';
+    }
+    return kSuccess;
+}
+
 int runList(const GlobalOptions& global, const LedgerOptions& options) {
     Database db;
     LedgerReport report;
@@ -171,7 +185,7 @@ int runList(const GlobalOptions& global, const LedgerOptions& options) {
     if (options.json) {
         std::cout << "]\n";
     }
-    return kSuccess;
+    return checkedExit(report.findings);
 }
 
 int runReport(const GlobalOptions& global, const LedgerOptions& options) {
@@ -185,7 +199,7 @@ int runReport(const GlobalOptions& global, const LedgerOptions& options) {
     } else {
         std::cout << ledgerTotalsText(report) << '\n';
     }
-    return kSuccess;
+    return checkedExit(report.findings);
 }
 
 int runWithdraw(const GlobalOptions& global, const LedgerOptions& options) {
@@ -206,15 +220,11 @@ int runVerify(const GlobalOptions& global) {
     if (!openDatabase(global, db, Access::ReadAfterUpgrade)) {
         return kUserError;
     }
-    auto entries = readLedger(db);
-    if (!entries) {
-        return userError(entries.error());
+    auto checked = readCheckedLedger(db);
+    if (!checked) {
+        return userError(checked.error());
     }
-    auto head = readLedgerHead(db);
-    if (!head) {
-        return userError(head.error());
-    }
-    const LedgerFindings findings = checkLedger(*entries, *head);
+    const LedgerFindings& findings = checked->findings;
     std::cout << ledgerFindingsText(findings) << '\n';
     return findings.whole() ? kSuccess : kUserError;
 }

@@ -50,12 +50,10 @@ LedgerView readView(Database& db, const std::string& since) {
         return view;
     }
     auto entries = readLedger(db);
-    auto head = readLedgerHead(db);
-    if (!entries || !head) {
-        view.failure = entries ? head.error() : entries.error();
+    if (!entries) {
+        view.failure = entries.error();
         return view;
     }
-    view.findings = checkLedger(*entries, *head);
     std::set<std::string, std::greater<>> issues;
     for (const LedgerEntry& entry : *entries) {
         if (entry.kind == LedgerKind::Play) {
@@ -73,6 +71,8 @@ LedgerView readView(Database& db, const std::string& since) {
         return view;
     }
     view.report = std::move(*report);
+    // Checked with the rows the totals are made of, read at one moment.
+    view.findings = view.report.findings;
     auto newest = greatestIssue(db);
     if (newest) {
         view.nextIssue = proposedNextIssue(*newest);
@@ -186,8 +186,9 @@ void LedgerPage::refresh() {
                 return;
             }
             check_->setText(fromStd(ledgerFindingsText(view.findings)));
-            check_->setStyleSheet(view.findings.whole() ? QStringLiteral("color: #606060;")
-                                                        : QStringLiteral("color: #c03030;"));
+            check_->setStyleSheet(view.findings.whole()
+                                      ? QStringLiteral("color: #606060;")
+                                      : QStringLiteral("color: #c03030; font-weight: bold;"));
             if (issue_->text().isEmpty()) {
                 issue_->setText(fromStd(view.nextIssue));
             }

@@ -24,6 +24,7 @@
 #include "core/db/history_csv.h"
 #include "core/db/prize_csv.h"
 #include "core/history/draw_history.h"
+#include "core/ledger/ledger_head_copy.h"
 
 namespace strikeout {
 namespace {
@@ -354,6 +355,12 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     Database hold;
     if (done) {
         done = holdOldFile(path, hold);
+    }
+    // The new file's ledger starts empty: a copy of the old file's ledger head beside it would
+    // take it for the old one emptied. Removed first, so that a crash before the rename leaves
+    // the old file with no copy (written afresh when next read) rather than a wrong one.
+    if (done) {
+        done = forgetLedgerHeadCopy(path);
     }
     if (done) {
         std::filesystem::rename(partial, path, ec);

@@ -94,6 +94,7 @@ int Database::busyTimeoutMs() {
 
 void Database::close() {
     game_ = &kShuangseqiu;
+    path_.clear();
     if (handle_ != nullptr) {
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
@@ -107,6 +108,7 @@ Status Database::closeChecked() {
     sqlite3* handle = handle_;
     handle_ = nullptr;
     game_ = &kShuangseqiu;
+    path_.clear();
     if (sqlite3_close(handle) != SQLITE_OK) {
         std::string message = failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
                                           sqlite3_system_errno(handle));
@@ -121,8 +123,13 @@ void Database::recordFailure() {
         lastError_ = "没有打开数据库";
         return;
     }
-    lastError_ = failureText(sqlite3_extended_errcode(handle_), sqlite3_errmsg(handle_),
-                             sqlite3_system_errno(handle_));
+    lastFailureCode_ = sqlite3_extended_errcode(handle_);
+    lastSystemFailure_ = sqlite3_system_errno(handle_);
+    lastError_ = failureText(lastFailureCode_, sqlite3_errmsg(handle_), lastSystemFailure_);
+}
+
+bool Database::readOnly() const {
+    return handle_ == nullptr || sqlite3_db_readonly(handle_, "main") != 0;
 }
 
 bool Database::inTransaction() const {
@@ -140,6 +147,8 @@ Status Database::openHandle(const std::string& path, int flags) {
     // One thread at a time uses a connection, so SQLite need not lock it for every call.
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        lastFailureCode_ = handle ? sqlite3_extended_errcode(handle) : rc;
+        lastSystemFailure_ = handle ? sqlite3_system_errno(handle) : 0;
         std::string message =
             handle ? failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
                                  sqlite3_system_errno(handle))
@@ -154,6 +163,23 @@ Status Database::openHandle(const std::string& path, int flags) {
 }
 
 Status Database::open(const std::string& path, Access access) {
+    lastFailureCode_ = 0;
+    lastSystemFailure_ = 0;
+    Status opened = openFile(path, access);
+    const int primary = lastFailureCode_ & 0xff;
+    // A file that may be written, in a folder that may be written, whose journal files cannot be
+    // made: the disk refused them (SQLite names the reason of its last try, read-only).
+    const bool companionsRefused = primary == SQLITE_CANTOPEN && access == Access::ReadWrite &&
+                                   notAFileReason(path).empty() && notWritableReason(path).empty();
+    openFailedWriting_ = !opened && (primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+                                     lastSystemFailure_ == ENOSPC || companionsRefused);
+    if (opened) {
+        path_ = path;
+    }
+    return opened;
+}
+
+Status Database::openFile(const std::string& path, Access access) {
     close();
     std::error_code ec;
     if (const std::string reason = notAFileReason(path); !reason.empty()) {
@@ -169,7 +195,7 @@ Status Database::open(const std::string& path, Access access) {
             return read;
         }
         // An older file is brought up to date once, as any write would, then read as it is.
-        if (Status upgraded = open(path, Access::ReadWrite); !upgraded) {
+        if (Status upgraded = openFile(path, Access::ReadWrite); !upgraded) {
             return Error{read.error() + "；升级失败：" + upgraded.error()};
         }
         close();
@@ -316,6 +342,8 @@ Status Database::openExclusive(const std::string& path) {
     }
     if (!held) {
         close();
+    } else {
+        path_ = path;
     }
     return held;
 }
@@ -345,6 +373,7 @@ Status Database::create(const std::string& path, const Game& game) {
         return marked;
     }
     game_ = &game;
+    path_ = path;
     return success();
 }
 

@@ -54,6 +54,14 @@ public:
     Status closeChecked();
     void close();
     bool isOpen() const { return handle_ != nullptr; }
+    // Whether this connection may not write (opened ReadOnly or ReadAfterUpgrade): a transaction
+    // it begins takes no write lock.
+    bool readOnly() const;
+    // The file as open() or create() was given it; "" while closed.
+    const std::string& path() const { return path_; }
+    // Whether the last open() failed because the disk refused a write (a full disk, an I/O
+    // error) rather than because of the file: the caller stored nothing.
+    bool openFailedWriting() const { return openFailedWriting_; }
     // The game the open file holds (the first game while closed).
     const Game& game() const { return *game_; }
 
@@ -89,6 +97,7 @@ private:
     void recordFailure();
 
     Status openHandle(const std::string& path, int flags);
+    Status openFile(const std::string& path, Access access);
     Status openReadOnly(const std::string& path);
     // Reads the file's game into game_; fails on a game this program does not know.
     Status readGame();
@@ -100,6 +109,10 @@ private:
     sqlite3* handle_ = nullptr;
     const Game* game_ = &kShuangseqiu;
     std::string lastError_;
+    int lastFailureCode_ = 0;    // SQLite's code of the last failure
+    int lastSystemFailure_ = 0;  // and the system's (errno), 0 for none
+    std::string path_;
+    bool openFailedWriting_ = false;
     std::atomic<std::uint64_t> drawsVersion_{0};
 };
 

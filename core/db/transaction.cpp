@@ -48,4 +48,16 @@ Status Transaction::commit() {
     return committed;
 }
 
+ReadTransaction::ReadTransaction(Database& db)
+    : db_(db), own_(!db.inTransaction()), begun_(own_ ? db_.execute("BEGIN") : success()) {
+    own_ = own_ && begun_.ok();
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (own_ && db_.inTransaction()) {
+        // Nothing was written: ending it only lets go of the state it read.
+        db_.execute("COMMIT");
+    }
+}
+
 }  // namespace strikeout

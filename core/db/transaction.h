@@ -36,4 +36,25 @@ private:
     bool active_ = false;
 };
 
+// ReadTransaction: the statements run while it lives read one committed state of the file,
+// whatever other connections commit meanwhile (a deferred transaction: the state is the one of
+// its first read, and no lock is taken that would keep a writer waiting). Works on a read-only
+// connection; inside a transaction of the caller's it adds nothing, that one already reads one
+// state. Ends on destruction.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    // How the transaction began: an error when it could not.
+    const Status& begun() const { return begun_; }
+
+private:
+    Database& db_;
+    bool own_ = false;
+    Status begun_;
+};
+
 }  // namespace strikeout

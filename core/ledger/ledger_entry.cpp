@@ -21,7 +21,7 @@ std::string entryDigest(const LedgerEntry& entry) {
     };
     add(entry.previous);
     add(std::to_string(entry.id));
-    add(ledgerKindWord(entry.kind));
+    add(entry.unknownKind.empty() ? std::string(ledgerKindWord(entry.kind)) : entry.unknownKind);
     add(entry.issue);
     add(entry.play);
     add(std::to_string(entry.multiple));

@@ -23,6 +23,9 @@ struct LedgerEntry {
     std::int64_t withdraws = 0;  // a withdrawal: the id of the play it withdraws
     std::string previous;        // the digest of the row before ("" for the first row)
     std::string digest;          // entryDigest of this row
+    // The kind as stored when it is no word of this program's ("" otherwise): such a row was
+    // not written by it, and the check says so.
+    std::string unknownKind;
 
     // A play recorded when its draw was already stored: kept, shown, and left out of every total.
     bool late() const;
@@ -32,7 +35,8 @@ struct LedgerEntry {
 // none). Issues of one game have one width, so their text order is their order.
 bool drawStoredBy(const std::string& newestDraw, const std::string& issue);
 
-// The SHA-256 of the row's content and the digest of the row before it, as hex digits.
+// The SHA-256 of the row's content and the digest of the row before it, as hex digits; the kind
+// as it was read (an unknown word too).
 std::string entryDigest(const LedgerEntry& entry);
 
 // The words of a kind as stored ("play", "withdrawal") and back; false for any other word.

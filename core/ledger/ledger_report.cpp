@@ -81,10 +81,11 @@ std::optional<ChanceBand> addTimeline(LedgerReport& report, const DrawPayouts& p
 
 Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool timeline) {
     const Game& game = db.game();
-    auto entries = readLedger(db);
-    if (!entries) {
-        return Error{entries.error()};
+    auto checked = readCheckedLedger(db);
+    if (!checked) {
+        return Error{checked.error()};
     }
+    const std::vector<LedgerEntry>* entries = &checked->entries;
     auto draws = readDraws(db, std::nullopt);
     if (!draws) {
         return Error{draws.error()};
@@ -101,6 +102,7 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
 
     LedgerReport report;
     report.since = since;
+    report.findings = std::move(checked->findings);
     std::vector<std::int64_t> withdrawn;
     for (const LedgerEntry& entry : *entries) {
         if (entry.kind == LedgerKind::Withdrawal) {
@@ -110,7 +112,7 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
     // The plays counted, each at its draw: random plays of the same forms are their chance.
     std::vector<PlayAtDraw> bought;
     for (const LedgerEntry& entry : *entries) {
-        if (entry.kind != LedgerKind::Play || entry.issue < since) {
+        if (entry.kind != LedgerKind::Play || !entry.unknownKind.empty() || entry.issue < since) {
             continue;
         }
         PlayResult& play = report.plays.emplace_back();

@@ -13,6 +13,7 @@
 
 #include "core/common/result.h"
 #include "core/db/database.h"
+#include "core/ledger/ledger_check.h"
 #include "core/ledger/ledger_entry.h"
 #include "core/prizes/chance_band.h"
 
@@ -55,6 +56,9 @@ struct LedgerReport {
     // The totals draw by draw (at most kLedgerPoints, evenly spread, the last draw always among
     // them), oldest first; empty unless asked for.
     std::vector<LedgerPoint> timeline;
+    // The check of the rows the report was made from (readCheckedLedger): totals of a record that
+    // does not hold are no evidence.
+    LedgerFindings findings;
 
     std::int64_t net() const { return won - spent; }
 };
@@ -62,7 +66,7 @@ struct LedgerReport {
 inline constexpr int kLedgerPoints = 40;
 
 // Every play for the draw `since` and later ("" for all), judged; with `timeline`, the totals
-// over time too.
+// over time too. The rows are checked as they are read; a row of an unknown kind counts nowhere.
 Result<LedgerReport> ledgerReport(Database& db, const std::string& since = "",
                                   bool timeline = false);
 

@@ -6,6 +6,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
+#include "core/ledger/ledger_head_copy.h"
 
 namespace strikeout {
 namespace {
@@ -41,9 +42,9 @@ Result<std::vector<LedgerEntry>> readRows(Database& db, const std::string& tail,
         LedgerEntry& entry = entries.emplace_back();
         entry.id = query.integer(0);
         if (!ledgerKindOfWord(query.text(1), entry.kind)) {
-            // An unknown kind is read as a play; its digest no longer matches, which the check
-            // reports.
+            // Kept as read, for the digest and for the check, which refuses it.
             entry.kind = LedgerKind::Play;
+            entry.unknownKind = std::string(query.text(1));
         }
         entry.issue = std::string(query.text(2));
         entry.play = std::string(query.text(3));
@@ -89,6 +90,43 @@ Status writeHead(Database& db, const LedgerHead& head) {
         !done) {
         return Error{"无法写入我的投注：" + done.error()};
     }
+    return success();
+}
+
+// Puts the head before and the head after down in the copy outside the database, before the
+// write commits (the caller holds the write lock). A copy that vouches for neither is left as it
+// is: it goes on saying what it last knew, and the check goes on saying that the two differ.
+Status announceHead(Database& db, const LedgerHead& before, const LedgerHead& after) {
+    if (db.path().empty()) {
+        return success();
+    }
+    const std::string path = ledgerHeadCopyPath(db.path());
+    auto copy = readLedgerHeadCopy(path);
+    if (!copy || (*copy && !(*copy)->vouchesFor(before))) {
+        return success();
+    }
+    if (auto written = writeLedgerHeadCopy(path, {before, after}); !written) {
+        return Error{"无法写入我的投注：" + written.error()};
+    }
+    return success();
+}
+
+// Writes the head, announces it outside the database, commits, and then settles the copy on the
+// new head.
+Status finishWrite(Database& db, Transaction& transaction, const LedgerHead& before,
+                   const LedgerHead& after) {
+    if (auto written = writeHead(db, after); !written) {
+        return written;
+    }
+    if (auto announced = announceHead(db, before, after); !announced) {
+        return announced;
+    }
+    if (auto committed = transaction.commit(); !committed) {
+        return Error{"无法写入我的投注：" + committed.error()};
+    }
+    // Best effort: until it is done the copy vouches for both heads, and the next write settles
+    // it.
+    (void)settleLedgerHeadCopy(db);
     return success();
 }
 
@@ -145,6 +183,7 @@ Result<std::vector<LedgerEntry>> recordPlays(Database& db, const std::string& is
     if (!newest) {
         return Error{newest.error()};
     }
+    const LedgerHead before = *head;
     std::vector<LedgerEntry> recorded;
     for (const PlayToRecord& play : plays) {
         LedgerEntry entry;
@@ -160,11 +199,8 @@ Result<std::vector<LedgerEntry>> recordPlays(Database& db, const std::string& is
         }
         recorded.push_back(std::move(entry));
     }
-    if (auto written = writeHead(db, *head); !written) {
-        return Error{written.error()};
-    }
-    if (auto committed = transaction.commit(); !committed) {
-        return Error{"无法写入我的投注：" + committed.error()};
+    if (auto finished = finishWrite(db, transaction, before, *head); !finished) {
+        return Error{finished.error()};
     }
     return recorded;
 }
@@ -208,20 +244,76 @@ Result<LedgerEntry> withdrawPlay(Database& db, std::int64_t id, const std::strin
     entry.recordedAt = now;
     entry.newestDraw = *newest;
     entry.withdraws = id;
+    const LedgerHead headBefore = *head;
     if (auto added = appendRow(db, entry, *head); !added) {
         return Error{added.error()};
     }
-    if (auto written = writeHead(db, *head); !written) {
-        return Error{written.error()};
-    }
-    if (auto committed = transaction.commit(); !committed) {
-        return Error{"无法写入我的投注：" + committed.error()};
+    if (auto finished = finishWrite(db, transaction, headBefore, *head); !finished) {
+        return Error{finished.error()};
     }
     return entry;
 }
 
 Result<std::vector<LedgerEntry>> readLedger(Database& db) {
     return readRows(db, "ORDER BY id");
+}
+
+Result<LedgerSnapshot> readLedgerSnapshot(Database& db) {
+    ReadTransaction read(db);
+    if (!read.begun()) {
+        return Error{"无法读取我的投注：" + read.begun().error()};
+    }
+    LedgerSnapshot snapshot;
+    auto entries = readLedger(db);
+    if (!entries) {
+        return Error{entries.error()};
+    }
+    snapshot.entries = std::move(*entries);
+    auto head = readLedgerHead(db);
+    if (!head) {
+        return Error{head.error()};
+    }
+    snapshot.head = std::move(*head);
+    return snapshot;
+}
+
+Result<HeadCopyKept> settleLedgerHeadCopy(Database& db) {
+    // Inside a transaction of the caller's the head read may still be rolled back.
+    if (db.path().empty() || db.inTransaction()) {
+        return HeadCopyKept::AsItWas;
+    }
+    if (db.readOnly()) {
+        return Error{"数据库以只读方式打开"};
+    }
+    const std::string path = ledgerHeadCopyPath(db.path());
+    // The write lock: no writer is between announcing a head and committing it meanwhile.
+    Transaction transaction(db);
+    if (!transaction.active()) {
+        return Error{transaction.begun().error()};
+    }
+    auto head = readLedgerHead(db);
+    if (!head) {
+        return Error{head.error()};
+    }
+    auto copy = readLedgerHeadCopy(path);
+    if (!copy) {
+        return Error{copy.error()};
+    }
+    HeadCopyKept kept = HeadCopyKept::AsItWas;
+    if (!*copy) {
+        kept = HeadCopyKept::Begun;
+    } else if ((*copy)->next && (*copy)->vouchesFor(*head)) {
+        kept = HeadCopyKept::Settled;
+    }
+    if (kept != HeadCopyKept::AsItWas) {
+        if (auto written = writeLedgerHeadCopy(path, {*head, std::nullopt}); !written) {
+            return Error{written.error()};
+        }
+    }
+    if (auto ended = transaction.commit(); !ended) {
+        return Error{ended.error()};
+    }
+    return kept;
 }
 
 std::int64_t ledgerRowsInFile(const std::string& path) {

@@ -44,6 +44,27 @@ struct LedgerHead {
 };
 Result<LedgerHead> readLedgerHead(Database& db);
 
+// Every row and the head, read in one transaction: as one committed state left them, whatever
+// another process records meanwhile.
+struct LedgerSnapshot {
+    std::vector<LedgerEntry> entries;  // oldest first
+    LedgerHead head;
+};
+Result<LedgerSnapshot> readLedgerSnapshot(Database& db);
+
+// What settleLedgerHeadCopy did to the copy of the head kept outside the database
+// (ledger_head_copy.h).
+enum class HeadCopyKept {
+    AsItWas,  // nothing to do, or a copy that vouches for another head, kept as evidence
+    Settled,  // a write's two heads brought down to the one it left
+    Begun,    // there was none: written now, from the head as it stands
+};
+
+// Brings the copy of the head in step with the database under its write lock: writes it when
+// there is none, and leaves the one head the last write left when the copy still names two.
+// Needs a connection that may write; does nothing inside a transaction of the caller's.
+Result<HeadCopyKept> settleLedgerHeadCopy(Database& db);
+
 // How many plays and withdrawals the file at `path` holds; 0 when it cannot be opened as a
 // database of this program or holds no ledger. An older file is brought up to date on the way.
 std::int64_t ledgerRowsInFile(const std::string& path);

@@ -186,6 +186,23 @@ void LedgerPageTest::aChangedRowShowsWhenThePageOpens() {
     f.open();
     QCOMPARE(f.label("标签_记录检查"),
              QStringLiteral("我的投注有改动的痕迹：\n编号 1 的记录与记下时不同：被改动过"));
+
+    // The last play removed with the head: the rows agree with themselves, not with the copy of
+    // the head beside the file.
+    Fixture g;
+    QVERIFY(recordPlays(g.database, "2026097",
+                        {{"01 04 16 22 26 31+04", 1, false}, {"01 04 16 22 26 32+04", 1, false}},
+                        "2026-08-19T08:00:00Z")
+                .ok());
+    QVERIFY(g.database.execute("DROP TRIGGER ledger_rows_kept_on_delete").ok());
+    QVERIFY(g.database.execute("DELETE FROM ledger WHERE id = 2").ok());
+    QVERIFY(
+        g.database.execute("UPDATE ledger_head SET rows = 1, digest = (SELECT digest FROM ledger)")
+            .ok());
+    g.open();
+    QVERIFY2(g.label("标签_记录检查")
+                 .contains(QStringLiteral("记着 2 条记录，数据库里只有 1 条：记录被删除过")),
+             qPrintable(g.label("标签_记录检查")));
 }
 
 void LedgerPageTest::theAddOnIsOfferedWhereTheGameHasIt() {

@@ -84,6 +84,34 @@ TEST_F(LedgerCommands, PlaysTypedOrFromAFileAreRecordedListedWithdrawnAndVerifie
         << verify.out;
 }
 
+// The last play removed by hand and the head set to the play before: the rows agree with
+// themselves, not with the head kept beside the file. Every command that reads them says so.
+TEST_F(LedgerCommands, ListReportAndVerifySayWhenTheRecordDoesNotHold) {
+    ASSERT_EQ(cli({"ledger", "add", "--issue", "2026097", "01 05 12 18 25 33+07"}).exitCode, 0);
+    ASSERT_EQ(cli({"ledger", "add", "--issue", "2026097", "01 05 12 18 25 33+08"}).exitCode, 0);
+    ASSERT_TRUE(std::filesystem::exists(database() + ".ledger-head"));
+    {
+        Database db;
+        ASSERT_TRUE(db.open(database()));
+        ASSERT_TRUE(db.execute("DROP TRIGGER ledger_rows_kept_on_delete"));
+        ASSERT_TRUE(db.execute("DELETE FROM ledger WHERE id = 2"));
+        ASSERT_TRUE(db.execute(
+            "UPDATE ledger_head SET rows = 1, digest = (SELECT digest FROM ledger WHERE id = 1)"));
+    }
+    const std::string problem = "记着 2 条记录，数据库里只有 1 条：记录被删除过";
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"ledger", "report"}, {"ledger", "list"}, {"ledger", "verify"}}) {
+        const auto run = cli(words);
+        EXPECT_EQ(run.exitCode, 1) << words[1];
+        EXPECT_NE((run.out + run.err).find("我的投注有改动的痕迹："), std::string::npos)
+            << words[1] << ": " << run.err;
+        EXPECT_NE((run.out + run.err).find(problem), std::string::npos) << run.err;
+    }
+    const auto json = cli({"ledger", "report", "--json"});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["record_holds"], false);
+}
+
 TEST_F(LedgerCommands, BadUseIsRefused) {
     const struct {
         std::vector<std::string> words;

@@ -1,9 +1,18 @@
 #include "core/ledger/ledger_store.h"
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "core/db/draw_table.h"
+#include "core/db/query.h"
 #include "core/ledger/ledger_check.h"
+#include "core/ledger/ledger_head_copy.h"
+#include "core/ledger/ledger_report.h"
 #include "tests/support/temp_database.h"
 
 namespace strikeout {
@@ -25,11 +34,13 @@ struct LedgerFixture : ::testing::Test {
         return done ? *done : std::vector<LedgerEntry>{};
     }
     LedgerFindings check() {
-        auto entries = readLedger(db);
-        auto head = readLedgerHead(db);
-        EXPECT_TRUE(entries && head);
-        return checkLedger(*entries, *head);
+        auto checked = readCheckedLedger(db);
+        EXPECT_TRUE(checked) << checked.error();
+        return checked ? checked->findings : LedgerFindings{};
     }
+    std::string copyPath() const { return ledgerHeadCopyPath(temp.path()); }
+    std::string copyText() const { return testing::fileContents(copyPath()); }
+    LedgerHead head() { return *readLedgerHead(db); }
 };
 
 TEST_F(LedgerFixture, PlaysAreRecordedInOrderAndAPlayForAStoredDrawIsMarkedLate) {
@@ -141,6 +152,178 @@ TEST_F(LedgerFixture, AChangedRemovedOrAddedRowShows) {
         ASSERT_TRUE(db.execute("RELEASE edit"));
     }
     EXPECT_TRUE(check().whole());
+}
+
+// The rows as they stand with every digest and the head worked out again, as whoever edits rows
+// and then rebuilds the chain leaves them.
+void rebuildChain(Database& db) {
+    auto entries = readLedger(db);
+    ASSERT_TRUE(entries);
+    std::string previous;
+    for (LedgerEntry& entry : *entries) {
+        entry.previous = previous;
+        entry.digest = entryDigest(entry);
+        previous = entry.digest;
+        ASSERT_TRUE(db.execute("UPDATE ledger SET previous = ?, digest = ? WHERE id = ?",
+                               {entry.previous, entry.digest, entry.id}));
+    }
+    ASSERT_TRUE(db.execute("UPDATE ledger_head SET rows = ?, digest = ?",
+                           {static_cast<std::int64_t>(entries->size()), previous}));
+}
+
+// Edits that leave the rows and ledger_head agreeing with each other, made by hand on the file
+// (the guards dropped, committed): each disagrees with the head kept outside the database.
+TEST(LedgerHeadCopy, EditsThatAgreeWithThemselvesDisagreeWithTheCopyOutside) {
+    const struct {
+        const char* name;
+        std::function<void(Database&)> edit;
+        const char* problem;
+    } cases[] = {
+        {"the last row removed and the head set to the row before",
+         [](Database& db) {
+             ASSERT_TRUE(db.execute("DELETE FROM ledger WHERE id = 3"));
+             ASSERT_TRUE(
+                 db.execute("UPDATE ledger_head SET rows = 2, digest = (SELECT digest "
+                            "FROM ledger WHERE id = 2)"));
+         },
+         "记着 3 条记录，数据库里只有 2 条：记录被删除过，或数据库换成了旧的副本"},
+        {"every row removed and the head reset",
+         [](Database& db) {
+             ASSERT_TRUE(db.execute("DELETE FROM ledger"));
+             ASSERT_TRUE(db.execute("UPDATE ledger_head SET rows = 0, digest = ''"));
+         },
+         "记着 3 条记录，数据库里只有 0 条：记录被删除过，或数据库换成了旧的副本"},
+        {"a multiple of 99 and the chain rebuilt",
+         [](Database& db) {
+             ASSERT_TRUE(db.execute("UPDATE ledger SET multiple = 99 WHERE id = 1"));
+             rebuildChain(db);
+         },
+         "与数据库里的 3 条记录不符：记录被改动过，整条链被重新算过"},
+        {"a row added with its digest and the head",
+         [](Database& db) {
+             ASSERT_TRUE(
+                 db.execute("INSERT INTO ledger SELECT 4, kind, issue, play, multiple, "
+                            "add_on, recorded_at, newest_draw, withdraws, previous, "
+                            "digest FROM ledger WHERE id = 1"));
+             rebuildChain(db);
+         },
+         "只记着 3 条记录，数据库里有 4 条：有记录不是本程序添加的"},
+        {"a kind no write of the program gives",
+         [](Database& db) { ASSERT_TRUE(db.execute("UPDATE ledger SET kind = 'gift'")); },
+         "编号 1 的记录种类“gift”不是本程序写下的：被改动过"},
+        {"an unknown kind with the chain rebuilt",
+         [](Database& db) {
+             ASSERT_TRUE(db.execute("UPDATE ledger SET kind = 'Play' WHERE id = 2"));
+             rebuildChain(db);
+         },
+         "编号 2 的记录种类“Play”不是本程序写下的：被改动过"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDatabase temp{testing::sampleDraws(5)};
+        Database& db = temp.db();
+        ASSERT_TRUE(recordPlays(db, "2020005", {{"01 02 03 04 05 06+07", 1, false}}, kMorning));
+        ASSERT_TRUE(recordPlays(
+            db, "2020006", {{"01 02 03 04 05 08+07", 1, false}, {"01 02 03 04 05 09+07", 1, false}},
+            kMorning));
+        ASSERT_TRUE(db.execute("DROP TRIGGER ledger_rows_kept_on_update"));
+        ASSERT_TRUE(db.execute("DROP TRIGGER ledger_rows_kept_on_delete"));
+        c.edit(db);
+        auto report = ledgerReport(db);
+        ASSERT_TRUE(report) << report.error();
+        const LedgerFindings& findings = report->findings;
+        ASSERT_FALSE(findings.whole());
+        const std::string text = ledgerFindingsText(findings);
+        EXPECT_EQ(text.rfind("我的投注有改动的痕迹：", 0), 0U) << text;
+        EXPECT_NE(text.find(c.problem), std::string::npos) << text;
+        // Every later check says the same: nothing settles a copy that vouches for another head,
+        // not even a new play.
+        ASSERT_TRUE(recordPlays(db, "2020006", {{"01 02 03 04 05 10+07", 1, false}}, kMorning));
+        EXPECT_FALSE(readCheckedLedger(db)->findings.whole());
+    }
+}
+
+// A write puts down both heads before it commits and the new one alone after: a process that
+// ends between leaves a copy that vouches for either, which the next write settles.
+TEST_F(LedgerFixture, TheCopyFollowsEveryWriteAndAnInterruptedOneNeverCriesTamper) {
+    record("2020006", {{"01 02 03 04 05 06+07", 1, false}, {"01 02 03 04 05 08+07", 1, false}});
+    const LedgerHead two = head();
+    EXPECT_EQ(copyText(), "strikeout 我的投注记录头\nhead 2 " + two.digest + "\n");
+    ASSERT_TRUE(withdrawPlay(db, 1, kNoon));
+    const LedgerHead three = head();
+    EXPECT_EQ(copyText(), "strikeout 我的投注记录头\nhead 3 " + three.digest + "\n");
+
+    const LedgerHead other{4, std::string(64, 'a')};
+    const struct {
+        const char* name;
+        LedgerHeadCopy copy;
+    } interrupted[] = {
+        {"ended after its commit", {two, three}},
+        {"ended before its commit", {three, other}},
+    };
+    for (const auto& c : interrupted) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeLedgerHeadCopy(copyPath(), c.copy));
+        const LedgerFindings findings = check();
+        EXPECT_TRUE(findings.whole()) << ledgerFindingsText(findings);
+        EXPECT_TRUE(findings.notes.empty());
+    }
+    record("2020006", {{"01 02 03 04 05 09+07", 1, false}});
+    EXPECT_EQ(copyText(), "strikeout 我的投注记录头\nhead 4 " + head().digest + "\n");
+
+    // A database that had no copy yet: written at the first read, which says what it cannot
+    // vouch for.
+    std::filesystem::remove(copyPath());
+    LedgerFindings findings = check();
+    EXPECT_TRUE(findings.whole());
+    EXPECT_EQ(ledgerFindingsText(findings),
+              "我的投注完好：4 条记录\n数据库外还没有记录头的副本，现已写下（" + copyPath() +
+                  "）：它只能为此后的记录作证");
+    EXPECT_EQ(copyText(), "strikeout 我的投注记录头\nhead 4 " + head().digest + "\n");
+    EXPECT_TRUE(check().notes.empty());
+
+    // A copy that is not the program's is no evidence either way, and is kept as it is.
+    std::ofstream(copyPath()) << "strikeout 我的投注记录头\nhead 4 xyz\n";
+    findings = check();
+    ASSERT_FALSE(findings.whole());
+    EXPECT_EQ(findings.problems.front(),
+              "数据库外的记录头副本无法核对：" + copyPath() + " 不是本程序写下的记录头");
+}
+
+// A reader on its own connection while another records plays: the rows and the head it reads
+// belong together, and the copy it reads with them never makes a write in progress look like an
+// edit.
+TEST(LedgerHeadCopy, ACheckWhileAnotherProcessRecordsNeverCriesTamper) {
+    testing::TempDatabase temp{testing::sampleDraws(5)};
+    // Enough rows that reading them takes a while, as it does in a player's years of plays.
+    ASSERT_TRUE(recordPlays(temp.db(), "2020006",
+                            std::vector<PlayToRecord>(3000, {"01 02 03 04 05 06+07", 1, false}),
+                            kMorning));
+    temp.db().close();
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        Database db;
+        ASSERT_TRUE(db.open(temp.path()));
+        for (int i = 0; i < 80; ++i) {
+            ASSERT_TRUE(recordPlays(db, "2020006", {{"01 02 03 04 05 06+07", 1, false}}, kMorning));
+        }
+        writing = false;
+    });
+    Database reader;
+    ASSERT_TRUE(reader.open(temp.path(), Access::ReadOnly));
+    int checks = 0;
+    std::vector<std::string> cries;
+    while (writing || checks == 0) {
+        auto checked = readCheckedLedger(reader);
+        ASSERT_TRUE(checked) << checked.error();
+        ++checks;
+        if (!checked->findings.whole()) {
+            cries.push_back(ledgerFindingsText(checked->findings));
+        }
+    }
+    writer.join();
+    EXPECT_TRUE(cries.empty()) << cries.size() << " of " << checks << " checks: " << cries.front();
+    EXPECT_EQ(readCheckedLedger(reader)->findings.rows, 3080U);
 }
 
 }  // namespace
