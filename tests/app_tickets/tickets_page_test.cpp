@@ -209,6 +209,17 @@ void TicketsPageTest::thePoolIsFilledWithWhatTheResultsLeave() {
     daletou.page->setResultSources({}, {});
     daletou.click("按钮_填入计算结果");
     QCOMPARE(daletou.messages.texts(), QStringList{"前区页和后区页还没有计算结果"});
+
+    // Every blue killed leaves the box empty, and says so.
+    Fixture allKilled;
+    allKilled.page->setResultSources(
+        [] { return QString("1,"); },
+        [] { return QString("尾1,尾2,尾3,尾4,尾5,尾6,尾7,尾8,尾9,尾0,"); });
+    allKilled.find<QLineEdit>("编辑框_蓝球")->setText("3");
+    allKilled.click("按钮_填入计算结果");
+    QCOMPARE(allKilled.find<QLineEdit>("编辑框_蓝球")->text(), QString());
+    QVERIFY(!allKilled.find<QLineEdit>("编辑框_红球")->text().isEmpty());
+    QCOMPARE(allKilled.messages.texts(), QStringList{"计算结果杀掉了全部蓝球，蓝球没有填入"});
 }
 
 void TicketsPageTest::filtersShowTheirSharesAndTheVerdict() {
