@@ -206,11 +206,12 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     wheelRow->addWidget(makeButton_);
     wheelRow->addWidget(stopButton_);
 
-    // The count, or a check's summary, has a line of its own and wraps: it is never cut.
+    // The count, or a check's summary, wraps onto more lines beside the buttons: it is never
+    // cut.
     count_->setWordWrap(true);
     count_->setMinimumHeight(count_->fontMetrics().lineSpacing() + 4);
     auto* listHead = new QHBoxLayout;
-    listHead->addStretch(1);
+    listHead->addWidget(count_, 1);
     listHead->addWidget(checkIssue_);
     listHead->addWidget(open_);
     listHead->addWidget(copy_);
@@ -223,7 +224,6 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     layout->addWidget(verdict_);
     layout->addLayout(wheelRow);
     layout->addWidget(wheelInfo_);
-    layout->addWidget(count_);
     layout->addLayout(listHead);
     layout->addWidget(list_, 2);
     // However small the window, the filters and the list show some rows: the page scrolls.
