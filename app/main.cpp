@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     const strikeout::Status opened = strikeout::openSharedDatabase(services);
 
     strikeout::MainWindow window(services, [](const QUrl& url) { QDesktopServices::openUrl(url); });
+    window.fitScreen();
     window.setGameFiles(
         [](const strikeout::Game& chosen) { return strikeout::databaseFilePath(chosen); },
         [&settings](const strikeout::Game& chosen) { strikeout::rememberGame(settings, chosen); });

@@ -58,13 +58,15 @@ QLineSeries* chanceLine(const QString& name) {
     return line;
 }
 
-// A count axis from 0 to at least `top`, with ticks at whole numbers 1, 2 or 5 times a power of
-// ten apart, never at fractions of a count.
+// The 号码频率 charts share the tab: each is half as tall as the others, so fewer steps.
+constexpr int kFrequencyIntervals = 3;
 // Money from this sum on is drawn in 万元.
 constexpr double kTenThousandsFrom = 100000;
 
-void countAxis(QValueAxis* axis, double top) {
-    const double wanted = std::max(1.0, top * 1.1) / 5;
+// A count axis from 0 to at least `top`, with ticks at whole numbers 1, 2 or 5 times a power of
+// ten apart (about `intervals` of them), never at fractions of a count.
+void countAxis(QValueAxis* axis, double top, int intervals = 5) {
+    const double wanted = std::max(1.0, top * 1.1) / intervals;
     double magnitude = 1;
     while (magnitude * 10 <= wanted) {
         magnitude *= 10;
@@ -86,9 +88,11 @@ void countAxis(QValueAxis* axis, double top) {
 
 // Bars at x = 0, 1, … with a line drawn over the same x; a label under every `labelStep`-th
 // bar. A category axis would shorten labels to "…" once bars are narrow. The bars are counts.
+// `intervals`: about how many steps the count axis takes from 0 to the top (fewer for a chart
+// of little height, whose labels would otherwise be cut to "…").
 QChart* barsWithLine(const QString& title, const QStringList& labels, QBarSet* bars,
                      QLineSeries* line, double top, const QString& xTitle, const QString& yTitle,
-                     int labelStep = 1) {
+                     int labelStep = 1, int intervals = 5) {
     QChart* chart = newChart(title);
     auto* barSeries = new QBarSeries;
     barSeries->append(bars);
@@ -104,7 +108,7 @@ QChart* barsWithLine(const QString& title, const QStringList& labels, QBarSet* b
     }
     x->setTitleText(xTitle);
     auto* y = new QValueAxis;
-    countAxis(y, top);
+    countAxis(y, top, intervals);
     y->setTitleText(yTitle);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -329,7 +333,7 @@ QChart* frequencyChart(const NumberFrequency& frequency, Ball ball, const Game& 
                             .arg(red ? gameWords(QStringLiteral("红球"), game)
                                      : gameWords(QStringLiteral("蓝球"), game)),
                         categories, bars, line, top, QStringLiteral("号码"),
-                        QStringLiteral("出现次数"), red ? 2 : 1);
+                        QStringLiteral("出现次数"), red ? 2 : 1, kFrequencyIntervals);
 }
 
 }  // namespace strikeout

@@ -42,6 +42,8 @@ namespace {
 
 constexpr int kBins = 20;
 constexpr int kFormulaChoices = 2000;  // library formulas offered in the formula box
+// The least height of each 号码频率 chart.
+constexpr int kLeastFrequencyHeight = 210;
 
 std::string text(const QComboBox* box) {
     return box->currentText().toStdString();
@@ -348,8 +350,12 @@ QWidget* AnalysisPage::buildFrequencyTab() {
     row->addStretch();
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(row);
-    layout->addWidget(redFrequencyView_, 3);
-    layout->addWidget(blueFrequencyView_, 2);
+    // Each chart tall enough for its title, its axes' titles and their labels: the page
+    // scrolls in a window too small for both.
+    for (ChartView* view : {redFrequencyView_, blueFrequencyView_}) {
+        view->setMinimumHeight(kLeastFrequencyHeight);
+        layout->addWidget(view, 1);
+    }
     connect(drawButton, &QPushButton::clicked, this, &AnalysisPage::drawFrequency);
     connect(frequencyRange_, &QComboBox::currentIndexChanged, this, &AnalysisPage::drawFrequency);
     return tab;
@@ -590,6 +596,30 @@ void AnalysisPage::runStrategy() {
             emit chartDrawn(strategyView_->objectName());
         });
     });
+}
+
+std::optional<AnalysisPage::KeptStrategy> AnalysisPage::takeStrategy() {
+    if (verdict_->text().isEmpty() || !strategyButton_->isEnabled()) {
+        return std::nullopt;  // no run has ended, or one is running
+    }
+    KeptStrategy kept;
+    kept.verdict = verdict_->text();
+    kept.moneyVerdict = moneyVerdict_->text();
+    kept.moneyShown = !moneyView_->isHidden();
+    kept.chart.reset(strategyView_->takeChart());
+    kept.moneyChart.reset(moneyView_->takeChart());
+    verdict_->clear();
+    moneyVerdict_->clear();
+    return kept;
+}
+
+void AnalysisPage::restoreStrategy(KeptStrategy kept) {
+    verdict_->setText(kept.verdict);
+    moneyVerdict_->setText(kept.moneyVerdict);
+    moneyVerdict_->setVisible(kept.moneyShown);
+    moneyView_->setVisible(kept.moneyShown);
+    strategyView_->showChart(kept.chart.release());
+    moneyView_->showChart(kept.moneyChart.release());
 }
 
 void AnalysisPage::stopStrategy() {

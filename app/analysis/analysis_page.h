@@ -8,6 +8,9 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
+
+#include <QtCharts/QChart>
 
 #include "app/jobs/page_services.h"
 #include "core/common/cancellation.h"
@@ -35,6 +38,20 @@ public:
     ~AnalysisPage() override;
 
     static constexpr int kMovingWindow = 100;
+
+    // The strategy back-test's last result (its verdicts and charts), which the shell keeps
+    // while another game is shown and gives back to the page made again.
+    struct KeptStrategy {
+        QString verdict;
+        QString moneyVerdict;
+        bool moneyShown = false;
+        std::unique_ptr<QChart> chart;
+        std::unique_ptr<QChart> moneyChart;
+    };
+    // Takes the result shown (the tab is left empty); none when no run has ended.
+    std::optional<KeptStrategy> takeStrategy();
+    // Shows a kept result; the views own its charts from now on.
+    void restoreStrategy(KeptStrategy kept);
 
 public slots:
     void drawLibrary();    // 按钮_公式库

@@ -31,6 +31,12 @@ void ChartView::showChart(QChart* chart) {
     delete old;
 }
 
+QChart* ChartView::takeChart() {
+    QChart* shown = chart();
+    setChart(new QChart);  // the view lets go of the chart before
+    return shown;
+}
+
 void ChartView::showWorking() {
     auto* chart = new QChart;
     chart->setTitle(QString::fromUtf8(analysis_messages::kWorking));

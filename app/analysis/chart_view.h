@@ -20,6 +20,9 @@ public:
     // Replaces the chart shown (the view owns it from now on).
     void showChart(QChart* chart);
 
+    // Gives the chart shown to the caller, who owns it from now on, and shows an empty one.
+    QChart* takeChart();
+
     // Replaces the chart with an empty one that says a new one is being worked out.
     void showWorking();
 

@@ -38,6 +38,12 @@ const QString kAll = QStringLiteral("全部");
 const QString kDatabaseError = QStringLiteral("数据库错误：");
 // A long view reaches the list in slices, so the window keeps drawing in between.
 constexpr std::size_t kSlice = 500;
+// The page is laid out for this width; the list may give up some of its own to a narrower one.
+constexpr int kLaidOutWidth = 798;
+constexpr int kListWidth = 576;
+constexpr int kListCanGiveUp = 216;
+constexpr int kLeastListHeight = 100;
+constexpr int kLeastPrizeHeight = 60;
 
 QString fromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -83,6 +89,15 @@ DrawsPage::DrawsPage(PageServices& services, QWidget* parent, std::string site)
     setObjectName(QStringLiteral("窗口_开奖记录"));
     resize(798, 489);
     buildControls();
+    // The entry form and the selected draw's prizes stand right of the list.
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow() && control->x() > list_->geometry().right()) {
+            formColumn_.emplace_back(control, control->x());
+        }
+    }
+    // Small enough for a window of 683 by 384 to show the form beside the list and scroll down
+    // to the rest.
+    setMinimumSize(kLaidOutWidth - kListCanGiveUp, prizeTable_->y() + kLeastPrizeHeight + 3);
     proposeNewDraw();
     connect(this, &DrawsPage::drawsChanged, this, &DrawsPage::proposeNextIssue);
     showJobFailures(updateJobs_, services_.messages);
@@ -108,11 +123,18 @@ void DrawsPage::showEvent(QShowEvent* event) {
     }
 }
 
-// The list reaches down to the page's bottom edge, whatever room the window gives the page.
+// The list reaches down to the page's bottom edge, whatever room the window gives the page; on
+// a page narrower than it was laid out for, the entry form beside the list keeps to the right
+// edge and the list gives up the width.
 void DrawsPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    list_->resize(list_->width(), std::max(100, height() - list_->y() - 3));
-    prizeTable_->resize(prizeTable_->width(), std::max(60, height() - prizeTable_->y() - 3));
+    const int shift = std::clamp(width() - kLaidOutWidth, -kListCanGiveUp, 0);
+    for (const auto& [control, x] : formColumn_) {
+        control->move(x + shift, control->y());
+    }
+    list_->resize(kListWidth + shift, std::max(kLeastListHeight, height() - list_->y() - 3));
+    prizeTable_->resize(prizeTable_->width(),
+                        std::max(kLeastPrizeHeight, height() - prizeTable_->y() - 3));
 }
 
 void DrawsPage::buildControls() {
@@ -134,7 +156,7 @@ void DrawsPage::buildControls() {
     // Two lines high: the longest end of an update says why the reading stopped.
     progressLabel_ = place(new QLabel(this), "标签1", {242, 12, 340, 38});
     progressLabel_->setWordWrap(true);
-    list_ = place(new DrawList(game_, this), "超级列表框1", {4, 52, 576, 434});
+    list_ = place(new DrawList(game_, this), "超级列表框1", {4, 52, kListWidth, 434});
     for (const Caption& caption : kCaptions) {
         place(new QLabel(QString::fromUtf8(caption.text), this), caption.name, caption.place);
     }

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/jobs/page_services.h"
@@ -95,6 +96,8 @@ private:
     QLabel* prizeLabel_;
     QTableWidget* prizeTable_;
     bool shownBefore_ = false;
+    // The controls right of the list, each with the left edge it was laid out at.
+    std::vector<std::pair<QWidget*, int>> formColumn_;
     // Last member: destroyed first, it waits for a stopped update to end.
     JobRunner updateJobs_;
 };

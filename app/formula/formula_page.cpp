@@ -37,6 +37,8 @@ const QString kFormulaError = QString::fromUtf8(backtest_messages::kFormulaError
 const QString kDatabaseError = QStringLiteral("数据库错误：");
 const QString kMoreRejected = QStringLiteral("……共%1条公式错误");
 const QString kLoadedWhere = QString::fromUtf8(backtest_messages::kLoadedWhere);
+const QString kDrawsChangedClears =
+    QStringLiteral("开奖记录已改变：验证结果属于原来的开奖记录，已清空，请重新验证");
 
 // Items and rows reach the lists in slices, so a library of any size keeps the window
 // responsive and the progress bar moving.
@@ -191,6 +193,53 @@ void FormulaPage::libraryChanged() {
     if (controls_.verifyButton->isEnabled()) {
         loadLibrary(false);
     }
+}
+
+void FormulaPage::drawsChanged() {
+    if (controls_.libraryList->topLevelItemCount() > 0) {
+        controls_.libraryList->clear();
+        controls_.verifyProgress->clear();
+        services_.messages.status(kDrawsChangedClears);
+    }
+    QTreeWidget* list = controls_.singleList;
+    std::vector<LibraryFormula> tried;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (const BacktestResult* result = verifiedResult(*list->topLevelItem(i))) {
+            tried.push_back({result->formula, result->kind});
+        }
+    }
+    if (tried.empty()) {
+        return;
+    }
+    Database& db = services_.database;
+    services_.jobs.run<std::vector<Result<BacktestResult>>>(
+        this,
+        [&db, history = history_, tried] {
+            std::vector<Result<BacktestResult>> results;
+            const auto draws = historyOf(*history, db);
+            for (const LibraryFormula& formula : tried) {
+                results.push_back(draws ? backtestFormula(formula.text, **draws, {}, formula.kind)
+                                        : Result<BacktestResult>(Error{draws.error()}));
+            }
+            return results;
+        },
+        [this](std::vector<Result<BacktestResult>> results) {
+            // Each row is replaced by its formula's new figures, where it still stands.
+            QTreeWidget* rows = controls_.singleList;
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                const int index = static_cast<int>(i);
+                QTreeWidgetItem* old = rows->topLevelItem(index);
+                const BacktestResult* shown = old != nullptr ? verifiedResult(*old) : nullptr;
+                if (!results[i] || shown == nullptr || shown->formula != results[i]->formula ||
+                    shown->kind != results[i]->kind) {
+                    continue;
+                }
+                QTreeWidgetItem* row = verifiedRow(std::move(*results[i]));
+                row->setCheckState(0, old->checkState(0));
+                delete rows->takeTopLevelItem(index);
+                rows->insertTopLevelItem(index, row);
+            }
+        });
 }
 
 void FormulaPage::verifyLibrary() {

@@ -33,6 +33,10 @@ public slots:
     // Formulas were added to the library (here or elsewhere): a loaded list and its count are
     // read again.
     void libraryChanged();
+    // The draws changed: the rows verified against the draws before are of no use any more.
+    // The tried formulas (超级列表框_单条验证) are verified again in place, ticks kept; the
+    // verified library rows (超级列表框2) are cleared, with a word on the status line.
+    void drawsChanged();
 
 private:
     void showFormulaMenu(QTreeWidget* list, const QPoint& at);

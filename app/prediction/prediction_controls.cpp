@@ -146,6 +146,13 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball, const Game&
     c.longest = build.edit("编辑框_最高对错", "0");
     if (ball == Ball::Blue) {
         c.blueMode = build.dropDown("组合框_方式", kBlueModeTexts);
+        // A game that draws two back numbers judges a back call by its number alone.
+        if (!judgesBlueClass(game)) {
+            while (c.blueMode->count() > 1) {
+                c.blueMode->removeItem(c.blueMode->count() - 1);
+            }
+            c.blueMode->setToolTip(QString::fromUtf8(kClassNeedsOneBack));
+        }
     }
     c.kind = build.dropDown("组合框_类型", kFormulaKindTexts);
     c.kind->setToolTip(QStringLiteral(

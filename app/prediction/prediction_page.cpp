@@ -149,20 +149,7 @@ void PredictionPage::connectControls() {
             [this](const QString& issue) { choice_->setIssue(issue.toStdString()); });
     // The list's current runs were counted up to the issue searched at: when the player picks
     // another issue they no longer hold, so the list is emptied for a new search.
-    connect(ui_.issueList, &QComboBox::activated, this, [this] {
-        if (searchedIssue_.empty() || text(ui_.issueList) == searchedIssue_ ||
-            !ui_.search->isEnabled() || ui_.results->rowCount() == 0) {
-            return;
-        }
-        searchedIssue_.clear();
-        ui_.results->setRowCount(0);
-        ui_.lastCount->setText(QString());
-        ui_.total->setText(QString());
-        ui_.computeResult->setText(QString());
-        ui_.statisticsResult->setText(QString());
-        services_.messages.status(
-            QStringLiteral("期号已改变：列表的当前连对、连错属于原来的期号，已清空，请重新搜索"));
-    });
+    connect(ui_.issueList, &QComboBox::activated, this, [this] { forgetOtherIssue(); });
     // Each kind is right by chance as often as its own chance accuracy: the threshold follows.
     connect(ui_.kind, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (const auto kind = choiceOf(kFormulaKindChoices, name.toStdString())) {
@@ -194,9 +181,36 @@ void PredictionPage::refillIssues() {
             for (const std::string& issue : issues) {
                 ui_.issueList->addItem(QString::fromStdString(issue));
             }
-            ui_.issueList->setCurrentIndex(issues.empty() ? -1 : 0);
+            const int kept = ui_.issueList->findText(QString::fromStdString(issueToChoose_));
+            issueToChoose_.clear();
+            ui_.issueList->setCurrentIndex(issues.empty() ? -1 : std::max(0, kept));
             choice_->setIssue(text(ui_.issueList));
+            // New draws move the issue on: what was searched and computed before is of the old.
+            forgetOtherIssue();
         });
+}
+
+void PredictionPage::forgetOtherIssue() {
+    const std::string issue = text(ui_.issueList);
+    const bool listOfOther = !searchedIssue_.empty() && issue != searchedIssue_ &&
+                             ui_.search->isEnabled() && ui_.results->rowCount() > 0;
+    const bool resultOfOther =
+        !computedIssue_.empty() && issue != computedIssue_ && !ui_.computeResult->text().isEmpty();
+    if (listOfOther) {
+        searchedIssue_.clear();
+        ui_.results->setRowCount(0);
+        ui_.lastCount->setText(QString());
+        ui_.total->setText(QString());
+    }
+    if (listOfOther || resultOfOther) {
+        computedIssue_.clear();
+        ui_.computeResult->setText(QString());
+        ui_.statisticsResult->setText(QString());
+        services_.messages.status(
+            listOfOther ? QStringLiteral(
+                              "期号已改变：列表的当前连对、连错属于原来的期号，已清空，请重新搜索")
+                        : QStringLiteral("期号已改变：计算结果属于原来的期号，已清空，请重新计算"));
+    }
 }
 
 void PredictionPage::startSearch() {
@@ -231,6 +245,10 @@ void PredictionPage::startSearch() {
     }
     ui_.search->setEnabled(false);
     ui_.stop->setEnabled(true);
+    // The result and its totals were computed from the list this search replaces.
+    ui_.computeResult->setText(QString());
+    ui_.statisticsResult->setText(QString());
+    computedIssue_.clear();
 
     SearchSettings settings;
     settings.ball = ball_;
@@ -405,6 +423,7 @@ void PredictionPage::computeResults() {
     ui_.computeResult->setText(QString());
     // The totals of 统计 belong to the results they counted.
     ui_.statisticsResult->setText(QString());
+    computedIssue_ = text(ui_.issueList);
     ui_.progress->setRange(0, rows);
     ui_.progress->show();
     ui_.progress->setValue(0);
@@ -454,6 +473,17 @@ void PredictionPage::computeResults() {
 
 QString PredictionPage::computedResult() const {
     return ui_.computeResult->text();
+}
+
+PredictionPage::KeptResult PredictionPage::keptResult() const {
+    return {ui_.computeResult->text(), ui_.statisticsResult->text(), computedIssue_};
+}
+
+void PredictionPage::restoreResult(const KeptResult& kept) {
+    ui_.computeResult->setText(kept.result);
+    ui_.statisticsResult->setText(kept.statistics);
+    computedIssue_ = kept.issue;
+    issueToChoose_ = kept.issue;
 }
 
 void PredictionPage::showStatistics() {

@@ -32,6 +32,17 @@ public:
     // The computed result as 编辑框_计算结果 holds it ("5,12,尾3,"); empty before a computation.
     QString computedResult() const;
 
+    // What a computation left: the result, its totals and the issue it was computed at. The
+    // shell keeps it while another game is shown, and gives it back to the page made again.
+    struct KeptResult {
+        QString result;
+        QString statistics;
+        std::string issue;
+    };
+    KeptResult keptResult() const;
+    // Shows a kept result; its issue is chosen again once the issues are listed, if still there.
+    void restoreResult(const KeptResult& kept);
+
     // Called on the worker thread after each candidate of a search has been checked; lets a
     // test act between two candidates. Empty by default.
     void setCandidateHook(std::function<void(long long checked)> hook);
@@ -50,6 +61,9 @@ private:
     void finishSearch(const SearchOutcome& outcome, const QString& criteriaFault);
     // The chosen issue cannot be searched or computed for: say why and stand ready again.
     void refuseIssue(const QString& fault, bool searching);
+    // The chosen issue is no longer the one the list was searched at or the result computed
+    // at: those are emptied, with a word on the status line.
+    void forgetOtherIssue();
     void setChecks(CheckCommand command);
     void computeResults();
     void showStatistics();
@@ -68,6 +82,10 @@ private:
     QString lastFileName_;
     // The issue the list's rows were searched at; empty when no search filled it.
     std::string searchedIssue_;
+    // The issue the result was computed at; empty when no computation filled it.
+    std::string computedIssue_;
+    // The issue to choose when the issues are next listed (a kept result's); empty: the newest.
+    std::string issueToChoose_;
 };
 
 }  // namespace strikeout

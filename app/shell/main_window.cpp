@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QToolButton>
 
 #include "app/analysis/analysis_icon.h"
@@ -36,6 +37,12 @@ QString fromView(std::string_view text) {
 
 }  // namespace
 
+struct MainWindow::KeptPages {
+    PredictionPage::KeptResult red;
+    PredictionPage::KeptResult blue;
+    std::optional<AnalysisPage::KeptStrategy> strategy;
+};
+
 MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* parent)
     : SkinnedWindow(parent), services_(services) {
     setObjectName(QStringLiteral("窗口_主界面"));
@@ -47,7 +54,10 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     skin.maximiseButton = false;
     skin.helpButton = true;
     skin.mainMenuButton = true;
-    skin.resizable = false;
+    // A small screen (a laptop at 200 %) gets a smaller window; its pages scroll.
+    skin.resizable = true;
+    skin.minimumWidth = kSmallestWidth;
+    skin.minimumHeight = kSmallestHeight;
     attachSkin(skin);
     setBackgroundColour(Qt::black);
     setStatusText(kStatusLineText);
@@ -125,6 +135,19 @@ MainWindow::MainWindow(PageServices& services, UrlOpener openUrl, QWidget* paren
     buildPages();
 }
 
+void MainWindow::fitScreen() {
+    const QScreen* shown = screen();
+    if (shown == nullptr) {
+        return;
+    }
+    const QRect room = shown->availableGeometry();
+    const QSize fitted = size().boundedTo(room.size()).expandedTo(minimumSize());
+    if (fitted != size()) {
+        resize(fitted);
+        move(room.topLeft());
+    }
+}
+
 void MainWindow::setGameFiles(std::function<QString(const Game&)> databasePathOf,
                               std::function<void(const Game&)> remember) {
     databasePathOf_ = std::move(databasePathOf);
@@ -178,6 +201,8 @@ void MainWindow::buildPages() {
         tabButton(i)->setToolTip(tips[i]);
     }
 
+    // Every page that shows figures worked out from the draws follows them.
+    connect(drawsPage_, &DrawsPage::drawsChanged, formulaPage_, &FormulaPage::drawsChanged);
     connect(drawsPage_, &DrawsPage::drawsChanged, redPage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, bluePage_, &PredictionPage::refillIssues);
     connect(drawsPage_, &DrawsPage::drawsChanged, forumPage_, &ForumPage::refresh);
@@ -205,6 +230,8 @@ void MainWindow::chooseGame(const Game& game) {
     if (remember_) {
         remember_(game);
     }
+    kept_[std::string(services_.game->word)] = std::make_shared<KeptPages>(
+        KeptPages{redPage_->keptResult(), bluePage_->keptResult(), analysisPage_->takeStrategy()});
     services_.database.close();
     services_.databasePath = path;
     services_.game = &game;
@@ -213,6 +240,15 @@ void MainWindow::chooseGame(const Game& game) {
     const Status opened = openSharedDatabase(services_);
     removeTabPages();
     buildPages();
+    if (const auto found = kept_.find(std::string(game.word)); found != kept_.end()) {
+        KeptPages& kept = *found->second;
+        redPage_->restoreResult(kept.red);
+        bluePage_->restoreResult(kept.blue);
+        if (kept.strategy) {
+            analysisPage_->restoreStrategy(std::move(*kept.strategy));
+        }
+        kept_.erase(found);
+    }
     setStatusText(kStatusLineText);
     reportUnopenedDatabase(services_, opened, this, [this] { rereadDatabase(); });
 }

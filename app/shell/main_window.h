@@ -5,13 +5,18 @@
 // before (see database_start.h). The banner's 游戏 button (按钮_游戏, naming the game shown)
 // opens 游戏 → 双色球 / 大乐透 (one checked: the game shown); choosing the other closes the
 // open database, opens the chosen game's own file (offering to make it when there is none yet),
-// keeps the choice, and makes the pages again for that game; not while a job runs.
+// keeps the choice, and makes the pages again for that game; not while a job runs. The computed
+// kills of the red and blue pages and the strategy back-test's result stay with their game and
+// are shown again when it is chosen again.
 
 #include <QUrl>
 
 class QMenu;
 class QToolButton;
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "app/jobs/page_services.h"
 #include "app/shell/skinned_window.h"
@@ -45,9 +50,15 @@ public:
     void setGameFiles(std::function<QString(const Game&)> databasePathOf,
                       std::function<void(const Game&)> remember);
 
-    // One size for every tab: the pages are laid out for this width.
+    // Made smaller when the screen's free room is smaller than the window: the pages scroll.
+    void fitScreen();
+
+    // One size for every tab: the pages are laid out for this width. The window may be made
+    // smaller, down to the smallest size, and larger.
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 647;
+    static constexpr int kSmallestWidth = 480;
+    static constexpr int kSmallestHeight = 320;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -73,6 +84,10 @@ private:
     AnalysisPage* analysisPage_;
     LedgerPage* ledgerPage_;
     QMenu* mainMenu_;
+    // What the pages of a game not shown worked out (the computed kills, the strategy's
+    // result), by the game's word: given back when that game is chosen again.
+    struct KeptPages;
+    std::map<std::string, std::shared_ptr<KeptPages>> kept_;
 };
 
 }  // namespace strikeout

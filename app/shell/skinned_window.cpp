@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -20,6 +22,19 @@ constexpr int kTabTop = 27;
 constexpr int kTabStep = 62;
 constexpr int kCaptionButtonWidth = 28;
 constexpr int kCaptionButtonHeight = 20;
+constexpr int kSizeGripSide = 16;
+
+// How far a page laid out by hand reaches: every control that is no window of its own, shown or
+// not yet (a progress bar appears while a job runs), and a little margin.
+QSize reachOfControls(const QWidget* page) {
+    QRect reach;
+    for (const QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow()) {
+            reach = reach.united(child->geometry());
+        }
+    }
+    return QSize(reach.right() + 3, reach.bottom() + 3);
+}
 
 }  // namespace
 
@@ -39,6 +54,11 @@ void SkinnedWindow::attachSkin(const SkinOptions& options) {
     status_->setObjectName(QStringLiteral("状态栏"));
     status_->setStyleSheet(QStringLiteral("background: #202020; color: #d0d0d0;"));
     status_->setContentsMargins(6, 0, 6, 0);
+    if (options_.resizable) {
+        sizeGrip_ = new QSizeGrip(this);
+        sizeGrip_->setObjectName(QStringLiteral("大小手柄"));
+        sizeGrip_->setToolTip(QStringLiteral("拖动改变窗口大小"));
+    }
 
     // Right to left: close, then the optional buttons.
     auto* closeButton =
@@ -141,16 +161,25 @@ int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* 
     });
 
     options_.bannerHeight = std::max(options_.bannerHeight, 80);
-    page->setParent(this);
     page->setWindowFlags(Qt::Widget);
+    if (page->layout() == nullptr && page->minimumSize().isNull()) {
+        page->setMinimumSize(reachOfControls(page));
+    }
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("滚动区_") + (name.isEmpty() ? title : name));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
     // Pages keep the ordinary light look; only the frame is dark.
     // (A role must be set explicitly, or the page would still inherit the frame's colour.)
     QPalette light = QApplication::palette();
     light.setColor(QPalette::Window, light.color(QPalette::Window));
+    area->setPalette(light);
+    area->setAutoFillBackground(true);
     page->setPalette(light);
+    area->setWidget(page);
     page->setAutoFillBackground(true);
-    page->hide();
-    tabs_.push_back(Tab{title, button, page, std::move(routine)});
+    area->hide();
+    tabs_.push_back(Tab{title, button, page, area, std::move(routine)});
     layoutFrame();
     if (index == 0) {
         showTab(0);
@@ -161,7 +190,7 @@ int SkinnedWindow::addTabPage(const QString& title, const QIcon& icon, QWidget* 
 void SkinnedWindow::removeTabPages() {
     for (Tab& tab : tabs_) {
         delete tab.button;
-        delete tab.page;
+        delete tab.area;  // and the page in it
     }
     tabs_.clear();
     selected_ = -1;
@@ -181,10 +210,13 @@ void SkinnedWindow::showTab(int index) {
     for (int i = 0; i < tabCount(); ++i) {
         const Tab& tab = tabs_[static_cast<std::size_t>(i)];
         tab.button->setChecked(i == index);
-        tab.page->setVisible(i == index);
+        tab.area->setVisible(i == index);
     }
     if (status_ != nullptr) {
         status_->raise();
+    }
+    if (sizeGrip_ != nullptr) {
+        sizeGrip_->raise();
     }
 }
 
@@ -208,9 +240,16 @@ void SkinnedWindow::layoutFrame() {
     status_->setGeometry(0, height() - options_.statusHeight, width(), options_.statusHeight);
     status_->raise();
     setFittedText(status_, statusText_);
+    if (sizeGrip_ != nullptr) {
+        sizeGrip_->setGeometry(
+            width() - kSizeGripSide,
+            height() - options_.statusHeight + (options_.statusHeight - kSizeGripSide) / 2,
+            kSizeGripSide, kSizeGripSide);
+        sizeGrip_->raise();
+    }
     // Every page fills the area between the banner and the status line.
     for (const Tab& tab : tabs_) {
-        tab.page->setGeometry(0, options_.bannerHeight, width(),
+        tab.area->setGeometry(0, options_.bannerHeight, width(),
                               height() - options_.bannerHeight - options_.statusHeight);
     }
 }

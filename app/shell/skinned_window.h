@@ -8,6 +8,8 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
+class QSizeGrip;
 class QToolButton;
 
 namespace strikeout {
@@ -19,6 +21,7 @@ struct SkinOptions {
     bool maximiseButton = false;
     bool helpButton = false;
     bool mainMenuButton = false;
+    // A resizable window has a size grip at the right end of the status line.
     bool resizable = false;
     int minimumWidth = 150;
     int minimumHeight = 100;
@@ -38,9 +41,11 @@ public:
         mainMenuRoutine_ = std::move(routine);
     }
     void setHelpRoutine(std::function<void()> routine) { helpRoutine_ = std::move(routine); }
-    // Adds a tab button after the others; the page becomes a hidden child under the banner.
-    // A click runs `routine`, then selects the tab. The button is named 标签页_<name>, the
-    // title when no name is given. Returns 1 when added, 0 without a skin.
+    // Adds a tab button after the others; the page becomes a hidden child under the banner, in
+    // a scroll area of its own that scrolls when the window is smaller than the page can be. A
+    // page without a layout cannot be smaller than its controls reach (its minimum size is set
+    // to that when it has none). A click runs `routine`, then selects the tab. The button is named
+    // 标签页_<name>, the title when no name is given. Returns 1 when added, 0 without a skin.
     int addTabPage(const QString& title, const QIcon& icon, QWidget* page,
                    std::function<void()> routine, const QString& name = {});
     // Deletes every tab button and its page at once; none is selected afterwards.
@@ -67,6 +72,7 @@ private:
         QString title;
         QToolButton* button;
         QWidget* page;
+        QScrollArea* area;  // holds the page
         std::function<void()> routine;
     };
     QToolButton* addCaptionButton(const QString& name, const QString& text, const QString& toolTip);
@@ -77,7 +83,8 @@ private:
     SkinOptions options_;
     QColor background_ = Qt::black;
     QLabel* status_ = nullptr;
-    QString statusText_;  // the whole text; the line may show it cut short
+    QSizeGrip* sizeGrip_ = nullptr;  // resizable windows only
+    QString statusText_;             // the whole text; the line may show it cut short
     std::vector<QToolButton*> captionButtons_;
     std::vector<Tab> tabs_;
     int selected_ = -1;

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <optional>
+#include <tuple>
 
 #include <QtCharts/QChart>
 
@@ -165,6 +166,8 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     checkIssue_ = new QComboBox;
     checkIssue_->setObjectName(QStringLiteral("组合框_对奖期号"));
     checkIssue_->addItem(kNoCheck);
+    // As wide as its widest issue, which come once the draws are read.
+    checkIssue_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     redsLabel_ = new QLabel;
     bluesLabel_ = new QLabel;
     layOutForGame();
@@ -203,6 +206,10 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     wheelRow->addWidget(makeButton_);
     wheelRow->addWidget(stopButton_);
 
+    // The count, or a check's summary, wraps onto more lines beside the buttons: it is never
+    // cut.
+    count_->setWordWrap(true);
+    count_->setMinimumHeight(count_->fontMetrics().lineSpacing() + 4);
     auto* listHead = new QHBoxLayout;
     listHead->addWidget(count_, 1);
     listHead->addWidget(checkIssue_);
@@ -219,6 +226,10 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     layout->addWidget(wheelInfo_);
     layout->addLayout(listHead);
     layout->addWidget(list_, 2);
+    // However small the window, the filters and the list show some rows: the page scrolls.
+    filters_->setMinimumHeight(filters_->horizontalHeader()->sizeHint().height() +
+                               4 * filters_->verticalHeader()->defaultSectionSize() + 4);
+    list_->setMinimumHeight(4 * list_->fontMetrics().lineSpacing() + 12);
 
     connect(fill_, &QPushButton::clicked, this, &TicketsPage::fillFromResults);
     connect(sharesButton_, &QPushButton::clicked, this, &TicketsPage::showShares);
@@ -405,11 +416,22 @@ void TicketsPage::fillFromResults() {
         services_.messages.notice(gameWords(QStringLiteral("红球页和蓝球页还没有计算结果"), game));
         return;
     }
-    if (!reds.trimmed().isEmpty()) {
-        reds_->setText(numbersLine(numbersLeft(Ball::Red, reds.toStdString(), game)));
+    // A side whose every number was killed leaves its box empty, and the player is told why.
+    QStringList allKilled;
+    for (const auto& [ball, results, box] :
+         {std::tuple{Ball::Red, reds, reds_}, std::tuple{Ball::Blue, blues, blues_}}) {
+        if (results.trimmed().isEmpty()) {
+            continue;
+        }
+        const std::vector<int> left = numbersLeft(ball, results.toStdString(), game);
+        if (left.empty()) {
+            allKilled << fromStd(std::string(ball == Ball::Red ? game.words.red : game.words.blue));
+        }
+        box->setText(numbersLine(left));
     }
-    if (!blues.trimmed().isEmpty()) {
-        blues_->setText(numbersLine(numbersLeft(Ball::Blue, blues.toStdString(), game)));
+    if (!allKilled.isEmpty()) {
+        services_.messages.notice(QStringLiteral("计算结果杀掉了全部%1，%1没有填入")
+                                      .arg(allKilled.join(QStringLiteral("和"))));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/prediction/result_statistics.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -7,6 +8,7 @@
 
 #include "core/common/number_text.h"
 #include "core/prediction/leading_number.h"
+#include "core/prediction/result_numbers.h"
 #include "core/prediction/upper_numeral.h"
 
 namespace strikeout {
@@ -23,9 +25,10 @@ struct Wording {
 // The red text says "次" after each count; the blue text begins with an empty line.
 constexpr Wording kRedWording{"本期计算共计：", "重复", "次："};
 constexpr Wording kBlueWording{"\r\n本期计算结果共计：", "重复", "："};
-// "余红球数：", the front numbers named by the game's word for them (大乐透 "余前区数：").
-std::string remainingRedHeader(const Game& game) {
-    return "\r\n余" + std::string(game.words.red) + "数：";
+// "余红球数：" or "余蓝球数：", the numbers named by the game's word for them (大乐透 "余前区数：",
+// "余后区数：").
+std::string remainingHeader(Ball ball, const Game& game) {
+    return "\r\n余" + std::string(ball == Ball::Red ? game.words.red : game.words.blue) + "数：";
 }
 
 constexpr std::string_view kTailMark = "尾";
@@ -113,21 +116,17 @@ std::string statisticsText(Ball ball, std::string_view resultText, const Game& g
 
     std::string text = wording.header + integerText(killResults) + kLineEnd;
     text += countLines(wording, killed);
-    if (ball == Ball::Red) {
-        std::set<int> remainingReds;
-        for (int red = 1; red <= game.reds; ++red) {
-            remainingReds.insert(red);
-        }
-        for (const std::string& value : killed) {
-            const std::int64_t number = leadingInteger(value);
-            if (number >= 1 && number <= game.reds) {
-                remainingReds.erase(static_cast<int>(number));
-            }
-        }
-        text += remainingRedHeader(game) +
-                integerText(static_cast<std::int64_t>(remainingReds.size())) + kLineEnd;
-        for (int red : remainingReds) {
-            text += integerText(red) + ",";
+    // The numbers left: on the blue page only when some kill names numbers (a class names none).
+    const bool namesNumbers =
+        ball == Ball::Red || std::any_of(killed.begin(), killed.end(), [](const std::string& v) {
+            return leadingInteger(v) > 0;
+        });
+    if (namesNumbers) {
+        const std::vector<int> left = numbersLeft(ball, resultText, game);
+        text += remainingHeader(ball, game) + integerText(static_cast<std::int64_t>(left.size())) +
+                kLineEnd;
+        for (int number : left) {
+            text += integerText(number) + ",";
         }
         if (!picked.empty()) {
             text += kLineEnd;

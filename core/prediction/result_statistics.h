@@ -1,7 +1,7 @@
 #pragma once
 // The statistics of a result text ("5,12,5,"): how many results, which values occur how
-// often, and on the red page the red numbers that no result struck out. Lines end in "\r\n",
-// as the text box of the page shows them.
+// often, and the numbers that no result struck out. Lines end in "\r\n", as the text box of
+// the page shows them.
 //
 // A result text may hold the calls of every kind of formula: a number kill ("5"), a tail kill
 // ("尾3", which kills every ball of the colour ending in 3) and a pick ("胆12", a number that
@@ -27,9 +27,10 @@ inline constexpr std::string_view kPicksNote =
 // The red or the blue statistics text of a result text. The kills: "本期计算共计：N" (red;
 // blue "本期计算结果共计：N") counts the kill results, a tail kill once; then one line per count,
 // "重复贰次：5,13," (blue "重复贰：..."), each ball or value on the line of how often it was
-// killed, in the order it first appears, a tail kill standing for its balls there; on the red
-// page then "余红球数：" (the game's word for its front numbers: 大乐透 "余前区数：") and the
-// front numbers no kill struck out. When there are picks, an empty line,
+// killed, in the order it first appears, a tail kill standing for its balls there; then
+// "余红球数：" (blue "余蓝球数：", in the game's words: 大乐透 "余前区数：", "余后区数：") and the
+// numbers of the colour no kill struck out (numbersLeft), on the blue page only when some kill
+// names numbers (a class 单 双 大 小 names none). When there are picks, an empty line,
 // kPicksHeader, their number and kPicksNote, and their numbers (or classes) by count on lines
 // of the same form.
 // A tail kill counts as each ball of the game's colour ending in its digit.

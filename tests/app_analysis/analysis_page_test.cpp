@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include "app/analysis/analysis_charts.h"
 #include "app/analysis/chart_view.h"
 #include "core/analysis/library_chance.h"
 #include "core/calls/call_rule.h"
@@ -223,8 +226,30 @@ void AnalysisPageTest::drawsEveryChartAndSavesItAsPng() {
     QCOMPARE(total(f.view("图表_红球频率")->chart()), std::make_pair(33, 300.0));
     QCOMPARE(total(f.view("图表_蓝球频率")->chart()), std::make_pair(16, 50.0));
     QCOMPARE(seriesOf<QLineSeries>(f.view("图表_红球频率")->chart())[0]->at(0).y(), 50 * 6.0 / 33);
-    expectReadableAxes(f.view("图表_红球频率")->chart(), true);
-    expectReadableAxes(f.view("图表_蓝球频率")->chart(), true);
+    // Both charts, at the page's size, have the height their count labels need: none is cut to
+    // "…", even for 大乐透's back numbers over 100 draws (counts of 14 to 21).
+    f.page->resize(798, 541);
+    f.page->show();
+    f.page->findChild<QTabWidget*>()->setCurrentIndex(3);
+    NumberFrequency daletou{100,
+                            std::vector<int>(35, 14),
+                            {18, 16, 14, 17, 17, 15, 21, 19, 17, 16, 16, 21},
+                            14.3,
+                            16.7};
+    f.view("图表_蓝球频率")->showChart(frequencyChart(daletou, Ball::Blue, kDaletou));
+    for (const char* name : {"图表_红球频率", "图表_蓝球频率"}) {
+        QChart* chart = f.view(name)->chart();
+        expectReadableAxes(chart, true);
+        QTRY_VERIFY(chart->plotArea().height() > 0);
+        QStringList texts;
+        for (const QGraphicsItem* item : f.view(name)->scene()->items()) {
+            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item)) {
+                texts << text->toPlainText();
+            }
+        }
+        QVERIFY2(!texts.isEmpty() && !texts.join(QString()).contains(QChar(0x2026)),
+                 qPrintable(texts.join(QLatin1Char('|'))));
+    }
     expectSaved(f.view("图表_红球频率"));
     QVERIFY(f.messages.shown.empty());
 }

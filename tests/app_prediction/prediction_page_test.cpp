@@ -30,6 +30,7 @@
 #include "app/prediction/formula_list_files.h"
 #include "app/prediction/list_sort.h"
 #include "app/prediction/result_text_box.h"
+#include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
 #include "tests/prediction/prediction_fixture.h"
 #include "tests/support/recording_message_sink.h"
@@ -53,13 +54,15 @@ private slots:
     void aTailKillAsksForBlueNumbers();
     void eachKindBringsItsThresholdAndANoPassSaysWhy();
     void theAccuracyColumnIsTitledForTheBlueModeSearched();
-    void theCurrentRunTipsSayTheyCountTheLookBackWindow();
+    void theCurrentRunTipsSayTheyCountTheWholeRun();
+    void theBackModesAreOnlyThoseTheGameCanJudge();
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
     void anImportThatCannotBeReadNamesTheLine();
     void anImportSaysWhatItLeftOut();
     void anExportOfNothingTickedSaysSo();
     void resultsBelongToTheirIssueAndTheirComputation();
+    void aNewDrawOrANewSearchEmptiesWhatWasWorkedOutBefore();
     void headerClickSortsRowsWithTheirCheckMarks();
     void aDeletedIssueIsToldUntilTheListIsFilledAgain();
     void searchInputsAreExplainedInTheStatusLine();
@@ -259,9 +262,10 @@ void PredictionPageTest::searchListsPassesAndAStopInPhaseTwoKeepsThem() {
     QTRY_COMPARE(f.find<QComboBox>("组合框_期号")->count(), 10);
     f.search("2");
     QCOMPARE(f.column(0), (QStringList{"20", "红1 mod 7+19", "21"}));
-    QCOMPARE(f.column(1), (QStringList{"90", "81.82", "99"}));
+    // Every accuracy with two decimals; the whole current run, all 11 calls right.
+    QCOMPARE(f.column(1), (QStringList{"90.00", "81.82", "99.00"}));
     QCOMPARE(f.column(4), (QStringList{"0", "0", "0"}));
-    QCOMPARE(f.column(5), (QStringList{"6", "6", "6"}));
+    QCOMPARE(f.column(5), (QStringList{"11", "11", "11"}));
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
     QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:3"));
     QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
@@ -549,8 +553,8 @@ void PredictionPageTest::exportThenImportOnBothPagesKeepsGbkRows() {
     red.chooseFile("按钮_导出公式", chosen);
     const fs::path written = folder / "公式列表.txt";
     QCOMPARE(fileBytes(written), std::string("\xBA\xEC"
-                                             "1 mod 7+19|81.82|3|2|0|5|\r\n"
-                                             "21|99|2|7|0|5|\r\n"));
+                                             "1 mod 7+19|81.82|3|2|0|11|\r\n"
+                                             "21|99.00|2|7|0|11|\r\n"));
     QVERIFY(red.messages.shown.size() == 1);  // only the search's
     // The forward record's columns (no issue it was added at is known here) stay out of the file.
     QCOMPARE(red.cell(1, 6), QString("—"));
@@ -677,6 +681,48 @@ void PredictionPageTest::resultsBelongToTheirIssueAndTheirComputation() {
              QString("期号已改变：列表的当前连对、连错属于原来的期号，已清空，请重新搜索"));
     f.search("1");
     QCOMPARE(f.list()->rowCount(), 3);
+}
+
+// The list, the result and its totals belong to the issue they were worked out at: a new draw
+// moves the issue on and empties them; a new search empties the result of the list before.
+void PredictionPageTest::aNewDrawOrANewSearchEmptiesWhatWasWorkedOutBefore() {
+    Fixture f(Ball::Red, {{"红6+1"}, {"20"}, {"33"}});
+    QTRY_VERIFY(f.idle());
+    auto* result = f.find<QPlainTextEdit>("编辑框_计算结果");
+    auto* totals = f.find<QPlainTextEdit>("编辑框_统计结果");
+    auto computeAndCount = [&] {
+        f.search("1");
+        f.check(0);
+        f.click("按钮_计算结果");
+        QTRY_VERIFY(f.idle());
+        f.click("按钮_统计");
+        QVERIFY(!resultText(result).isEmpty());
+        QVERIFY(!resultText(totals).isEmpty());
+    };
+    computeAndCount();
+    f.search("1");
+    QCOMPARE(f.list()->rowCount(), 3);
+    QVERIFY(resultText(result).isEmpty());
+    QVERIFY(resultText(totals).isEmpty());
+
+    computeAndCount();
+    Draw newer = testing::plainDraws(13).front();
+    QCOMPARE(newer.issue, std::string("2020013"));
+    QVERIFY(insertDraw(f.database, newer));
+    f.page->refillIssues();  // as the window does when the draws change
+    QTRY_COMPARE(f.find<QComboBox>("组合框_期号")->currentText(), QString("2020013"));
+    QCOMPARE(f.list()->rowCount(), 0);
+    QVERIFY(resultText(result).isEmpty());
+    QVERIFY(resultText(totals).isEmpty());
+    QCOMPARE(f.messages.lastStatus(),
+             QString("期号已改变：列表的当前连对、连错属于原来的期号，已清空，请重新搜索"));
+
+    // Lists filled again with no change of draws keep what was worked out.
+    computeAndCount();
+    f.page->refillIssues();
+    QTRY_VERIFY(f.idle());
+    QCOMPARE(f.list()->rowCount(), 3);
+    QVERIFY(!resultText(result).isEmpty());
 }
 
 void PredictionPageTest::anImportThatCannotBeReadNamesTheLine() {
@@ -919,15 +965,40 @@ void PredictionPageTest::theAccuracyColumnIsTitledForTheBlueModeSearched() {
     QCOMPARE(header->text(), QString("准确率"));
 }
 
-void PredictionPageTest::theCurrentRunTipsSayTheyCountTheLookBackWindow() {
-    for (const auto& [ball, most] :
-         {std::pair{Ball::Red, "次数+4"}, std::pair{Ball::Blue, "次数+9"}}) {
+void PredictionPageTest::theCurrentRunTipsSayTheyCountTheWholeRun() {
+    for (const Ball ball : {Ball::Red, Ball::Blue}) {
         Fixture f(ball);
         for (int column : {4, 5}) {
             const QString tip = f.list()->horizontalHeaderItem(column)->toolTip();
-            QVERIFY2(tip.contains(QString::fromUtf8(most)) && tip.contains("公式管理"),
+            QVERIFY2(tip.contains("一直数到上一次") && tip.contains("公式管理") &&
+                         !tip.contains("次数+"),
                      qPrintable(tip));
         }
+    }
+}
+
+// 大乐透 draws two back numbers: a back call is judged by its number alone, and the page offers
+// no other mode.
+void PredictionPageTest::theBackModesAreOnlyThoseTheGameCanJudge() {
+    const std::vector<Draw> real = testing::realDaletouHistory();
+    const struct {
+        const Game* game;
+        std::vector<Draw> draws;
+        QStringList modes;
+    } cases[] = {
+        {&kShuangseqiu, testing::plainDraws(12), {"单码", "单双", "大小"}},
+        {&kDaletou, std::vector<Draw>(real.begin(), real.begin() + 20), {"单码"}},
+    };
+    for (const auto& c : cases) {
+        Fixture f(Ball::Blue, {}, c.draws, *c.game);
+        auto* modes = f.find<QComboBox>("组合框_方式");
+        QStringList offered;
+        for (int i = 0; i < modes->count(); ++i) {
+            offered << modes->itemText(i);
+        }
+        QCOMPARE(offered, c.modes);
+        QCOMPARE(modes->toolTip().isEmpty(), c.game == &kShuangseqiu);
+        QTRY_VERIFY(f.idle());
     }
 }
 

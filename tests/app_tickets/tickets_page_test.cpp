@@ -209,6 +209,17 @@ void TicketsPageTest::thePoolIsFilledWithWhatTheResultsLeave() {
     daletou.page->setResultSources({}, {});
     daletou.click("按钮_填入计算结果");
     QCOMPARE(daletou.messages.texts(), QStringList{"前区页和后区页还没有计算结果"});
+
+    // Every blue killed leaves the box empty, and says so.
+    Fixture allKilled;
+    allKilled.page->setResultSources(
+        [] { return QString("1,"); },
+        [] { return QString("尾1,尾2,尾3,尾4,尾5,尾6,尾7,尾8,尾9,尾0,"); });
+    allKilled.find<QLineEdit>("编辑框_蓝球")->setText("3");
+    allKilled.click("按钮_填入计算结果");
+    QCOMPARE(allKilled.find<QLineEdit>("编辑框_蓝球")->text(), QString());
+    QVERIFY(!allKilled.find<QLineEdit>("编辑框_红球")->text().isEmpty());
+    QCOMPARE(allKilled.messages.texts(), QStringList{"计算结果杀掉了全部蓝球，蓝球没有填入"});
 }
 
 void TicketsPageTest::filtersShowTheirSharesAndTheVerdict() {
@@ -454,6 +465,12 @@ void TicketsPageTest::aTicketFileIsOpenedAndCheckedAtAChosenDraw() {
                           "02 03 05 22 26 31+04  红球中 3 个，蓝球中：五等奖 10 元",
                           "07 08 09 10 11 12+04  红球中 0 个，蓝球中：六等奖 5 元"}));
     QCOMPARE(f.label("标签_注数"), QString("第 2026096 期：3 注，花费 6 元，中奖 8,348,297 元"));
+    // The summary shows whole beside the buttons, on more lines when it must.
+    auto* summary = f.find<QLabel>("标签_注数");
+    f.page->resize(683, 560);
+    QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()));
+    QVERIFY(summary->wordWrap());
+    QVERIFY(summary->heightForWidth(summary->width()) > summary->fontMetrics().lineSpacing() + 4);
 
     // A file with a bad line lists nothing of it and names the file and the line.
     const QString bad = write("坏.txt", "01 04 16 22 26 31+04\n01 02 03+04\n");

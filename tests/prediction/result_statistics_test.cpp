@@ -7,14 +7,18 @@
 namespace strikeout {
 namespace {
 
-std::string allRedsBut(std::initializer_list<int> called) {
+std::string allBut(std::initializer_list<int> called, int top) {
     std::string text;
-    for (int red = 1; red <= 33; ++red) {
+    for (int red = 1; red <= top; ++red) {
         if (std::find(called.begin(), called.end(), red) == called.end()) {
             text += std::to_string(red) + ",";
         }
     }
     return text;
+}
+
+std::string allRedsBut(std::initializer_list<int> called) {
+    return allBut(called, 33);
 }
 
 TEST(ResultStatistics, RedTexts) {
@@ -56,17 +60,25 @@ TEST(ResultStatistics, DaletouFrontTexts) {
               "1,2,3,4,6,7,8,9,10,11,12,13,14,16,17,18,19,20,21,22,23,24,26,27,28,29,30,31,32,33,"
               "34,");
     EXPECT_EQ(statisticsText(Ball::Blue, "12,尾1,", kDaletou),
-              "\r\n本期计算结果共计：2\r\n重复壹：12,1,11,\r\n");
+              "\r\n本期计算结果共计：2\r\n重复壹：12,1,11,\r\n\r\n余后区数：9\r\n" +
+                  allBut({1, 11, 12}, 12));
 }
 
+// The blue page lists the numbers left as soon as a kill names numbers; a class (单 双 大 小)
+// names none, and every blue killed leaves none.
 TEST(ResultStatistics, BlueTexts) {
     const struct {
         const char* results;
-        const char* text;
+        std::string text;
     } cases[] = {
         {"单,双,单,", "\r\n本期计算结果共计：3\r\n重复壹：双,\r\n重复贰：单,\r\n"},
         {"", "\r\n本期计算结果共计：0\r\n"},
-        {"16,1,16,16,", "\r\n本期计算结果共计：4\r\n重复壹：1,\r\n重复叁：16,\r\n"},
+        {"16,1,16,16,",
+         "\r\n本期计算结果共计：4\r\n重复壹：1,\r\n重复叁：16,\r\n\r\n余蓝球数：14\r\n" +
+             allBut({1, 16}, 16)},
+        {"尾1,尾2,尾3,尾4,尾5,尾6,尾7,尾8,尾9,尾0,",
+         "\r\n本期计算结果共计：10\r\n重复壹：1,11,2,12,3,13,4,14,5,15,6,16,7,8,9,10,\r\n\r\n"
+         "余蓝球数：0\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(statisticsText(Ball::Blue, c.results), c.text) << c.results;
@@ -93,9 +105,10 @@ TEST(ResultStatistics, ATailKillCountsAsEachOfItsBallsAndPicksStandApart) {
          "本期计算共计：1\r\n重复壹次：5,\r\n\r\n余红球数：32\r\n" + allRedsBut({5}) +
              "\r\n\r\n定胆共计：3" + picks + "\r\n重复壹次：7,\r\n重复贰次：12,\r\n"},
         {Ball::Blue, "尾6,16,胆单,",
-         "\r\n本期计算结果共计：2\r\n重复壹：6,\r\n重复贰：16,\r\n\r\n定胆共计：1" + picks +
-             "\r\n重复壹：单,\r\n"},
-        {Ball::Blue, "尾0,尾9,", "\r\n本期计算结果共计：2\r\n重复壹：10,9,\r\n"},
+         "\r\n本期计算结果共计：2\r\n重复壹：6,\r\n重复贰：16,\r\n\r\n余蓝球数：14\r\n" +
+             allBut({6, 16}, 16) + "\r\n\r\n定胆共计：1" + picks + "\r\n重复壹：单,\r\n"},
+        {Ball::Blue, "尾0,尾9,",
+         "\r\n本期计算结果共计：2\r\n重复壹：10,9,\r\n\r\n余蓝球数：14\r\n" + allBut({9, 10}, 16)},
         // Only "尾" and one digit is a tail; "胆" alone picks nothing.
         {Ball::Blue, "尾12,胆,", "\r\n本期计算结果共计：2\r\n重复壹：尾12,胆,\r\n"},
     };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/number_text.h"
+#include "core/common/run_statistics.h"
 #include "core/db/record_set.h"
 #include "core/formula/formula.h"
 #include "core/formula/parser.h"
@@ -126,12 +127,18 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
             continue;
         }
         const std::size_t withValue = drawsWithValue(**compileFormula(formula), history);
-        const std::size_t count = first < withValue ? std::min(depth, withValue - first) : 0;
+        const std::size_t reach = first < withValue ? withValue - first : 0;
+        const std::size_t count = std::min(depth, reach);
+        // Every draw the search looks at first must work out; a pass's run goes on through
+        // older draws as long as the formula works out on them.
         std::vector<double> values;
         bool rejected = false;
-        for (std::size_t i = first; i < first + count; ++i) {
+        for (std::size_t i = first; i < first + reach; ++i) {
             const ScalarOutcome outcome = evaluateAtDraw(*tree, history, i);
-            rejected = rejected || outcome.error != nullptr || !std::isfinite(outcome.value);
+            if (outcome.error != nullptr || !std::isfinite(outcome.value)) {
+                rejected = i < first + count;
+                break;
+            }
             values.push_back(std::fabs(outcome.value));
         }
         if (rejected) {
@@ -148,7 +155,7 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
             ++run;
         }
         if (run >= settings.count) {
-            expected.passes.push_back({formula, realText(accuracy), integerText(longestWrong),
+            expected.passes.push_back({formula, accuracyText(accuracy), integerText(longestWrong),
                                        integerText(longestRight), integerText(wantRight ? 0 : run),
                                        integerText(wantRight ? run : 0)});
         }

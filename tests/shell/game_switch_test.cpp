@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/prediction/result_text_box.h"
 #include "app/shell/database_start.h"
 #include "app/shell/game_choice.h"
 #include "app/shell/main_window.h"
@@ -35,6 +37,7 @@ private slots:
     void theOtherGamesFirstFileIsOfferedFromItsOwnBundledFiles();
     void theGameDoesNotChangeWhileAJobRuns();
     void theLastGameIsRemembered();
+    void theComputedKillsAndTheStrategyStayWithTheirGame();
 };
 
 namespace {
@@ -293,6 +296,35 @@ void GameSwitchTest::theLastGameIsRemembered() {
         f.settings.setValue("game", "kl8");
         QCOMPARE(rememberedGame(f.settings), kShuangseqiu);  // no game this program knows
     }
+}
+
+// What was worked out for one game waits while the other is shown, and comes back with it.
+void GameSwitchTest::theComputedKillsAndTheStrategyStayWithTheirGame() {
+    Fixture f;
+    QTRY_VERIFY(!f.jobs.isBusy());
+    auto box = [&f](const char* page) {
+        return f.window.findChild<QWidget*>(page)->findChild<QPlainTextEdit*>("编辑框_计算结果");
+    };
+    auto result = [&box](const char* page) { return resultText(box(page)); };
+    box("窗口_红球计算")->setPlainText("5,12,尾3,");
+    box("窗口_蓝球计算")->setPlainText("7,");
+    f.find<QLabel>("标签_结论")->setText("策略的结论");
+
+    f.choose(kDaletou);
+    QCOMPARE(result("窗口_红球计算"), QString());
+    QCOMPARE(f.find<QLabel>("标签_结论")->text(), QString());
+    box("窗口_红球计算")->setPlainText("35,");
+
+    f.choose(kShuangseqiu);
+    QCOMPARE(result("窗口_红球计算"), QString("5,12,尾3,"));
+    QCOMPARE(result("窗口_蓝球计算"), QString("7,"));
+    QCOMPARE(f.find<QLabel>("标签_结论")->text(), QString("策略的结论"));
+    // Still there once the pages have read their issues.
+    QTRY_VERIFY(!f.jobs.isBusy());
+    QCOMPARE(result("窗口_红球计算"), QString("5,12,尾3,"));
+
+    f.choose(kDaletou);
+    QCOMPARE(result("窗口_红球计算"), QString("35,"));
 }
 
 QTEST_MAIN(GameSwitchTest)

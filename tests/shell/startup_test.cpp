@@ -9,14 +9,18 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/jobs/job_failures.h"
 #include "app/prediction/prediction_page.h"
 #include "app/shell/database_start.h"
 #include "app/shell/main_window.h"
 #include "app/tickets/tickets_page.h"
+#include "core/backtest/backtest.h"
+#include "core/common/run_statistics.h"
 #include "core/db/draw_table.h"
 #include "core/db/query.h"
+#include "core/history/draw_history.h"
 #include "core/ledger/ledger_store.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
@@ -36,6 +40,7 @@ private slots:
     void aFirstStartMakesTheDatabaseInOneClick();
     void theHomePageShowsTheNewestDrawAndFollowsChanges();
     void aDeleteRefillsTheIssueListsAndTheProposedIssue();
+    void theFormulaPageFollowsANewDraw();
     void aJobThatThrowsIsShownAndThePagesGoOn();
     void theTicketsListedAreOfferedToTheLedger();
 };
@@ -250,7 +255,8 @@ void StartupTest::theHomePageShowsTheNewestDrawAndFollowsChanges() {
                  qPrintable(f.window.tabTitle(i)));
     }
     // The page fills the area between the banner and the status line.
-    QCOMPARE(f.window.findChild<QWidget*>("窗口_球友论坛")->geometry(),
+    auto* page = f.window.findChild<QWidget*>("窗口_球友论坛");
+    QCOMPARE(QRect(page->mapTo(&f.window, QPoint(0, 0)), page->size()),
              QRect(0, 80, 800, 647 - 80 - 26));
     QCOMPARE(home->geometry().size(), QSize(800, 647 - 80 - 26));
 }
@@ -275,6 +281,57 @@ void StartupTest::aDeleteRefillsTheIssueListsAndTheProposedIssue() {
     QCOMPARE(issues->findText("2026096"), -1);
     QTRY_COMPARE(f.window.findChild<QLineEdit*>("编辑框_期号")->text(), QString("2026096"));
     QTRY_COMPARE(list->rowCount(), 11);
+}
+
+namespace {
+
+QStringList rowTexts(const QTreeWidget* list, int row) {
+    QStringList texts;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        texts << list->topLevelItem(row)->text(c);
+    }
+    return texts;
+}
+
+}  // namespace
+
+// A draw added: the formula page's tried formula shows its figures over the new draws, as a
+// back-test of them gives, and the verified library rows (of the draws before) are cleared.
+void StartupTest::theFormulaPageFollowsANewDraw() {
+    testing::TempDatabase temp(testing::sampleDraws(12, 2026085));
+    Fixture f(QString::fromStdString(temp.path()));
+    QTRY_VERIFY(!f.jobs.isBusy());
+    auto* formula = f.window.findChild<QLineEdit*>("编辑框_公式");
+    auto* tried = f.window.findChild<QTreeWidget*>("超级列表框_单条验证");
+    auto* library = f.window.findChild<QTreeWidget*>("超级列表框2");
+    formula->setText("红1+1");
+    f.window.findChild<QPushButton*>("按钮_验证公式2")->click();
+    QTRY_COMPARE(tried->topLevelItemCount(), 1);
+    tried->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    library->addTopLevelItem(new QTreeWidgetItem(QStringList{"20", "杀号", "90"}));
+    const QStringList before = rowTexts(tried, 0);
+
+    // Any new draw changes the figures: one call more, and the current run grows or ends.
+    Draw added;
+    added.issue = "2026097";
+    added.date = "2020-01-02";
+    added.reds = {1, 8, 15, 22, 29, 33};
+    added.blue = 1;
+    QVERIFY(insertDraw(f.database, added));
+    f.window.rereadDatabase();
+    QTRY_VERIFY(rowTexts(tried, 0) != before);
+    QTRY_VERIFY(!f.jobs.isBusy());
+    const auto expected = backtestFormula("红1+1", **loadDrawHistory(f.database));
+    QVERIFY(expected);
+    QStringList figures{"红1+1", "杀号"};
+    for (const std::string& cell : statisticsCells(expected->red)) {
+        figures << QString::fromStdString(cell);
+    }
+    QCOMPARE(rowTexts(tried, 0).mid(0, figures.size()), figures);
+    QCOMPARE(tried->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QCOMPARE(library->topLevelItemCount(), 0);
+    QCOMPARE(f.messages.lastStatus(),
+             QString("开奖记录已改变：验证结果属于原来的开奖记录，已清空，请重新验证"));
 }
 
 void StartupTest::aJobThatThrowsIsShownAndThePagesGoOn() {
