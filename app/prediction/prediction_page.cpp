@@ -245,10 +245,6 @@ void PredictionPage::startSearch() {
     }
     ui_.search->setEnabled(false);
     ui_.stop->setEnabled(true);
-    // The result and its totals were computed from the list this search replaces.
-    ui_.computeResult->setText(QString());
-    ui_.statisticsResult->setText(QString());
-    computedIssue_.clear();
 
     SearchSettings settings;
     settings.ball = ball_;

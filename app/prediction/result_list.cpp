@@ -48,11 +48,11 @@ void setUpResultList(QTableWidget* list, Ball ball) {
     for (int i = 0; i < list->columnCount(); ++i) {
         list->horizontalHeaderItem(i)->setToolTip(columnTip(titles[i]));
     }
-    // The current runs are the whole runs up to the issue searched at.
+    // The current runs are counted within the search's look-back window only.
     list->horizontalHeaderItem(kCurrentWrongColumn)
-        ->setToolTip(QString::fromStdString(currentRunColumnTip(RunKind::Wrong)));
+        ->setToolTip(QString::fromStdString(currentRunColumnTip(ball, RunKind::Wrong)));
     list->horizontalHeaderItem(kCurrentRightColumn)
-        ->setToolTip(QString::fromStdString(currentRunColumnTip(RunKind::Right)));
+        ->setToolTip(QString::fromStdString(currentRunColumnTip(ball, RunKind::Right)));
     showAccuracyTitle(list, ball,
                       ball == Ball::Blue ? std::optional(BlueMode::SingleNumber) : std::nullopt);
     for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {

@@ -85,6 +85,9 @@ struct Game {
     int bigFrom = 0;        // 大号: front numbers of bigFrom or more
     int issueDigits = 0;    // 期号 is written with this many digits ("2026096", "26093")
     int firstYear = 0;      // the year of the game's first draw
+    // 统计 of the back page ends with the back numbers no kill struck out (双色球's blue page
+    // counts its calls only).
+    bool backLeftInStatistics = false;
     std::array<RedZone, 3> zones{};
     GameWords words;
     // The names formulas read: the front numbers, the back numbers and the front's drawn order,
@@ -199,6 +202,7 @@ inline constexpr Game kDaletou{
     .bigFrom = 18,
     .issueDigits = 5,
     .firstYear = 2007,
+    .backLeftInStatistics = true,
     .zones = {{{1, 12, "一区"}, {13, 24, "二区"}, {25, 35, "三区"}}},
     .words = {"前区", "后区", "前", "后"},
     .redNames = {"前1", "前2", "前3", "前4", "前5"},

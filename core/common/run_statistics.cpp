@@ -1,32 +1,13 @@
 #include "core/common/run_statistics.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "core/common/number_text.h"
 
 namespace strikeout {
 
-namespace {
-
-// accuracyText appended to `out`, with no text of its own to allocate.
-void appendAccuracyText(std::string& out, double accuracy) {
-    char buffer[32];
-    const int written = std::snprintf(buffer, sizeof buffer, "%.2f", accuracy);
-    out.append(buffer, static_cast<std::size_t>(std::clamp(written, 0, 31)));
-}
-
-}  // namespace
-
-std::string accuracyText(double accuracy) {
-    std::string text;
-    appendAccuracyText(text, accuracy);
-    return text;
-}
-
 std::array<std::string, 5> statisticsCells(const RunStatistics& statistics) {
-    return {accuracyText(statistics.accuracy), integerText(statistics.longestWrong),
+    return {realText(statistics.accuracy), integerText(statistics.longestWrong),
             integerText(statistics.longestRight), integerText(statistics.currentWrong),
             integerText(statistics.currentRight)};
 }
@@ -46,7 +27,7 @@ std::string statisticsText(const RunStatistics& statistics) {
 void appendStatisticsText(std::string& out, const RunStatistics& statistics) {
     out += kStatisticsNames[0];
     out += ' ';
-    appendAccuracyText(out, statistics.accuracy);
+    appendRealText(out, statistics.accuracy);
     const int counts[] = {statistics.longestWrong, statistics.longestRight, statistics.currentWrong,
                           statistics.currentRight};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -59,8 +40,7 @@ void appendStatisticsText(std::string& out, const RunStatistics& statistics) {
 }
 
 std::string statisticsJsonMembers(const RunStatistics& statistics) {
-    auto cells = statisticsCells(statistics);
-    cells[0] = realText(statistics.accuracy);  // JSON keeps the number as it always wrote it
+    const auto cells = statisticsCells(statistics);
     std::string json;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         json += (i == 0 ? "\"" : ", \"") + std::string(kStatisticsJsonNames[i]) + "\": " + cells[i];

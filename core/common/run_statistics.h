@@ -27,26 +27,19 @@ inline constexpr std::array<std::string_view, 5> kStatisticsNames = {
 inline constexpr std::array<std::string_view, 5> kStatisticsJsonNames = {
     "accuracy", "longest_wrong", "longest_right", "current_wrong", "current_right"};
 
-// An accuracy as lists and lines show it: always two decimals ("81.80", "90.00"), so that a
-// column of them lines up and reads alike.
-std::string accuracyText(double accuracy);
-
-// The five values as number texts, in list order: "81.25", "3", "9", "0", "2" (the accuracy
-// as accuracyText).
+// The five values as number texts, in list order: "81.25", "3", "9", "0", "2".
 std::array<std::string, 5> statisticsCells(const RunStatistics& statistics);
 
 // A list row: the formula, then the five cells.
 std::array<std::string, 6> statisticsRow(std::string_view formula, const RunStatistics& statistics);
 
-// Each name followed by its value: "准确率 81.25 最高连错 3 最高连对 9 当前连错 0 当前连对 2"
-// (the accuracy as accuracyText).
+// Each name followed by its value: "准确率 81.25 最高连错 3 最高连对 9 当前连错 0 当前连对 2".
 std::string statisticsText(const RunStatistics& statistics);
 // The same appended to `out`, with no text of its own to allocate (a report line at a time).
 void appendStatisticsText(std::string& out, const RunStatistics& statistics);
 
 // The members of a JSON object, without its braces:
-// "\"accuracy\": 81.25, \"longest_wrong\": 3, …, \"current_right\": 2" (the accuracy as the
-// shortest number: 81.8, 90).
+// "\"accuracy\": 81.25, \"longest_wrong\": 3, …, \"current_right\": 2".
 std::string statisticsJsonMembers(const RunStatistics& statistics);
 
 }  // namespace strikeout

@@ -123,33 +123,8 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
     const RecentRun recentRun(history, settings);
     const bool runsAsCorrect = settings.runKind == RunKind::Right;
 
-    // The newest run among the calls of the `count` draws from `first`, and whether it may go on
-    // past them: it reaches the oldest call judged there.
-    struct WindowRun {
-        int length = 0;
-        bool reachesEnd = false;
-    };
-    auto runInto = [&](const Program& program, std::size_t count, std::vector<double>& values) {
-        values.resize(std::max<std::size_t>(count, 1));
-        return program.runInto(history, *first, count, values.data());
-    };
-    auto runOver = [&](const Program& program, std::size_t count, std::vector<double>& values,
-                       std::vector<std::uint8_t>& noCall) -> std::optional<WindowRun> {
-        if (!runInto(program, count, values)) {
-            return std::nullopt;
-        }
-        // A draw without the drawn order the formula reads makes no call.
-        const bool someNoCall = program.noCallDraws(history, *first, count, noCall);
-        const int length =
-            recentRun.length(values.data(), count, *first, someNoCall ? noCall.data() : nullptr);
-        std::size_t judged = 0;
-        for (std::size_t k = 1; k < count; ++k) {
-            judged += someNoCall && noCall[k] != 0 ? 0 : 1;
-        }
-        return WindowRun{length, static_cast<std::size_t>(length) == judged};
-    };
     auto check = [&](CandidateBlock& block, std::size_t begin, std::size_t end) {
-        std::vector<double> values;
+        std::vector<double> values(static_cast<std::size_t>(depth));
         std::vector<std::uint8_t> noCall;
         for (std::size_t i = begin; i < end; ++i) {
             const auto program = compileFormula(block.formula(i));
@@ -158,34 +133,14 @@ SearchOutcome runFormulaSearch(Database& db, const DrawHistory& history,
             }
             // The oldest draws make no call for a formula that reads draws before them.
             const std::size_t withValue = (*program)->drawsWithValue(history);
-            const std::size_t reach = *first < withValue ? withValue - *first : 0;
-            std::size_t count = std::min(static_cast<std::size_t>(depth), reach);
-            auto run = runOver(**program, count, values, noCall);
-            if (!run) {
-                continue;
-            }
-            // A formula that passes shows its whole current run, as its back-test counts it: a
-            // run that fills the window is followed into older draws, a wider window each time.
-            // It ends at the newest older draw the formula cannot be worked out on.
-            while (run && run->length >= settings.count && run->reachesEnd && count < reach) {
-                const std::size_t wider = std::min(reach, count * 4);
-                if (auto further = runOver(**program, wider, values, noCall)) {
-                    run = further;
-                    count = wider;
-                    continue;
-                }
-                // The most draws from `first` that all work out: more than count, fewer than wider.
-                std::size_t good = count;
-                std::size_t bad = wider;
-                while (bad - good > 1) {
-                    const std::size_t middle = good + (bad - good) / 2;
-                    (runInto(**program, middle, values) ? good : bad) = middle;
-                }
-                run = runOver(**program, good, values, noCall);
-                break;
-            }
-            if (run) {
-                block.runs[i] = run->length;
+            const std::size_t count =
+                *first < withValue ? std::min(static_cast<std::size_t>(depth), withValue - *first)
+                                   : 0;
+            if ((*program)->runInto(history, *first, count, values.data())) {
+                // A draw without the drawn order the formula reads makes no call.
+                const bool someNoCall = (*program)->noCallDraws(history, *first, count, noCall);
+                block.runs[i] = recentRun.length(values.data(), count, *first,
+                                                 someNoCall ? noCall.data() : nullptr);
             }
         }
     };

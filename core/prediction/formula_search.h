@@ -2,7 +2,7 @@
 // The formula search of a computation page. Phase 1 reads the library rows that meet the
 // criteria (the candidates); phase 2 checks each candidate's most recent calls up to the chosen
 // issue and passes those whose current run of right (连对) or wrong (连错) calls is at least
-// 次数 long. A pass reports its whole current run up to the issue, however far back it goes.
+// 次数 long.
 //
 // Called on one thread (the job runner's worker in the desktop program), which reads the
 // candidates and reports through the callbacks; the shared worker pool checks each block of
@@ -67,13 +67,11 @@ struct SearchSettings {
 // is negative.
 long long searchCount(std::string_view text);
 
-// How many draws a candidate is checked over first: 次数 + 5 (red) or 次数 + 10 (blue); a run
-// that fills them is followed further.
+// How many draws a candidate is checked over: 次数 + 5 (red) or 次数 + 10 (blue).
 long long lookBackDepth(Ball ball, long long count);
 
 // One row of the result list (statisticsRow gives its cells): the stored accuracy and longest
-// runs, and the whole current run of the kind searched for up to the issue (the other is 0),
-// counted as the back-test counts it; and the
+// runs, and the recent run of the kind searched for as the current one (the other is 0); and the
 // page colour's forward record, when the issue the formula was added at is known.
 struct SearchPass {
     std::string formula;  // after the mod rewrite

@@ -116,11 +116,13 @@ std::string statisticsText(Ball ball, std::string_view resultText, const Game& g
 
     std::string text = wording.header + integerText(killResults) + kLineEnd;
     text += countLines(wording, killed);
-    // The numbers left: on the blue page only when some kill names numbers (a class names none).
+    // The numbers left: on the back page only where the game lists them and some kill names
+    // numbers (a class names none).
     const bool namesNumbers =
-        ball == Ball::Red || std::any_of(killed.begin(), killed.end(), [](const std::string& v) {
-            return leadingInteger(v) > 0;
-        });
+        ball == Ball::Red || (game.backLeftInStatistics &&
+                              std::any_of(killed.begin(), killed.end(), [](const std::string& v) {
+                                  return leadingInteger(v) > 0;
+                              }));
     if (namesNumbers) {
         const std::vector<int> left = numbersLeft(ball, resultText, game);
         text += remainingHeader(ball, game) + integerText(static_cast<std::int64_t>(left.size())) +

@@ -29,8 +29,9 @@ inline constexpr std::string_view kPicksNote =
 // "重复贰次：5,13," (blue "重复贰：..."), each ball or value on the line of how often it was
 // killed, in the order it first appears, a tail kill standing for its balls there; then
 // "余红球数：" (blue "余蓝球数：", in the game's words: 大乐透 "余前区数：", "余后区数：") and the
-// numbers of the colour no kill struck out (numbersLeft), on the blue page only when some kill
-// names numbers (a class 单 双 大 小 names none). When there are picks, an empty line,
+// numbers of the colour no kill struck out (numbersLeft), on the back page only where the game
+// lists them (Game::backLeftInStatistics) and some kill names numbers (a class 单 双 大 小 names
+// none). When there are picks, an empty line,
 // kPicksHeader, their number and kPicksNote, and their numbers (or classes) by count on lines
 // of the same form.
 // A tail kill counts as each ball of the game's colour ending in its digit.

@@ -1,5 +1,6 @@
 #include "core/prediction/search_columns.h"
 
+#include "core/common/number_text.h"
 #include "core/prediction/formula_search.h"
 
 namespace strikeout {
@@ -17,11 +18,13 @@ std::string accuracyColumnTip(Ball ball, std::optional<BlueMode> mode) {
     return "回测中判对的期数占全部判定期数的百分比";
 }
 
-std::string currentRunColumnTip(RunKind run) {
-    const bool right = run == RunKind::Right;
-    return std::string("截至所选一期接连") + (right ? "判对" : "判错") + "的期数，一直数到上一次" +
-           (right ? "判错" : "判对") + "，与公式管理页和回测的" +
-           (right ? "当前连对" : "当前连错") + "相同";
+std::string currentRunColumnTip(Ball ball, RunKind run) {
+    const std::string kind = run == RunKind::Right ? "判对" : "判错";
+    const std::string title = run == RunKind::Right ? "当前连对" : "当前连错";
+    // The look-back window holds lookBackDepth draws, so one call fewer.
+    const std::string most = integerText(lookBackDepth(ball, 0) - 1);
+    return "截至所选一期接连" + kind + "的期数，只在最近 次数+" + most + " 次判定里数，" +
+           "所以至多是 次数+" + most + "；公式管理页的" + title + "按全部历史数，可能更长";
 }
 
 }  // namespace strikeout

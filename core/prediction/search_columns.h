@@ -22,8 +22,9 @@ std::string_view accuracyColumnTitle(Ball ball, std::optional<BlueMode> mode);
 // The accuracy column's header tip for the page's colour and mode.
 std::string accuracyColumnTip(Ball ball, std::optional<BlueMode> mode);
 
-// The header tip of 当前连对 (RunKind::Right) or 当前连错: the whole run up to the chosen issue,
-// counted as the formula-management page and the back-test count it.
-std::string currentRunColumnTip(RunKind run);
+// The header tip of 当前连对 (RunKind::Right) or 当前连错: a search counts the run only among
+// the calls of its look-back window, at most 次数 + 4 (red) or 次数 + 9 (blue) long, where the
+// formula-management page counts it over the whole history.
+std::string currentRunColumnTip(Ball ball, RunKind run);
 
 }  // namespace strikeout

@@ -54,7 +54,7 @@ private slots:
     void aTailKillAsksForBlueNumbers();
     void eachKindBringsItsThresholdAndANoPassSaysWhy();
     void theAccuracyColumnIsTitledForTheBlueModeSearched();
-    void theCurrentRunTipsSayTheyCountTheWholeRun();
+    void theCurrentRunTipsSayTheyCountTheLookBackWindow();
     void theBackModesAreOnlyThoseTheGameCanJudge();
     void exportThenImportOnBothPagesKeepsGbkRows();
     void anExportThatCannotBeWrittenIsTold();
@@ -62,7 +62,7 @@ private slots:
     void anImportSaysWhatItLeftOut();
     void anExportOfNothingTickedSaysSo();
     void resultsBelongToTheirIssueAndTheirComputation();
-    void aNewDrawOrANewSearchEmptiesWhatWasWorkedOutBefore();
+    void aNewDrawEmptiesWhatWasWorkedOutBefore();
     void headerClickSortsRowsWithTheirCheckMarks();
     void aDeletedIssueIsToldUntilTheListIsFilledAgain();
     void searchInputsAreExplainedInTheStatusLine();
@@ -262,10 +262,9 @@ void PredictionPageTest::searchListsPassesAndAStopInPhaseTwoKeepsThem() {
     QTRY_COMPARE(f.find<QComboBox>("组合框_期号")->count(), 10);
     f.search("2");
     QCOMPARE(f.column(0), (QStringList{"20", "红1 mod 7+19", "21"}));
-    // Every accuracy with two decimals; the whole current run, all 11 calls right.
-    QCOMPARE(f.column(1), (QStringList{"90.00", "81.82", "99.00"}));
+    QCOMPARE(f.column(1), (QStringList{"90", "81.82", "99"}));
     QCOMPARE(f.column(4), (QStringList{"0", "0", "0"}));
-    QCOMPARE(f.column(5), (QStringList{"11", "11", "11"}));
+    QCOMPARE(f.column(5), (QStringList{"6", "6", "6"}));
     QCOMPARE(f.find<QLabel>("标签_共几条")->text(), QString("共:4"));
     QCOMPARE(f.find<QLabel>("标签_最后几条")->text(), QString("结果:3"));
     QCOMPARE(f.messages.texts(), QStringList{"搜索完成"});
@@ -553,8 +552,8 @@ void PredictionPageTest::exportThenImportOnBothPagesKeepsGbkRows() {
     red.chooseFile("按钮_导出公式", chosen);
     const fs::path written = folder / "公式列表.txt";
     QCOMPARE(fileBytes(written), std::string("\xBA\xEC"
-                                             "1 mod 7+19|81.82|3|2|0|11|\r\n"
-                                             "21|99.00|2|7|0|11|\r\n"));
+                                             "1 mod 7+19|81.82|3|2|0|5|\r\n"
+                                             "21|99|2|7|0|5|\r\n"));
     QVERIFY(red.messages.shown.size() == 1);  // only the search's
     // The forward record's columns (no issue it was added at is known here) stay out of the file.
     QCOMPARE(red.cell(1, 6), QString("—"));
@@ -684,8 +683,8 @@ void PredictionPageTest::resultsBelongToTheirIssueAndTheirComputation() {
 }
 
 // The list, the result and its totals belong to the issue they were worked out at: a new draw
-// moves the issue on and empties them; a new search empties the result of the list before.
-void PredictionPageTest::aNewDrawOrANewSearchEmptiesWhatWasWorkedOutBefore() {
+// moves the issue on and empties them.
+void PredictionPageTest::aNewDrawEmptiesWhatWasWorkedOutBefore() {
     Fixture f(Ball::Red, {{"红6+1"}, {"20"}, {"33"}});
     QTRY_VERIFY(f.idle());
     auto* result = f.find<QPlainTextEdit>("编辑框_计算结果");
@@ -699,12 +698,6 @@ void PredictionPageTest::aNewDrawOrANewSearchEmptiesWhatWasWorkedOutBefore() {
         QVERIFY(!resultText(result).isEmpty());
         QVERIFY(!resultText(totals).isEmpty());
     };
-    computeAndCount();
-    f.search("1");
-    QCOMPARE(f.list()->rowCount(), 3);
-    QVERIFY(resultText(result).isEmpty());
-    QVERIFY(resultText(totals).isEmpty());
-
     computeAndCount();
     Draw newer = testing::plainDraws(13).front();
     QCOMPARE(newer.issue, std::string("2020013"));
@@ -965,13 +958,13 @@ void PredictionPageTest::theAccuracyColumnIsTitledForTheBlueModeSearched() {
     QCOMPARE(header->text(), QString("准确率"));
 }
 
-void PredictionPageTest::theCurrentRunTipsSayTheyCountTheWholeRun() {
-    for (const Ball ball : {Ball::Red, Ball::Blue}) {
+void PredictionPageTest::theCurrentRunTipsSayTheyCountTheLookBackWindow() {
+    for (const auto& [ball, most] :
+         {std::pair{Ball::Red, "次数+4"}, std::pair{Ball::Blue, "次数+9"}}) {
         Fixture f(ball);
         for (int column : {4, 5}) {
             const QString tip = f.list()->horizontalHeaderItem(column)->toolTip();
-            QVERIFY2(tip.contains("一直数到上一次") && tip.contains("公式管理") &&
-                         !tip.contains("次数+"),
+            QVERIFY2(tip.contains(QString::fromUtf8(most)) && tip.contains("公式管理"),
                      qPrintable(tip));
         }
     }

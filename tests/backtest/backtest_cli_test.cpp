@@ -74,7 +74,7 @@ TEST(BacktestCommand, PrintsJsonAndWritesNothing) {
     EXPECT_EQ(plain.exitCode, 0);
     EXPECT_EQ(plain.out,
               "5\t红球 准确率 66.67 最高连错 1 最高连对 1 当前连错 1 当前连对 0 p=0.97\t"
-              "蓝球 准确率 67.00 最高连错 1 最高连对 1 当前连错 1 当前连对 0 p=1\n");
+              "蓝球 准确率 67 最高连错 1 最高连对 1 当前连错 1 当前连对 0 p=1\n");
     auto bad = runCommand({STRIKEOUT_CLI, "--db", temp.path(), "backtest", "红1 +"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.out, "红1 +\t公式错误：第 5 个字符处：这里缺少一个数、名称或括号\n");

@@ -14,14 +14,7 @@ TEST(RunStatistics, ListCellsPlainTextAndJsonNameEachFieldInTheSameOrder) {
     EXPECT_EQ(statisticsJsonMembers(s),
               "\"accuracy\": 66.67, \"longest_wrong\": 1, \"longest_right\": 2, "
               "\"current_wrong\": 3, \"current_right\": 4");
-    // Lists and lines give every accuracy two decimals, so a column of them reads alike; JSON
-    // keeps the shortest number.
-    const RunStatistics whole{94, 0, 16, 0, 0};
-    EXPECT_EQ(statisticsCells(whole)[0], "94.00");
-    EXPECT_EQ(statisticsCells(RunStatistics{81.8, 0, 16, 0, 0})[0], "81.80");
-    EXPECT_EQ(statisticsText(whole).substr(0, 15), "准确率 94.00");
-    EXPECT_EQ(statisticsJsonMembers(whole).substr(0, 14), "\"accuracy\": 94");
-    EXPECT_EQ(statisticsJsonMembers(whole)[14], ',');
+    EXPECT_EQ(statisticsCells(RunStatistics{94, 0, 16, 0, 0})[0], "94");
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "core/prediction/formula_search.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
-#include "core/backtest/backtest.h"
 #include "core/prediction/page_choices.h"
 #include "core/prediction/result_computation.h"
 #include "tests/prediction/prediction_fixture.h"
@@ -70,10 +67,10 @@ TEST_F(FormulaSearchTest, PassesCandidatesWhoseRecentRunIsLongEnough) {
     EXPECT_EQ(run.outcome.passes, 2);
     EXPECT_EQ(run.outcome.end, SearchEnd::Completed);
     using Row = std::array<std::string, 6>;
-    // Every one of the 11 calls is right: the whole run shows, longer than the 7 draws 次数 2
-    // checks first; the rejected 1/0 is passed over and the search goes on.
-    EXPECT_EQ(run.rows, (std::vector<Row>{{"20", "90.00", "1", "5", "0", "11"},
-                                          {"红1 mod 7+19", "81.82", "3", "2", "0", "11"}}));
+    // 次数 2 checks 7 draws, so the run of right calls is at most 6; the rejected 1/0 is passed
+    // over and the search goes on.
+    EXPECT_EQ(run.rows, (std::vector<Row>{{"20", "90", "1", "5", "0", "6"},
+                                          {"红1 mod 7+19", "81.82", "3", "2", "0", "6"}}));
     EXPECT_EQ(run.progress, (std::vector<long long>{1, 2, 3, 4}));
 }
 
@@ -82,7 +79,7 @@ TEST_F(FormulaSearchTest, TheOldestDrawsMakeNoCallForAFormulaOverEarlierDraws) {
     // newest 4 only (3 judged), and one reading 11 before on the newest alone (none judged).
     library({{"20+蓝[8]*0"}, {"20+蓝[11]*0"}, {"20+蓝[12]*0"}});
     using Row = std::array<std::string, 6>;
-    EXPECT_EQ(search(red(2)).rows, (std::vector<Row>{{"20+蓝[8]*0", "90.00", "1", "5", "0", "3"}}));
+    EXPECT_EQ(search(red(2)).rows, (std::vector<Row>{{"20+蓝[8]*0", "90", "1", "5", "0", "3"}}));
     EXPECT_EQ(search(red(4)).rows, (std::vector<Row>{}));
 }
 
@@ -120,7 +117,7 @@ TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
     library({{"20"}, {"1"}});
     SearchRun run = search(red(2, RunKind::Wrong));
     using Row = std::array<std::string, 6>;
-    EXPECT_EQ(run.rows, (std::vector<Row>{{"1", "90.00", "1", "5", "11", "0"}}));
+    EXPECT_EQ(run.rows, (std::vector<Row>{{"1", "90", "1", "5", "6", "0"}}));
     EXPECT_EQ(choiceOf(kRunKindChoices, "其他"), std::nullopt);  // no run kind to search for
 
     // Six draws at or before 2020006x (text order): 次数 1 needs exactly six.
@@ -136,38 +133,6 @@ TEST_F(FormulaSearchTest, RunsOfWrongCallsAndTheChosenIssue) {
     EXPECT_EQ(search(settings).outcome.end, SearchEnd::TooFewDraws);
     EXPECT_EQ(searchMessages(SearchEnd::TooFewDraws),
               (std::vector<std::string_view>{"参考期数不足,搜索中断"}));
-}
-
-// A pass's current run is its whole run up to the issue, as the back-test counts it at the
-// newest draw, however much longer than the draws 次数 asks to look at.
-TEST_F(FormulaSearchTest, APassShowsItsWholeCurrentRunAsTheBackTestCountsIt) {
-    // Against reds 1..6: "蓝+1" calls 11..7 right, then 6 wrong: a run of 6, beyond the five
-    // calls 次数 1 looks at first.
-    const std::vector<std::string> formulas{"20", "蓝+1", "蓝", "1", "蓝-3", "20+蓝[8]*0"};
-    std::vector<LibraryRow> rows;
-    for (const std::string& formula : formulas) {
-        rows.push_back({formula});
-    }
-    library(rows);
-    const auto history = loadDrawHistory(temp_.db()).value();
-    for (const RunKind kind : {RunKind::Right, RunKind::Wrong}) {
-        const SearchRun run = search(red(1, kind));
-        ASSERT_FALSE(run.rows.empty());
-        for (const auto& row : run.rows) {
-            const auto tested = backtestFormula(row[0], *history);
-            ASSERT_TRUE(tested) << row[0];
-            const RunStatistics& whole = tested->red;
-            EXPECT_EQ(row[4], std::to_string(kind == RunKind::Wrong ? whole.currentWrong : 0))
-                << row[0];
-            EXPECT_EQ(row[5], std::to_string(kind == RunKind::Right ? whole.currentRight : 0))
-                << row[0];
-        }
-    }
-    const SearchRun right = search(red(1));
-    const auto plusOne = std::find_if(right.rows.begin(), right.rows.end(),
-                                      [](const auto& row) { return row[0] == "蓝+1"; });
-    ASSERT_NE(plusOne, right.rows.end());
-    EXPECT_EQ((*plusOne)[5], "6");
 }
 
 TEST_F(FormulaSearchTest, NoCriteriaOrNoCandidateEndsQuietly) {
@@ -304,15 +269,15 @@ TEST(FormulaSearch, TheCandidatesAreTheFormulasOfTheKindJudgedByItsRule) {
         long long candidates;
         std::vector<std::array<std::string, 6>> rows;
     } cases[] = {
-        // The number 3 last came 21 draws back: 20 right calls, the whole run shown.
-        {FormulaKind::Number, RunKind::Right, 1, 1, {{"3", "90.00", "1", "5", "0", "20"}}},
+        // The number 3 never came: five right calls over the six draws checked.
+        {FormulaKind::Number, RunKind::Right, 1, 1, {{"3", "90", "1", "5", "0", "5"}}},
         // Tail 3 (3 13 23 33) was right on 2026096 and wrong on 2026095 (33); tail 1 wrong on
         // 2026096 (1 and 31) and 2026095 (21), right on 2026094.
-        {FormulaKind::Tail, RunKind::Right, 1, 2, {{"3", "90.00", "1", "5", "0", "1"}}},
-        {FormulaKind::Tail, RunKind::Wrong, 2, 2, {{"1", "90.00", "1", "5", "2", "0"}}},
-        // A pick is right when its number comes: 1 on 2026096, not on 2026095; 3 wrong 20 times.
-        {FormulaKind::Pick, RunKind::Right, 1, 2, {{"1", "90.00", "1", "5", "0", "1"}}},
-        {FormulaKind::Pick, RunKind::Wrong, 5, 2, {{"3", "90.00", "1", "5", "20", "0"}}},
+        {FormulaKind::Tail, RunKind::Right, 1, 2, {{"3", "90", "1", "5", "0", "1"}}},
+        {FormulaKind::Tail, RunKind::Wrong, 2, 2, {{"1", "90", "1", "5", "2", "0"}}},
+        // A pick is right when its number comes: 1 on 2026096, not on 2026095; 3 never.
+        {FormulaKind::Pick, RunKind::Right, 1, 2, {{"1", "90", "1", "5", "0", "1"}}},
+        {FormulaKind::Pick, RunKind::Wrong, 5, 2, {{"3", "90", "1", "5", "9", "0"}}},
     };
     for (const auto& c : cases) {
         SearchSettings settings;

@@ -45,10 +45,10 @@ TEST(PredictionCli, ComputeAndSearchOverTheLibrary) {
               "{\"candidates\": 3, \"passed\": [{\"formula\": \"20\", \"kind\": \"number\", "
               "\"accuracy\": 90, "
               "\"longest_wrong\": 1, \"longest_right\": 5, \"current_wrong\": 0, "
-              "\"current_right\": 11, \"forward\": null}, {\"formula\": \"红1 mod 7+19\", "
+              "\"current_right\": 6, \"forward\": null}, {\"formula\": \"红1 mod 7+19\", "
               "\"kind\": \"number\", \"accuracy\": 81.82, "
               "\"longest_wrong\": 3, \"longest_right\": 2, \"current_wrong\": 0, "
-              "\"current_right\": 11, \"forward\": null}], \"messages\": [\"搜索完成\"], "
+              "\"current_right\": 6, \"forward\": null}], \"messages\": [\"搜索完成\"], "
               "\"message\": \"搜索完成\", "
               "\"expected_by_chance\": 2.00826446281}\n");
 
@@ -237,7 +237,7 @@ TEST(PredictionCli, ComputeAndSearchByKind) {
                          "--kind", "pick"});
     EXPECT_EQ(result.out,
               "公式\t准确率\t最高连错\t最高连对\t当前连错\t当前连对\n"
-              "1 定胆\t90.00\t1\t5\t0\t1\n共:2\n结果:1\n搜索完成\n");
+              "1 定胆\t90\t1\t5\t0\t1\n共:2\n结果:1\n搜索完成\n");
     result = runCommand({STRIKEOUT_CLI, "--db", db, "search", "--issue", "2026096", "--count", "1",
                          "--kind", "pick", "--json"});
     json = nlohmann::json::parse(result.out);

@@ -64,8 +64,7 @@ TEST(ResultStatistics, DaletouFrontTexts) {
                   allBut({1, 11, 12}, 12));
 }
 
-// The blue page lists the numbers left as soon as a kill names numbers; a class (单 双 大 小)
-// names none, and every blue killed leaves none.
+// 双色球's blue page counts its calls only; it lists no numbers left.
 TEST(ResultStatistics, BlueTexts) {
     const struct {
         const char* results;
@@ -73,12 +72,7 @@ TEST(ResultStatistics, BlueTexts) {
     } cases[] = {
         {"单,双,单,", "\r\n本期计算结果共计：3\r\n重复壹：双,\r\n重复贰：单,\r\n"},
         {"", "\r\n本期计算结果共计：0\r\n"},
-        {"16,1,16,16,",
-         "\r\n本期计算结果共计：4\r\n重复壹：1,\r\n重复叁：16,\r\n\r\n余蓝球数：14\r\n" +
-             allBut({1, 16}, 16)},
-        {"尾1,尾2,尾3,尾4,尾5,尾6,尾7,尾8,尾9,尾0,",
-         "\r\n本期计算结果共计：10\r\n重复壹：1,11,2,12,3,13,4,14,5,15,6,16,7,8,9,10,\r\n\r\n"
-         "余蓝球数：0\r\n"},
+        {"16,1,16,16,", "\r\n本期计算结果共计：4\r\n重复壹：1,\r\n重复叁：16,\r\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(statisticsText(Ball::Blue, c.results), c.text) << c.results;
@@ -105,10 +99,9 @@ TEST(ResultStatistics, ATailKillCountsAsEachOfItsBallsAndPicksStandApart) {
          "本期计算共计：1\r\n重复壹次：5,\r\n\r\n余红球数：32\r\n" + allRedsBut({5}) +
              "\r\n\r\n定胆共计：3" + picks + "\r\n重复壹次：7,\r\n重复贰次：12,\r\n"},
         {Ball::Blue, "尾6,16,胆单,",
-         "\r\n本期计算结果共计：2\r\n重复壹：6,\r\n重复贰：16,\r\n\r\n余蓝球数：14\r\n" +
-             allBut({6, 16}, 16) + "\r\n\r\n定胆共计：1" + picks + "\r\n重复壹：单,\r\n"},
-        {Ball::Blue, "尾0,尾9,",
-         "\r\n本期计算结果共计：2\r\n重复壹：10,9,\r\n\r\n余蓝球数：14\r\n" + allBut({9, 10}, 16)},
+         "\r\n本期计算结果共计：2\r\n重复壹：6,\r\n重复贰：16,\r\n\r\n定胆共计：1" + picks +
+             "\r\n重复壹：单,\r\n"},
+        {Ball::Blue, "尾0,尾9,", "\r\n本期计算结果共计：2\r\n重复壹：10,9,\r\n"},
         // Only "尾" and one digit is a tail; "胆" alone picks nothing.
         {Ball::Blue, "尾12,胆,", "\r\n本期计算结果共计：2\r\n重复壹：尾12,胆,\r\n"},
     };

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/common/number_text.h"
-#include "core/common/run_statistics.h"
 #include "core/db/record_set.h"
 #include "core/formula/formula.h"
 #include "core/formula/parser.h"
@@ -127,18 +126,12 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
             continue;
         }
         const std::size_t withValue = drawsWithValue(**compileFormula(formula), history);
-        const std::size_t reach = first < withValue ? withValue - first : 0;
-        const std::size_t count = std::min(depth, reach);
-        // Every draw the search looks at first must work out; a pass's run goes on through
-        // older draws as long as the formula works out on them.
+        const std::size_t count = first < withValue ? std::min(depth, withValue - first) : 0;
         std::vector<double> values;
         bool rejected = false;
-        for (std::size_t i = first; i < first + reach; ++i) {
+        for (std::size_t i = first; i < first + count; ++i) {
             const ScalarOutcome outcome = evaluateAtDraw(*tree, history, i);
-            if (outcome.error != nullptr || !std::isfinite(outcome.value)) {
-                rejected = i < first + count;
-                break;
-            }
+            rejected = rejected || outcome.error != nullptr || !std::isfinite(outcome.value);
             values.push_back(std::fabs(outcome.value));
         }
         if (rejected) {
@@ -155,7 +148,7 @@ std::optional<Expected> referenceSearch(Database& db, const DrawHistory& history
             ++run;
         }
         if (run >= settings.count) {
-            expected.passes.push_back({formula, accuracyText(accuracy), integerText(longestWrong),
+            expected.passes.push_back({formula, realText(accuracy), integerText(longestWrong),
                                        integerText(longestRight), integerText(wantRight ? 0 : run),
                                        integerText(wantRight ? run : 0)});
         }
