@@ -85,6 +85,11 @@ struct Game {
     int bigFrom = 0;        // 大号: front numbers of bigFrom or more
     int issueDigits = 0;    // 期号 is written with this many digits ("2026096", "26093")
     int firstYear = 0;      // the year of the game's first draw
+    // The weekdays the game draws on, bit d for ISO weekday d (1 Monday .. 7 Sunday).
+    unsigned drawWeekdays = 0;
+    // The most front numbers one play (复式 or 胆拖, bankers and drags together) may hold: 20,
+    // the largest 复式 the 双色球 sellers' terminals take, for every game.
+    int mostPlayReds = 0;
     std::array<RedZone, 3> zones{};
     GameWords words;
     // The names formulas read: the front numbers, the back numbers and the front's drawn order,
@@ -169,6 +174,8 @@ inline constexpr Game kShuangseqiu{
     .bigFrom = 17,
     .issueDigits = 7,
     .firstYear = 2003,
+    .drawWeekdays = 1U << 2 | 1U << 4 | 1U << 7,  // Tuesday, Thursday, Sunday
+    .mostPlayReds = 20,
     .zones = {{{1, 11, "一区"}, {12, 22, "二区"}, {23, 33, "三区"}}},
     .words = {"红球", "蓝球", "红", "蓝"},
     .redNames = {"红1", "红2", "红3", "红4", "红5", "红6"},
@@ -199,6 +206,8 @@ inline constexpr Game kDaletou{
     .bigFrom = 18,
     .issueDigits = 5,
     .firstYear = 2007,
+    .drawWeekdays = 1U << 1 | 1U << 3 | 1U << 6,  // Monday, Wednesday, Saturday
+    .mostPlayReds = 20,
     .zones = {{{1, 12, "一区"}, {13, 24, "二区"}, {25, 35, "三区"}}},
     .words = {"前区", "后区", "前", "后"},
     .redNames = {"前1", "前2", "前3", "前4", "前5"},
