@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/backtest/backtest.h"
 #include "core/common/utf8_text.h"
 #include "core/draws/draw_entry.h"
+#include "core/ledger/ledger_rejudge.h"
 
 namespace strikeout::cli {
 namespace {
@@ -81,6 +83,11 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
     const std::vector<std::string> order = drawnOrderWords(arguments.drawnOrder);
     std::copy(order.begin(), order.end(), entry.drawnOrder.begin());
     entry.redOrder = RedOrder::Ascending;
+    // The plays of a draw typed again are judged again: as they stood, to tell how many change.
+    std::optional<PlaysBeforeChange> plays;
+    if (auto check = checkDrawEntry(db, entry); check && check->outcome == EntryOutcome::Changed) {
+        plays = playsBeforeChange(db, check->typed.issue);
+    }
     std::string why;
     EntryOutcome outcome = EntryOutcome::NotStored;
     // The library's statistics follow the draw in the same transaction.
@@ -100,6 +107,9 @@ int runAddDraw(const GlobalOptions& global, const AddDrawArguments& arguments) {
         case EntryOutcome::Added:
         case EntryOutcome::Changed:
             std::cout << message << '\n';
+            if (auto said = playsAfterChange(db, plays)) {
+                std::cout << *said << '\n';
+            }
             if (refresh->verified > 0) {
                 std::cerr << refresh->line << '\n';
             }

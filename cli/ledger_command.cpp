@@ -17,7 +17,9 @@
 #include "cli/ticket_file_option.h"
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
+#include "core/db/draw_check.h"
 #include "core/ledger/ledger_check.h"
+#include "core/ledger/ledger_issue.h"
 #include "core/ledger/ledger_play.h"
 #include "core/ledger/ledger_report.h"
 #include "core/ledger/ledger_store.h"
@@ -102,6 +104,14 @@ int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
     if (!issueFitsGame(game, options.issue) || !addOnFits(game, options.addOn)) {
         return kUsageError;
     }
+    const std::string now = utcNow();
+    auto fault = playIssueFault(db, options.issue, beijingDayOf(now).value_or(localToday()));
+    if (!fault) {
+        return userError(fault.error());
+    }
+    if (*fault) {
+        return userError(**fault);
+    }
     std::vector<std::string> lines;
     if (!options.tickets.empty()) {
         auto read = playLinesOfFile(options.tickets, game);
@@ -121,7 +131,7 @@ int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
     for (std::string& line : lines) {
         plays.push_back({std::move(line), options.multiple, options.addOn});
     }
-    auto recorded = recordPlays(db, options.issue, plays, utcNow());
+    auto recorded = recordPlays(db, options.issue, plays, now);
     if (!recorded) {
         return storageError(recorded.error());
     }
@@ -129,7 +139,7 @@ int runAdd(const GlobalOptions& global, const LedgerOptions& options) {
         std::cout << entryLine(entry) << (entry.late() ? "  开奖后录入" : "") << '\n';
     }
     if (!recorded->empty() && recorded->front().late()) {
-        std::cerr << "第 " << options.issue << " 期已经开奖：这些记录留作备查，不计入任何合计\n";
+        std::cerr << latePlaysText(options.issue) << '\n';
     }
     return kSuccess;
 }

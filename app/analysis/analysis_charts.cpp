@@ -294,7 +294,8 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, const std::vector<Mone
             high->append(static_cast<double>(i), band[i].high / unit);
         }
         auto* area = new QAreaSeries(high, low);
-        area->setName(QStringLiteral("随机九成"));
+        // Named apart from the mean's "随机平均" by its first word, which a narrow legend keeps.
+        area->setName(QStringLiteral("九成范围"));
         QColor shade = kBlue;
         shade.setAlpha(40);
         area->setBrush(shade);
@@ -304,6 +305,8 @@ QChart* moneyChart(const std::vector<MoneyPoint>& points, const std::vector<Mone
         area->attachAxis(y);
     }
     for (QLineSeries* series : {cost, won, expected}) {
+        // A line of one point draws nothing: the first draw shows as marks.
+        series->setPointsVisible(points.size() == 1);
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);

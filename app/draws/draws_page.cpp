@@ -29,6 +29,7 @@
 #include "core/draws/draw_entry.h"
 #include "core/draws/draw_import.h"
 #include "core/draws/web_update.h"
+#include "core/ledger/ledger_rejudge.h"
 #include "core/ledger/ledger_report.h"
 
 namespace strikeout {
@@ -403,9 +404,14 @@ struct Stored {
     // Set instead when the reds were not typed smallest first: nothing was written, the user
     // chooses how they are stored.
     std::optional<std::string> orderQuestion;
+    std::optional<std::string> plays;  // how many plays of a changed draw were judged anew
 };
 
 Stored storeEntry(Database& db, const DrawEntry& entry) {
+    std::optional<PlaysBeforeChange> plays;
+    if (auto check = checkDrawEntry(db, entry); check && check->outcome == EntryOutcome::Changed) {
+        plays = playsBeforeChange(db, check->typed.issue);
+    }
     // The library's statistics follow the draw in the same transaction.
     Stored stored;
     const auto refresh = changeDrawsWithLibrary(db, [&]() -> Result<bool> {
@@ -420,6 +426,8 @@ Stored storeEntry(Database& db, const DrawEntry& entry) {
         // Without a database the page says nothing, as for any draw not stored.
         stored = Stored{};
         stored.failure = db.isOpen() ? refresh.error() : std::string();
+    } else if (stored.outcome == EntryOutcome::Changed) {
+        stored.plays = playsAfterChange(db, plays);
     }
     return stored;
 }
@@ -459,7 +467,10 @@ void DrawsPage::addEntry(const DrawEntry& entry, bool askRedOrder) {
             messages.error(fromStd(invalidEntryMessage(stored.why)));
             return;
         }
-        const QString text = fromStd(entryMessage(stored.outcome));
+        QString text = fromStd(entryMessage(stored.outcome));
+        if (stored.plays) {
+            text += QLatin1Char('\n') + fromStd(*stored.plays);
+        }
         // The status line no longer holds the fault of an earlier try.
         messages.status(text);
         if (!text.isEmpty()) {

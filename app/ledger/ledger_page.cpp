@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -21,8 +23,11 @@
 #include "app/analysis/named_widgets.h"
 #include "app/jobs/file_dialog.h"
 #include "app/jobs/plain_spin_box.h"
+#include "core/common/half_width.h"
+#include "core/db/draw_check.h"
 #include "core/db/draw_table.h"
 #include "core/ledger/ledger_check.h"
+#include "core/ledger/ledger_issue.h"
 #include "core/ledger/ledger_play.h"
 #include "core/ledger/ledger_report.h"
 #include "core/ledger/ledger_store.h"
@@ -40,8 +45,19 @@ struct LedgerView {
     LedgerReport report;
     // The plays' issues, newest first, each with its words (ledgerSinceText).
     std::vector<std::pair<std::string, std::string>> issues;
-    std::string nextIssue;  // the draw after the newest stored one
+    std::string nextIssue;    // the next undrawn draw
+    std::string newestIssue;  // the newest stored draw ("" none)
 };
+
+// What a recording did: stored the plays, failed, or stopped to ask first about a drawn issue.
+struct RecordOutcome {
+    bool drawn = false;  // the issue's draw is stored and the player has not agreed yet
+    Result<std::vector<LedgerEntry>> stored = std::vector<LedgerEntry>{};
+};
+
+std::chrono::year_month_day today() {
+    return beijingDayOf(utcNow()).value_or(localToday());
+}
 
 LedgerView readView(Database& db, const std::string& since) {
     LedgerView view;
@@ -74,8 +90,11 @@ LedgerView readView(Database& db, const std::string& since) {
     // Checked with the rows the totals are made of, read at one moment.
     view.findings = view.report.findings;
     auto newest = greatestIssue(db);
-    if (newest) {
-        view.nextIssue = proposedNextIssue(*newest);
+    if (newest && *newest) {
+        view.newestIssue = **newest;
+    }
+    if (auto next = nextUndrawnIssue(db, today())) {
+        view.nextIssue = std::move(*next);
     }
     return view;
 }
@@ -124,7 +143,8 @@ LedgerPage::LedgerPage(PageServices& services, QWidget* parent)
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The columns are fitted once a fill is done: fitted to their contents item by item, a
+    // table of a few hundred rows took seconds on the window's thread.
     table_->horizontalHeader()->setStretchLastSection(true);
     since_ = new QComboBox;
     since_->setObjectName(QStringLiteral("组合框_合计起始"));
@@ -158,13 +178,25 @@ LedgerPage::LedgerPage(PageServices& services, QWidget* parent)
     lower->setStretchFactor(0, 3);
     lower->setStretchFactor(1, 2);
     lower->setSizes({480, 300});
+    lower->setMinimumHeight(180);
 
-    auto* layout = new QVBoxLayout(this);
+    // In a small window the page scrolls rather than squeezing the totals out of sight.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("区域_我的投注"));
+    auto* layout = new QVBoxLayout(content);
     layout->addWidget(check_);
     layout->addLayout(entryRow);
     layout->addWidget(plays_);
     layout->addLayout(sinceRow);
     layout->addWidget(lower, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("滚动区_我的投注"));
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     connect(record_, &QPushButton::clicked, this, &LedgerPage::recordTyped);
     connect(fromFile_, &QPushButton::clicked, this, &LedgerPage::askForFile);
@@ -179,7 +211,6 @@ void LedgerPage::refresh() {
     services_.jobs.run<LedgerView>(
         this, [&db, since] { return readView(db, since); },
         [this](LedgerView view) {
-            const Game& game = *services_.game;
             if (!view.failure.empty()) {
                 check_->setText(fromStd(view.failure));
                 emit refreshed();
@@ -189,9 +220,14 @@ void LedgerPage::refresh() {
             check_->setStyleSheet(view.findings.whole()
                                       ? QStringLiteral("color: #606060;")
                                       : QStringLiteral("color: #c03030; font-weight: bold;"));
-            if (issue_->text().isEmpty()) {
+            // The box follows the next undrawn issue unless the player typed another one that
+            // is still to come.
+            const QString typed = issue_->text().trimmed();
+            if (typed.isEmpty() || typed == proposed_ ||
+                drawStoredBy(view.newestIssue, halfWidth(typed.toStdString()))) {
                 issue_->setText(fromStd(view.nextIssue));
             }
+            proposed_ = fromStd(view.nextIssue);
             const QVariant chosen = since_->currentData();
             since_->clear();
             since_->addItem(kEverything, QString());
@@ -200,7 +236,9 @@ void LedgerPage::refresh() {
             }
             since_->setCurrentIndex(std::max(0, since_->findData(chosen)));
 
-            const auto& plays = view.report.plays;
+            shown_ = std::move(view.report);
+            const auto& plays = shown_.plays;
+            table_->setUpdatesEnabled(false);
             table_->setRowCount(static_cast<int>(plays.size()));
             for (int row = 0; row < static_cast<int>(plays.size()); ++row) {
                 const PlayResult& play = plays[static_cast<std::size_t>(plays.size()) - 1 -
@@ -214,14 +252,16 @@ void LedgerPage::refresh() {
                                          .arg(entry.multiple)
                                          .arg(entry.addOn ? QStringLiteral(" 追加") : QString())));
                 table_->setItem(row, kRecorded, cell(fromStd(entry.recordedAt)));
-                QTableWidgetItem* outcome = cell(fromStd(playOutcomeText(game, play)));
+                QTableWidgetItem* outcome = cell(fromStd(playOutcomeText(*services_.game, play)));
                 outcome->setToolTip(outcome->text());
                 table_->setItem(row, kOutcome, outcome);
             }
-            totals_->setText(fromStd(ledgerTotalsText(view.report, true)));
+            table_->resizeColumnsToContents();
+            table_->setUpdatesEnabled(true);
+            showTotals();
             std::vector<MoneyPoint> points;
             std::vector<MoneyBand> band;
-            for (const LedgerPoint& p : view.report.timeline) {
+            for (const LedgerPoint& p : shown_.timeline) {
                 points.push_back({p.issue, p.spent, p.won, p.expected});
                 band.push_back({static_cast<double>(p.low), static_cast<double>(p.high)});
             }
@@ -236,6 +276,10 @@ void LedgerPage::refresh() {
         });
 }
 
+void LedgerPage::showTotals() {
+    totals_->setText(fromStd(ledgerTotalsText(shown_, true)));
+}
+
 void LedgerPage::recordTyped() {
     const std::string text = plays_->toPlainText().toStdString();
     record([text](const Game& game) { return playLinesOfText(text, game); });
@@ -244,7 +288,7 @@ void LedgerPage::recordTyped() {
 void LedgerPage::offerPlays(const QString& lines) {
     plays_->setPlainText(lines);
     plays_->setFocus();
-    services_.messages.status(QStringLiteral("已填入 %1 注：核对期号和倍数后按“记下”")
+    services_.messages.status(QStringLiteral("已填入 %1 条投注：核对期号和倍数后按“记下”")
                                   .arg(lines.count(QLatin1Char('\n'))));
 }
 
@@ -253,28 +297,63 @@ void LedgerPage::recordFile(const QString& fileName) {
     record([path](const Game& game) { return playLinesOfFile(path, game); });
 }
 
-void LedgerPage::record(std::function<Result<std::vector<std::string>>(const Game&)> read) {
+void LedgerPage::record(PlayReader read, bool lateAgreed) {
     Database& db = services_.database;
-    const std::string issue = issue_->text().trimmed().toStdString();
+    const std::string issue = halfWidth(issue_->text().trimmed().toStdString());
     const int multiple = multiple_->value();
     const bool addOn = addOn_ != nullptr && addOn_->isChecked();
     setBusy(true);
-    services_.jobs.run<Result<std::vector<LedgerEntry>>>(
+    services_.jobs.run<RecordOutcome>(
         this,
-        [&db, read = std::move(read), issue, multiple,
-         addOn]() -> Result<std::vector<LedgerEntry>> {
+        [&db, read, issue, multiple, addOn, lateAgreed] {
+            RecordOutcome outcome;
             auto lines = read(db.game());
             if (!lines) {
-                return Error{lines.error()};
+                outcome.stored = Error{lines.error()};
+                return outcome;
+            }
+            auto fault = playIssueFault(db, issue, today());
+            if (!fault || *fault) {
+                outcome.stored = Error{fault ? **fault : fault.error()};
+                return outcome;
+            }
+            if (!lateAgreed) {
+                auto drawn = issueDrawn(db, issue);
+                if (!drawn) {
+                    outcome.stored = Error{drawn.error()};
+                    return outcome;
+                }
+                if (*drawn) {
+                    outcome.drawn = true;
+                    return outcome;
+                }
             }
             std::vector<PlayToRecord> plays;
             for (std::string& line : *lines) {
                 plays.push_back({std::move(line), multiple, addOn});
             }
-            return strikeout::recordPlays(db, issue, plays, utcNow());
+            outcome.stored = strikeout::recordPlays(db, issue, plays, utcNow());
+            return outcome;
         },
-        [this, issue](Result<std::vector<LedgerEntry>> stored) {
+        [this, read, issue](RecordOutcome outcome) {
             setBusy(false);
+            if (outcome.drawn) {
+                QPointer<LedgerPage> page(this);
+                services_.messages.show(Message{fromStd(lateIssueQuestion(issue)),
+                                                MessageIcon::Information, MessageButtons::OkCancel},
+                                        [page, read](bool agreed) {
+                                            if (page.isNull()) {
+                                                return;
+                                            }
+                                            if (agreed) {
+                                                page->record(read, true);
+                                            } else {
+                                                emit page->recorded(false);
+                                            }
+                                        });
+                return;
+            }
+            auto& stored = outcome.stored;
             if (!stored) {
                 services_.messages.error(fromStd(stored.error()));
                 emit recorded(false);
@@ -282,9 +361,9 @@ void LedgerPage::record(std::function<Result<std::vector<std::string>>(const Gam
             }
             plays_->clear();
             QString said =
-                QStringLiteral("已记下第 %1 期 %2 注").arg(fromStd(issue)).arg(stored->size());
+                QStringLiteral("已记下第 %1 期 %2 条投注").arg(fromStd(issue)).arg(stored->size());
             if (!stored->empty() && stored->front().late()) {
-                said += QStringLiteral("；这一期已经开奖：这些记录留作备查，不计入任何合计");
+                said += QStringLiteral("；") + fromStd(latePlaysText(issue));
                 services_.messages.notice(said);
             }
             services_.messages.status(said);
@@ -310,6 +389,21 @@ void LedgerPage::withdrawSelected() {
                 services_.messages.error(fromStd(withdrawn.error()));
                 emit recorded(false);
                 return;
+            }
+            // The row and the counts change with the message; the refresh that follows reads
+            // the check of the rows and the chart again.
+            if (markWithdrawn(shown_, id)) {
+                for (int row = 0; row < table_->rowCount(); ++row) {
+                    if (table_->item(row, kId)->text().toLongLong() != id) {
+                        continue;
+                    }
+                    const PlayResult& play =
+                        shown_.plays[static_cast<std::size_t>(table_->rowCount() - 1 - row)];
+                    const QString outcome = fromStd(playOutcomeText(*services_.game, play));
+                    table_->item(row, kOutcome)->setText(outcome);
+                    table_->item(row, kOutcome)->setToolTip(outcome);
+                }
+                showTotals();
             }
             services_.messages.status(QStringLiteral("编号 %1 的一注已撤回").arg(id));
             refresh();

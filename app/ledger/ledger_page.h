@@ -3,7 +3,9 @@
 // file), each judged at its draw's real amounts once the draw is stored; the totals since a
 // chosen draw beside what as many random tickets win (the mean and the band), and a chart of
 // both over time. When the page opens it checks that no recorded row was changed or removed and
-// says what it found. Every rule is core/ledger's; the work runs in jobs. UI thread only.
+// says what it found. The 期号 box follows the next undrawn issue as draws come, unless the
+// player typed another. Every rule is core/ledger's; every database touch runs in a job, and
+// what a job changed shows with its message. UI thread only.
 
 #include <QWidget>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "app/jobs/page_services.h"
 #include "core/common/result.h"
+#include "core/ledger/ledger_report.h"
 
 class QCheckBox;
 class QComboBox;
@@ -56,9 +59,13 @@ signals:
     void recorded(bool ok);
 
 private:
-    void record(std::function<Result<std::vector<std::string>>(const Game&)> read);
+    using PlayReader = std::function<Result<std::vector<std::string>>(const Game&)>;
+    // Records the plays `read` gives for the issue in the box; a play for a drawn issue only
+    // once the player has said so (`lateAgreed`).
+    void record(PlayReader read, bool lateAgreed = false);
     void askForFile();
     void setBusy(bool busy);
+    void showTotals();
 
     PageServices& services_;
     QLabel* check_;
@@ -73,6 +80,8 @@ private:
     QComboBox* since_;
     QLabel* totals_;
     ChartView* chart_;
+    LedgerReport shown_;  // what the table and the totals show
+    QString proposed_;    // the issue the page last put in the box
 };
 
 }  // namespace strikeout

@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -549,6 +550,13 @@ void TicketsPage::makeTickets() {
         return;
     }
     // With bankers the reds typed are the wheel's drags; the pool's checks see them together.
+    for (int banker : *bankers) {
+        if (std::find(reds->begin(), reds->end(), banker) != reds->end()) {
+            services_.messages.error(
+                fromStd(bankerAlsoDragText(std::string(game->words.red), banker)));
+            return;
+        }
+    }
     std::vector<int> all = *reds;
     all.insert(all.end(), bankers->begin(), bankers->end());
     auto pool = makeNumberPool(all, *blues, *game);

@@ -88,6 +88,11 @@ struct Game {
     // 统计 of the back page ends with the back numbers no kill struck out (双色球's blue page
     // counts its calls only).
     bool backLeftInStatistics = false;
+    // The weekdays the game draws on, bit d for ISO weekday d (1 Monday .. 7 Sunday).
+    unsigned drawWeekdays = 0;
+    // The most front numbers one play (复式 or 胆拖, bankers and drags together) may hold: 20,
+    // the largest 复式 the 双色球 sellers' terminals take, for every game.
+    int mostPlayReds = 0;
     std::array<RedZone, 3> zones{};
     GameWords words;
     // The names formulas read: the front numbers, the back numbers and the front's drawn order,
@@ -172,6 +177,8 @@ inline constexpr Game kShuangseqiu{
     .bigFrom = 17,
     .issueDigits = 7,
     .firstYear = 2003,
+    .drawWeekdays = 1U << 2 | 1U << 4 | 1U << 7,  // Tuesday, Thursday, Sunday
+    .mostPlayReds = 20,
     .zones = {{{1, 11, "一区"}, {12, 22, "二区"}, {23, 33, "三区"}}},
     .words = {"红球", "蓝球", "红", "蓝"},
     .redNames = {"红1", "红2", "红3", "红4", "红5", "红6"},
@@ -203,6 +210,8 @@ inline constexpr Game kDaletou{
     .issueDigits = 5,
     .firstYear = 2007,
     .backLeftInStatistics = true,
+    .drawWeekdays = 1U << 1 | 1U << 3 | 1U << 6,  // Monday, Wednesday, Saturday
+    .mostPlayReds = 20,
     .zones = {{{1, 12, "一区"}, {13, 24, "二区"}, {25, 35, "三区"}}},
     .words = {"前区", "后区", "前", "后"},
     .redNames = {"前1", "前2", "前3", "前4", "前5"},

@@ -173,6 +173,18 @@ Result<LedgerReport> ledgerReport(Database& db, const std::string& since, bool t
     return report;
 }
 
+bool markWithdrawn(LedgerReport& report, std::int64_t id) {
+    for (PlayResult& play : report.plays) {
+        if (play.entry.id == id && play.state == PlayState::Pending) {
+            play.state = PlayState::Withdrawn;
+            --report.pendingPlays;
+            ++report.withdrawnPlays;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string playOutcomeText(const Game& game, const PlayResult& play) {
     switch (play.state) {
         case PlayState::Pending:
@@ -224,10 +236,10 @@ std::string ledgerTotalsText(const LedgerReport& report, bool grouped) {
         text += "\n" + chanceBandText(report.chance, grouped);
     }
     if (report.latePlays > 0) {
-        text += "\n另有 " + std::to_string(report.latePlays) + " 注开奖后录入，不计入合计";
+        text += "\n另有 " + std::to_string(report.latePlays) + " 条投注开奖后录入，不计入合计";
     }
     if (report.pendingPlays > 0) {
-        text += "\n" + std::to_string(report.pendingPlays) + " 注未开奖";
+        text += "\n" + std::to_string(report.pendingPlays) + " 条投注未开奖";
     }
     return text;
 }

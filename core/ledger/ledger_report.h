@@ -70,6 +70,11 @@ inline constexpr int kLedgerPoints = 40;
 Result<LedgerReport> ledgerReport(Database& db, const std::string& since = "",
                                   bool timeline = false);
 
+// The report as it stands once the play `id` is withdrawn: the play shown withdrawn and counted
+// so (a play is withdrawn only before its draw, so no money total moves); false when the report
+// holds no such play waiting for its draw.
+bool markWithdrawn(LedgerReport& report, std::int64_t id);
+
 // One play's outcome in words: "五等奖 10 元", "未中奖", "一等奖 奖金未公布", "未开奖",
 // "开奖后录入，不计入", "已撤回".
 std::string playOutcomeText(const Game& game, const PlayResult& play);

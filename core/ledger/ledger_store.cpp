@@ -7,6 +7,7 @@
 #include "core/db/query.h"
 #include "core/db/transaction.h"
 #include "core/ledger/ledger_head_copy.h"
+#include "core/ledger/ledger_issue.h"
 
 namespace strikeout {
 namespace {
@@ -171,9 +172,20 @@ Result<std::vector<LedgerEntry>> recordPlays(Database& db, const std::string& is
             return Error{std::string(game.name) + "没有追加"};
         }
     }
+    const auto today = beijingDayOf(now);
+    if (!today) {
+        return Error{"记录时间“" + now + "”不是 UTC 时间"};
+    }
     Transaction transaction(db);
     if (!transaction.active()) {
         return Error{transaction.begun().error()};
+    }
+    auto fault = playIssueFault(db, issue, *today);
+    if (!fault) {
+        return Error{fault.error()};
+    }
+    if (*fault) {
+        return Error{**fault};
     }
     auto head = readLedgerHead(db);
     if (!head) {

@@ -24,8 +24,9 @@ struct PlayToRecord {
 
 // Records the plays for the draw `issue` at `now` (UTC, "2026-12-14T08:15:00Z"), all or none,
 // each with the newest stored draw's issue; a play for a draw already stored is recorded and
-// marked late. Fails on an issue that is not the game's, a multiple out of 1..99, 追加 in a
-// game without it, or an empty play. The new rows, in order.
+// marked late. Fails on an issue that is not the game's or is neither stored nor to come
+// (playIssueFault), a multiple out of 1..99, 追加 in a game without it, or an empty play. The new
+// rows, in order.
 Result<std::vector<LedgerEntry>> recordPlays(Database& db, const std::string& issue,
                                              const std::vector<PlayToRecord>& plays,
                                              const std::string& now);

@@ -21,6 +21,7 @@ struct SideRule {
     std::string word;  // "红球", "前区", …
     int numbers = 0;   // 1..numbers
     int drawn = 0;     // on a ticket
+    int most = 0;      // on a play, bankers and drags together
 };
 
 Result<TypedSide> typedSide(std::string_view text) {
@@ -87,7 +88,7 @@ Result<PlaySide> playSide(const TypedSide& typed, const SideRule& rule) {
                 return Error{word + " " + twoDigits(n) + " 出现两次"};
             }
             if ((side.bankers & bitOf(n)) != 0) {
-                return Error{word + " " + twoDigits(n) + " 既是胆码又是拖码"};
+                return Error{bankerAlsoDragText(word, n)};
             }
             set |= bitOf(n);
         }
@@ -96,6 +97,11 @@ Result<PlaySide> playSide(const TypedSide& typed, const SideRule& rule) {
     if (typed.marked && all <= static_cast<std::size_t>(rule.drawn)) {
         return Error{word + "胆码和拖码合起来至少要 " + std::to_string(rule.drawn + 1) +
                      " 个（这一行有 " + count(all) + " 个）"};
+    }
+    if (all > static_cast<std::size_t>(rule.most)) {
+        return Error{word + "最多 " + std::to_string(rule.most) +
+                     " 个（胆码和拖码合起来，这一行有 " + count(all) +
+                     " 个）：再大的复式或胆拖没有彩票可买"};
     }
     if (all < static_cast<std::size_t>(rule.drawn)) {
         return Error{word + "至少要 " + std::to_string(rule.drawn) + " 个（这一行有 " + count(all) +
@@ -122,6 +128,10 @@ void appendSide(std::string& line, const PlaySide& side) {
 }
 
 }  // namespace
+
+std::string bankerAlsoDragText(std::string_view side, int number) {
+    return std::string(side) + " " + twoDigits(number) + " 既是胆码又是拖码";
+}
 
 Result<Play> parsePlayLine(std::string_view line, const Game& game) {
     const std::string plain = plainTicketForms(line);
@@ -161,11 +171,13 @@ Result<Play> parsePlayLine(std::string_view line, const Game& game) {
     }
     Play play;
     play.game = &game;
-    auto frontSide = playSide(*front, {std::string(game.words.red), game.reds, game.redsDrawn});
+    auto frontSide = playSide(
+        *front, {std::string(game.words.red), game.reds, game.redsDrawn, game.mostPlayReds});
     if (!frontSide) {
         return Error{frontSide.error()};
     }
-    auto backSide = playSide(*back, {std::string(game.words.blue), game.blues, game.bluesDrawn});
+    auto backSide =
+        playSide(*back, {std::string(game.words.blue), game.blues, game.bluesDrawn, game.blues});
     if (!backSide) {
         return Error{backSide.error()};
     }

@@ -8,7 +8,9 @@
 // A 复式 or 胆拖 line needs "+" or "|" between its sides. A side with bankers holds 1 to one
 // fewer than a ticket's numbers of them (双色球 reds 1–5, 大乐透 fronts 1–4 and backs 1) and,
 // bankers and drags together, more numbers than a ticket (a 胆拖 of one ticket is a 单式); 双色球
-// banks no blue. A line that is neither a 复式 nor a 胆拖 is read as one ticket, refused as one.
+// banks no blue. A side of a play holds at most the game's mostPlayReds front numbers (20): a
+// larger play is no ticket a seller takes. A line that is neither a 复式 nor a 胆拖 is read as one
+// ticket, refused as one.
 // Plain functions; any thread.
 
 #include <string>
@@ -23,6 +25,10 @@ namespace strikeout {
 
 // The play of one line; fails saying what is wrong ("红球 05 既是胆码又是拖码").
 Result<Play> parsePlayLine(std::string_view line, const Game& game = kShuangseqiu);
+
+// The refusal of a number given both as a banker and as a drag (or in the pool beside the
+// bankers) on the side named `side` ("红球"): "红球 05 既是胆码又是拖码".
+std::string bankerAlsoDragText(std::string_view side, int number);
 
 // The play as a line: a 单式 as ticketLine writes it ("01 05 12 18 25 33+07"), the others with
 // blanks, "#" after the bankers and "+" between the sides.

@@ -22,6 +22,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/prize_csv.h"
 #include "core/db/prize_table.h"
+#include "core/ledger/ledger_store.h"
 #include "tests/draws/results_server.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
@@ -249,11 +250,17 @@ void DrawsPageTest::addThenChangeTellsTheUserAndRefillsTheIssueLists() {
     QCOMPARE(f.messages.shown[1].buttons, MessageButtons::OkCancel);
     QCOMPARE(f.changed->count(), 1);
     QCOMPARE(readDraws(f.temp.db(), 1).value().front().date, std::string("2026-08-22"));
+    // A play of that draw is judged again by the change, and the message says so.
+    QVERIFY(recordPlays(f.temp.db(), "2026097", {{"01 02 03 04 05 06+07", 1, false}},
+                        "2026-08-22T08:00:00Z")
+                .ok());
 
     f.messages.answerOk = true;
     f.click("按钮3");
     QTRY_VERIFY(f.idle());
-    QCOMPARE(f.messages.texts(), (QStringList{"添加成功", question, question, "修改成功"}));
+    QCOMPARE(f.messages.texts(),
+             (QStringList{"添加成功", question, question,
+                          "修改成功\n我的投注里第 2026097 期的 1 条投注重新对奖：1 条的结果变了"}));
     QCOMPARE(f.changed->count(), 2);
     QCOMPARE(f.cell(0, 2), QString("01"));
     QCOMPARE(readDraws(f.temp.db(), std::nullopt).value().size(), std::size_t{4});

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,11 +16,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
 
 #include "core/db/draw_table.h"
 #include "core/db/history_csv.h"
@@ -39,6 +43,9 @@ private slots:
     void aBadLineIsRefusedAndAPlayIsWithdrawn();
     void aChangedRowShowsWhenThePageOpens();
     void theAddOnIsOfferedWhereTheGameHasIt();
+    void aWithdrawalShowsWithItsMessageAndTheWindowKeepsTurning();
+    void theIssueBoxFollowsTheNextUndrawnIssue();
+    void aSmallWindowScrollsAndKeepsTheTotalsWhole();
     void noControlsOverlap();
 };
 
@@ -130,7 +137,8 @@ void LedgerPageTest::playsAreRecordedAndJudgedOnceTheirDrawIsStored() {
              QStringLiteral("01 02 03 04 05 06+07"));  // newest on top
     QCOMPARE(f.cell(0, LedgerPage::kMultiple), QStringLiteral("2"));
     QCOMPARE(f.cell(0, LedgerPage::kOutcome), QStringLiteral("未开奖"));
-    QCOMPARE(f.label("标签_我的投注合计"), QStringLiteral("全部没有计入合计的投注\n2 注未开奖"));
+    QCOMPARE(f.label("标签_我的投注合计"),
+             QStringLiteral("全部没有计入合计的投注\n2 条投注未开奖"));
 
     f.drawComes();
     QCOMPARE(f.cell(1, LedgerPage::kOutcome), QStringLiteral("2 注一等奖 16696564 元"));
@@ -144,6 +152,16 @@ void LedgerPageTest::playsAreRecordedAndJudgedOnceTheirDrawIsStored() {
     QChart* chart = f.find<QChartView>("图表_我的投注")->chart();
     QCOMPARE(chart->series().size(), 4);
     QVERIFY(qobject_cast<QAreaSeries*>(chart->series().front()) != nullptr);
+    // One judged draw is one point: drawn as marks, since a line of one point shows nothing.
+    auto* spent = qobject_cast<QLineSeries*>(chart->series()[1]);
+    QCOMPARE(spent->count(), 1);
+    QVERIFY(spent->pointsVisible());
+    // The legend's names differ in their first word, which a narrow legend keeps.
+    QSet<QChar> firsts;
+    for (const QAbstractSeries* series : chart->series()) {
+        firsts.insert(series->name().front());
+    }
+    QCOMPARE(firsts.size(), chart->series().size());
     // The totals since a chosen draw, named with its date.
     auto* since = f.find<QComboBox>("组合框_合计起始");
     QCOMPARE(since->count(), 2);
@@ -217,15 +235,127 @@ void LedgerPageTest::theAddOnIsOfferedWhereTheGameHasIt() {
                 .contains(QStringLiteral("01 05 12 18 25+03 11")));
 }
 
+// About 280 plays in a real file: the withdrawal is written by a job while the window goes on,
+// and the row and the counts change with its message. Filling a table of that many rows again
+// once took the window's thread seconds.
+void LedgerPageTest::aWithdrawalShowsWithItsMessageAndTheWindowKeepsTurning() {
+    Fixture f;
+    std::vector<PlayToRecord> plays;
+    for (int i = 0; i < 140; ++i) {
+        plays.push_back(
+            {i % 3 == 0 ? "01 02 03 04 05 06 07+01 02" : "01 04 16 22 26 31+04", 1 + i % 5, false});
+    }
+    QVERIFY(recordPlays(f.database, "2026095", plays, "2026-08-17T08:00:00Z").ok());
+    QVERIFY(recordPlays(f.database, "2026096", plays, "2026-08-17T08:00:00Z").ok());
+    f.open();
+    auto* table = f.find<QTableWidget>("表格_我的投注");
+    QCOMPARE(table->rowCount(), 280);
+    QVERIFY(f.label("标签_我的投注合计").endsWith(QStringLiteral("\n140 条投注未开奖")));
+    table->setCurrentCell(0, LedgerPage::kPlay);  // the newest play, 编号 280
+
+    // The worker is held: whatever the click leaves to a job cannot have happened yet.
+    std::promise<void> gate;
+    std::shared_future<void> held = gate.get_future().share();
+    f.jobs.post(f.page.get(), [held](JobContext&) { held.wait(); });
+    QTest::mouseClick(f.find<QPushButton>("按钮_撤回"), Qt::LeftButton);
+    {
+        Database other;
+        QVERIFY(other.open(f.temp->path()));
+        QCOMPARE(readLedger(other)->size(), 280U);  // nothing written on the window's thread
+    }
+    QCOMPARE(f.cell(0, LedgerPage::kOutcome), QStringLiteral("未开奖"));
+
+    QString outcomeAtMessage;
+    QString totalsAtMessage;
+    QString statusAtMessage;
+    connect(f.page.get(), &LedgerPage::recorded, f.page.get(), [&] {
+        outcomeAtMessage = f.cell(0, LedgerPage::kOutcome);
+        totalsAtMessage = f.label("标签_我的投注合计");
+        statusAtMessage = f.messages.lastStatus();
+    });
+    // The window's longest pause from here on, with a tick every 20 ms.
+    QElapsedTimer sinceTick;
+    qint64 longestPause = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout,
+            [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+    sinceTick.start();
+    tick.start(20);
+    QSignalSpy recorded(f.page.get(), &LedgerPage::recorded);
+    QSignalSpy refreshed(f.page.get(), &LedgerPage::refreshed);
+    gate.set_value();
+    QVERIFY(recorded.wait(10000));
+    QCOMPARE(statusAtMessage, QStringLiteral("编号 280 的一注已撤回"));
+    QCOMPARE(outcomeAtMessage, QStringLiteral("已撤回"));
+    QVERIFY2(totalsAtMessage.endsWith(QStringLiteral("\n139 条投注未开奖")),
+             qPrintable(totalsAtMessage));
+    QVERIFY(refreshed.count() > 0 || refreshed.wait(30000));
+    QTest::qWait(100);
+    QCOMPARE(f.cell(0, LedgerPage::kOutcome), QStringLiteral("已撤回"));
+    QVERIFY2(longestPause < 2000, qPrintable(QString::number(longestPause)));
+}
+
+// The box offers the next undrawn issue and moves on when a draw comes; it reads full-width
+// digits; a play for a drawn issue is recorded only once the player says so.
+void LedgerPageTest::theIssueBoxFollowsTheNextUndrawnIssue() {
+    Fixture f;
+    f.open();
+    auto* box = f.find<QLineEdit>("编辑框_投注期号");
+    QCOMPARE(box->text(), QStringLiteral("2026096"));
+    QVERIFY(insertDraw(f.database, f.last).ok());
+    QSignalSpy refreshed(f.page.get(), &LedgerPage::refreshed);
+    f.page->refresh();  // as the draws page's drawsChanged makes it
+    QVERIFY(refreshed.wait(10000));
+    QCOMPARE(box->text(), QStringLiteral("2026097"));
+
+    f.record("２０２６０９７", "01 02 03 04 05 06+07");
+    QCOMPARE(f.cell(0, LedgerPage::kIssue), QStringLiteral("2026097"));
+
+    f.messages.shown.clear();
+    f.messages.answerOk = false;
+    f.record("2026096", "01 02 03 04 05 06+07");
+    QCOMPARE(f.messages.texts(),
+             QStringList{QStringLiteral("第 2026096 期已经开奖：现在记下的投注只留作备查，"
+                                        "不计入任何合计。仍要记下吗？")});
+    QCOMPARE(f.find<QTableWidget>("表格_我的投注")->rowCount(), 1);
+    f.messages.answerOk = true;
+    f.record("2026096", "01 02 03 04 05 06+07");
+    QCOMPARE(f.find<QTableWidget>("表格_我的投注")->rowCount(), 2);
+    QVERIFY(f.cell(0, LedgerPage::kOutcome).endsWith(QStringLiteral("开奖后录入，不计入")));
+
+    f.record("2026000", "01 02 03 04 05 06+07");
+    QVERIFY2(f.messages.texts().back().startsWith(QStringLiteral("期号 2026000 没有一期可买")),
+             qPrintable(f.messages.texts().back()));
+}
+
+// A 1366×768 screen at 200 % leaves the page about 683×300: it scrolls, and the totals keep
+// every line.
+void LedgerPageTest::aSmallWindowScrollsAndKeepsTheTotalsWhole() {
+    Fixture f;
+    f.open();
+    f.record("2026096", "01 04 16 22 26 31+04\n01 02 03 04 05 06+07");
+    f.drawComes();
+    f.page->resize(683, 300);
+    QTest::qWait(50);
+    auto* totals = f.find<QLabel>("标签_我的投注合计");
+    QVERIFY(totals->text().count(QLatin1Char('\n')) >= 1);
+    QVERIFY2(totals->height() >= totals->heightForWidth(totals->width()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(totals->height())
+                            .arg(totals->heightForWidth(totals->width()))));
+    QVERIFY(f.find<QTableWidget>("表格_我的投注")->height() >= 100);
+}
+
 void LedgerPageTest::noControlsOverlap() {
     Fixture f;
     f.open();
-    const auto children = f.page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QWidget* content = f.find<QWidget>("区域_我的投注");
+    const auto children = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (const QWidget* a : children) {
         if (!a->isVisible() || a->isWindow()) {
             continue;
         }
-        QVERIFY2(f.page->rect().contains(a->geometry()), qPrintable(a->objectName() + " outside"));
+        QVERIFY2(content->rect().contains(a->geometry()), qPrintable(a->objectName() + " outside"));
         for (const QWidget* b : children) {
             if (a != b && b->isVisible() && !b->isWindow()) {
                 QVERIFY2(!a->geometry().intersects(b->geometry()),

@@ -332,6 +332,12 @@ void TicketsPageTest::aWheelWithBankersHoldsThemOnEveryTicket() {
     f.click("按钮_生成注单");
     QCOMPARE(f.messages.texts(), QStringList{QString::fromStdString(bankersNeedAWheelText())});
     f.wheel("中4保3", 20);
+    // A banker also among the reds is named as the play-text reader names it.
+    f.messages.shown.clear();
+    f.find<QLineEdit>("编辑框_胆码")->setText("1,3");
+    f.click("按钮_生成注单");
+    QCOMPARE(f.messages.texts(), QStringList{"红球 03 既是胆码又是拖码"});
+    f.find<QLineEdit>("编辑框_胆码")->setText("1,2");
     QSignalSpy shown(f.page.get(), &TicketsPage::ticketsShown);
     f.click("按钮_生成注单");
     QVERIFY(shown.wait(60000));

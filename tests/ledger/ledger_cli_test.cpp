@@ -127,6 +127,16 @@ TEST_F(LedgerCommands, BadUseIsRefused) {
         {{"ledger", "add", "--issue", "2026097", "--add-on", "01 05 12 18 25 33+07"}, 2, "追加"},
         {{"ledger", "add", "--issue", "2026097", "01 05 12 18 25 34+07"}, 1, "第 1 注："},
         {{"ledger", "withdraw", "7"}, 1, "我的投注里没有编号 7 的一注"},
+        // An issue that cannot be drawn, and a play no seller takes.
+        {{"ledger", "add", "--issue", "2026000", "01 05 12 18 25 33+07"},
+         1,
+         "期号 2026000 没有一期可买：还没开奖的是 2026097 至"},
+        {{"ledger", "add", "--issue", "9999999", "01 05 12 18 25 33+07"}, 1, "没有一期可买"},
+        {{"ledger", "add", "--issue", "2026097", "--multiple", "99",
+          "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 "
+          "30 31 32 33+01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16"},
+         1,
+         "红球最多 20 个（胆码和拖码合起来，这一行有 33 个）"},
         // "--" ends the options: a play that begins with a minus is a play, and refused as one.
         {{"ledger", "add", "--issue", "2026097", "--", "-1 05 12 18 25 33+07"}, 1, "第 1 注："},
     };
@@ -136,6 +146,24 @@ TEST_F(LedgerCommands, BadUseIsRefused) {
         EXPECT_NE((result.out + result.err).find(c.says), std::string::npos) << result.err;
     }
     EXPECT_EQ(cli({"ledger", "verify"}).out, "我的投注完好：0 条记录\n");
+}
+
+// A stored draw typed again judges its plays again, and says how many changed.
+TEST_F(LedgerCommands, AChangedDrawSaysHowManyOfItsPlaysChanged) {
+    ASSERT_EQ(
+        cli({"ledger", "add", "--issue", "2026097", "01 02 03 04 05 06+07", "10 11 12 13 14 15+16"})
+            .exitCode,
+        0);
+    auto added = cli({"add-draw", "2026097", "2026-08-23", "1", "2", "3", "4", "5", "6", "7"});
+    ASSERT_EQ(added.exitCode, 0) << added.err;
+    EXPECT_EQ(added.out.find("重新对奖"), std::string::npos) << added.out;
+    auto changed = cli({"add-draw", "2026097", "2026-08-23", "1", "2", "3", "4", "5", "9", "8"});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err;
+    EXPECT_NE(changed.out.find("我的投注里第 2026097 期的 2 条投注重新对奖：1 条的结果变了"),
+              std::string::npos)
+        << changed.out;
+    auto again = cli({"add-draw", "2026097", "2026-08-23", "1", "2", "3", "4", "5", "9", "6"});
+    EXPECT_NE(again.out.find("2 条投注重新对奖：结果都没变"), std::string::npos) << again.out;
 }
 
 TEST_F(LedgerCommands, InitReplacesAFileHoldingPlaysOnlyWhenToldToDropThem) {
@@ -168,8 +196,10 @@ TEST(LedgerUpdate, TheUpdateJudgesThePlaysOfTheDrawsItStored) {
     // Recorded after 2026097's sales closed (20:00 Beijing time): kept, and counted nowhere.
     ASSERT_TRUE(recordPlays(temp.db(), "2026097", {{"05 16 24 26 29 30+02", 1, false}},
                             "2026-08-23T12:30:00Z"));
-    // Plays for a draw the update does not reach stay pending.
-    ASSERT_TRUE(recordPlays(temp.db(), "2026200", {{"01 02 03 04 05 06+07", 1, false}}, before));
+    // Plays for a draw the update does not reach stay pending (recorded weeks ahead: a play is
+    // recorded only for a draw that is stored or to come).
+    ASSERT_TRUE(recordPlays(temp.db(), "2026125", {{"01 02 03 04 05 06+07", 1, false}},
+                            "2026-11-01T08:00:00Z"));
 
     const std::string db = temp.path();
     auto update = runCommand(
@@ -215,7 +245,7 @@ TEST(LedgerUpdate, TheUpdateJudgesThePlaysOfTheDrawsItStored) {
     EXPECT_NE(list.out.find("01 02 03 04 06 07+08  1 倍  记于 2026-08-21T08:00:00Z：未中奖"),
               std::string::npos);
     EXPECT_NE(
-        list.out.find("2026200 期  01 02 03 04 05 06+07  1 倍  记于 2026-08-21T08:00:00Z：未开奖"),
+        list.out.find("2026125 期  01 02 03 04 05 06+07  1 倍  记于 2026-11-01T08:00:00Z：未开奖"),
         std::string::npos);
 }
 

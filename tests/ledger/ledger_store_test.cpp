@@ -12,6 +12,7 @@
 #include "core/db/query.h"
 #include "core/ledger/ledger_check.h"
 #include "core/ledger/ledger_head_copy.h"
+#include "core/ledger/ledger_issue.h"
 #include "core/ledger/ledger_report.h"
 #include "tests/support/temp_database.h"
 
@@ -80,6 +81,54 @@ TEST_F(LedgerFixture, BadPlaysAreRefusedAndNothingIsWritten) {
     }
     EXPECT_TRUE(readLedger(db)->empty());
     EXPECT_EQ(readLedgerHead(db)->rows, 0);
+}
+
+// Draws 2020001..2020005, all of 2020-01-01, and today 2026-12-14: the draws to come run on
+// the calendar up to a week from today.
+TEST_F(LedgerFixture, APlayIsRecordedOnlyForAStoredDrawOrOneToCome) {
+    const struct {
+        const char* issue;
+        const char* refusal;  // "" when recorded
+    } cases[] = {
+        {"2020003", ""},  // stored: late
+        {"2020006", ""},
+        {"2026148", ""},
+        {"2026000", "期号 2026000 没有一期可买：还没开奖的是 2020006 至 2026152"},
+        {"0000001", "期号 0000001 没有一期可买：还没开奖的是 2020006 至 2026152"},
+        {"9999999", "期号 9999999 没有一期可买：还没开奖的是 2020006 至 2026152"},
+        {"2026153", "期号 2026153 没有一期可买：还没开奖的是 2020006 至 2026152"},
+        {"2027001", "期号 2027001 没有一期可买：还没开奖的是 2020006 至 2026152"},
+    };
+    for (const auto& c : cases) {
+        auto done = recordPlays(db, c.issue, {{"01 02 03 04 05 06+07", 1, false}}, kMorning);
+        if (*c.refusal == '\0') {
+            EXPECT_TRUE(done) << c.issue << ": " << done.error();
+        } else {
+            ASSERT_FALSE(done) << c.issue;
+            EXPECT_EQ(done.error(), c.refusal);
+        }
+    }
+    EXPECT_EQ(readLedger(db)->size(), 3U);
+}
+
+TEST(ComingIssues, FollowTheGamesCalendarAcrossTheYear) {
+    using std::chrono::day;
+    using std::chrono::month;
+    using std::chrono::year;
+    const auto on = [](int y, unsigned m, unsigned d) {
+        return std::chrono::year_month_day{year{y}, month{m}, day{d}};
+    };
+    using Issues = std::vector<std::string>;
+    // 2026096 was drawn on Thursday 2026-08-20; 双色球 draws on Tuesday, Thursday and Sunday.
+    EXPECT_EQ(comingIssues(kShuangseqiu, "2026096", "2026-08-20", on(2026, 8, 21)),
+              (Issues{"2026097", "2026098", "2026099"}));
+    // From Sunday 2026-12-27 the year turns after two more draws.
+    EXPECT_EQ(comingIssues(kShuangseqiu, "2026151", "2026-12-27", on(2026, 12, 28)),
+              (Issues{"2026152", "2026153", "2027001"}));
+    // 大乐透 draws on Monday, Wednesday and Saturday; its issue has a two-digit year.
+    EXPECT_EQ(comingIssues(kDaletou, "26115", "2026-12-12", on(2026, 12, 12)),
+              (Issues{"26116", "26117", "26118"}));
+    EXPECT_TRUE(comingIssues(kShuangseqiu, "26115", "2026-12-12", on(2026, 12, 12)).empty());
 }
 
 TEST_F(LedgerFixture, APlayIsWithdrawnOnceAndOnlyBeforeItsDraw) {

@@ -121,6 +121,42 @@ TEST(PlayText, RefusesAWrongLineWithItsNumberSayingWhy) {
     }
 }
 
+// "01 02 … 20": the numbers from `first` to `last`.
+std::string numbersFrom(int first, int last) {
+    std::string text;
+    for (int n = first; n <= last; ++n) {
+        text += (text.empty() ? "" : " ") + std::string(n < 10 ? "0" : "") + std::to_string(n);
+    }
+    return text;
+}
+
+// No seller takes a play of more than 20 front numbers (33 + 16 is 17,721,088 tickets).
+TEST(PlayText, RefusesAPlayLargerThanASellerTakesSayingTheLimit) {
+    const std::string beyond = "最多 20 个（胆码和拖码合起来，这一行有 ";
+    const struct {
+        const Game* game;
+        std::string line;
+        std::string error;  // "" when the play is read
+    } cases[] = {
+        {&ssq, numbersFrom(1, 33) + "+" + numbersFrom(1, 16), "红球" + beyond + "33 个）"},
+        {&ssq, numbersFrom(1, 21) + "+01", "红球" + beyond + "21 个）"},
+        {&ssq, numbersFrom(1, 5) + "#" + numbersFrom(6, 33) + "+" + numbersFrom(1, 16),
+         "红球" + beyond + "33 个）"},
+        {&dlt, numbersFrom(1, 35) + "+" + numbersFrom(1, 12), "前区" + beyond + "35 个）"},
+        {&ssq, numbersFrom(1, 20) + "+" + numbersFrom(1, 16), ""},
+        {&dlt, numbersFrom(1, 4) + "#" + numbersFrom(5, 20) + "+01#" + numbersFrom(2, 12), ""},
+    };
+    for (const auto& c : cases) {
+        const auto play = parsePlayLine(c.line, *c.game);
+        if (c.error.empty()) {
+            EXPECT_TRUE(play.ok()) << c.line << ": " << play.error();
+            continue;
+        }
+        ASSERT_FALSE(play.ok()) << c.line;
+        EXPECT_EQ(play.error(), c.error + "：再大的复式或胆拖没有彩票可买") << c.line;
+    }
+}
+
 TEST(PlayText, ListsEachTicketOfAPlayOnceHoldingItsBankers) {
     const struct {
         const Game* game;
