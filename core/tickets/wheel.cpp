@@ -117,7 +117,6 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
     CoverSearchOptions options;
     options.seed = request.seed;
     options.seconds = request.seconds;
-    options.secondsPerReading = request.secondsPerReading;
     // A covering stops at its bound or its record: nothing smaller is known to exist.
     options.target = plainCovering ? std::max(*wheel.lowerBound, wheel.record.value_or(0)) : 0;
     options.stallSeconds = request.seconds / 5;

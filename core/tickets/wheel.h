@@ -3,9 +3,9 @@
 // buildWheel takes a known construction where one serves, otherwise searches (cover_search.h),
 // and proves the result case by case (wheel_check.h); it returns no wheel that does not hold.
 //
-// Runs on the calling thread for up to `seconds` (plus the proof): a page runs it on a worker
-// thread with a CancelFlag and shows the progress. A cancelled search still gives the smallest
-// wheel it had found, proved like any other.
+// Runs on the calling thread for up to `seconds` of counted work (plus the proof): a page runs it
+// on a worker thread with a CancelFlag and shows the progress. A cancelled search still gives the
+// smallest wheel it had found, proved like any other.
 
 #include <array>
 #include <cstdint>
@@ -26,10 +26,9 @@ struct WheelRequest {
     Guarantee guarantee;             // 中m保t
     std::vector<RedFilter> filters;  // the wheel serves the draws these keep; none: every draw
     std::uint64_t seed = 1;
+    // Counted from the search's work, not the wall clock's (search_support.h): the same request
+    // gives the same wheel everywhere.
     double seconds = kDefaultWheelSeconds;
-    // Above 0: `seconds` is counted by the search's readings of its clock, not the wall clock's,
-    // so the same request gives the same wheel everywhere (CoverSearchOptions).
-    double secondsPerReading = 0;
     const Game* game = &kShuangseqiu;
     // Reds on every ticket (胆), none among `numbers`, fewer than a ticket's reds; the wheel is
     // built on `numbers` with the places left, and its guarantee speaks of them.
