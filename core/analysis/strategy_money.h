@@ -56,7 +56,7 @@ inline constexpr std::int64_t kDefaultMaxTickets = 100'000;
 // work (search_support.h), not the wall clock's: a strategy buys the same wheels, and comes to
 // the same money, on any machine at any load. A longer search finds wheels a few percent
 // smaller, which moves cost, won and chance alike.
-inline constexpr double kStrategyWheelSeconds = 0.5;
+inline constexpr double kStrategyWheelSeconds = 0.2;
 
 struct TicketRule {
     TicketRuleKind kind = TicketRuleKind::AllCombinations;

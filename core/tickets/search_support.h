@@ -17,7 +17,7 @@ inline int randomBelow(SearchRandom& random, std::size_t n) {
 
 // The work a search does in a second of a typical desktop's time: the cases and tickets its
 // steps go through (each step charges what it did).
-inline constexpr double kSearchWorkPerSecond = 4.0e7;
+inline constexpr double kSearchWorkPerSecond = 1.0e8;
 
 // The search's clock: seconds counted from the work done, never read from the wall. The same
 // seed makes the same steps, which charge the same work, so one request gives one wheel on any

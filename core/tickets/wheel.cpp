@@ -169,6 +169,11 @@ std::string wheelBankersHint(const Game& game) {
            std::to_string(game.redsDrawn - 1) + " 个）；矩阵只转所选的其他号码，保证只说它们";
 }
 
+std::string wheelSecondsHint() {
+    return "搜索的工作量，按普通电脑的秒数计（不看时钟）：同样的号码和保证在任何电脑上都得到同样的"
+           "旋转矩阵";
+}
+
 std::string bankersNeedAWheelText() {
     return "胆码只用于旋转矩阵：请选一个旋转矩阵，或清空胆码";
 }

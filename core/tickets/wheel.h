@@ -62,6 +62,9 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel =
 // The bankers of a wheel, said where they are typed: "旋转矩阵的胆码：每注都有的红球（1–5 个）；
 // 矩阵只转所选的其他号码，保证只说它们"; and why bankers without a wheel are refused.
 std::string wheelBankersHint(const Game& game);
+// What the search's seconds are: "搜索的工作量，按普通电脑的秒数计（不看时钟）：同样的号码和保证在
+// 任何电脑上都得到同样的旋转矩阵".
+std::string wheelSecondsHint();
 std::string bankersNeedAWheelText();
 
 // What the wheel guarantees, in one plain-Chinese line: "中6保5：所选 10 个号码中开出 6 个红球

@@ -343,10 +343,10 @@ TEST(Wheel, OneRequestGivesOneWheelWhateverTheLoad) {
     // 中5保4 of 16 numbers: a search that stops on its budget, not at a bound or record. Its
     // seconds are counted from its work, so its size can be told in advance.
     WheelRequest counted = request(numbersUpTo(16), {5, 4});
-    counted.seconds = 0.5;
+    counted.seconds = 0.1;
     const Wheel quiet = built(counted);
     EXPECT_TRUE(quiet.check.holds);
-    EXPECT_EQ(quiet.tickets.size(), 0U);
+    EXPECT_EQ(quiet.tickets.size(), 60U);
     // The same search while other threads keep the machine busy: a wall clock would give it
     // less work; the counted clock does not.
     std::atomic<bool> done = false;
