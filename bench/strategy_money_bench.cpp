@@ -29,7 +29,7 @@ constexpr std::size_t kGeneratedFormulas = 100000;
 
 struct Row {
     const char* rule;
-    int steps;  // the search effort a wheel
+    double seconds;  // the search effort a wheel, in counted seconds
 };
 
 // The back-test alone, then in money by each rule; false when a run fails. The best seconds of
@@ -65,7 +65,7 @@ bool measure(const std::string& name, const std::vector<LibraryFormula>& library
         const char* rule = row.rule;
         StrategyMoneySettings money;
         money.rule = parseTicketRule(rule).value();
-        money.rule.wheelSteps = row.steps;
+        money.rule.wheelSeconds = row.seconds;
         for (int blue = 1; blue <= game.blues; ++blue) {
             money.blues.push_back(blue);
         }
@@ -92,10 +92,11 @@ bool measure(const std::string& name, const std::vector<LibraryFormula>& library
                       " numbers: " + std::to_string(w.size);
         }
         std::printf(
-            "| %sstrategy in money with wheels, %d targets (%s), %s x %d blues, search of %d steps "
+            "| %sstrategy in money with wheels, %d targets (%s), %s x %d blues, search of %.2f "
+            "counted s "
             "a wheel (goal <= 2x the back-test) | %d | %.4f | %.0f | %.1f | best of %d; %.1fx the "
             "back-test; %lld tickets; wheels built once each (%s); %s |\n",
-            label.c_str(), kTargets, name.c_str(), rule, game.blues, row.steps, kTargets, best,
+            label.c_str(), kTargets, name.c_str(), rule, game.blues, row.seconds, kTargets, best,
             kTargets / best, bench::peakMegabytes(), kRounds, best / backtest,
             static_cast<long long>(last.money.total.tickets), wheels.c_str(),
             last.money.verdict.c_str());
@@ -150,10 +151,10 @@ int run(const Game& game, double& generatedBacktest, std::size_t& draws) {
                                     " formulas, " + std::to_string((*history)->size()) + " draws";
     // Each rule at the default search effort a wheel, and at a tenth of it.
     if (!measure(bundledName, starters, **history, *prizes, settings,
-                 {{"wheel:3:3", kStrategyWheelSteps},
-                  {"wheel:3:3", kStrategyWheelSteps / 10},
-                  {"wheel:4:4", kStrategyWheelSteps},
-                  {"wheel:4:4", kStrategyWheelSteps / 10}})) {
+                 {{"wheel:3:3", kStrategyWheelSeconds},
+                  {"wheel:3:3", kStrategyWheelSeconds / 10},
+                  {"wheel:4:4", kStrategyWheelSeconds},
+                  {"wheel:4:4", kStrategyWheelSeconds / 10}})) {
         return 1;
     }
 
@@ -167,7 +168,7 @@ int run(const Game& game, double& generatedBacktest, std::size_t& draws) {
         CandidateFilter{Comparison::Greater, 82, RunKind::Right, Comparison::Greater, 0};
     settings.killAt = 600;
     if (!measure(std::to_string(kGeneratedFormulas) + " generated formulas", generated, **history,
-                 *prizes, settings, {{"wheel:3:3", kStrategyWheelSteps}}, &generatedBacktest)) {
+                 *prizes, settings, {{"wheel:3:3", kStrategyWheelSeconds}}, &generatedBacktest)) {
         return 1;
     }
     db.close();

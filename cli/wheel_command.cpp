@@ -126,7 +126,10 @@ void addWheelCommand(CLI::App& app, const GlobalOptions& options, Runner& run) {
     command->add_option("--seed", wheel->seed, "the search's seed")
         ->capture_default_str()
         ->check(wholeNumberFrom(0));
-    command->add_option("--seconds", wheel->seconds, "the longest the search may take")
+    command
+        ->add_option("--seconds", wheel->seconds,
+                     "the search's effort, in seconds of a typical desktop: counted from its "
+                     "work, not the clock, so one command gives one wheel on any machine")
         ->capture_default_str()
         ->check(wholeNumberFrom(1, kMostSeconds));
     command->add_flag("--json", wheel->json, "machine-readable output");

@@ -132,6 +132,7 @@ TicketsPage::TicketsPage(PageServices& services, QWidget* parent)
     seconds_->setRange(1, 600);
     seconds_->setValue(static_cast<int>(kDefaultWheelSeconds));
     seconds_->setSuffix(QStringLiteral(" 秒"));
+    seconds_->setToolTip(fromStd(wheelSecondsHint()));
     makeButton_ = button("按钮_生成注单", QStringLiteral("生成注单"));
     stopButton_ = button("按钮_停止", QStringLiteral("停止"));
     stopButton_->setEnabled(false);

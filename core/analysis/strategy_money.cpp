@@ -12,6 +12,7 @@
 #include "core/prizes/draw_payouts.h"
 #include "core/prizes/play_chance.h"
 #include "core/prizes/prize_rules.h"
+#include "core/tickets/covering_bounds.h"
 #include "core/tickets/number_pool.h"
 #include "core/tickets/red_set.h"
 #include "core/tickets/ticket_plan.h"
@@ -171,16 +172,14 @@ Result<const std::vector<NumberSet>*> PoolTickets::wheelPositions(int v) {
     request.guarantee = rule_.guarantee;
     request.seed = rule_.seed;
     request.game = game_;
-    // One second counted over wheelSteps readings of the search's clock: the same wheel for the
-    // same pool size whatever the machine is doing.
-    request.seconds = 1;
-    request.secondsPerReading = 1.0 / std::max(1, rule_.wheelSteps);
+    // Counted seconds: the same wheel for the same pool size whatever the machine is doing.
+    request.seconds = rule_.wheelSeconds;
     auto wheel = buildWheel(request, cancel_);
-    if (!wheel) {
-        return Error{wheel.error()};
-    }
     if (cancel_ != nullptr && cancel_->isCancelled()) {
         return Error{analysis_messages::kStopped};  // a stopped search's wheel is not kept
+    }
+    if (!wheel) {
+        return Error{wheel.error()};
     }
     std::vector<NumberSet> tickets;
     tickets.reserve(wheel->tickets.size());
@@ -242,13 +241,22 @@ TicketsEstimate estimateTickets(const StrategyResult& strategy,
     estimate.exact =
         settings.rule.kind == TicketRuleKind::AllCombinations && settings.rule.filters.empty();
     estimate.cap = settings.rule.maxTickets;
+    if (settings.rule.kind == TicketRuleKind::Wheel) {
+        estimate.wheel = "旋转矩阵" + guaranteeName(settings.rule.guarantee);
+    }
     const Game& game = *strategy.game;
+    const TicketRule& rule = settings.rule;
+    const bool wheel = rule.kind == TicketRuleKind::Wheel && rule.filters.empty();
     for (const StrategyTarget& target : strategy.targets) {
         const TargetPool pool = targetPool(strategy, target, settings);
-        TargetTickets tickets{target.issue,
-                              binomial(static_cast<int>(pool.reds.size()), game.redsDrawn) *
-                                  binomial(static_cast<int>(pool.blues.size()), game.bluesDrawn)};
-        if (estimate.exact && tickets.tickets > estimate.cap) {
+        const int v = static_cast<int>(pool.reds.size());
+        const std::int64_t blues = binomial(static_cast<int>(pool.blues.size()), game.bluesDrawn);
+        TargetTickets tickets{target.issue, binomial(v, game.redsDrawn) * blues};
+        if (wheel && tickets.tickets > 0) {
+            tickets.least =
+                fewestWheelTickets(v, game.redsDrawn, rule.guarantee.m, rule.guarantee.t) * blues;
+        }
+        if ((estimate.exact ? tickets.tickets : tickets.least) > estimate.cap) {
             estimate.overCap.push_back(tickets);
         }
         estimate.targets.push_back(std::move(tickets));
@@ -284,15 +292,22 @@ std::string overCapTargetsText(const TicketsEstimate& estimate) {
     constexpr std::size_t kNamed = 10;
     std::string text = "有 " + integerText(static_cast<std::int64_t>(estimate.overCap.size())) +
                        " 期超过每期上限 " + groupedInteger(estimate.cap) + " 注，没有按钱回测：";
+    const bool wheels = !estimate.overCap.empty() && estimate.overCap.front().least > 0;
     for (std::size_t i = 0; i < estimate.overCap.size() && i < kNamed; ++i) {
-        text += (i > 0 ? "、" : "") + estimate.overCap[i].issue + " 要买 " +
-                groupedInteger(estimate.overCap[i].tickets) + " 注";
+        const TargetTickets& target = estimate.overCap[i];
+        text += (i > 0 ? "、" : "") + target.issue;
+        if (wheels) {
+            text += " 的号码做" + estimate.wheel + "至少要 " + groupedInteger(target.least) + " 注";
+        } else {
+            text += " 要买 " + groupedInteger(target.tickets) + " 注";
+        }
     }
     if (estimate.overCap.size() > kNamed) {
         text += " 等";
     }
     return text + "；可以多杀号码、少配" + std::string(estimate.game->words.blue) + "（" +
-           std::string(estimate.game->words.red) + "）、改用旋转矩阵或提高上限";
+           std::string(estimate.game->words.red) + "）、" +
+           (wheels ? "改用较弱的保证" : "改用旋转矩阵") + "或提高上限";
 }
 
 Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const DrawHistory& history,
@@ -305,6 +320,12 @@ Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const Draw
     }
     if (settings.addOn && game.addOnPrice == 0) {
         return Error{noAddOnText(game)};
+    }
+    // A target over the cap, a wheel's by the fewest tickets it can have, is refused before any
+    // wheel is sought.
+    if (const TicketsEstimate estimate = estimateTickets(strategy, settings);
+        !estimate.overCap.empty()) {
+        return Error{overCapTargetsText(estimate)};
     }
     StrategyMoney result;
     result.game = &game;

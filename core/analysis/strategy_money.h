@@ -17,12 +17,14 @@
 // - all combinations of the pool's reds (C(v,k) red sets, k a ticket's reds) that the filters
 //   keep, times the choices of blues;
 // - a wheel 中m保t on the pool's reds: one proved wheel per pool size v and guarantee, built on
-//   the numbers 1..v with a bounded search and mapped onto each pool of v numbers by putting the
-//   pool's i-th smallest number in place of i (a relabelling keeps the proved guarantee); with
-//   filters, the wheel's tickets that the filters keep (the guarantee is not claimed for them).
+//   the numbers 1..v with a search bounded by counted work and mapped onto each pool of v numbers
+//   by putting the pool's i-th smallest number in place of i (a relabelling keeps the proved
+//   guarantee); with filters, the wheel's tickets that the filters keep (the guarantee is not
+//   claimed for them).
 // A target whose tickets exceed the cap fails the whole run, naming the target and the count: a
 // money total that left out the dearest targets would not be the strategy's. estimateTickets
-// tells, before anything is bought, what each target's pool comes to and every target over it.
+// tells, before anything is bought, what each target's pool comes to and every target over it,
+// a wheel's by the fewest tickets it can have: such a run is refused before any wheel is sought.
 //
 // Plain values and functions; any thread. A page runs them on its job runner with a CancelFlag.
 
@@ -50,18 +52,18 @@ enum class TicketRuleKind { AllCombinations, Wheel };
 
 // The most tickets one target may buy unless the player allows more: 200,000 元 a draw.
 inline constexpr std::int64_t kDefaultMaxTickets = 100'000;
-// The steps each distinct wheel's search may take before its proof (readings of the search's
-// clock, search_support.h). The budget is counted in the search's own steps, not in seconds, so
-// a strategy buys the same wheels, and comes to the same money, on any machine at any load. A
-// longer search finds wheels a few percent smaller, which moves cost, won and chance alike.
-inline constexpr int kStrategyWheelSteps = 50;
+// The time each distinct wheel's search may take before its proof, in seconds counted from its
+// work (search_support.h), not the wall clock's: a strategy buys the same wheels, and comes to
+// the same money, on any machine at any load. A longer search finds wheels a few percent
+// smaller, which moves cost, won and chance alike.
+inline constexpr double kStrategyWheelSeconds = 0.2;
 
 struct TicketRule {
     TicketRuleKind kind = TicketRuleKind::AllCombinations;
     Guarantee guarantee;                           // a wheel's 中m保t
     std::vector<RedFilter> filters;                // the reds each ticket must pass
     std::int64_t maxTickets = kDefaultMaxTickets;  // a target's tickets, at most
-    int wheelSteps = kStrategyWheelSteps;          // at least 1
+    double wheelSeconds = kStrategyWheelSeconds;   // above 0
     std::uint64_t seed = 1;                        // of the wheel search
 };
 
@@ -105,6 +107,9 @@ TargetPool targetPool(const StrategyResult& strategy, const StrategyTarget& targ
 struct TargetTickets {
     std::string issue;
     std::int64_t tickets = 0;  // 0: the pool buys nothing
+    // A wheel without filters: the fewest tickets it can come to (fewestWheelTickets times the
+    // choices of blues); 0 otherwise.
+    std::int64_t least = 0;
 };
 
 struct TicketsEstimate {
@@ -112,7 +117,9 @@ struct TicketsEstimate {
     std::vector<TargetTickets> targets;  // as the strategy's: newest first
     bool exact = true;                   // all combinations without filters
     std::int64_t cap = kDefaultMaxTickets;
-    // The targets known to be over the cap before anything is bought (exact counts only).
+    std::string wheel;  // the wheel's name, "旋转矩阵中5保5", or empty
+    // The targets known to be over the cap before anything is bought: exact counts, and wheels
+    // whose fewest tickets are over it.
     std::vector<TargetTickets> overCap;
 };
 TicketsEstimate estimateTickets(const StrategyResult& strategy,
@@ -124,7 +131,8 @@ std::string ticketsEstimateText(const TicketsEstimate& estimate);
 
 // The targets over the cap in words, naming each (the first ten, then how many more) with its
 // count: "有 3 期超过每期上限 100,000 注，没有按钱回测：2026096 要买 620,160 注、…；可以多杀
-// 号码、少配蓝球（红球）、改用旋转矩阵或提高上限" (in the game's words).
+// 号码、少配蓝球（红球）、改用旋转矩阵或提高上限" (in the game's words); for a wheel, by its fewest
+// tickets: "…：2026096 的号码做旋转矩阵中5保5至少要 324,632 注、…；…、改用较弱的保证或提高上限".
 std::string overCapTargetsText(const TicketsEstimate& estimate);
 
 // Makes each pool's tickets of the game by a rule, and keeps every wheel it builds for the next
@@ -183,8 +191,8 @@ struct StrategyMoneyOptions {
 // with the pool before it (the draw before it's pool after). `prizes`: each draw's prize data by
 // issue. Fails on a red strategy without a ticket's blues (or with a number no blue of the
 // game), a blue strategy without a ticket's reds or more, 追加 asked of a game without it, a
-// target whose issue no prize rule covers, a target over the cap, a wheel that cannot be built,
-// and when stopped.
+// target whose issue no prize rule covers, a target over the cap (a wheel's known before any is
+// sought: estimateTickets), a wheel that cannot be built, and when stopped.
 Result<StrategyMoney> strategyInMoney(const StrategyResult& strategy, const DrawHistory& history,
                                       const std::map<std::string, DrawPrizes>& prizes,
                                       const StrategyMoneySettings& settings,

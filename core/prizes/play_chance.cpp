@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/prizes/play_check.h"
+#include "core/prizes/random_plays_bands.h"
 
 namespace strikeout {
 namespace {
@@ -182,36 +183,24 @@ std::vector<ChanceBand> playsBands(const DrawPayouts& payouts, std::span<const P
                                    bool addOn, std::span<const std::string> upTo,
                                    std::span<const std::int64_t> wonAt, const BandWatch& watch) {
     const std::vector<PlaysAtDraw> draws = playsByDraw(payouts, plays);
-    std::vector<ChanceBand> bands;
+    // playsByDraw lists the draws in issue order.
+    std::vector<std::string> issues;
+    for (const PlayAtDraw& play : plays) {
+        issues.push_back(play.issue);
+    }
+    std::sort(issues.begin(), issues.end());
+    issues.erase(std::unique(issues.begin(), issues.end()), issues.end());
+    std::vector<std::size_t> ends;
+    for (const std::string& issue : upTo) {
+        ends.push_back(static_cast<std::size_t>(
+            std::upper_bound(issues.begin(), issues.end(), issue) - issues.begin()));
+    }
     if (randomDrawsWork(draws) <= kRandomDrawsWork) {
-        // playsByDraw lists the draws in issue order.
-        std::vector<std::string> issues;
-        for (const PlayAtDraw& play : plays) {
-            issues.push_back(play.issue);
-        }
-        std::sort(issues.begin(), issues.end());
-        issues.erase(std::unique(issues.begin(), issues.end()), issues.end());
-        std::vector<std::size_t> ends;
-        for (const std::string& issue : upTo) {
-            ends.push_back(static_cast<std::size_t>(
-                std::upper_bound(issues.begin(), issues.end(), issue) - issues.begin()));
-        }
         return randomDrawsBands(payouts.game(), draws, addOn, ends, wonAt, kChanceBandRuns, 1,
                                 watch);
     }
-    if (watch.stopped()) {
-        return bands;
-    }
-    for (std::size_t i = 0; i < upTo.size(); ++i) {
-        std::vector<PlayAtDraw> before;
-        for (const PlayAtDraw& play : plays) {
-            if (play.issue <= upTo[i]) {
-                before.push_back(play);
-            }
-        }
-        bands.push_back(randomPlaysBand(payouts, before, addOn, i < wonAt.size() ? wonAt[i] : 0));
-    }
-    return bands;
+    // Too long against random draws: random plays of the same forms, one simulation.
+    return randomPlaysBands(draws, addOn, ends, wonAt, kChanceBandRuns, 1, watch);
 }
 
 ChanceBand playsBand(const DrawPayouts& payouts, std::span<const PlayAtDraw> plays, bool addOn,

@@ -53,17 +53,24 @@ struct Rotation {
 // The tickets and, for every case, how many tickets hold t of it. Under a rotation the tickets
 // stand for their orbits and the cases are counted by orbit: a case's count is how many of the
 // orbit's cases the tickets hold, each ticket's orbit covering the whole orbit of a case it
-// holds. Each case also has a weight that grows while it stays uncovered.
+// holds. Each case also has a weight that grows while it stays uncovered. Every change and
+// weighing charges the search's clock with the cases it goes through.
 class CoverState {
 public:
-    CoverState(const WheelTask& task, const std::vector<std::uint8_t>& required, Rotation rotation)
+    CoverState(const WheelTask& task, const std::vector<std::uint8_t>& required, Rotation rotation,
+               SearchClock& clock)
         : v_(task.v()),
           k_(task.k()),
           m_(task.guarantee.m),
           t_(task.guarantee.t),
           all_((NumberSet{1} << v_) - 1),
           rotation_(rotation),
-          ranks_(v_, m_) {
+          ranks_(v_, m_),
+          clock_(clock) {
+        for (int inside = t_; inside <= std::min(m_, k_); ++inside) {
+            heldPerTicket_ += binomial(k_, inside) * binomial(v_ - k_, m_ - inside);
+        }
+        clock_.charge(ranks_.count());
         idOf_.assign(static_cast<std::size_t>(ranks_.count()), -1);
         for (std::int64_t r = 0; r < ranks_.count(); ++r) {
             if (idOf_[static_cast<std::size_t>(r)] >= 0) {
@@ -128,12 +135,17 @@ public:
                                randomBelow(random, static_cast<std::size_t>(rotation_.order())));
     }
 
+    // Work of the search's own, beside what the state's changes charge.
+    void charge(std::int64_t work) { clock_.charge(work); }
+
     void add(NumberSet ticket) {
+        clock_.charge(heldPerTicket_);
         tickets_.push_back(ticket);
         forEachHeld(ticket, [&](std::int32_t id) { raise(id); });
     }
 
     void removeAt(std::size_t i) {
+        clock_.charge(heldPerTicket_);
         forEachHeld(tickets_[i], [&](std::int32_t id) { lower(id); });
         tickets_[i] = tickets_.back();
         tickets_.pop_back();
@@ -141,6 +153,7 @@ public:
 
     // The cases that ticket i alone holds (a lower bound under a rotation).
     std::int64_t heldAlone(std::size_t i) const {
+        clock_.charge(heldPerTicket_);
         std::int64_t alone = 0;
         forEachHeld(tickets_[i], [&](std::int32_t id) {
             alone += count_[static_cast<std::size_t>(id)] == 1 ? 1 : 0;
@@ -151,6 +164,7 @@ public:
     // How many uncovered cases a ticket `part` + p would hold that `part` does not: those that
     // meet part in t-1 numbers and hold p (|part| >= t-1).
     std::int64_t gain(NumberSet part, int p) const {
+        clock_.charge(throughWork(countOf(part)));
         std::int64_t gained = 0;
         forEachThrough(part, p, all_ & ~(part | bitOf(p)), [&](std::int32_t id) {
             gained += count_[static_cast<std::size_t>(id)] == 0 ? 1 : 0;
@@ -160,6 +174,7 @@ public:
 
     // The change in the weight of the uncovered cases when ticket i trades x for y.
     std::int64_t weightedDelta(std::size_t i, int x, int y) const {
+        clock_.charge(2 * throughWork(k_ - 1));
         const NumberSet ticket = tickets_[i];
         const NumberSet rest = ticket & ~bitOf(x);
         const NumberSet outside = all_ & ~(ticket | bitOf(y));
@@ -179,6 +194,7 @@ public:
 
     // Ticket i trades x for y.
     void move(std::size_t i, int x, int y) {
+        clock_.charge(2 * throughWork(k_ - 1));
         const NumberSet ticket = tickets_[i];
         const NumberSet rest = ticket & ~bitOf(x);
         const NumberSet outside = all_ & ~(ticket | bitOf(y));
@@ -189,12 +205,18 @@ public:
 
     // Every case left uncovered weighs one more.
     void weighUncovered() {
+        clock_.charge(uncovered());
         for (std::int32_t id : uncovered_) {
             ++weight_[static_cast<std::size_t>(id)];
         }
     }
 
 private:
+    // The cases forEachThrough goes through for a part of `part` numbers.
+    std::int64_t throughWork(int part) const {
+        return binomial(part, t_ - 1) * binomial(v_ - part - 1, m_ - t_);
+    }
+
     // Calls fn(case id) for every case that meets `ticket` in at least t numbers.
     template <class Fn>
     void forEachHeld(NumberSet ticket, Fn&& fn) const {
@@ -265,6 +287,8 @@ private:
     std::vector<std::int32_t> where_;  // case id -> place in uncovered_, or -1
     std::vector<std::int32_t> uncovered_;
     mutable std::vector<NumberSet> scratch_;
+    SearchClock& clock_;
+    std::int64_t heldPerTicket_ = 0;  // the cases one ticket holds
 };
 
 // The ticket of the greedy start for an uncovered case: t of its numbers, then one number at a
@@ -350,7 +374,7 @@ std::size_t leastNeededTicket(const CoverState& state) {
 struct Search {
     const WheelTask& task;
     const CoverSearchOptions& options;
-    const Clock& clock;
+    Clock& clock;
     const CancelFlag* cancel;
     Random& random;
     std::function<void(std::int64_t size)> found;  // a wheel of this many tickets was found
@@ -453,6 +477,7 @@ STRIKEOUT_CLONES_V3_V4 std::vector<NumberSet> shrink(CoverState& state, Search& 
         const NumberSet uncoveredCase = state.uncoveredCase(search.random);
         const auto& tickets = state.tickets();
         // The (ticket, turn) pairs that hold most of the case, found in one pass.
+        state.charge(static_cast<std::int64_t>(tickets.size()) * state.rotation().order());
         int most = -1;
         candidates.clear();
         for (int turn = 0; turn < state.rotation().order(); ++turn) {
@@ -477,6 +502,7 @@ STRIKEOUT_CLONES_V3_V4 std::vector<NumberSet> shrink(CoverState& state, Search& 
                 }
             }
         }
+        state.charge(static_cast<std::int64_t>(moves.size()));
         // Where weighing one move costs much (a lotto design of many numbers), a random few.
         if (moves.size() > movesWeighed) {
             for (std::size_t k = 0; k < movesWeighed; ++k) {
@@ -520,7 +546,7 @@ STRIKEOUT_CLONES_V3_V4 std::vector<NumberSet> shrink(CoverState& state, Search& 
 Result<CoverSearchResult> searchCover(const WheelTask& task, const CoverSearchOptions& options,
                                       const CancelFlag* cancel,
                                       const CoverSearchProgressFn& progress) {
-    const Clock clock(options.secondsPerReading);
+    Clock clock;
     Random random(options.seed);
     std::int64_t bestSize = 0;
     double lastReport = -1;
@@ -567,6 +593,9 @@ Result<CoverSearchResult> searchCover(const WheelTask& task, const CoverSearchOp
             auto found = searchOrbitCover(
                 task, symmetries[k], each, cancel,
                 [&](const CoverSearchProgress& now) { search.found(now.bestSize); });
+            if (found) {
+                clock.chargeSeconds(found->wheel.seconds);
+            }
             if (!found) {
                 continue;  // too large a task to set out by orbits
             }
@@ -574,7 +603,7 @@ Result<CoverSearchResult> searchCover(const WheelTask& task, const CoverSearchOp
             keep(std::move(found->wheel.tickets));
             if (!search.stopped && !found->nearly.empty()) {
                 // Fewer orbits and a few single tickets for the cases they leave.
-                CoverState patched(task, required, Rotation{});
+                CoverState patched(task, required, Rotation{}, clock);
                 for (NumberSet ticket : found->nearly) {
                     patched.add(ticket);
                 }
@@ -589,14 +618,14 @@ Result<CoverSearchResult> searchCover(const WheelTask& task, const CoverSearchOp
                 break;
             }
             until += options.seconds * kRotationShare;
-            CoverState rotated(task, required, Rotation{turned});
+            CoverState rotated(task, required, Rotation{turned}, clock);
             if (!completeGreedily(rotated, search) || clock.seconds() >= until) {
                 break;
             }
             keep(rotated.expanded(shrink(rotated, search, until)));
         }
     }
-    CoverState state(task, required, Rotation{});
+    CoverState state(task, required, Rotation{}, clock);
     for (NumberSet ticket : start) {
         state.add(ticket);
     }
@@ -606,7 +635,7 @@ Result<CoverSearchResult> searchCover(const WheelTask& task, const CoverSearchOp
     CoverSearchResult result;
     result.tickets = search.stopped ? state.tickets() : shrink(state, search, options.seconds);
     // The wheel as returned has no spare ticket: each one holds some case no other holds.
-    CoverState last(task, required, Rotation{});
+    CoverState last(task, required, Rotation{}, clock);
     for (NumberSet ticket : result.tickets) {
         last.add(ticket);
     }

@@ -9,9 +9,10 @@
 // 24 numbers it first searches by orbits under a few groups (orbit_search.h), then among the
 // wheels a rotation of the numbers maps onto themselves, and starts from the smallest found.
 //
-// Seeded: the same seed makes the same moves, so a search that stops at its target gives the
-// same wheel on any machine; one stopped by its time gives what it had found by then. What it
-// returns is a candidate only: the caller proves it (wheel_check.h) before anyone sees it.
+// Seeded, and its time counted from the work it does (search_support.h), never read from the wall:
+// the same seed makes the same moves to the same end, so one request gives one wheel on any
+// machine at any load. What it returns is a candidate only: the caller proves it (wheel_check.h)
+// before anyone sees it.
 //
 // Runs on the calling thread; a long search belongs on a worker thread, with the CancelFlag of
 // the one who may stop it.
@@ -26,12 +27,12 @@
 
 namespace strikeout {
 
-// The default time a wheel search may take, in seconds.
+// The default time a wheel search may take, in counted seconds (search_support.h).
 inline constexpr double kDefaultWheelSeconds = 10.0;
 
 struct CoverSearchOptions {
     std::uint64_t seed = 1;
-    double seconds = kDefaultWheelSeconds;  // the most it may take
+    double seconds = kDefaultWheelSeconds;  // the most it may take, counted
     // Stop as soon as a wheel of this many tickets or fewer is found (0: search all the time).
     std::int64_t target = 0;
     // Stop when no smaller wheel was found for this long and for half the time spent so far
@@ -39,10 +40,6 @@ struct CoverSearchOptions {
     double stallSeconds = 0.0;
     // A wheel (pool positions) to start from instead of the greedy one; it must hold.
     std::vector<NumberSet> start;
-    // 0: the seconds above are the wall clock's. Above 0: they are counted, this much each time
-    // the search reads its clock, so the same seed gives the same wheel on any machine at any
-    // load (search_support.h).
-    double secondsPerReading = 0;
 };
 
 struct CoverSearchProgress {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/common/game_rules.h"
+
 namespace strikeout {
 namespace {
 
@@ -28,6 +30,17 @@ std::int64_t schonheimBound(int v, int k, int t) {
         bound = (top + (k - i) - 1) / (k - i);
     }
     return bound;
+}
+
+std::int64_t fewestWheelTickets(int v, int k, int m, int t) {
+    if (m == t) {
+        return schonheimBound(v, k, t);
+    }
+    std::int64_t held = 0;
+    for (int inside = t; inside <= std::min(m, k); ++inside) {
+        held += binomial(k, inside) * binomial(v - k, m - inside);
+    }
+    return std::max<std::int64_t>(1, (binomial(v, m) + held - 1) / std::max<std::int64_t>(1, held));
 }
 
 std::span<const CoveringRecord> coveringRecords() {

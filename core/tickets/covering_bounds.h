@@ -14,6 +14,11 @@ namespace strikeout {
 // L(v,k,t) = ceil(v/k · ceil((v-1)/(k-1) · … ceil((v-t+1)/(k-t+1)))); 1 <= t <= k <= v.
 std::int64_t schonheimBound(int v, int k, int t);
 
+// The fewest tickets a wheel 中m保t of v numbers on tickets of k can have: the Schönheim bound
+// for a covering (m = t), and for a lotto design (m > t) the cases over those one ticket holds.
+// 1 <= t <= m <= v, t <= k <= v.
+std::int64_t fewestWheelTickets(int v, int k, int m, int t);
+
 // The tickets of the coverings whose records are held.
 inline constexpr int kRecordTicketSize = 6;
 

@@ -84,7 +84,7 @@ struct Orbits {
 
 // Fails for a task too large to set out, or when cancelled.
 Result<Orbits> orbitsOf(const WheelTask& task, const std::vector<Permutation>& group,
-                        const CancelFlag* cancel) {
+                        const CancelFlag* cancel, SearchClock& clock) {
     const int v = task.v();
     const int m = task.guarantee.m;
     const int t = task.guarantee.t;
@@ -131,6 +131,7 @@ Result<Orbits> orbitsOf(const WheelTask& task, const std::vector<Permutation>& g
             return Error{"已停止"};
         }
         const NumberSet first = ticketRanks.unrank(r);
+        clock.charge(order + heldPerTicket);
         std::int32_t size = 0;
         for (const Permutation& g : group) {
             auto& mark = seen[static_cast<std::size_t>(ticketRanks.rank(applied(g, first)))];
@@ -174,11 +175,13 @@ Result<Orbits> orbitsOf(const WheelTask& task, const std::vector<Permutation>& g
 }
 
 // A choice of ticket orbits and, for every case orbit, how many chosen orbits hold it; each
-// case orbit weighs more the longer it stays uncovered while the search swaps orbits.
+// case orbit weighs more the longer it stays uncovered while the search swaps orbits. Every
+// change and weighing charges the search's clock with the case orbits it goes through.
 class OrbitCover {
 public:
-    explicit OrbitCover(const Orbits& orbits)
+    OrbitCover(const Orbits& orbits, SearchClock& clock)
         : orbits_(orbits),
+          clock_(clock),
           count_(static_cast<std::size_t>(orbits.cases), 0),
           weight_(static_cast<std::size_t>(orbits.cases), 1),
           where_(static_cast<std::size_t>(orbits.cases), -1),
@@ -240,7 +243,11 @@ public:
         });
     }
 
+    // Work of the search's own, beside what the cover's changes charge.
+    void charge(std::int64_t work) { clock_.charge(work); }
+
     void weighUncovered() {
+        clock_.charge(static_cast<std::int64_t>(uncovered_.size()));
         for (std::int32_t e : uncovered_) {
             ++weight_[static_cast<std::size_t>(e)];
         }
@@ -251,6 +258,7 @@ private:
     void forEachHeld(std::int32_t c, Fn&& fn) const {
         const auto from = orbits_.heldAt[static_cast<std::size_t>(c)];
         const auto to = orbits_.heldAt[static_cast<std::size_t>(c) + 1];
+        clock_.charge(to - from);
         for (auto k = from; k < to; ++k) {
             fn(orbits_.held[static_cast<std::size_t>(k)]);
         }
@@ -280,6 +288,7 @@ private:
     }
 
     const Orbits& orbits_;
+    SearchClock& clock_;
     std::vector<std::uint32_t> count_;
     std::vector<std::int64_t> weight_;
     std::vector<std::int32_t> where_;  // case orbit -> place in uncovered_, or -1
@@ -305,7 +314,7 @@ Result<OrbitSearchResult> searchOrbitCover(const WheelTask& task, PoolSymmetry s
                                            const CoverSearchOptions& options,
                                            const CancelFlag* cancel,
                                            const CoverSearchProgressFn& progress) {
-    const Clock clock(options.secondsPerReading);
+    Clock clock;
     if (task.filtered()) {
         return Error{"缩水后的号码没有对称"};
     }
@@ -313,7 +322,7 @@ Result<OrbitSearchResult> searchOrbitCover(const WheelTask& task, PoolSymmetry s
     if (!group) {
         return Error{group.error()};
     }
-    auto built = orbitsOf(task, *group, cancel);
+    auto built = orbitsOf(task, *group, cancel, clock);
     CoverSearchResult result;
     if (!built) {
         if (cancel != nullptr && cancel->isCancelled()) {
@@ -352,7 +361,7 @@ Result<OrbitSearchResult> searchOrbitCover(const WheelTask& task, PoolSymmetry s
     // Rounds from a fresh greedy cover with fresh weights: a round that found nothing smaller
     // for kRestartMoves swaps gives way to the next.
     for (bool done = false; !done;) {
-        OrbitCover cover(orbits);
+        OrbitCover cover(orbits, clock);
         // The greedy start: for a random uncovered case orbit, the orbit holding it that holds
         // the most uncovered case orbits per ticket.
         while (!cover.uncovered().empty()) {
@@ -466,6 +475,7 @@ Result<OrbitSearchResult> searchOrbitCover(const WheelTask& task, PoolSymmetry s
                 cover.forEachHeldAlone(c, [&](std::int32_t owner, std::int64_t weight) {
                     kept[static_cast<std::size_t>(owner)] += weight;
                 });
+                cover.charge(static_cast<std::int64_t>(cover.chosen().size()));
                 for (std::size_t j = 0; j < cover.chosen().size(); ++j) {
                     const std::int32_t o = cover.chosen()[j];
                     const std::int64_t change = loss[j] - kept[static_cast<std::size_t>(o)] - gain;

@@ -7,9 +7,10 @@
 // cases left uncovered weighing more each step) finds small wheels of this kind quickly; the
 // wheel is every ticket of the chosen orbits.
 //
-// Seeded and time-bounded like cover_search.h, and what it returns is likewise a candidate only:
-// the caller proves it (wheel_check.h). Runs on the calling thread; a stop request ends it with
-// the smallest wheel found so far. Only for a task without filters (filters are no symmetry).
+// Seeded and bounded by counted work like cover_search.h, and what it returns is likewise a
+// candidate only: the caller proves it (wheel_check.h). Runs on the calling thread; a stop
+// request ends it with the smallest wheel found so far. Only for a task without filters (filters
+// are no symmetry).
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,7 @@
 #pragma once
 // What every wheel search runs on: seeded random numbers, so one seed always gives one wheel,
-// and a clock for the search's time budget.
+// and a clock for the search's budget, counted in work.
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -16,25 +15,23 @@ inline int randomBelow(SearchRandom& random, std::size_t n) {
     return static_cast<int>(random() % static_cast<std::uint64_t>(n));
 }
 
-// Seconds since the search began: of the wall clock, or, with `secondsPerReading` above 0, of a
-// clock that moves on by that much each time it is read. A search reads its clock at the same
-// steps of its work whatever the machine and its load, so on the counting clock one seed always
-// gives one wheel: what a back-test that builds wheels needs to give one answer.
+// The work a search does in a second of a typical desktop's time: the cases and tickets its
+// steps go through (each step charges what it did).
+inline constexpr double kSearchWorkPerSecond = 1.0e8;
+
+// The search's clock: seconds counted from the work done, never read from the wall. The same
+// seed makes the same steps, which charge the same work, so one request gives one wheel on any
+// machine at any load; a slower or busier machine only takes longer to reach it.
 class SearchClock {
 public:
-    explicit SearchClock(double secondsPerReading = 0)
-        : start_(std::chrono::steady_clock::now()), perReading_(secondsPerReading) {}
-    double seconds() const {
-        if (perReading_ > 0) {
-            return static_cast<double>(++readings_) * perReading_;
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    void charge(std::int64_t work) { work_ += work; }
+    void chargeSeconds(double seconds) {
+        work_ += static_cast<std::int64_t>(seconds * kSearchWorkPerSecond);
     }
+    double seconds() const { return static_cast<double>(work_) / kSearchWorkPerSecond; }
 
 private:
-    std::chrono::steady_clock::time_point start_;
-    double perReading_;
-    mutable std::int64_t readings_ = 0;
+    std::int64_t work_ = 0;
 };
 
 }  // namespace strikeout

@@ -117,7 +117,6 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
     CoverSearchOptions options;
     options.seed = request.seed;
     options.seconds = request.seconds;
-    options.secondsPerReading = request.secondsPerReading;
     // A covering stops at its bound or its record: nothing smaller is known to exist.
     options.target = plainCovering ? std::max(*wheel.lowerBound, wheel.record.value_or(0)) : 0;
     options.stallSeconds = request.seconds / 5;
@@ -168,6 +167,11 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel,
 std::string wheelBankersHint(const Game& game) {
     return "旋转矩阵的胆码：每注都有的" + redNumbersWord(game) + "（1–" +
            std::to_string(game.redsDrawn - 1) + " 个）；矩阵只转所选的其他号码，保证只说它们";
+}
+
+std::string wheelSecondsHint() {
+    return "搜索的工作量，按普通电脑的秒数计（不看时钟）：同样的号码和保证在任何电脑上都得到同样的"
+           "旋转矩阵";
 }
 
 std::string bankersNeedAWheelText() {

@@ -3,9 +3,9 @@
 // buildWheel takes a known construction where one serves, otherwise searches (cover_search.h),
 // and proves the result case by case (wheel_check.h); it returns no wheel that does not hold.
 //
-// Runs on the calling thread for up to `seconds` (plus the proof): a page runs it on a worker
-// thread with a CancelFlag and shows the progress. A cancelled search still gives the smallest
-// wheel it had found, proved like any other.
+// Runs on the calling thread for up to `seconds` of counted work (plus the proof): a page runs it
+// on a worker thread with a CancelFlag and shows the progress. A cancelled search still gives the
+// smallest wheel it had found, proved like any other.
 
 #include <array>
 #include <cstdint>
@@ -26,10 +26,9 @@ struct WheelRequest {
     Guarantee guarantee;             // 中m保t
     std::vector<RedFilter> filters;  // the wheel serves the draws these keep; none: every draw
     std::uint64_t seed = 1;
+    // Counted from the search's work, not the wall clock's (search_support.h): the same request
+    // gives the same wheel everywhere.
     double seconds = kDefaultWheelSeconds;
-    // Above 0: `seconds` is counted by the search's readings of its clock, not the wall clock's,
-    // so the same request gives the same wheel everywhere (CoverSearchOptions).
-    double secondsPerReading = 0;
     const Game* game = &kShuangseqiu;
     // Reds on every ticket (胆), none among `numbers`, fewer than a ticket's reds; the wheel is
     // built on `numbers` with the places left, and its guarantee speaks of them.
@@ -63,6 +62,9 @@ Result<Wheel> buildWheel(const WheelRequest& request, const CancelFlag* cancel =
 // The bankers of a wheel, said where they are typed: "旋转矩阵的胆码：每注都有的红球（1–5 个）；
 // 矩阵只转所选的其他号码，保证只说它们"; and why bankers without a wheel are refused.
 std::string wheelBankersHint(const Game& game);
+// What the search's seconds are: "搜索的工作量，按普通电脑的秒数计（不看时钟）：同样的号码和保证在
+// 任何电脑上都得到同样的旋转矩阵".
+std::string wheelSecondsHint();
 std::string bankersNeedAWheelText();
 
 // What the wheel guarantees, in one plain-Chinese line: "中6保5：所选 10 个号码中开出 6 个红球

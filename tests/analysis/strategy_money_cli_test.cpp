@@ -125,8 +125,8 @@ TEST_F(StrategyMoneyCli, RefusesWhatCannotMakeTicketsAndTargetsOverTheCap) {
     // Every combination of the twenty-odd reds a few kills leave is far over the cap.
     const auto over = strategy({"--tickets", "all", "--max-tickets", "1000"});
     EXPECT_EQ(over.exitCode, 1);
-    EXPECT_NE(over.err.find("注，超过每期上限 1000 注"), std::string::npos) << over.err;
-    EXPECT_NE(over.err.find("目标期 20260"), std::string::npos) << over.err;
+    EXPECT_NE(over.err.find("期超过每期上限 1,000 注，没有按钱回测：20260"), std::string::npos)
+        << over.err;
     // A blue strategy buys its reds with the blues left.
     const auto blue =
         strategy({"--page", "blue", "--tickets", "all", "--reds", "1,4,16,22,26,31,33", "--json"});

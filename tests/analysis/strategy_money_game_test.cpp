@@ -60,6 +60,20 @@ StrategyResult strategyLeaving(Ball ball, const std::vector<int>& left) {
     return strategy;
 }
 
+// 大乐透's 中5保5 of 33 fronts is every one of C(33,5) = 237,336 sets: refused before any wheel
+// is sought, with the fewest tickets it would take.
+TEST(StrategyMoneyGame, AWheelOverTheCapIsRefusedBeforeTheRun) {
+    const StrategyResult strategy = strategyLeaving(Ball::Red, allBut({34, 35}, kDaletou.reds));
+    StrategyMoneySettings settings;
+    settings.blues = {3, 7};
+    settings.rule = *parseTicketRule("wheel:5:5", kDaletou);
+    const auto refused = strategyInMoney(strategy, daletouHistory(), daletouPrizes(), settings);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              "有 1 期超过每期上限 100,000 注，没有按钱回测：26087 的号码做旋转矩阵中5保5至少要 "
+              "237,336 注；可以多杀号码、少配后区（前区）、改用较弱的保证或提高上限");
+}
+
 // 26087 drew 05 10 16 24 27 + 04 10 with 813,207,390 元 in the pool before it (800,000,000 or
 // more: grades 3-7 pay 6666, 380, 200, 18 and 7). The fronts 01 02 05 10 16 24 27 (C(7,5) = 21
 // sets: one of the five drawn, ten of four, ten of three) with the backs 04 10 12 (three pairs:

@@ -4,7 +4,9 @@
 #include "core/analysis/strategy_money.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -327,8 +329,9 @@ TEST_F(StrategyMoneyTest, ARelabelledWheelIsStillProved) {
     }
 }
 
-// A target over the cap fails the run, naming the target and its count; filters that bring the
-// count under the cap let it buy.
+// A target over the cap fails the run before anything is bought, naming the target and its count
+// as the estimate shown before the run does; filters that bring the count under the cap let it
+// buy.
 TEST_F(StrategyMoneyTest, ATargetOverTheCapFailsTheRun) {
     StrategyResult strategy;
     StrategyTarget target;
@@ -340,7 +343,10 @@ TEST_F(StrategyMoneyTest, ATargetOverTheCapFailsTheRun) {
     settings.rule.maxTickets = 1000;
     auto money = strategyInMoney(strategy, *history_, *prizes_, settings);
     ASSERT_FALSE(money);
-    EXPECT_EQ(money.error(), "目标期 2025100 的号码要买 1848 注，超过每期上限 1000 注");
+    EXPECT_EQ(
+        money.error(),
+        "有 1 期超过每期上限 1,000 注，没有按钱回测：2025100 要买 1,848 注；可以多杀号码、少配"
+        "蓝球（红球）、改用旋转矩阵或提高上限");
     settings.rule.filters = {{RedStatistic::Odds, 3, 3}};
     money = strategyInMoney(strategy, *history_, *prizes_, settings);
     ASSERT_TRUE(money) << money.error();
@@ -431,6 +437,61 @@ TEST_F(StrategyMoneyTest, RefusesAMissingColourAndStops) {
     ASSERT_FALSE(stoppedInBand);
     EXPECT_EQ(stoppedInBand.error(), analysis_messages::kStopped);
     EXPECT_EQ(steps.size(), 2u);
+}
+
+// A wheel hard to search (中5保5 of the 30 reds three kills leave, some 24,000 tickets a target)
+// is stopped a second in: the run ends within a second more. A wheel that cannot fit under the
+// cap, by the fewest tickets it can have, is refused before any is sought, in both games.
+TEST_F(StrategyMoneyTest, AHardWheelStopsAndAnImpossibleOneIsRefused) {
+    StrategyResult strategy;
+    for (std::size_t i = 0; i < 100; ++i) {
+        StrategyTarget target;
+        target.issue = (*draws_)[i].issue;
+        target.named = {static_cast<int>(i % 30) + 1, static_cast<int>(i % 30) + 2,
+                        static_cast<int>(i % 30) + 3};
+        strategy.targets.push_back(target);
+    }
+    StrategyMoneySettings settings;
+    settings.blues = {7};
+    settings.rule = *parseTicketRule("wheel:5:5");
+    CancelFlag cancel;
+    StrategyMoneyOptions options;
+    options.cancel = &cancel;
+    std::chrono::steady_clock::time_point asked;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        asked = std::chrono::steady_clock::now();
+        cancel.request();
+    });
+    const auto stopped = strategyInMoney(strategy, *history_, *prizes_, settings, options);
+    const auto returned = std::chrono::steady_clock::now();
+    stopper.join();
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error(), analysis_messages::kStopped);
+    EXPECT_LT(returned - asked, std::chrono::seconds(2));
+
+    settings.rule = *parseTicketRule("wheel:6:6");  // every one of C(30,6) = 593,775 sets
+    const auto refused = strategyInMoney(strategy, *history_, *prizes_, settings);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().rfind("有 100 期超过每期上限 100,000 注，没有按钱回测：" +
+                                        strategy.targets[0].issue +
+                                        " 的号码做旋转矩阵中6保6至少要 593,775 注、",
+                                    0),
+              0U)
+        << refused.error();
+    EXPECT_NE(refused.error().find("；可以多杀号码、少配蓝球（红球）、改用较弱的保证或提高上限"),
+              std::string::npos);
+    // The same refusal is what the estimate shown before the run gives.
+    EXPECT_EQ(overCapTargetsText(estimateTickets(strategy, settings)), refused.error());
+
+    // With two blues a 中5保5 of 30 reds is at least 2 × 23,755 tickets: under a cap of 40,000
+    // it is refused too.
+    settings.rule = *parseTicketRule("wheel:5:5");
+    settings.rule.maxTickets = 40'000;
+    settings.blues = {7, 8};
+    const auto twice = strategyInMoney(strategy, *history_, *prizes_, settings);
+    ASSERT_FALSE(twice);
+    EXPECT_NE(twice.error().find("至少要 47,510 注"), std::string::npos) << twice.error();
 }
 
 TEST(TicketRuleTest, ReadsAllAndWheels) {

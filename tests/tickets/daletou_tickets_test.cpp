@@ -185,8 +185,7 @@ WheelRequest daletouRequest(std::vector<int> numbers, Guarantee guarantee,
     r.numbers = std::move(numbers);
     r.guarantee = guarantee;
     r.filters = std::move(kept);
-    r.seconds = 1;
-    r.secondsPerReading = 1.0 / 200;
+    r.seconds = 0.1;
     r.game = &kDaletou;
     return r;
 }

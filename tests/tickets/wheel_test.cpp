@@ -123,7 +123,7 @@ TEST(Wheel, EveryGuaranteeOnSmallPoolsAndASampleOfLargerOnes) {
         const Guarantee g = c.guarantee;
         SCOPED_TRACE(guaranteeName(g) + " of " + std::to_string(v));
         WheelRequest r = request(c.numbers, g);
-        r.secondsPerReading = 1.0 / 50;  // the same wheel whatever the machine's load
+        r.seconds = 0.2;
         const auto wheel = buildWheel(r);
         ASSERT_TRUE(wheel.ok()) << wheel.error();
         const std::vector<NumberSet> tickets = redSets(*wheel);
@@ -223,7 +223,7 @@ TEST(Wheel, BankersStandOnEveryTicketAndTheGuaranteeHoldsOverTheDrags) {
         WheelRequest r = request(c.drags, c.guarantee, c.kept);
         r.game = c.game;
         r.bankers = c.bankers;
-        r.secondsPerReading = 1.0 / 50;
+        r.seconds = 0.2;
         const std::string name = guaranteeName(c.guarantee) + " with " +
                                  std::to_string(c.bankers.size()) + " bankers of " +
                                  std::string(c.game->name);
@@ -339,14 +339,15 @@ TEST(Wheel, SearchReachesKnownSmallDesigns) {
     }
 }
 
-TEST(Wheel, ASearchOnItsCountedClockGivesOneWheelWhateverTheLoad) {
-    // 中5保4 of 16 numbers: a search that stops on its budget, not at a bound or record.
+TEST(Wheel, OneRequestGivesOneWheelWhateverTheLoad) {
+    // 中5保4 of 16 numbers: a search that stops on its budget, not at a bound or record. Its
+    // seconds are counted from its work, so its size can be told in advance.
     WheelRequest counted = request(numbersUpTo(16), {5, 4});
-    counted.seconds = 1;
-    counted.secondsPerReading = 1.0 / 40;
+    counted.seconds = 0.1;
     const Wheel quiet = built(counted);
     EXPECT_TRUE(quiet.check.holds);
-    // The same search while other threads keep the machine busy: the wall clock would give it
+    EXPECT_EQ(quiet.tickets.size(), 60U);
+    // The same search while other threads keep the machine busy: a wall clock would give it
     // less work; the counted clock does not.
     std::atomic<bool> done = false;
     std::vector<std::thread> busy;
