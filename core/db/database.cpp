@@ -121,8 +121,10 @@ void Database::recordFailure() {
         lastError_ = "没有打开数据库";
         return;
     }
-    lastError_ = failureText(sqlite3_extended_errcode(handle_), sqlite3_errmsg(handle_),
-                             sqlite3_system_errno(handle_));
+    const int code = sqlite3_extended_errcode(handle_);
+    const int systemError = sqlite3_system_errno(handle_);
+    storageFailed_ = storageFailed_ || isStorageFailure(code, systemError);
+    lastError_ = failureText(code, sqlite3_errmsg(handle_), systemError);
 }
 
 bool Database::inTransaction() const {
@@ -140,10 +142,13 @@ Status Database::openHandle(const std::string& path, int flags) {
     // One thread at a time uses a connection, so SQLite need not lock it for every call.
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message =
-            handle ? failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
-                                 sqlite3_system_errno(handle))
-                   : sqlite3_errstr(rc);
+        std::string message = sqlite3_errstr(rc);
+        if (handle) {
+            const int code = sqlite3_extended_errcode(handle);
+            const int systemError = sqlite3_system_errno(handle);
+            storageFailed_ = storageFailed_ || isStorageFailure(code, systemError);
+            message = failureText(code, sqlite3_errmsg(handle), systemError);
+        }
         sqlite3_close_v2(handle);
         return Error{message};
     }
@@ -154,6 +159,14 @@ Status Database::openHandle(const std::string& path, int flags) {
 }
 
 Status Database::open(const std::string& path, Access access) {
+    storageFailed_ = false;
+    Status opened = openFile(path, access);
+    // A file that can be read but not opened for writing fails in the storage beside it.
+    openFailedInStorage_ = !opened && storageFailed_ && ::access(path.c_str(), R_OK) == 0;
+    return opened;
+}
+
+Status Database::openFile(const std::string& path, Access access) {
     close();
     std::error_code ec;
     if (const std::string reason = notAFileReason(path); !reason.empty()) {

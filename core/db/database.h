@@ -40,6 +40,11 @@ public:
     // schema step and fails clearly on a file of another schema version, and on a file that an
     // interrupted writer left half written that it cannot roll back.
     Status open(const std::string& path, Access access = Access::ReadWrite);
+    // Whether the last open() that failed did so in the storage: the file is there and can be
+    // read, but opening it for writing failed (a full disk, a failed read or write of the disk,
+    // a journal beside it that could not be made). False after an open() that succeeded, and for
+    // a file that is missing, no database, of another version or in use.
+    bool openFailedInStorage() const { return openFailedInStorage_; }
     // Opens an existing file for this connection alone, to replace it: fails with
     // "数据库正被其他程序使用…" while another connection has it open (waiting busyTimeoutMs() at
     // most), folds any journal into the file and keeps every other connection out until close.
@@ -94,6 +99,11 @@ private:
     Status readGame();
     // The file's schema version when the last openReadOnly refused it as older; 0 otherwise.
     int olderVersionRefused_ = 0;
+    // Whether a failure recorded since open() began was the storage's (isStorageFailure).
+    bool storageFailed_ = false;
+    bool openFailedInStorage_ = false;
+    // open() itself, before its failure is told apart.
+    Status openFile(const std::string& path, Access access);
     static void onRowChanged(void* self, int op, const char* dbName, const char* table,
                              long long rowid);
 

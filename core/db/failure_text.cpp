@@ -22,4 +22,11 @@ std::string failureText(int code, const std::string& message, int systemError) {
     return message;
 }
 
+bool isStorageFailure(int code, int systemError) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+           primary == SQLITE_READONLY || systemError == ENOSPC || systemError == EDQUOT ||
+           systemError == EIO;
+}
+
 }  // namespace strikeout
