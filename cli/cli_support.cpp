@@ -21,6 +21,7 @@ int storageError(const std::string& message) {
 
 namespace {
 bool gameDisagreed_ = false;
+bool storageFailedAtOpen_ = false;
 }  // namespace
 
 const Game& chosenGame(const GlobalOptions& options) {
@@ -40,6 +41,10 @@ bool gameDisagreed() {
     return gameDisagreed_;
 }
 
+bool storageFailedAtOpen() {
+    return storageFailedAtOpen_;
+}
+
 bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     const std::string path = databasePath(options);
     std::error_code ec;
@@ -50,8 +55,10 @@ bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     }
     // A command that only reads brings an older file up to date first, as the window does.
     const Access mode = access == Access::ReadOnly ? Access::ReadAfterUpgrade : access;
+    storageFailedAtOpen_ = false;
     if (auto opened = db.open(path, mode); !opened) {
         userError(opened.error());
+        storageFailedAtOpen_ = db.openFailedWriting();
         return false;
     }
     if (!options.game.empty() && db.game().word != options.game) {

@@ -51,6 +51,11 @@ std::string databasePath(const GlobalOptions& options);
 // command then exits with kUsageError (runCli sees to it).
 bool gameDisagreed();
 
+// Whether the last openDatabase failed in the storage (a full disk, say: the file is there but
+// could not be opened for writing): the command then exits with kStorageError (runCli sees to
+// it), as when a later write fails.
+bool storageFailedAtOpen();
+
 // Opens the database file (read-only for a command that only reads, once an older file is
 // brought up to date); on failure prints why and returns false.
 bool openDatabase(const GlobalOptions& options, Database& db, Access access = Access::ReadWrite);

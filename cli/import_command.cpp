@@ -48,9 +48,10 @@ int runImport(const GlobalOptions& global, const ImportCommandOptions& options) 
     if (refresh->verified > 0) {
         std::cerr << refresh->line << '\n';
     }
-    // A stored draw that the file contradicts, a file that contradicts itself, or new draws held
-    // back at an issue the file does not give, needs the player's eye.
-    return result.disagreements.empty() && result.conflicts.empty() && result.missingIssue.empty()
+    // A stored draw that the file contradicts, a file that contradicts itself, a draw dated out
+    // of order, or new draws held back at an issue the file does not give, needs the player's eye.
+    return result.disagreements.empty() && result.conflicts.empty() && result.outOfOrder.empty() &&
+                   result.missingIssue.empty()
                ? kSuccess
                : kUserError;
 }
@@ -64,7 +65,7 @@ void addImportCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
     command
         ->add_option("--format", import->format,
                      "auto, csv, 17500, cwl, zhcw (双色球) or sporttery (大乐透)")
-        ->check(CLI::IsMember({"auto", "csv", "17500", "cwl", "zhcw"}))
+        ->check(CLI::IsMember({"auto", "csv", "17500", "cwl", "zhcw", "sporttery"}))
         ->capture_default_str();
     command->add_flag("--replace", import->replace,
                       "a stored draw that differs takes the file's numbers");

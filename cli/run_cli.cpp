@@ -74,7 +74,10 @@ int runCli(int argc, char** argv) {
         return kUsageError;
     }
     const int code = run();
-    return code == kUserError && gameDisagreed() ? kUsageError : code;
+    if (code == kUserError && gameDisagreed()) {
+        return kUsageError;
+    }
+    return code == kUserError && storageFailedAtOpen() ? kStorageError : code;
 }
 
 }  // namespace strikeout::cli

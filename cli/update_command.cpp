@@ -1,6 +1,6 @@
 // strikeout-cli update: brings the draws up to date from the results sources, as the
 // draw-record page's "更新" does. Progress labels go to standard error, the final label to
-// standard output (to standard error, with exit code 1, when the draws could not be stored),
+// standard output (to standard error, with exit code 3, when the draws could not be stored),
 // followed there by a line on the prizes stored when the update stored or kept any, and a line
 // for each new draw that 我的投注 holds plays for.
 
@@ -36,6 +36,13 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
     Database db;
     if (!openDatabase(global, db)) {
         return kUserError;
+    }
+    for (SourceId source : options.web.sources) {
+        if (!sourceOfGame(source, db.game())) {
+            std::cerr << "--source: " << otherGameSourceNote(sourceName(source), db.game().name)
+                      << "\nRun with --help for more information.\n";
+            return kUsageError;
+        }
     }
     WebUpdateEvents events;
     events.label = [](const std::string& label) { std::cerr << label << '\n'; };
@@ -74,8 +81,8 @@ int runUpdate(const GlobalOptions& global, UpdateOptions options) {
             std::cout << line << '\n';
         }
     }
-    // Stopping short of the newest stored draw, or at an issue in doubt, leaves the history
-    // incomplete: scripts must see it.
+    // Stopping short of the newest stored draw, or at an issue in doubt or out of order, leaves
+    // the history incomplete: scripts must see it.
     return updateComplete(result) ? kSuccess : kUserError;
 }
 
@@ -86,8 +93,9 @@ void addUpdateCommand(CLI::App& app, const GlobalOptions& options, Runner& run) 
     CLI::App* command = app.add_subcommand("update", "read new draws from the results sources");
     command
         ->add_option("--source", update->source,
-                     "auto (17500, zhcw, cwl, 500, pages in turn) or one of them")
-        ->check(CLI::IsMember({"auto", "17500", "zhcw", "cwl", "500", "pages"}))
+                     "auto (双色球: 17500, zhcw, cwl, 500, pages in turn; 大乐透: sporttery) or "
+                     "one of the game's")
+        ->check(CLI::IsMember({"auto", "17500", "zhcw", "cwl", "500", "pages", "sporttery"}))
         ->capture_default_str();
     command
         ->add_option("--site", update->web.site,

@@ -81,38 +81,54 @@ std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_d
     return std::nullopt;
 }
 
-Result<std::optional<std::string>> drawDateOrderFault(Database& db, const Draw& draw) {
-    struct Neighbour {
-        const char* sql;
-        bool before;
+std::optional<std::string> dateOrderFault(const Draw& draw, const std::optional<DatedIssue>& before,
+                                          const std::optional<DatedIssue>& after) {
+    // Dates are YYYY-MM-DD, so their text order is the calendar's.
+    const auto comparable = [&draw](const std::optional<DatedIssue>& neighbour) {
+        return neighbour && parseDate(neighbour->date) &&
+               neighbour->issue.size() == draw.issue.size();
     };
-    // Issues are seven digits, so their text order is their number order; dates are
-    // YYYY-MM-DD, so theirs is the calendar's.
-    constexpr Neighbour kNeighbours[] = {
-        {"SELECT 期号, 开奖日期 FROM openorder WHERE 期号 < ? ORDER BY 期号 DESC LIMIT 1", true},
-        {"SELECT 期号, 开奖日期 FROM openorder WHERE 期号 > ? ORDER BY 期号 ASC LIMIT 1", false},
-    };
-    for (const Neighbour& neighbour : kNeighbours) {
-        RecordSet records(db);
-        if (auto opened = records.open(neighbour.sql, {draw.issue}); !opened) {
-            return Error{opened.error()};
+    const std::string dated = "期号 " + draw.issue + " 的开奖日期 " + draw.date;
+    constexpr const char* kOncePerDay = "（每天最多开奖一次）";
+    if (comparable(before)) {
+        if (draw.date < before->date) {
+            return dated + " 早于上一期 " + before->issue + " 的开奖日期 " + before->date;
         }
-        std::string issue;
-        std::string date;
-        if (records.rowCount() == 0 || !records.readText(0, issue) || !records.readText(1, date) ||
-            !parseDate(date) || issue.size() != draw.issue.size()) {
-            continue;
-        }
-        if (neighbour.before && draw.date < date) {
-            return std::optional<std::string>("期号 " + draw.issue + " 的开奖日期 " + draw.date +
-                                              " 早于上一期 " + issue + " 的开奖日期 " + date);
-        }
-        if (!neighbour.before && draw.date > date) {
-            return std::optional<std::string>("期号 " + draw.issue + " 的开奖日期 " + draw.date +
-                                              " 晚于下一期 " + issue + " 的开奖日期 " + date);
+        if (draw.date == before->date) {
+            return dated + " 与上一期 " + before->issue + " 是同一天" + kOncePerDay;
         }
     }
-    return std::optional<std::string>();
+    if (comparable(after)) {
+        if (draw.date > after->date) {
+            return dated + " 晚于下一期 " + after->issue + " 的开奖日期 " + after->date;
+        }
+        if (draw.date == after->date) {
+            return dated + " 与下一期 " + after->issue + " 是同一天" + kOncePerDay;
+        }
+    }
+    return std::nullopt;
+}
+
+Result<std::optional<std::string>> drawDateOrderFault(Database& db, const Draw& draw) {
+    // Issues of one game have the same number of digits, so their text order is their number
+    // order.
+    constexpr const char* kNeighbours[] = {
+        "SELECT 期号, 开奖日期 FROM openorder WHERE 期号 < ? ORDER BY 期号 DESC LIMIT 1",
+        "SELECT 期号, 开奖日期 FROM openorder WHERE 期号 > ? ORDER BY 期号 ASC LIMIT 1",
+    };
+    std::optional<DatedIssue> neighbours[2];
+    for (std::size_t k = 0; k < 2; ++k) {
+        RecordSet records(db);
+        if (auto opened = records.open(kNeighbours[k], {draw.issue}); !opened) {
+            return Error{opened.error()};
+        }
+        DatedIssue neighbour;
+        if (records.rowCount() > 0 && records.readText(0, neighbour.issue) &&
+            records.readText(1, neighbour.date)) {
+            neighbours[k] = std::move(neighbour);
+        }
+    }
+    return dateOrderFault(draw, neighbours[0], neighbours[1]);
 }
 
 std::chrono::year_month_day localToday() {

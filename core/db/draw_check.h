@@ -27,11 +27,24 @@ inline bool isPossibleDraw(const Draw& draw, const Game& game = kShuangseqiu) {
     return !drawFault(draw, game).has_value();
 }
 
-// Whether the draw's date keeps the order of the stored draws: a draw is never dated before the
-// stored draw of the issue before it, nor after the stored draw of the issue after it (a draw
-// typed with a wrong issue or date, such as an issue far past the newest dated in January).
-// What is wrong, in a short Chinese sentence; nullopt when the order holds. Stored draws of
-// the same issue are not compared (the draw replaces it). An error when the look-up fails.
+// The issue and date of a draw next to another, to hold its date against.
+struct DatedIssue {
+    std::string issue;
+    std::string date;
+};
+
+// Whether the draw's date keeps the order of the draws around it: a draw is dated after the draw
+// of the issue before it (`before`) and before the draw of the issue after it (`after`). A game
+// draws at most once a day, so the same day as either is out of order too. What is wrong, in a
+// short Chinese sentence ("期号 … 的开奖日期 … 早于上一期 … 的开奖日期 …"); nullopt when the order
+// holds. A neighbour whose date is no date, or whose issue has other digits, is not compared.
+std::optional<std::string> dateOrderFault(const Draw& draw, const std::optional<DatedIssue>& before,
+                                          const std::optional<DatedIssue>& after);
+
+// The same against the stored draws: the stored draw of the nearest issue before the draw's and
+// that of the nearest after it (a draw typed with a wrong issue or date, such as an issue far past
+// the newest dated in January). The stored draw of the same issue is not compared (the draw
+// replaces it). An error when the look-up fails.
 Result<std::optional<std::string>> drawDateOrderFault(Database& db, const Draw& draw);
 
 // The local calendar day of this machine.

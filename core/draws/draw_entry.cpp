@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/common/half_width.h"
 #include "core/common/number_text.h"
@@ -262,7 +263,12 @@ ParsedEntry parseEntry(const DrawEntry& typed, const Game& game) {
                                                  " 都是 " + integerText(second.number) + "，" +
                                                  std::string(game.words.blue) + "不能重复"};
         }
+        // The back numbers have no drawn order kept: they are stored smallest first, as every
+        // source gives them, whatever order they were typed in.
         draw.blue2 = second.number;
+        if (draw.blue2 < draw.blue) {
+            std::swap(draw.blue, draw.blue2);
+        }
     }
     auto order = parseDrawnOrder(entry.drawnOrder, draw.reds, game);
     if (!order) {

@@ -77,12 +77,14 @@ inline constexpr std::string_view kStoreAsTyped = "按输入顺序存入";
 // Adds the draw, or changes the stored draw of the same issue. The issue is stored as the whole
 // number it reads as ("02026001" is 2026001), written with all the
 // digits of a game whose issues start with a two-digit year ("6001" is 大乐透's 06001); the date as
-// YYYY-MM-DD; the reds as `redOrder` says. The drawn order (出1..出6) is the one typed in its
-// boxes, the same six numbers as the reds in any order, or, with those boxes empty, the order the
-// reds are typed in. Only a possible draw is stored, and only when its date keeps the order of the
-// stored draws around its issue: one impossible draw would corrupt every back-test after it. For a
-// draw refused so (Invalid), `why` receives the reason (as checkDrawEntry gives it) when given. An
-// error (the database's reason) when the database rejects the write; the outcome is then NotStored.
+// YYYY-MM-DD; the reds as `redOrder` says; the two back numbers of a game that draws two (大乐透's
+// 后1, 后2) smallest first, as every source stores them. The drawn order (出1..出6) is the one
+// typed in its boxes, the same six numbers as the reds in any order, or, with those boxes empty,
+// the order the reds are typed in. Only a possible draw is stored, and only when its date keeps the
+// order of the stored draws around its issue: one impossible draw would corrupt every back-test
+// after it. For a draw refused so (Invalid), `why` receives the reason (as checkDrawEntry gives it)
+// when given. An error (the database's reason) when the database rejects the write; the outcome is
+// then NotStored.
 Result<EntryOutcome> addOrChangeDraw(Database& db, const DrawEntry& entry,
                                      std::string* why = nullptr);
 

@@ -10,6 +10,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/history_csv.h"
 #include "core/db/transaction.h"
+#include "core/draws/draw_order.h"
 #include "core/draws/source_17500.h"
 #include "core/draws/source_cwl.h"
 #include "core/draws/source_sporttery.h"
@@ -116,6 +117,9 @@ std::string summary(const ImportResult& result, std::string_view source) {
     }
     for (const std::string& issue : result.conflicts) {
         label += "；" + conflictNote(issue);
+    }
+    for (const std::string& why : result.outOfOrder) {
+        label += "；" + outOfOrderNote(why);
     }
     if (const std::string waiting =
             waitingNote(result.missingIssue, result.firstDisputed, result.heldBack);
@@ -225,6 +229,29 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
             firstGap = issue;
         }
     }
+    // A draw whose date breaks the order of the history is not taken either.
+    IssueDates storedDates;
+    for (const auto& [issue, draw] : stored) {
+        storedDates.emplace(issue, draw.date);
+    }
+    std::vector<Draw> written;
+    for (const SourceDraw& read : answer->draws) {
+        if (drawFault(read.draw, today, game)) {
+            continue;
+        }
+        const auto old = stored.find(read.draw.issue);
+        if (old == stored.end() || (options.replace && !sameNumbers(old->second, read.draw))) {
+            written.push_back(read.draw);
+        }
+    }
+    std::set<std::string> outOfOrder;
+    for (DateOrderRefusal& refused : dateOrderRefusals(storedDates, written)) {
+        if (!stored.contains(refused.issue) && (!firstGap || refused.issue < *firstGap)) {
+            firstGap = refused.issue;
+        }
+        outOfOrder.insert(refused.issue);
+        result.outOfOrder.push_back(std::move(refused.why));
+    }
     if (firstGap) {
         result.firstDisputed = *firstGap;
     }
@@ -248,6 +275,9 @@ Result<ImportResult> importDraws(Database& db, std::string_view bytes,
     for (const SourceDraw& read : answer->draws) {
         if (drawFault(read.draw, today, game)) {
             ++result.skipped;
+            continue;
+        }
+        if (outOfOrder.contains(read.draw.issue)) {
             continue;
         }
         Draw draw = read.draw;

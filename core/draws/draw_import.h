@@ -5,8 +5,9 @@
 // is reported and kept, unless the import is told to replace it. An issue the file gives as two
 // different draws is reported and neither is taken; when that issue is not stored, no new draw
 // after it is added either (the history would have a gap), nor any after a new issue the file
-// does not give (a line it cannot read, a draw that cannot be real, one left out). All in one
-// transaction.
+// does not give (a line it cannot read, a draw that cannot be real, one left out). A draw whose
+// date breaks the order of the history (see draw_order.h) is reported and not taken, and a new
+// one holds back the new draws after it as an issue in doubt does. All in one transaction.
 
 #include <optional>
 #include <string>
@@ -44,7 +45,10 @@ struct ImportResult {
     int ordersFilled = 0;
     std::vector<std::string> disagreements;  // stored draws that differ and were kept
     std::vector<std::string> conflicts;      // issues the file gives as different draws
-    std::string firstDisputed;  // the oldest of them that is not stored, when there is one
+    // Draws whose date breaks the order of the history, not taken: each with its reason.
+    std::vector<std::string> outOfOrder;
+    // The oldest issue of either that is not stored, when there is one.
+    std::string firstDisputed;
     // The oldest issue after the newest stored that the file does not give while it gives newer
     // ones, when there is one.
     std::string missingIssue;

@@ -11,6 +11,7 @@
 #include "core/db/draw_table.h"
 #include "core/db/prize_table.h"
 #include "core/db/transaction.h"
+#include "core/draws/draw_order.h"
 #include "core/draws/source_prizes.h"
 
 namespace strikeout {
@@ -119,6 +120,9 @@ std::string finalLabel(const WebUpdateResult& result) {
     for (const SourceConflict& conflict : result.conflicts) {
         label += "；" + sourceFailure(sourceName(conflict.source), conflictNote(conflict.issue));
     }
+    for (const std::string& why : result.outOfOrder) {
+        label += "；" + outOfOrderNote(why);
+    }
     for (const std::string& issue : result.settled) {
         label +=
             "；" + conflictSettledNote(issue, result.checkedWith ? sourceName(*result.checkedWith)
@@ -142,7 +146,8 @@ std::string finalLabel(const WebUpdateResult& result) {
 
 bool updateComplete(const WebUpdateResult& result) {
     return result.stored && result.end == UpdateEnd::ReachedNewest &&
-           result.disagreements.empty() && result.conflicts.empty() && result.missingIssue.empty();
+           result.disagreements.empty() && result.conflicts.empty() && result.outOfOrder.empty() &&
+           result.missingIssue.empty();
 }
 
 WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
@@ -167,8 +172,7 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
     }
     for (SourceId source : options.sources) {
         if (!sourceOfGame(source, game)) {
-            return notRead("来源 " + std::string(sourceName(source)) + " 没有" +
-                           std::string(game.name) + "的开奖");
+            return notRead(otherGameSourceNote(sourceName(source), game.name));
         }
     }
     // Without a database the draws are still read and listed; storing them fails.
@@ -264,8 +268,9 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         }
         storedPrizes = std::move(*rows);
     }
+    // The stored draws: their dates keep the order of new ones, their drawn order is filled in.
     std::map<std::string, Draw> stored;
-    if (!withoutOrder.empty()) {
+    if (db.isOpen()) {
         auto draws = readDraws(db, std::nullopt);
         if (!draws) {
             return notRead(draws.error());
@@ -395,6 +400,21 @@ WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& givenOptions,
         } else {
             result.conflicts.push_back(SourceConflict{*result.checkedWith, read.draw.issue});
         }
+    }
+    // A new draw whose date breaks the order of the history is not stored either.
+    IssueDates storedDates;
+    for (const auto& [issue, draw] : stored) {
+        storedDates.emplace(issue, draw.date);
+    }
+    std::vector<Draw> written;
+    for (const SourceDraw& read : candidates) {
+        if (!disputed.contains(read.draw.issue) && !isStored(read.draw.issue)) {
+            written.push_back(read.draw);
+        }
+    }
+    for (DateOrderRefusal& refused : dateOrderRefusals(storedDates, written)) {
+        disputed.insert(refused.issue);
+        result.outOfOrder.push_back(std::move(refused.why));
     }
     std::sort(result.disagreements.begin(), result.disagreements.end());
     std::sort(result.conflicts.begin(), result.conflicts.end(),

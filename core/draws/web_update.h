@@ -7,7 +7,9 @@
 // answer gives it as two different draws that the other source does not settle — is not
 // stored, and neither is any new draw after it, so that the history never has a gap; nor is any
 // new draw after an issue the source does not give (a record it could not read, a draw that
-// cannot be a real one, one it left out). A draw that cannot be a real one (see draw_check.h)
+// cannot be a real one, one it left out). A new draw whose date breaks the order of the history
+// (see draw_order.h) is reported and not stored, and holds back the new draws after it as an
+// issue in doubt does. A draw that cannot be a real one (see draw_check.h)
 // is passed over and counted, and the drawn order
 // of stored draws that lack it is filled in from a source that gives it. The prizes a source
 // gives are stored with the draws, in the same transaction: those of each new draw stored, and
@@ -86,7 +88,9 @@ struct WebUpdateResult {
     std::vector<SourceConflict> conflicts;   // new issues an answer gives twice, not settled
     // New issues the first source gives twice and the checking source settled: stored.
     std::vector<std::string> settled;
-    std::string firstDisputed;  // the oldest issue in doubt, when there is one
+    // New draws whose date breaks the order of the history, not stored: each with its reason.
+    std::vector<std::string> outOfOrder;
+    std::string firstDisputed;  // the oldest issue in doubt or out of order, when there is one
     // The oldest new issue the source does not give while it gives newer ones, when there is one.
     std::string missingIssue;
     int heldBack = 0;      // new draws after either, not stored so that no gap opens
@@ -104,7 +108,7 @@ struct WebUpdateResult {
 };
 
 // Whether the update left the history complete: stored, up to the newest draw the source has,
-// and no issue in doubt.
+// and no issue in doubt or out of order.
 bool updateComplete(const WebUpdateResult& result);
 
 WebUpdateResult runWebUpdate(Database& db, const WebUpdateOptions& options,

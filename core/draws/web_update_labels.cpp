@@ -100,6 +100,10 @@ std::string conflictNote(const std::string& issue) {
     return "期号 " + issue + " 有两条不同的记录";
 }
 
+std::string outOfOrderNote(const std::string& why) {
+    return why + "，没有存入";
+}
+
 std::string conflictSettledNote(const std::string& issue, std::string_view checkedWith) {
     return conflictNote(issue) + "，已存入与 " + std::string(checkedWith) + " 相同的一条";
 }
@@ -124,6 +128,10 @@ std::string waitingNote(const std::string& missingIssue, const std::string& firs
         return missingIssueNote(missingIssue, heldBack);
     }
     return heldBack > 0 ? heldBackNote(firstDisputed, heldBack) : std::string();
+}
+
+std::string otherGameSourceNote(std::string_view source, std::string_view game) {
+    return "来源 " + std::string(source) + " 没有" + std::string(game) + "的开奖";
 }
 
 std::string notReachedNote(const std::string& newestIssue) {

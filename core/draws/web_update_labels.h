@@ -42,6 +42,9 @@ std::string sourceFailure(std::string_view source, std::string_view reason);
 std::string disagreementNote(const std::string& issue);
 // An issue that one answer (or one file) gives as two different draws.
 std::string conflictNote(const std::string& issue);
+// A draw of a source or file not stored because its date breaks the order of the history, with
+// the reason (see dateOrderFault in core/db/draw_check.h).
+std::string outOfOrderNote(const std::string& why);
 // The draw the checking source confirmed, of an issue the first source gave twice.
 std::string conflictSettledNote(const std::string& issue, std::string_view checkedWith);
 // The new draws after a disputed issue that wait with it, so that no gap opens in the history.
@@ -62,6 +65,8 @@ std::string missingIssueNote(const std::string& issue, int heldBack);
 // disputed (`firstDisputed`), whichever comes first, and how many new draws wait after it.
 std::string waitingNote(const std::string& missingIssue, const std::string& firstDisputed,
                         int heldBack);
+// A source asked for the draws of a game it does not give ("来源 17500 没有大乐透的开奖").
+std::string otherGameSourceNote(std::string_view source, std::string_view game);
 // A source whose draws stop short of the newest stored issue.
 std::string notReachedNote(const std::string& newestIssue);
 // The sources not asked because the update's time limit had passed ("cwl、500").

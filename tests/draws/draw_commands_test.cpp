@@ -157,6 +157,136 @@ TEST(UpdateCommand, AnIssueInDoubtStopsTheNewDrawsAndFails) {
         << import.out;
 }
 
+// A source named on the command line that has no draws of the database's game is a usage error,
+// before anything is fetched; each game's own source and format are taken.
+TEST(UpdateCommand, ASourceOfTheOtherGameIsAUsageError) {
+    testing::TempDatabase ssq(testing::bundledDraws("2026090", "2026096"));
+    std::vector<Draw> draws = testing::realDaletouHistory();
+    std::erase_if(draws, [](const Draw& draw) { return draw.issue < "26070"; });
+    testing::TempDatabase dlt(draws, kDaletou);
+    const auto refused = [](const std::string& db, const std::string& source) {
+        return runCommand({STRIKEOUT_CLI, "--db", db, "update", "--source", source, "--site",
+                           "http://127.0.0.1:9"});
+    };
+    const auto other = refused(dlt.path(), "17500");
+    EXPECT_EQ(other.exitCode, 2) << other.err;
+    EXPECT_NE(other.err.find("--source: 来源 17500 没有大乐透的开奖"), std::string::npos)
+        << other.err;
+    const auto back = refused(ssq.path(), "sporttery");
+    EXPECT_EQ(back.exitCode, 2) << back.err;
+    EXPECT_NE(back.err.find("--source: 来源 sporttery 没有双色球的开奖"), std::string::npos)
+        << back.err;
+
+    testing::ResultsServer server;
+    server.serveAt("/gateway/lottery/getHistoryPageListV1.ashx",
+                   testing::fixtureFile("dlt/sporttery/getHistoryPageListV1_page1.json"));
+    const auto own = runCommand({STRIKEOUT_CLI, "--db", dlt.path(), "update", "--source",
+                                 "sporttery", "--site", server.site()});
+    EXPECT_EQ(own.exitCode, 0) << own.err;
+    const std::string file = (dlt.folder() / "answer.json").string();
+    std::ofstream(file) << testing::fixtureFile("dlt/sporttery/getHistoryPageListV1_page1.json");
+    const auto imported =
+        runCommand({STRIKEOUT_CLI, "--db", dlt.path(), "import", file, "--format", "sporttery"});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+}
+
+// Every way a draw comes in keeps one rule on its date: a new draw dated before the draw of the
+// issue before it, or on the same day (a game draws at most once a day), is not stored, the
+// reason names both draws, no newer draw is stored past it, and the command fails.
+TEST(DrawDateOrder, EveryWayInRefusesADrawDatedOutOfOrderInBothGames) {
+    namespace fs = std::filesystem;
+    struct GameCase {
+        const Game* game;
+        std::vector<Draw> stored;  // newest first
+        std::string previous;      // the newest stored issue
+        std::string previousDate;
+        std::string issue;  // the next issue, and its numbers as add-draw takes them
+        std::vector<std::string> numbers;
+        std::string nextLine;  // a CSV line of the issue after it, dated correctly
+    };
+    std::vector<Draw> daletou = testing::realDaletouHistory();
+    std::erase_if(daletou,
+                  [](const Draw& draw) { return draw.issue < "26060" || draw.issue >= "26080"; });
+    const GameCase games[] = {
+        {&kShuangseqiu,
+         testing::bundledDraws("2026080", "2026096"),
+         "2026096",
+         "2026-08-20",
+         "2026097",
+         {"5", "16", "24", "26", "29", "30", "2"},
+         "2026098,2026-08-25,1,5,9,17,30,33,16"},
+        {&kDaletou,
+         daletou,
+         "26079",
+         "2026-07-15",
+         "26080",
+         {"5", "10", "15", "21", "23", "7", "8"},
+         "26081,2026-07-20,1,2,3,4,5,1,2"},
+    };
+    struct DateCase {
+        std::string date;  // of the new draw
+        std::string why;   // after "期号 ISSUE 的开奖日期 DATE"
+    };
+    // The source's own answer with the new draw's date changed.
+    const auto servedWith = [](const GameCase& game, const std::string& date,
+                               testing::ResultsServer& server) {
+        if (game.game == &kShuangseqiu) {
+            server.serveAt("/ssq_asc.txt",
+                           testing::withField(testing::sourceFixture(testing::k17500Tail),
+                                              game.issue, 1, date));
+            return std::vector<std::string>{"--source", "17500"};
+        }
+        std::string page = testing::fixtureFile("dlt/sporttery/getHistoryPageListV1_page1.json");
+        const std::string field = "\"lotteryDrawTime\": \"";
+        const std::size_t at =
+            page.find(field, page.find("\"lotteryDrawNum\": \"" + game.issue + "\""));
+        page.replace(at + field.size(), 10, date);
+        server.serveAt("/gateway/lottery/getHistoryPageListV1.ashx", page);
+        return std::vector<std::string>{};
+    };
+    for (const GameCase& game : games) {
+        const DateCase dates[] = {
+            {game.previousDate.substr(0, 8) +
+                 std::to_string(std::stoi(game.previousDate.substr(8)) - 1),
+             " 早于上一期 " + game.previous + " 的开奖日期 " + game.previousDate},
+            {game.previousDate, " 与上一期 " + game.previous + " 是同一天（每天最多开奖一次）"},
+        };
+        for (const DateCase& date : dates) {
+            const std::string why = "期号 " + game.issue + " 的开奖日期 " + date.date + date.why;
+            for (const std::string way : {"import", "update", "add-draw"}) {
+                SCOPED_TRACE(std::string(game.game->word) + " " + way + " " + date.date);
+                testing::TempDatabase temp(game.stored, *game.game);
+                temp.db().close();
+                std::vector<std::string> arguments = {STRIKEOUT_CLI, "--db", temp.path(), way};
+                testing::ResultsServer server;
+                const fs::path file = temp.folder() / "draws.csv";
+                if (way == "import") {
+                    std::string line = game.issue + "," + date.date;
+                    for (const std::string& number : game.numbers) {
+                        line += "," + number;
+                    }
+                    std::ofstream(file) << line << "\n" << game.nextLine << "\n";
+                    arguments.push_back(file.string());
+                } else if (way == "update") {
+                    for (const std::string& option : servedWith(game, date.date, server)) {
+                        arguments.push_back(option);
+                    }
+                    arguments.insert(arguments.end(), {"--site", server.site()});
+                } else {
+                    arguments.insert(arguments.end(), {game.issue, date.date});
+                    arguments.insert(arguments.end(), game.numbers.begin(), game.numbers.end());
+                }
+                const auto run = runCommand(arguments);
+                EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+                EXPECT_NE((run.out + run.err).find(why), std::string::npos) << run.out << run.err;
+                ASSERT_TRUE(temp.db().open(temp.path(), Access::ReadOnly));
+                EXPECT_EQ(latestIssues(temp.db(), 1).value().front(), game.previous)
+                    << "nothing is stored past the draw refused";
+            }
+        }
+    }
+}
+
 TEST(AddDrawCommand, AddsChangesAndRefusesAsThePageDoes) {
     testing::TempDatabase temp(testing::sampleDraws(1, 2026096));
     const std::string db = temp.path();

@@ -95,8 +95,9 @@ TEST(DrawEntry, BadTextsAndImpossibleDrawsStoreNothing) {
     EXPECT_EQ(entryMessage(EntryOutcome::Invalid), "请输入正确信息");
 }
 
-// A draw is never dated before the stored draw of an earlier issue, nor after that of a later one:
-// an issue typed far past the newest with a January date is a typing error.
+// A draw is never dated before the stored draw of an earlier issue, nor after that of a later one,
+// nor on the same day as either (a game draws at most once a day): an issue typed far past the
+// newest with a January date is a typing error.
 TEST(DrawEntry, ADateOutOfOrderWithTheStoredDrawsIsRefusedWithItsReason) {
     TempDatabase temp(testing::bundledDraws("2026090", "2026096"));
     struct Case {
@@ -109,10 +110,13 @@ TEST(DrawEntry, ADateOutOfOrderWithTheStoredDrawsIsRefusedWithItsReason) {
          "期号 2026999 的开奖日期 2026-01-01 早于上一期 2026096 的开奖日期 2026-08-20"},
         {entry("2026095", "2026-08-21"), EntryOutcome::Invalid,
          "期号 2026095 的开奖日期 2026-08-21 晚于下一期 2026096 的开奖日期 2026-08-20"},
-        {entry("2026095", "2026-8-16"), EntryOutcome::Changed,
-         ""},  // the day of 2026094: not before
+        {entry("2026095", "2026-8-16"), EntryOutcome::Invalid,
+         "期号 2026095 的开奖日期 2026-08-16 与上一期 2026094 是同一天（每天最多开奖一次）"},
+        {entry("2026095", "2026-8-17"), EntryOutcome::Changed, ""},
         {entry("2026097", "2026-08-22"), EntryOutcome::Added, ""},
-        {entry("2026096", "2026-08-22"), EntryOutcome::Changed, ""},
+        {entry("2026096", "2026-08-22"), EntryOutcome::Invalid,
+         "期号 2026096 的开奖日期 2026-08-22 与下一期 2026097 是同一天（每天最多开奖一次）"},
+        {entry("2026096", "2026-08-21"), EntryOutcome::Changed, ""},
         {entry("2026096", "2026-08-23"), EntryOutcome::Invalid,
          "期号 2026096 的开奖日期 2026-08-23 晚于下一期 2026097 的开奖日期 2026-08-22"},
     };
@@ -127,8 +131,8 @@ TEST(DrawEntry, ADateOutOfOrderWithTheStoredDrawsIsRefusedWithItsReason) {
     const std::vector<Draw> draws = readDraws(temp.db(), std::nullopt).value();
     ASSERT_EQ(draws.size(), 8u);
     EXPECT_EQ(draws[0].issue, "2026097");
-    EXPECT_EQ(draws[1].date, "2026-08-22");
-    EXPECT_EQ(draws[2].date, "2026-08-16");
+    EXPECT_EQ(draws[1].date, "2026-08-21");
+    EXPECT_EQ(draws[2].date, "2026-08-17");
     // The reason of an impossible draw is given too.
     std::string why;
     EXPECT_EQ(addOrChangeDraw(temp.db(),
@@ -313,14 +317,30 @@ TEST_F(DaletouEntry, FrontsTypedOutOfOrderAreStoredFivePlusTwo) {
     EXPECT_EQ(stored, (Draw{"26094",
                             "2026-08-19",
                             {3, 9, 17, 28, 35, 0},
-                            12,
+                            2,
                             std::array<int, 6>{17, 3, 35, 9, 28, 0},
-                            2}))
-        << "the sixth box is not read; the backs are stored as typed";
+                            12}))
+        << "the sixth box is not read; the backs are stored smallest first, as sources give them";
     EXPECT_TRUE(redsAscending(stored, kDaletou));
     EXPECT_EQ(deleteQuestion("26094", stored, kDaletou),
               "删除后只能手动添加,确定要删除吗?\n"
-              "期号 26094：2026-08-19  前 03 09 17 28 35  后 12 02  出 17 03 35 09 28");
+              "期号 26094：2026-08-19  前 03 09 17 28 35  后 02 12  出 17 03 35 09 28");
+}
+
+// The back numbers keep no drawn order: typed in any order, with the fronts stored either way
+// (added, then changed), they are stored smallest first, as 后1 and 后2 are read.
+TEST_F(DaletouEntry, BacksTypedOutOfOrderAreStoredSmallestFirst) {
+    for (const RedOrder order : {RedOrder::Ascending, RedOrder::AsTyped}) {
+        DrawEntry entry = typed({"3", "9", "17", "28", "35"}, "07", "03");
+        entry.redOrder = order;
+        const auto check = checkDrawEntry(db_, entry);
+        ASSERT_TRUE(check) << check.error();
+        EXPECT_EQ(check->typed.blue, 3);
+        EXPECT_EQ(check->typed.blue2, 7);
+        EXPECT_NE(addOrChangeDraw(db_, entry).value(), EntryOutcome::Invalid);
+        const Draw stored = readDraws(db_, 1).value().front();
+        EXPECT_EQ(std::pair(stored.blue, stored.blue2), std::pair(3, 7));
+    }
 }
 
 }  // namespace
