@@ -161,8 +161,11 @@ Status Database::openHandle(const std::string& path, int flags) {
 Status Database::open(const std::string& path, Access access) {
     storageFailed_ = false;
     Status opened = openFile(path, access);
-    // A file that can be read but not opened for writing fails in the storage beside it.
-    openFailedInStorage_ = !opened && storageFailed_ && ::access(path.c_str(), R_OK) == 0;
+    // A file that can be read, in a place the user may write, but that cannot be opened for
+    // writing fails in the storage (a file or folder the user may not write is the user's to
+    // mend, as is one that cannot be read).
+    openFailedInStorage_ = !opened && storageFailed_ && ::access(path.c_str(), R_OK) == 0 &&
+                           notWritableReason(path).empty();
     return opened;
 }
 

@@ -40,10 +40,11 @@ public:
     // schema step and fails clearly on a file of another schema version, and on a file that an
     // interrupted writer left half written that it cannot roll back.
     Status open(const std::string& path, Access access = Access::ReadWrite);
-    // Whether the last open() that failed did so in the storage: the file is there and can be
-    // read, but opening it for writing failed (a full disk, a failed read or write of the disk,
-    // a journal beside it that could not be made). False after an open() that succeeded, and for
-    // a file that is missing, no database, of another version or in use.
+    // Whether the last open() that failed did so in the storage: the file is there, can be read
+    // and the user may write it and its folder, but opening it for writing failed (a full disk, a
+    // failed read or write of the disk, a journal beside it that could not be made). False after
+    // an open() that succeeded, and for a file that is missing, no database, of another version,
+    // in use, or that the user may not read or write.
     bool openFailedInStorage() const { return openFailedInStorage_; }
     // Opens an existing file for this connection alone, to replace it: fails with
     // "数据库正被其他程序使用…" while another connection has it open (waiting busyTimeoutMs() at
