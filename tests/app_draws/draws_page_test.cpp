@@ -393,7 +393,9 @@ void DrawsPageTest::theDrawnOrderIsTypedOrTakenFromTheReds() {
     QCOMPARE(f.messages.texts()[1], QString("修改成功"));
     QCOMPARE(readDraws(f.temp.db(), 1).value().front().drawnOrder, std::optional(order));
 
-    // Empty boxes: the order the reds are typed in.
+    // Empty boxes: the order the reds are typed in (over the same draw again: the issue box now
+    // proposes the next issue, which cannot be drawn on the same day).
+    f.type(texts);
     f.typeOrder({"", "", "", "", "", ""});
     f.click("按钮3");
     QTRY_VERIFY(f.idle());

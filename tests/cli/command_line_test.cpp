@@ -60,8 +60,10 @@ TEST(CommandLine, TwoDashesEndTheOptionsOfEveryCommand) {
 }
 
 TEST(CommandLine, WhatDrawsPrintsIsImportedWithoutNamingTheFormat) {
-    testing::TempDatabase full(testing::sampleDraws(5));
-    testing::TempDatabase older(testing::sampleDraws(3));
+    // Real draws: each a day of its own, as a draw's date must be.
+    const std::vector<Draw> real = testing::realHistory();
+    testing::TempDatabase full(std::vector<Draw>(real.begin(), real.begin() + 5));
+    testing::TempDatabase older(std::vector<Draw>(real.begin() + 2, real.begin() + 5));
     const auto listed = runCommand({STRIKEOUT_CLI, "--db", full.path(), "draws", "--all"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
     const std::string file = (older.folder() / "draws.csv").string();
