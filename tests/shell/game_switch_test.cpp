@@ -243,9 +243,9 @@ void GameSwitchTest::aDaletouDrawTypedByHandIsStoredFivePlusTwo() {
     QVERIFY(stored[0] == (Draw{"26094",
                                "2026-08-19",
                                {3, 9, 17, 28, 35, 0},
-                               12,
+                               2,
                                std::array<int, 6>{3, 9, 17, 28, 35, 0},
-                               2}));
+                               12}));  // the back numbers typed 12 2 are stored smallest first
 }
 
 void GameSwitchTest::theOtherGamesFirstFileIsOfferedFromItsOwnBundledFiles() {
