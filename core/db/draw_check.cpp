@@ -14,6 +14,8 @@ bool allDigits(const std::string& text) {
                                         [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
+}  // namespace
+
 std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
     // Exactly YYYY-MM-DD.
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !allDigits(text.substr(0, 4)) ||
@@ -29,8 +31,6 @@ std::optional<std::chrono::year_month_day> parseDate(const std::string& text) {
     }
     return day;
 }
-
-}  // namespace
 
 std::optional<std::string> drawFault(const Draw& draw, std::chrono::year_month_day today,
                                      const Game& game) {

@@ -50,4 +50,7 @@ Result<std::optional<std::string>> drawDateOrderFault(Database& db, const Draw& 
 // The local calendar day of this machine.
 std::chrono::year_month_day localToday();
 
+// A date written exactly YYYY-MM-DD; none for any other text or a day the calendar lacks.
+std::optional<std::chrono::year_month_day> parseDate(const std::string& text);
+
 }  // namespace strikeout

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/db/draw_check.h"
 #include "core/db/draw_table.h"
 #include "core/ledger/ledger_entry.h"
 
@@ -44,20 +45,9 @@ std::string issueOf(const Game& game, int year, int serial) {
     return yearText + text;
 }
 
+// The date a text begins with: "2026-08-19" or "2026-08-19T11:30:00Z".
 std::optional<year_month_day> dayOf(const std::string& text) {
-    const auto digits = [&text](std::size_t from, std::size_t count) {
-        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
-                           text.begin() + static_cast<std::ptrdiff_t>(from + count),
-                           [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4) || !digits(5, 2) ||
-        !digits(8, 2)) {
-        return std::nullopt;
-    }
-    const year_month_day date{year{std::stoi(text.substr(0, 4))},
-                              month{static_cast<unsigned>(std::stoi(text.substr(5, 2)))},
-                              day{static_cast<unsigned>(std::stoi(text.substr(8, 2)))}};
-    return date.ok() ? std::optional(date) : std::nullopt;
+    return text.size() < 10 ? std::nullopt : parseDate(text.substr(0, 10));
 }
 
 bool drawsOn(const Game& game, sys_days day) {
@@ -193,7 +183,9 @@ std::optional<year_month_day> beijingDayOf(const std::string& utc) {
         utc[12] < '0' || utc[12] > '9') {
         return std::nullopt;
     }
-    const bool pastMidnight = std::stoi(utc.substr(11, 2)) >= 16;
+    // Beijing is 8 hours ahead of UTC: from 16:00 UTC it is the next day there.
+    constexpr int kBeijingAheadHours = 8;
+    const bool pastMidnight = std::stoi(utc.substr(11, 2)) + kBeijingAheadHours >= 24;
     return year_month_day(sys_days(*day) + days{pastMidnight ? 1 : 0});
 }
 
