@@ -30,6 +30,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/ui_setup.h"
 #include "core/draws/web_update_labels.h"
+#include "tests/shell/window_fixture.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -48,20 +49,7 @@ private slots:
 
 namespace {
 
-struct Fixture {
-    explicit Fixture(const QString& path)
-        : services{database, jobs, messages, path},
-          databaseOpened(openSharedDatabase(services)),
-          window(services, [](const QUrl&) {}) {}
-    ~Fixture() { jobs.shutdown(); }
-
-    Database database;
-    JobRunner jobs;
-    testing::RecordingMessageSink messages;
-    PageServices services;
-    Status databaseOpened;
-    MainWindow window;
-};
+using Fixture = testing::WindowFixture;
 
 QString where(const QWidget* widget) {
     QStringList chain;

@@ -11,6 +11,7 @@
 
 #include "app/shell/database_start.h"
 #include "app/shell/main_window.h"
+#include "tests/shell/window_fixture.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/temp_database.h"
 
@@ -26,20 +27,7 @@ private slots:
 
 namespace {
 
-struct Fixture {
-    explicit Fixture(const QString& path)
-        : services{database, jobs, messages, path},
-          databaseOpened(openSharedDatabase(services)),
-          window(services, [](const QUrl&) {}) {}
-    ~Fixture() { jobs.shutdown(); }
-
-    Database database;
-    JobRunner jobs;
-    testing::RecordingMessageSink messages;
-    PageServices services;
-    Status databaseOpened;
-    MainWindow window;
-};
+using Fixture = testing::WindowFixture;
 
 const char* const kPages[] = {"球友论坛", "公式管理", "红球计算", "蓝球计算",
                               "投注",     "开奖记录", "分析",     "我的投注"};
