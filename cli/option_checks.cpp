@@ -35,15 +35,18 @@ void addKindOption(CLI::App* command, FormulaKind& kind) {
     command
         ->add_option_function<std::string>(
             "--kind", [&kind](const std::string& word) { kind = *kindOfWord(word); },
-            "number (杀号, the default), tail (杀尾) or pick (定胆)")
+            "number (杀号, the default), tail (杀尾), pick (定胆), residue:K (路K: every number "
+            "n with n mod K = the value's mod K) or block:W (段W: the run of W numbers the value "
+            "names), K and W 2..11")
         ->check(CLI::Validator(
             [](std::string& word) -> std::string {
                 return kindOfWord(word) ? std::string()
                                         : "'" + quotedInput(word) +
-                                              "' 不是公式的种类：number（杀号）、tail（杀尾）或 "
-                                              "pick（定胆）";
+                                              "' 不是公式的种类：number（杀号）、tail（杀尾）、"
+                                              "pick（定胆）、residue:K（路K）或 block:W（段W），"
+                                              "K 和 W 为 2 到 11";
             },
-            "number|tail|pick"));
+            "number|tail|pick|residue:K|block:W"));
 }
 
 void addRedFilterOption(CLI::App* command, std::vector<std::string>& texts) {

@@ -23,44 +23,59 @@ double tailChance(const Game& game, Ball ball, int balls) {
            static_cast<double>(binomial(universe.size, universe.drawn));
 }
 
-// A tail digit of each group: a broad one (1) and a narrow one (9).
-constexpr int kBroadTail = 1;
-constexpr int kNarrowTail = 9;
+// A class of each size of a class kill: the largest and the smallest.
+int broadClass(const CallRule& rule) {
+    for (int key = firstClassKey(rule); key < firstClassKey(rule) + classCount(rule); ++key) {
+        if (classSize(rule, key) == largestClass(rule)) {
+            return key;
+        }
+    }
+    return firstClassKey(rule);
+}
+int narrowClass(const CallRule& rule) {
+    for (int key = firstClassKey(rule); key < firstClassKey(rule) + classCount(rule); ++key) {
+        if (classSize(rule, key) == smallestClass(rule)) {
+            return key;
+        }
+    }
+    return firstClassKey(rule);
+}
 
 }  // namespace
 
 double chanceOfCall(const CallRule& rule, int call) {
     const std::optional<BlueMode> mode = rule.blueMode;
     const Game& game = *rule.game;
-    switch (rule.kind) {
-        case FormulaKind::Tail:
-            return tailChance(game, rule.ball, tailBallCount(game, rule.ball, call % 10));
-        case FormulaKind::Pick:
-            return 1.0 - chanceOfRight(game, rule.ball, mode);
-        case FormulaKind::Number:
-            break;
+    if (rule.byTail()) {
+        return tailChance(game, rule.ball, tailBallCount(game, rule.ball, call % 10));
+    }
+    if (rule.killsClass()) {
+        return tailChance(game, rule.ball, classSize(rule, call));
+    }
+    if (rule.picks()) {
+        return 1.0 - chanceOfRight(game, rule.ball, mode);
     }
     return chanceOfRight(game, rule.ball, mode);
 }
 
 std::vector<ChanceGroup> chanceGroups(const CallRule& rule, const CallCounts& counts) {
-    if (!rule.byTail()) {
+    if (!rule.killsClass()) {
         return {{chanceOfCall(rule, 1), counts.judged}};
     }
-    return {{chanceOfCall(rule, kBroadTail), counts.broad},
-            {chanceOfCall(rule, kNarrowTail), counts.judged - counts.broad}};
+    return {{chanceOfCall(rule, broadClass(rule)), counts.broad},
+            {chanceOfCall(rule, narrowClass(rule)), counts.judged - counts.broad}};
 }
 
 double meanChance(const CallRule& rule, const CallCounts& counts) {
     if (counts.judged == 0) {
-        if (!rule.byTail()) {
+        if (!rule.killsClass()) {
             return chanceOfCall(rule, 1);
         }
         double sum = 0;
-        for (int d = 0; d < 10; ++d) {
-            sum += chanceOfCall(rule, d);
+        for (int key = firstClassKey(rule); key < firstClassKey(rule) + classCount(rule); ++key) {
+            sum += chanceOfCall(rule, key);
         }
-        return sum / 10;
+        return sum / classCount(rule);
     }
     double sum = 0;
     for (const ChanceGroup& group : chanceGroups(rule, counts)) {

@@ -37,25 +37,26 @@ inline std::string chanceAccuracyText(Ball ball, FormulaKind kind) {
 // - number kill: chanceOfRight of the colour and mode (27/33, 15/16, 1/2; 30/35, 10/12);
 // - tail kill naming c of the colour's N numbers, of which k are drawn: C(N - c, k) / C(N, k)
 //   (C(33 - c, 6) / C(33, 6) for red, (16 - c) / 16 for blue);
+// - residue or block kill naming a class of c balls: the same as a tail kill of c balls;
 // - pick: 6/33, 1/16, or 1/2 for a blue class (5/35, 2/12).
 double chanceOfCall(const CallRule& rule, int call);
 
 // The judged calls of `counts` grouped by their chance: one group for a number kill or a pick,
-// two for a tail kill (the `broad` calls and the rest).
+// two for a tail, residue or block kill (the `broad` calls and the rest).
 std::vector<ChanceGroup> chanceGroups(const CallRule& rule, const CallCounts& counts);
 
 // The mean of the judged calls' chances (for one group, its chance); the chance of a call of
-// the rule when none was judged (a tail kill: the mean over the ten tails).
+// the rule when none was judged (a class kill: the mean over its classes).
 double meanChance(const CallRule& rule, const CallCounts& counts);
 
 // P(so many right calls or more) under chance: the exact upper tail of the Poisson-binomial
 // distribution of the calls' chances (the binomial tail when they share one chance).
 double rightCallsPValue(const CallRule& rule, const CallCounts& counts);
 
-// Whether every call of the rule has the same chance (not a tail kill): only then are the
+// Whether every call of the rule has the same chance (not a class kill): only then are the
 // probabilities of the longest runs exact from the counts alone.
 constexpr bool oneChancePerCall(const CallRule& rule) {
-    return !rule.byTail();
+    return !rule.killsClass();
 }
 
 // The numbers (or classes) a call can name, and how many of them the next draw holds: 33 and

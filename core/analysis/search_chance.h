@@ -36,16 +36,16 @@ inline PassesByChance passesByChance(long long candidates, const SearchSettings&
     }
     const CallRule rule =
         settings.rule(game).value_or(CallRule{settings.ball, BlueMode::SingleNumber, kind, &game});
-    if (!rule.byTail()) {
+    if (!rule.killsClass()) {
         return {expectedPassesByChance(candidates, chanceOfCall(rule, 1), settings.runKind,
                                        settings.count),
                 false};
     }
     // The chance that makes a run of the wanted kind likeliest: the highest chance of being
     // right for 连对, the lowest for 连错.
-    double most = chanceOfCall(rule, 0);
-    for (int tail = 1; tail <= 9; ++tail) {
-        const double chance = chanceOfCall(rule, tail);
+    double most = chanceOfCall(rule, firstClassKey(rule));
+    for (int key = firstClassKey(rule); key < firstClassKey(rule) + classCount(rule); ++key) {
+        const double chance = chanceOfCall(rule, key);
         most = settings.runKind == RunKind::Right ? std::max(most, chance) : std::min(most, chance);
     }
     return {expectedPassesByChance(candidates, most, settings.runKind, settings.count), true};

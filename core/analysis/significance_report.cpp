@@ -26,6 +26,9 @@ namespace strikeout {
 namespace {
 
 // The counts of one colour's judged calls as a key: calls, right and broad ones.
+// The kinds' codes (FormulaKind::code) are below this.
+constexpr long long kKindCodes = 16 * (kMostClassWidth + 1);
+
 long long countsKey(const CallCounts& counts) {
     return (static_cast<long long>(counts.judged) * 100000 + counts.broad) * 10000000 +
            counts.right;
@@ -131,7 +134,7 @@ public:
 
 private:
     std::pair<ColourFields, ColourFields>& of(FormulaKind kind, const Game& game) {
-        auto& fields = byKind_[static_cast<std::size_t>(kind)];
+        auto& fields = byKind_[static_cast<std::size_t>(kind.code())];
         if (!fields) {
             fields.emplace(ColourFields(CallRule::red(kind).of(game)),
                            ColourFields(CallRule::blue(BlueMode::SingleNumber, kind).of(game)));
@@ -139,7 +142,8 @@ private:
         return *fields;
     }
 
-    std::array<std::optional<std::pair<ColourFields, ColourFields>>, 3> byKind_;
+    // By the kind's code (FormulaKind::code: below 16 times one more than the widest width).
+    std::array<std::optional<std::pair<ColourFields, ColourFields>>, kKindCodes> byKind_;
 };
 
 // Runs work(begin, end) over [0, count) on this thread and, for a long list, one more.
@@ -338,8 +342,8 @@ void LibraryJsonSpool::appendSpooled(std::string& out, std::string_view formula,
 }
 
 std::uint32_t LibraryJsonSpool::Pairs::add(const CallCounts& calls, const CallRule& rule) {
-    // The kind's place below the counts' key (at most 3 * 10^17).
-    const std::int64_t key = countsKey(calls) * 3 + static_cast<std::int64_t>(rule.kind);
+    // The kind's place below the counts' key (judged counts below 10^4 keep it within 2^63).
+    const std::int64_t key = countsKey(calls) * kKindCodes + rule.kind.code();
     auto [found, added] = index.try_emplace(key, static_cast<std::uint32_t>(pValues.size()));
     if (added) {
         pValues.push_back(rightCallsPValue(rule, calls));
@@ -466,7 +470,7 @@ void appendSignificanceLine(std::string& out, std::string_view formula,
     // thread works out a p-value once.
     thread_local std::unordered_map<long long, double> known;
     const auto pValue = [](const CallCounts& counts, const CallRule& rule) {
-        const long long key = (countsKey(counts) * 3 + static_cast<long long>(rule.kind)) * 2 +
+        const long long key = (countsKey(counts) * kKindCodes + rule.kind.code()) * 2 +
                               (rule.ball == Ball::Red ? 0 : 1);
         if (known.size() > 100000) {
             known.clear();  // a bound on the memory; a library needs far fewer

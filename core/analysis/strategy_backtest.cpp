@@ -451,6 +451,9 @@ Result<StrategyResult> runStrategyBacktest(const std::vector<std::string>& formu
     if (settings.targets < 1) {
         return Error{analysis_messages::kTargetsTooSmall};
     }
+    if (hasWidth(settings.kind)) {
+        return Error{analysis_messages::kStrategyNoClassKinds};
+    }
     StrategyResult result;
     result.ball = settings.ball;
     result.blueMode = result.ball == Ball::Blue ? settings.blueMode : std::nullopt;

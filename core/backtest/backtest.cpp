@@ -48,12 +48,33 @@ const std::uint8_t* blueCalls(FormulaKind kind, const CallColumns& calls) {
     return kind == FormulaKind::Tail ? calls.red.data() : calls.blue.data();
 }
 
+// The red and blue calls of a residue or block kill from the values of draws [0, n).
+void classCallsInto(CallColumns& calls, const double* values, std::size_t n,
+                    const DrawHistory& history, FormulaKind kind) {
+    calls.red.resize(n);
+    calls.blue.resize(n);
+    classCalls(CallRule::red(kind).of(history.game()), values, n, calls.red.data());
+    classCalls(CallRule::blue(BlueMode::SingleNumber, kind).of(history.game()), values, n,
+               calls.blue.data());
+}
+
 // Works out the calls of draws [0, n) into the columns, as the kind calls them.
 Status callsInto(CallColumns& calls, const Program& program, const DrawHistory& history,
                  std::size_t n, FormulaKind kind) {
     calls.red.resize(n);
     if (kind == FormulaKind::Tail) {
         return program.tailsOf(history, 0, n, calls.red.data());
+    }
+    if (namesClass(kind)) {
+        calls.blue.resize(n);
+        return program.run(history, 0, n,
+                           [&](const double* values, std::size_t offset, std::size_t count) {
+                               const Game& game = history.game();
+                               classCalls(CallRule::red(kind).of(game), values, count,
+                                          calls.red.data() + offset);
+                               classCalls(CallRule::blue(BlueMode::SingleNumber, kind).of(game),
+                                          values, count, calls.blue.data() + offset);
+                           });
     }
     calls.blue.resize(n);
     return program.callsOf(history, 0, n, calls.red.data(), calls.blue.data());
@@ -153,6 +174,8 @@ Result<BacktestResult> backtestValues(std::string formula, const std::vector<dou
     calls.red.resize(n);
     if (kind == FormulaKind::Tail) {
         foldTails(values.data(), n, calls.red.data());
+    } else if (namesClass(kind)) {
+        classCallsInto(calls, values.data(), n, history, kind);
     } else {
         calls.blue.resize(n);
         foldCalls(values.data(), n, calls.red.data(), calls.blue.data(), history.game());
@@ -327,13 +350,12 @@ BacktestResult carryCalls(const BacktestResult& before, const DrawHistory& histo
     const Game& game = history.game();
     const CallRule redRule = CallRule::red(before.kind).of(game);
     const CallRule blueRule = CallRule::blue(BlueMode::SingleNumber, before.kind).of(game);
-    const bool tails = redRule.byTail();
     // Oldest first: the call of draw j is newer than every call judged so far.
     for (std::size_t j = p; j >= 1; --j) {
         const bool redWrong = callIsWrong(redRule, red[j], history, j);
         const bool blueWrong = callIsWrong(blueRule, blue[j], history, j);
-        const bool redBroad = tails && isBroadTail(game, Ball::Red, red[j]);
-        const bool blueBroad = tails && isBroadTail(game, Ball::Blue, blue[j]);
+        const bool redBroad = isBroadCall(redRule, red[j]);
+        const bool blueBroad = isBroadCall(blueRule, blue[j]);
         addJudgedCall(result.red, result.redCalls, redWrong, redBroad);
         addJudgedCall(result.blue, result.blueCalls, blueWrong, blueBroad);
         if (j - 1 < newer) {  // judged against a draw newer than the issue it was added at
@@ -378,7 +400,8 @@ std::optional<BacktestResult> bringForwardByText(const std::string& formula,
                                                  const BacktestResult& before,
                                                  const DrawHistory& history, std::size_t p) {
     if (p == 0 || p >= kMostNewestDraws ||
-        (history.drawsWithoutDrawnOrder() > 0 && mayReadDrawnOrder(formula))) {
+        (history.drawsWithoutDrawnOrder() > 0 && mayReadDrawnOrder(formula)) ||
+        mayMakeOwnNoCalls(formula)) {
         return std::nullopt;
     }
     const auto values = newestDrawValues(formula, history, p + 1);
@@ -395,6 +418,13 @@ std::optional<BacktestResult> bringForwardByText(const std::string& formula,
     if (before.kind == FormulaKind::Tail) {
         foldTails(values->values.data(), p + 1, red.data());
         return carryCalls(before, history, p, red.data(), red.data(), drawsRead);
+    }
+    if (namesClass(before.kind)) {
+        const Game& game = history.game();
+        classCalls(CallRule::red(before.kind).of(game), values->values.data(), p + 1, red.data());
+        classCalls(CallRule::blue(BlueMode::SingleNumber, before.kind).of(game),
+                   values->values.data(), p + 1, blue.data());
+        return carryCalls(before, history, p, red.data(), blue.data(), drawsRead);
     }
     foldCalls(values->values.data(), p + 1, red.data(), blue.data(), history.game());
     return carryCalls(before, history, p, red.data(), blue.data(), drawsRead);

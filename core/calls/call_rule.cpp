@@ -20,13 +20,39 @@ int calledTail(double value) {
     return wholePartTail(value);
 }
 
+int calledClass(const CallRule& rule, double value) {
+    const std::int64_t whole = wholePartWithAllowance(value);
+    if (rule.kind.type == FormulaKind::Type::Block) {
+        return foldNumber(whole, classCount(rule));
+    }
+    return static_cast<int>(whole % rule.kind.width);
+}
+
+void classCalls(const CallRule& rule, const double* values, std::size_t n, std::uint8_t* calls) {
+    for (std::size_t i = 0; i < n; ++i) {
+        calls[i] = static_cast<std::uint8_t>(callOf(rule, values[i]));
+    }
+}
+
+bool isBroadCall(const CallRule& rule, int call) {
+    if (!rule.killsClass()) {
+        return false;
+    }
+    if (rule.byTail()) {
+        return isBroadTail(*rule.game, rule.ball, call);
+    }
+    return classSize(rule, call) > smallestClass(rule);
+}
+
 std::vector<int> ballsOfCall(const CallRule& rule, int call) {
-    if (!rule.byTail()) {
+    if (!rule.killsClass()) {
         return {call};
     }
     std::vector<int> balls;
-    for (int n = call == 0 ? 10 : call; n <= rule.top(); n += 10) {
-        balls.push_back(n);
+    for (int n = 1; n <= rule.top(); ++n) {
+        if (classOfBall(rule, n) == call) {
+            balls.push_back(n);
+        }
     }
     return balls;
 }
@@ -46,6 +72,12 @@ std::string keyText(const CallRule& rule, int key) {
     std::string text;
     if (rule.byTail()) {
         text = "尾" + integerText(key);
+    } else if (rule.kind.type == FormulaKind::Type::Residue) {
+        text = "路" + integerText(rule.kind.width) + "余" + integerText(key);
+    } else if (rule.kind.type == FormulaKind::Type::Block) {
+        const std::vector<int> balls = ballsOfCall(rule, key);
+        text = "段" + integerText(balls.front());
+        text += balls.size() > 1 ? "-" + integerText(balls.back()) : std::string();
     } else if (rule.byClass() && rule.blueMode == BlueMode::Parity) {
         text = key == 1 ? "单" : "双";
     } else if (rule.byClass()) {
@@ -68,7 +100,7 @@ std::vector<int> drawnKeys(const CallRule& rule, const DrawHistory& history, std
             balls.push_back(history.ballBytes(kFirstBackBall + k)[draw]);
         }
     }
-    if (!rule.byTail()) {
+    if (!rule.killsClass()) {
         if (rule.ball == Ball::Blue) {
             for (int& ball : balls) {
                 ball = callKey(rule, ball);
@@ -78,8 +110,9 @@ std::vector<int> drawnKeys(const CallRule& rule, const DrawHistory& history, std
     }
     std::vector<int> tails;
     for (int ball : balls) {
-        if (std::find(tails.begin(), tails.end(), ball % 10) == tails.end()) {
-            tails.push_back(ball % 10);
+        const int key = classOfBall(rule, ball);
+        if (std::find(tails.begin(), tails.end(), key) == tails.end()) {
+            tails.push_back(key);
         }
     }
     return tails;

@@ -60,18 +60,79 @@ struct CallRule {
     }
     // A tail kill: the call is a digit and names every ball of the colour ending in it.
     constexpr bool byTail() const { return kind == FormulaKind::Tail; }
+    // A kill of a class of balls (杀尾, 路k, 段w): the call is the class's key (classOfBall).
+    constexpr bool killsClass() const { return namesClass(kind); }
     // A pick: right when the call comes, where a kill is right when it does not.
     constexpr bool picks() const { return kind == FormulaKind::Pick; }
     bool operator==(const CallRule&) const = default;
 };
 
-// Whether the kind can be judged in the rule's mode: a blue class (单双, 大小) has no tails.
+// Whether the kind can be judged in the rule's mode: a blue class (单双, 大小) has no tails, no
+// residues and no blocks.
 constexpr bool kindFitsMode(const CallRule& rule) {
-    return !(rule.byTail() && rule.byClass());
+    return !(rule.killsClass() && rule.byClass());
 }
 
-// The message for a tail kill asked of a blue class mode.
-inline constexpr const char* kTailNeedsNumbers = "杀尾只能按号码判断，不能用于单双或大小";
+// The message for a tail, residue or block kill asked of a blue class mode.
+inline constexpr const char* kTailNeedsNumbers = "杀尾、路和段只能按号码判断，不能用于单双或大小";
+
+// The classes of a class kill (杀尾, 路k, 段w) of the rule's colour, numbers 1..N: the key of a
+// ball n is its last digit n mod 10 (杀尾), n mod k (路k), or the run it lies in, (n - 1) / w + 1
+// of 1..ceil(N / w) (段w).
+constexpr int classCount(const CallRule& rule) {
+    switch (rule.kind.type) {
+        case FormulaKind::Type::Residue:
+            return rule.kind.width;
+        case FormulaKind::Type::Block:
+            return (rule.top() + rule.kind.width - 1) / rule.kind.width;
+        default:
+            return 10;
+    }
+}
+constexpr int classOfBall(const CallRule& rule, int n) {
+    switch (rule.kind.type) {
+        case FormulaKind::Type::Residue:
+            return n % rule.kind.width;
+        case FormulaKind::Type::Block:
+            return (n - 1) / rule.kind.width + 1;
+        default:
+            return n % 10;
+    }
+}
+// How many balls of the colour the class `key` holds.
+constexpr int classSize(const CallRule& rule, int key) {
+    int size = 0;
+    for (int n = 1; n <= rule.top(); ++n) {
+        size += classOfBall(rule, n) == key ? 1 : 0;
+    }
+    return size;
+}
+// The fewest and the most balls a class of the rule holds.
+constexpr int smallestClass(const CallRule& rule) {
+    const int first = rule.kind.type == FormulaKind::Type::Block ? 1 : 0;
+    int least = rule.top();
+    for (int key = first; key < first + classCount(rule); ++key) {
+        least = classSize(rule, key) < least ? classSize(rule, key) : least;
+    }
+    return least;
+}
+constexpr int largestClass(const CallRule& rule) {
+    const int first = rule.kind.type == FormulaKind::Type::Block ? 1 : 0;
+    int most = 0;
+    for (int key = first; key < first + classCount(rule); ++key) {
+        most = classSize(rule, key) > most ? classSize(rule, key) : most;
+    }
+    return most;
+}
+// The keys a class kill's call can be: 0..count-1 (杀尾, 路k) or 1..count (段w).
+constexpr int firstClassKey(const CallRule& rule) {
+    return rule.kind.type == FormulaKind::Type::Block ? 1 : 0;
+}
+
+// A call of a class kill whose class holds the larger number of balls, where the classes are
+// not all of one size: its chance of being right is the smaller (CallCounts::broad). For a
+// tail kill the same as isBroadTail.
+bool isBroadCall(const CallRule& rule, int call);
 
 // Whether a game's back can be judged by class (单双, 大小): only when one back number is drawn,
 // so that a class call has one drawn number to be judged against.
@@ -159,23 +220,35 @@ inline int shownNumber(Ball ball, double value) {
 // calledNumber. The column form is foldTails (core/formula/fold_columns.h).
 int calledTail(double value);
 
+// The class a value calls under a residue or block kill: the whole part v, with the allowance of
+// calledNumber, as v mod k (路k) or folded into 1..ceil(N / w) (段w).
+int calledClass(const CallRule& rule, double value);
+
 // The call a value makes under the rule, as it is judged: the tail digit for a tail kill, the
-// number of calledNumber otherwise.
+// class for a residue or block kill, the number of calledNumber otherwise.
 inline int callOf(const CallRule& rule, double value) {
-    return rule.byTail() ? calledTail(value) : calledNumber(*rule.game, rule.ball, value);
+    if (rule.byTail()) {
+        return calledTail(value);
+    }
+    return rule.killsClass() ? calledClass(rule, value)
+                             : calledNumber(*rule.game, rule.ball, value);
 }
-// The call as the computation shows it and a vote counts it (shownNumber; the tail digit).
+// The call as the computation shows it and a vote counts it (shownNumber; the tail digit, the
+// class).
 inline int shownCall(const CallRule& rule, double value) {
-    return rule.byTail() ? calledTail(value) : shownNumber(*rule.game, rule.ball, value);
+    return rule.killsClass() ? callOf(rule, value) : shownNumber(*rule.game, rule.ball, value);
 }
 
-// The balls of the colour a call names: the number, or every ball ending in the tail digit.
+// calls[i] = callOf(rule, values[i]) for i < n: the calls of a residue or block kill.
+void classCalls(const CallRule& rule, const double* values, std::size_t n, std::uint8_t* calls);
+
+// The balls of the colour a call names: the number, or every ball of the class.
 std::vector<int> ballsOfCall(const CallRule& rule, int call);
 
-// The key a call stands for: the number (or tail digit) itself, or for a blue class 1 (单,
-// odd; 大, 9..16) or 0 (双, even; 小, 1..8).
+// The key a call stands for: the number (or the class of a class kill) itself, or for a blue
+// class 1 (单, odd; 大, 9..16) or 0 (双, even; 小, 1..8).
 constexpr int callKey(const CallRule& rule, int number) {
-    if (!rule.byClass() || rule.byTail()) {
+    if (!rule.byClass() || rule.killsClass()) {
         return number;
     }
     return rule.blueMode == BlueMode::Parity ? number % 2 : (number > 8 ? 1 : 0);
@@ -185,16 +258,17 @@ constexpr int callKey(const CallRule& rule, int number) {
 void callKeys(const CallRule& rule, const std::uint8_t* numbers, std::size_t n, std::uint8_t* keys);
 
 // "5" for a number; "单"/"双" or "大"/"小" for a blue class key; "尾3" for a tail kill's key;
-// a pick's key after "胆" ("胆12", "胆单").
+// "路3余2" for a residue kill's (every ball n with n mod 3 = 2); "段5-8" for a block kill's (its
+// first and last ball); a pick's key after "胆" ("胆12", "胆单").
 std::string keyText(const CallRule& rule, int key);
 
 // The keys draw `draw` holds: its six reds, its blue, or the blue's class; for a tail kill the
 // tail digits of its reds (each once) or of its blue (大乐透: its five front numbers, its two
-// back numbers).
+// back numbers); for a residue or block kill the classes of the same balls (each once).
 std::vector<int> drawnKeys(const CallRule& rule, const DrawHistory& history, std::size_t draw);
 
 // Whether the draw that follows draw `from` (>= 1), from - 1, holds the call: that number (red,
-// blue), a blue of that class, or a ball of the colour ending in that tail digit. The drawn
+// blue), a blue of that class, or a ball of the colour of that class (tail digit, residue, run). The drawn
 // balls are those of the history's game.
 inline bool callIsDrawn(const CallRule& rule, int call, const DrawHistory& history,
                         std::size_t from) {
@@ -205,9 +279,9 @@ inline bool callIsDrawn(const CallRule& rule, int call, const DrawHistory& histo
     const int drawn = red ? game.redsDrawn : game.bluesDrawn;
     for (int k = first; k < first + drawn; ++k) {
         const int ball = history.ballBytes(k)[following];
-        if (rule.byTail()    ? ball % 10 == call
-            : rule.byClass() ? callKey(rule, call) == callKey(rule, ball)
-                             : ball == call) {
+        if (rule.killsClass() ? classOfBall(rule, ball) == call
+            : rule.byClass()  ? callKey(rule, call) == callKey(rule, ball)
+                              : ball == call) {
             return true;
         }
     }

@@ -57,7 +57,7 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
         drawsWithCall_ = 0;
         skipped_.resize(size_);
         std::iota(skipped_.begin(), skipped_.end(), std::uint32_t{0});
-        if (rule.byTail() && size_ > 0) {
+        if (rule.killsClass() && size_ > 0) {
             broadBits_.assign(bits_.size(), 0);
         }
         size_ = 0;
@@ -65,13 +65,21 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
     }
     if (size_ > 0) {
         // Call k + 1 against draw first + k. A tail call is judged as a number against the
-        // balls' last digits; a pick is right where a kill of the same call would be wrong.
-        const auto& drawn = [&](int ball) {
+        // balls' last digits, a residue or block call against the balls' classes; a pick is
+        // right where a kill of the same call would be wrong.
+        const bool classes = rule.killsClass() && !rule.byTail();
+        if (classes) {
+            ballClasses(rule, history, first);
+        }
+        const auto& drawn = [&](int ball) -> const std::uint8_t* {
+            if (classes) {
+                return classBytes_[static_cast<std::size_t>(ball)].data();
+            }
             return (rule.byTail() ? history.tailBytes(ball) : history.ballBytes(ball)).data() +
                    first;
         };
         const Game& game = history.game();
-        if (rule.byClass() && !rule.byTail()) {
+        if (rule.byClass() && !rule.killsClass()) {
             judgeBlueClassCalls(rule.blueMode, calls + 1, drawn(kFirstBackBall), size_,
                                 bits_.data());
         } else {
@@ -90,6 +98,18 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
         if (rule.byTail()) {
             broadBits_.assign(bits_.size(), 0);
             markBroadTails(rule.ball, calls + 1, size_, broadBits_.data(), game);
+        } else if (classes) {
+            broadBits_.assign(bits_.size(), 0);
+            std::array<bool, 256> broad{};
+            for (int key = firstClassKey(rule); key < firstClassKey(rule) + classCount(rule);
+                 ++key) {
+                broad[static_cast<std::size_t>(key)] = isBroadCall(rule, key);
+            }
+            for (std::size_t j = 0; j < size_; ++j) {
+                if (broad[calls[j + 1]]) {
+                    broadBits_[j / 64] |= std::uint64_t{1} << (j % 64);
+                }
+            }
         }
     }
     if (noCall == nullptr) {
@@ -113,6 +133,21 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
     }
     squeeze(bits_);
     size_ -= skipped_.size();
+}
+
+void JudgedCalls::ballClasses(const CallRule& rule, const DrawHistory& history,
+                              std::size_t first) {
+    const bool red = rule.ball == Ball::Red;
+    const int drawn = red ? history.game().redsDrawn : history.game().bluesDrawn;
+    for (int k = 0; k < drawn; ++k) {
+        const int ball = (red ? 0 : kFirstBackBall) + k;
+        const std::uint8_t* balls = history.ballBytes(ball).data() + first;
+        std::vector<std::uint8_t>& classes = classBytes_[static_cast<std::size_t>(ball)];
+        classes.resize(size_);
+        for (std::size_t j = 0; j < size_; ++j) {
+            classes[j] = static_cast<std::uint8_t>(classOfBall(rule, balls[j]));
+        }
+    }
 }
 
 void JudgedCalls::squeeze(std::vector<std::uint64_t>& bits) {

@@ -31,8 +31,9 @@ namespace strikeout {
 struct CallCounts {
     int judged = 0;
     int right = 0;
-    // Of the judged calls, the tail kills whose tail names the larger number of balls (four
-    // reds, two blues: isBroadTail); their chance of being right is smaller. 0 for other kinds.
+    // Of the judged calls, the class kills whose class names the larger number of balls (a tail
+    // kill's four reds, two blues: isBroadCall); their chance of being right is smaller. 0 for
+    // other kinds.
     int broad = 0;
 
     // One more call judged.
@@ -86,9 +87,13 @@ public:
 
 private:
     void squeeze(std::vector<std::uint64_t>& bits);
+    // The classes of the drawn balls of the rule's colour, draws first .. first + size_ - 1,
+    // into classBytes_ (a residue or block kill).
+    void ballClasses(const CallRule& rule, const DrawHistory& history, std::size_t first);
 
     std::vector<std::uint64_t> bits_;
-    std::vector<std::uint64_t> broadBits_;  // tail kills only: bit i set when call i is broad
+    std::vector<std::uint64_t> broadBits_;  // class kills only: bit i set when call i is broad
+    std::array<std::vector<std::uint8_t>, kBallPlaces> classBytes_;  // working space
     std::size_t size_ = 0;
     std::size_t drawsWithCall_ = 0;
     // The positions k (call of draw first + k + 1, against draw first + k) left out because

@@ -5,58 +5,159 @@
 // - 杀尾 (tail kill): the last digit d of the value's whole part names every ball of the colour
 //   that ends in d (red: 3 or 4 of 1..33; blue: 1 or 2 of 1..16); none of them should come.
 // - 定胆 (pick): the folded number, as for a number kill, names a ball that should come.
+// - 路k (residue kill, k = 2..11): the value's whole part v names every ball n of the colour with
+//   n mod k = v mod k (路2 kills all odd or all even balls); none of them should come.
+// - 段w (block kill, w = 2..11): the value's whole part folded into 1..ceil(N/w) (N the colour's
+//   numbers) names the v-th run of w consecutive balls, (v-1)w+1 .. vw (the last run may be
+//   shorter); none of them should come.
+// A tail, residue or block kill names a class of balls; a call is right when no ball of it comes.
 
+#include <charconv>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace strikeout {
 
-enum class FormulaKind { Number, Tail, Pick };
+struct FormulaKind {
+    enum class Type : unsigned char { Number, Tail, Pick, Residue, Block };
 
+    Type type = Type::Number;
+    int width = 0;  // k of 路k, w of 段w; 0 for the other kinds
+
+    static const FormulaKind Number;
+    static const FormulaKind Tail;
+    static const FormulaKind Pick;
+    static constexpr FormulaKind residue(int k) { return {Type::Residue, k}; }
+    static constexpr FormulaKind block(int w) { return {Type::Block, w}; }
+
+    // The kind as one whole number and back, for a list item's data: type + 16 * width.
+    constexpr int code() const { return static_cast<int>(type) + 16 * width; }
+    static constexpr FormulaKind ofCode(int code) {
+        return {static_cast<Type>(code % 16), code / 16};
+    }
+
+    bool operator==(const FormulaKind&) const = default;
+};
+
+inline constexpr FormulaKind FormulaKind::Number{FormulaKind::Type::Number, 0};
+inline constexpr FormulaKind FormulaKind::Tail{FormulaKind::Type::Tail, 0};
+inline constexpr FormulaKind FormulaKind::Pick{FormulaKind::Type::Pick, 0};
+
+// The kinds without a width.
 inline constexpr FormulaKind kAllFormulaKinds[] = {FormulaKind::Number, FormulaKind::Tail,
                                                    FormulaKind::Pick};
 
-// The kind's word in the command line, the JSON and the database: "number", "tail", "pick".
-constexpr std::string_view kindWord(FormulaKind kind) {
-    switch (kind) {
-        case FormulaKind::Tail:
+// The widths a residue or block kill may have: 2 (a 路2 is odd/even) to 11 (双色球's 三区), so
+// that every class of every colour of either game holds at least one ball.
+inline constexpr int kLeastClassWidth = 2;
+inline constexpr int kMostClassWidth = 11;
+
+// The message for a width outside them.
+inline constexpr const char* kClassWidthRange = "路和段的宽度须是 2 到 11 的整数";
+
+// A kind that names a class of balls: 杀尾, 路k, 段w.
+constexpr bool namesClass(FormulaKind kind) {
+    return kind.type == FormulaKind::Type::Tail || kind.type == FormulaKind::Type::Residue ||
+           kind.type == FormulaKind::Type::Block;
+}
+
+// A kind that carries a width: 路k, 段w.
+constexpr bool hasWidth(FormulaKind kind) {
+    return kind.type == FormulaKind::Type::Residue || kind.type == FormulaKind::Type::Block;
+}
+
+// The kind's word in the command line, the JSON and the database: "number", "tail", "pick",
+// "residue:K", "block:W".
+inline std::string kindWord(FormulaKind kind) {
+    switch (kind.type) {
+        case FormulaKind::Type::Tail:
             return "tail";
-        case FormulaKind::Pick:
+        case FormulaKind::Type::Pick:
             return "pick";
-        case FormulaKind::Number:
+        case FormulaKind::Type::Residue:
+            return "residue:" + std::to_string(kind.width);
+        case FormulaKind::Type::Block:
+            return "block:" + std::to_string(kind.width);
+        case FormulaKind::Type::Number:
             break;
     }
     return "number";
 }
 
-// The kind's name on the pages and in list files: "杀号", "杀尾", "定胆".
-constexpr std::string_view kindName(FormulaKind kind) {
-    switch (kind) {
-        case FormulaKind::Tail:
+// The kind's name on the pages and in list files: "杀号", "杀尾", "定胆", "路K", "段W".
+inline std::string kindName(FormulaKind kind) {
+    switch (kind.type) {
+        case FormulaKind::Type::Tail:
             return "杀尾";
-        case FormulaKind::Pick:
+        case FormulaKind::Type::Pick:
             return "定胆";
-        case FormulaKind::Number:
+        case FormulaKind::Type::Residue:
+            return "路" + std::to_string(kind.width);
+        case FormulaKind::Type::Block:
+            return "段" + std::to_string(kind.width);
+        case FormulaKind::Type::Number:
             break;
     }
     return "杀号";
 }
 
-// The kind of a word or a name; none for any other text.
-constexpr std::optional<FormulaKind> kindOfWord(std::string_view word) {
+// The word of a residue or block kill without its width: "路", "段"; the kind's name otherwise.
+inline std::string kindStem(FormulaKind kind) {
+    return hasWidth(kind) ? (kind.type == FormulaKind::Type::Residue ? "路" : "段")
+                          : kindName(kind);
+}
+
+namespace formula_kind_detail {
+
+// The width written after a prefix: digits only, within the widths allowed.
+constexpr std::optional<int> widthAfter(std::string_view text, std::string_view prefix) {
+    if (text.size() <= prefix.size() || text.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    const std::string_view digits = text.substr(prefix.size());
+    int width = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || width > kMostClassWidth) {
+            return std::nullopt;
+        }
+        width = width * 10 + (c - '0');
+    }
+    if (width < kLeastClassWidth || width > kMostClassWidth) {
+        return std::nullopt;
+    }
+    return width;
+}
+
+}  // namespace formula_kind_detail
+
+// The kind of a word or a name; none for any other text (a width outside 2..11 included).
+inline std::optional<FormulaKind> kindOfWord(std::string_view word) {
     for (FormulaKind kind : kAllFormulaKinds) {
         if (word == kindWord(kind)) {
             return kind;
         }
     }
+    if (const auto k = formula_kind_detail::widthAfter(word, "residue:")) {
+        return FormulaKind::residue(*k);
+    }
+    if (const auto w = formula_kind_detail::widthAfter(word, "block:")) {
+        return FormulaKind::block(*w);
+    }
     return std::nullopt;
 }
 
-constexpr std::optional<FormulaKind> kindOfName(std::string_view name) {
+inline std::optional<FormulaKind> kindOfName(std::string_view name) {
     for (FormulaKind kind : kAllFormulaKinds) {
         if (name == kindName(kind)) {
             return kind;
         }
+    }
+    if (const auto k = formula_kind_detail::widthAfter(name, "路")) {
+        return FormulaKind::residue(*k);
+    }
+    if (const auto w = formula_kind_detail::widthAfter(name, "段")) {
+        return FormulaKind::block(*w);
     }
     return std::nullopt;
 }

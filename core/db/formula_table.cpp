@@ -408,14 +408,14 @@ Result<std::size_t> FormulaPages::next(std::size_t limit,
             forward.blueJudged = integerAt(query, column++, complete);
             forward.blueRight = integerAt(query, column++, complete);
         }
-        // The broad counts matter to tail kills only, which always store them.
+        // The broad counts matter to class kills only (杀尾, 路, 段), which always store them.
         column = 21;
         bool broadKnown = true;
         stored.red.broad = integerAt(query, column++, broadKnown);
         stored.blue.broad = integerAt(query, column++, broadKnown);
         stored.forward.redBroad = integerAt(query, column++, broadKnown);
         stored.forward.blueBroad = integerAt(query, column++, broadKnown);
-        complete = complete && (broadKnown || stored.kind != FormulaKind::Tail);
+        complete = complete && (broadKnown || !namesClass(stored.kind));
         if (complete && query.type(verifiedColumn) == ColumnType::Text) {
             stored.verifiedThrough = query.text(verifiedColumn);
         }

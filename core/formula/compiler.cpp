@@ -195,7 +195,7 @@ std::shared_ptr<const Program> ProgramBuilder::finish(std::string text, Node res
     placeSlots(resultSlot);
     return std::make_shared<const Program>(std::nullopt, std::move(text), std::move(inputs_),
                                            std::move(constants_), static_cast<int>(busy_.size()),
-                                           std::move(code_), resultSlot);
+                                           std::move(code_), resultSlot, readsNone_);
 }
 
 std::shared_ptr<const Program> ProgramBuilder::finishWithTree(SyntaxNode tree,
@@ -203,11 +203,12 @@ std::shared_ptr<const Program> ProgramBuilder::finishWithTree(SyntaxNode tree,
     placeSlots(resultSlot);
     return std::make_shared<const Program>(std::move(tree), std::string(), std::move(inputs_),
                                            std::move(constants_), static_cast<int>(busy_.size()),
-                                           std::move(code_), resultSlot);
+                                           std::move(code_), resultSlot, readsNone_);
 }
 
-std::shared_ptr<const Program> compileTree(SyntaxNode tree) {
+std::shared_ptr<const Program> compileTree(SyntaxNode tree, bool readsNone) {
     ProgramBuilder builder;
+    builder.setReadsNone(readsNone);
     const std::uint16_t result = Compiler(builder).compile(tree);
     return builder.finishWithTree(std::move(tree), result);
 }

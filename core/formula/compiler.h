@@ -14,7 +14,8 @@
 
 namespace strikeout {
 
-std::shared_ptr<const Program> compileTree(SyntaxNode tree);
+// readsNone: the formula names 无 (see Program).
+std::shared_ptr<const Program> compileTree(SyntaxNode tree, bool readsNone = false);
 
 // Builds a program as the parser reads the formula, bottom up, with no syntax tree in between:
 // each part is a constant (worked out at once) or the slot that will hold its column. The same
@@ -32,6 +33,11 @@ public:
     Node number(double value);
     Node column(int column, int lag);
     Node operation(OpCode op, Node* operands, std::size_t count);
+
+    // Whether the formula names 无: the program then finds the draws that make no call by
+    // working the formula out draw by draw (Program::noCallDraws).
+    void setReadsNone(bool reads) { readsNone_ = reads; }
+    bool readsNone() const { return readsNone_; }
 
     // False when the formula holds a part left to compileTree (an iif, whose branch not taken
     // leaves nothing behind there).
@@ -54,6 +60,7 @@ private:
     std::vector<Program::Instruction> code_;
     std::vector<bool> busy_;  // temporaries in use
     bool complete_ = true;
+    bool readsNone_ = false;
 };
 
 }  // namespace strikeout

@@ -2,6 +2,7 @@
 
 #include "core/formula/formula_messages.h"
 #include "core/formula/program.h"
+#include "core/formula/reference_evaluator.h"
 
 namespace strikeout {
 
@@ -19,6 +20,9 @@ std::vector<std::uint8_t> noCallDraws(const Program& program, const DrawHistory&
 }
 
 std::string noCallReason(const Program& program, const DrawHistory& history, std::size_t index) {
+    if (program.makesOwnNoCalls()) {
+        return noCallMessageAt(program.tree(), history, index);
+    }
     const auto lacking = program.drawLackingOrder(history, index);
     if (!lacking) {
         return {};

@@ -47,5 +47,9 @@ inline constexpr const char* kNoDate = "没有开奖日期";
 inline constexpr const char* kMissingAtIssue = "期号 %s %s";
 // After "期号 Y 没有出球顺序": a formula reading the drawn order of such a draw makes no call.
 inline constexpr const char* kNoCallThere = "，公式在这一期不给出号码";
+// The value 无 (no call), and why a draw makes none: "期号 X 公式得数为无" and "期号 X 的去年同期
+// 不在开奖记录里", each followed by kNoCallThere.
+inline constexpr const char* kNone = "公式得数为无";
+inline constexpr const char* kNoLastYear = "的去年同期不在开奖记录里";
 
 }  // namespace strikeout::formula_messages

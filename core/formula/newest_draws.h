@@ -42,6 +42,13 @@ inline bool mayReadDrawnOrder(std::string_view formula) {
     return formula.find("出") != std::string_view::npos;
 }
 
+// Whether a formula's text may name 无 or read x[去年] (a text naming neither never does): such a
+// formula's draws that make no call are found by its program.
+inline bool mayMakeOwnNoCalls(std::string_view formula) {
+    return formula.find("无") != std::string_view::npos ||
+           formula.find("去年") != std::string_view::npos;
+}
+
 // Builds the values as the parser reads: each part's outcome on each draw is kept in `parts`
 // (cleared first), and the parser passes the part's place there, which fits a register.
 class NewestDrawsBuilder {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ static_assert(drawNamesBeginAlike());
 
 // The deepest x[k] a formula may read.
 constexpr int kMaxLag = 99;
+
+// The value that makes no call, and the draw a year before, as a formula writes them.
+constexpr std::string_view kNoneName = "无";
+constexpr std::string_view kLastYearLag = "去年";
 
 using spellings::Spelling;
 
@@ -490,10 +495,18 @@ private:
 
     Node parseName() {
         const Token& token = peek();
+        if (token.text == kNoneName) {
+            take();
+            return builder_.number(std::numeric_limits<double>::quiet_NaN());
+        }
         const int column = columnOfName(token.text);
         if (column >= 0) {
             take();
             int lag = 0;
+            if (peekIs(TokenKind::Bracket) && peek().text == kLastYearLag) {
+                take();
+                return builder_.column(draw_columns::kLastYear + column, 0);
+            }
             if (peekIs(TokenKind::Bracket)) {
                 lag = parseLag();
                 if (failed_) {
@@ -691,6 +704,10 @@ ProgramPtr readProgram(std::string_view formula, ReadError& error) {
         error = std::move(parser.error());
         return nullptr;
     }
+    // 无 makes the draws where the formula's value is 无 make no call (see Program).
+    builder.setReadsNone(std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+        return token.text == kNoneName;
+    }));
     if (builder.complete()) {
         return ProgramPtr(builder.finish(std::string(formula), *result));
     }
@@ -702,7 +719,7 @@ ProgramPtr readProgram(std::string_view formula, ReadError& error) {
         error = std::move(again.error());
         return nullptr;
     }
-    return ProgramPtr(compileTree(std::move(*tree)));
+    return ProgramPtr(compileTree(std::move(*tree), builder.readsNone()));
 }
 
 Result<ProgramPtr> compileFormula(std::string_view formula) {

@@ -35,7 +35,7 @@ Error failureAt(const Program& program, const DrawHistory& history, std::size_t 
 
 Program::Program(std::optional<SyntaxNode> tree, std::string text, std::vector<Input> inputs,
                  std::vector<double> constants, int temporaries, std::vector<Instruction> code,
-                 std::uint16_t resultSlot)
+                 std::uint16_t resultSlot, bool readsNone)
     : tree_(std::move(tree)),
       text_(std::move(text)),
       inputs_(std::move(inputs)),
@@ -43,7 +43,9 @@ Program::Program(std::optional<SyntaxNode> tree, std::string text, std::vector<I
       temporaries_(temporaries),
       code_(std::move(code)),
       resultSlot_(resultSlot) {
+    ownNoCalls_ = readsNone;
     for (const Input& input : inputs_) {
+        ownNoCalls_ = ownNoCalls_ || draw_columns::readsLastYear(input.column);
         lag_ = std::max(lag_, input.lag);
         const bool drawnOrder = input.column >= draw_columns::kDrawnOrder &&
                                 input.column < draw_columns::kDrawnOrder + kMostRedsDrawn;
@@ -60,6 +62,20 @@ bool Program::noCallDraws(const DrawHistory& history, std::size_t first, std::si
         return false;
     }
     bool some = false;
+    if (ownNoCalls_) {
+        // Draw by draw: a value of 无, a last year's draw not held, a drawn order lacking.
+        const SyntaxNode& formula = tree();
+        for (std::size_t k = 0; k < count; ++k) {
+            if (makesNoCall(evaluateAtDraw(formula, history, first + k))) {
+                if (!some) {
+                    noCall.assign(count, 0);
+                    some = true;
+                }
+                noCall[k] = 1;
+            }
+        }
+        return some;
+    }
     // No draw holds its drawn order (大乐透's bundled history): draw first + k makes no call
     // wherever draw first + k + lag is in the history, for any lag read.
     if (history.drawsWithoutDrawnOrder() == history.size()) {

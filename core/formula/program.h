@@ -41,9 +41,10 @@ public:
 
     // With its syntax tree, or without one and with its text, read into the tree when the tree
     // is first asked for.
+    // readsNone: the formula names 无.
     Program(std::optional<SyntaxNode> tree, std::string text, std::vector<Input> inputs,
             std::vector<double> constants, int temporaries, std::vector<Instruction> code,
-            std::uint16_t resultSlot);
+            std::uint16_t resultSlot, bool readsNone = false);
 
     const SyntaxNode& tree() const;
 
@@ -57,13 +58,19 @@ public:
 
     // Whether the formula reads the drawn order (出k, 出k[n]) of a draw that lacks it somewhere
     // in this history: then some draws make no call (see noCallDraws). Never so on a history
-    // where every draw has its drawn order, nor for a formula that reads none.
+    // where every draw has its drawn order, nor for a formula that reads none. Always so for a
+    // formula that names 无 or reads x[去年] (makesOwnNoCalls).
     bool lacksValuesIn(const DrawHistory& history) const {
-        return !drawnOrderLags_.empty() && history.drawsWithoutDrawnOrder() > 0;
+        return ownNoCalls_ || (!drawnOrderLags_.empty() && history.drawsWithoutDrawnOrder() > 0);
     }
+    // A formula that names 无 or reads x[去年]: a draw where its value is 无, or where it reads
+    // last year's draw and the history does not hold it, makes no call. Those draws are found by
+    // working the formula out draw by draw (evaluateAtDraw), which only such formulas pay for.
+    bool makesOwnNoCalls() const { return ownNoCalls_; }
     // The draws of [first, first + count) that make no call: noCall[k] = 1 when the formula
     // reads the drawn order of a draw that lacks it on draw first + k (出k of that draw, 出k[n]
-    // of draw first + k + n). False, and noCall left as it is, when every draw of the range
+    // of draw first + k + n), or (makesOwnNoCalls) its value there is 无 or it reads a last year's
+    // draw that is not held. False, and noCall left as it is, when every draw of the range
     // makes a call. The range must lie within the first drawsWithValue() draws.
     bool noCallDraws(const DrawHistory& history, std::size_t first, std::size_t count,
                      std::vector<std::uint8_t>& noCall) const;
@@ -137,6 +144,7 @@ private:
     mutable std::once_flag treeRead_;
     mutable std::optional<SyntaxNode> tree_;
     std::string text_;
+    bool ownNoCalls_ = false;
     std::vector<Input> inputs_;
     int lag_ = 0;
     std::vector<int> drawnOrderLags_;  // the lags at which it reads 出1..出6, each once

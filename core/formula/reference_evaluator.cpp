@@ -14,6 +14,9 @@ namespace msg = formula_messages;
 
 // Why a draw has no value in a column (NaN there).
 const char* missingReason(int column) {
+    if (draw_columns::readsLastYear(column)) {
+        column = draw_columns::baseColumn(column);
+    }
     if (column >= draw_columns::kDrawnOrder &&
         column < draw_columns::kDrawnOrder + kMostRedsDrawn) {
         return msg::kNoDrawnOrder;
@@ -27,13 +30,24 @@ ScalarOutcome evaluateAtDraw(const SyntaxNode& tree, const DrawHistory& history,
                              std::size_t* lacking) {
     switch (tree.kind) {
         case SyntaxNode::Kind::Number:
+            // 无 is the one number that is not one: every part that uses it is 无.
+            if (std::isnan(tree.number)) {
+                return {0, msg::kNone};
+            }
             return {tree.number, nullptr};
         case SyntaxNode::Kind::Column: {
-            const std::size_t at = index + static_cast<std::size_t>(tree.lag);
+            std::size_t at = index + static_cast<std::size_t>(tree.lag);
             if (at >= history.size()) {
                 return {0, msg::kOutsideHistory};
             }
-            const double value = history.column(tree.column)[at];
+            if (draw_columns::readsLastYear(tree.column)) {
+                const auto lastYear = history.lastYearOf(at);
+                if (!lastYear) {
+                    return {0, msg::kNoLastYear};
+                }
+                at = *lastYear;  // a value that draw lacks is named with it
+            }
+            const double value = history.column(draw_columns::baseColumn(tree.column))[at];
             if (std::isnan(value)) {
                 if (lacking != nullptr) {
                     *lacking = at;
@@ -61,6 +75,25 @@ ScalarOutcome evaluateAtDraw(const SyntaxNode& tree, const DrawHistory& history,
         values[i] = operand.value;
     }
     return operation(tree.op).scalar(values.data());
+}
+
+bool makesNoCall(const ScalarOutcome& outcome) {
+    const std::string_view why(outcome.error != nullptr ? outcome.error : "");
+    return why == msg::kNone || why == msg::kNoLastYear || why == msg::kNoDrawnOrder;
+}
+
+std::string noCallMessageAt(const SyntaxNode& tree, const DrawHistory& history,
+                            std::size_t index) {
+    std::size_t lacking = index;
+    const ScalarOutcome outcome = evaluateAtDraw(tree, history, index, &lacking);
+    if (!makesNoCall(outcome)) {
+        return {};
+    }
+    const std::string_view why(outcome.error);
+    const std::string& issue = history.issue(why == msg::kNoDrawnOrder ? lacking : index);
+    const char* separator = why == msg::kNone ? " " : "";
+    return "期号 " + issue + (why == msg::kNoDrawnOrder ? " " : separator) + outcome.error +
+           msg::kNoCallThere;
 }
 
 std::string failureMessageAt(const SyntaxNode& tree, const DrawHistory& history,

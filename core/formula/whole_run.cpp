@@ -142,6 +142,9 @@ bool Program::callsOnWholeNumbers(const DrawHistory& history, std::size_t first,
 Program::WholeOutcome Program::callsOnWhole(const DrawHistory& history, std::size_t first,
                                             std::size_t count, const CallOutputs& out) const {
     const WholeOutcome notWhole;
+    if (ownNoCalls_) {
+        return notWhole;  // 无 is no whole number; a last year's column may lack values
+    }
     WholeSpace& space = wholeSpace();
     const std::size_t inputCount = inputs_.size();
     const std::size_t constantCount = constants_.size();

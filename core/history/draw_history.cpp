@@ -52,6 +52,41 @@ DrawHistory::DrawHistory(const std::vector<Draw>& newestFirst, const Game& game)
         addDerivedColumns(newestFirst[i], i);
     }
     addWholeColumns();
+    addLastYearColumns();
+}
+
+void DrawHistory::addLastYearColumns() {
+    const std::size_t n = size();
+    lastYear_.assign(n, kNoDraw);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& issue = issues_[i];
+        const bool digits = !issue.empty() && std::all_of(issue.begin(), issue.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        if (!digits || issue.size() < 4 || issue.size() > 9) {
+            continue;
+        }
+        const long long year = std::stoll(issue) / 1000;
+        if (year == 0) {
+            continue;
+        }
+        std::string before = std::to_string(std::stoll(issue) - 1000);
+        before.insert(0, issue.size() - std::min(issue.size(), before.size()), '0');
+        if (const auto at = indexOf(before)) {
+            lastYear_[i] = *at;
+        }
+    }
+    constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+    lastYearColumns_.assign(static_cast<std::size_t>(draw_columns::kCount) * n, kMissing);
+    for (int c = 0; c < draw_columns::kCount; ++c) {
+        const double* values = column(c);
+        double* out = lastYearColumns_.data() + static_cast<std::size_t>(c) * n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (lastYear_[i] != kNoDraw) {
+                out[i] = values[lastYear_[i]];
+            }
+        }
+    }
 }
 
 void DrawHistory::addWholeColumns() {

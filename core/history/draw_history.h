@@ -40,6 +40,15 @@ inline constexpr int kTailSum = 24;      // 尾和: the reds' last digits added
 inline constexpr int kConsecutive = 25;  // 连号个数: reds whose successor is drawn too
 inline constexpr int kBlue2 = 26;        // 蓝2: a game's second back number (大乐透's 后2)
 inline constexpr int kCount = 27;
+// x[去年]: column kLastYear + c is column c of the draw whose issue is this one's with the year
+// one less (26093 -> 25093, 2026093 -> 2025093); NaN where that draw is not in the history.
+inline constexpr int kLastYear = 64;
+constexpr bool readsLastYear(int column) {
+    return column >= kLastYear;
+}
+constexpr int baseColumn(int column) {
+    return readsLastYear(column) ? column - kLastYear : column;
+}
 }  // namespace draw_columns
 
 // The places of DrawHistory::ballBytes and tailBytes: the front numbers' (红1..红6), then the back
@@ -72,6 +81,10 @@ public:
 
     // Column access for the evaluator, by the numbers of draw_columns: size() values.
     const double* column(int column) const {
+        if (draw_columns::readsLastYear(column)) {
+            return lastYearColumns_.data() +
+                   static_cast<std::size_t>(column - draw_columns::kLastYear) * size();
+        }
         if (column < kBallColumns) {
             return columns_[static_cast<std::size_t>(column)].data();
         }
@@ -87,6 +100,9 @@ public:
         std::int64_t greatest = 0;
     };
     WholeColumn wholeColumn(int column) const {
+        if (draw_columns::readsLastYear(column)) {
+            return {};  // missing where last year's draw is not held
+        }
         const WholeRange& range = wholeRanges_[static_cast<std::size_t>(column)];
         if (!range.whole) {
             return {};
@@ -103,6 +119,12 @@ public:
     const std::vector<std::size_t>& withoutDrawnOrder() const { return withoutDrawnOrder_; }
     std::size_t drawsWithoutDrawnOrder() const { return withoutDrawnOrder_.size(); }
 
+    // The draw whose issue is draw i's with the year one less (the issue less 1000, as many
+    // digits); none when the history does not hold it.
+    std::optional<std::size_t> lastYearOf(std::size_t i) const {
+        return lastYear_[i] == kNoDraw ? std::nullopt : std::optional(lastYear_[i]);
+    }
+
     // Index of the first (newest) draw whose issue is <= `issue` in text order; nullopt if none.
     std::optional<std::size_t> indexAtOrBefore(std::string_view issue) const;
     // Index of the draw with exactly this issue.
@@ -116,6 +138,9 @@ private:
 
     void addDerivedColumns(const Draw& draw, std::size_t index);
     void addWholeColumns();
+    void addLastYearColumns();
+
+    static constexpr std::size_t kNoDraw = static_cast<std::size_t>(-1);
 
     std::vector<std::string> issues_;
     std::vector<int> blue_;
@@ -133,6 +158,8 @@ private:
     };
     std::array<WholeRange, draw_columns::kCount> wholeRanges_{};
     std::vector<std::size_t> withoutDrawnOrder_;
+    std::vector<std::size_t> lastYear_;        // lastYearOf, kNoDraw for none
+    std::vector<double> lastYearColumns_;      // the columns of x[去年], one after another
 };
 
 using DrawHistoryPtr = std::shared_ptr<const DrawHistory>;

@@ -92,9 +92,9 @@ CandidateEvaluator::CandidateEvaluator(const DrawHistory& history, std::size_t f
       nameColumns_(std::move(nameColumns)),
       rule_(rule.of(history.game())),
       absolute_(kBlockSize),
-      red_(rule.byTail() ? 0 : count),
-      blue_(rule.byTail() ? 0 : count),
-      tails_(rule.byTail() ? count : 0),
+      red_(rule.killsClass() ? 0 : count),
+      blue_(rule.killsClass() ? 0 : count),
+      tails_(rule.killsClass() ? count : 0),
       calls_(count) {
     // The window's draws without a drawn order: a formula reading it makes no call there.
     for (std::size_t k = 0; k < count && history.drawsWithoutDrawnOrder() > 0; ++k) {
@@ -308,12 +308,17 @@ const double* CandidateEvaluator::column(int operand, std::size_t offset) const 
 }
 
 std::uint8_t* CandidateEvaluator::numbers() {
-    return rule_.byTail() ? tails_.data() : rule_.ball == Ball::Red ? red_.data() : blue_.data();
+    return rule_.killsClass()       ? tails_.data()
+           : rule_.ball == Ball::Red ? red_.data()
+                                     : blue_.data();
 }
 
 bool CandidateEvaluator::evaluateWhole(CandidateOutcome& outcome, bool runs) {
-    const bool digits = rule_.byTail();
-    const int top = digits                    ? 10
+    // A tail or residue call is the remainder itself (0 calls 0), a block call the run folded
+    // into 1..ceil(N / w), a number the number folded into 1..N.
+    const bool digits =
+        rule_.byTail() || rule_.kind.type == FormulaKind::Type::Residue;
+    const int top = rule_.killsClass()        ? (rule_.byTail() ? 10 : classCount(rule_))
                     : rule_.ball == Ball::Red ? history_.game().reds
                                               : history_.game().blues;
     const std::uint8_t* noCall = noCalls();
@@ -383,6 +388,8 @@ CandidateOutcome CandidateEvaluator::evaluate(const MinedFormula& formula, bool 
         }
         if (rule_.byTail()) {
             foldTails(absolute_.data(), n, tails_.data() + offset);
+        } else if (rule_.killsClass()) {
+            classCalls(rule_, absolute_.data(), n, tails_.data() + offset);
         } else {
             foldCalls(absolute_.data(), n, red_.data() + offset, blue_.data() + offset,
                       history_.game());
@@ -428,7 +435,7 @@ void CandidateEvaluator::judge(CandidateOutcome& outcome, bool runs, const std::
         }
     }
     outcome.judged = static_cast<int>(judged_.size());
-    if (rule_.byTail()) {
+    if (rule_.killsClass()) {
         outcome.broad = judged_.counts(count_).broad;
     }
 }

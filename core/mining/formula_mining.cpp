@@ -311,7 +311,7 @@ Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const Draw
         }
         const int call = callOf(rule, values[i]);
         counts.add(callIsWrong(rule, call, history, i),
-                   rule.byTail() && isBroadTail(*rule.game, rule.ball, call));
+                   isBroadCall(rule, call));
     }
     HoldoutStatistics s;
     s.calls = counts.judged;

@@ -43,6 +43,7 @@ inline constexpr const char* kRecord = "判 %d 次、错 %d 次，%s";
 // A tail kill's record: the broad calls kill four front numbers or two back numbers, named by
 // the game's short words (红, 蓝; 前, 后).
 inline constexpr const char* kTailRecord = "判 %d 次、错 %d 次（其中杀四个%s或两个%s %d 次），%s";
+inline constexpr const char* kClassRecord = "判 %d 次、错 %d 次（其中杀号码较多的一类 %d 次），%s";
 inline constexpr const char* kOtherCalls = "训练期各期的结果与分片所记不同";
 inline constexpr const char* kOtherFirst =
     "分片记它的结果最早出现在位置 %lld（first），那里的候选公式“%s”对不上";

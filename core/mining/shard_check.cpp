@@ -26,9 +26,14 @@ std::string recordText(const CandidateOutcome& outcome, CallRule rule, const Gam
     const std::string statistics = statisticsText(outcome.statistics);
     const std::string red(game.words.redShort);
     const std::string blue(game.words.blueShort);
-    return rule.byTail() ? format(msg::kTailRecord, outcome.judged, outcome.wrong, red.c_str(),
-                                  blue.c_str(), outcome.broad, statistics.c_str())
-                         : format(msg::kRecord, outcome.judged, outcome.wrong, statistics.c_str());
+    if (rule.byTail()) {
+        return format(msg::kTailRecord, outcome.judged, outcome.wrong, red.c_str(), blue.c_str(),
+                      outcome.broad, statistics.c_str());
+    }
+    return rule.killsClass() ? format(msg::kClassRecord, outcome.judged, outcome.wrong,
+                                      outcome.broad, statistics.c_str())
+                             : format(msg::kRecord, outcome.judged, outcome.wrong,
+                                      statistics.c_str());
 }
 
 }  // namespace

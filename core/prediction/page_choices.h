@@ -45,9 +45,9 @@ inline constexpr std::array<Choice<BlueMode>, 3> kBlueModeChoices = {{
     {BlueMode::Size, "大小"},
 }};
 inline constexpr std::array<Choice<FormulaKind>, 3> kFormulaKindChoices = {{
-    {FormulaKind::Number, kindName(FormulaKind::Number)},
-    {FormulaKind::Tail, kindName(FormulaKind::Tail)},
-    {FormulaKind::Pick, kindName(FormulaKind::Pick)},
+    {FormulaKind::Number, "杀号"},
+    {FormulaKind::Tail, "杀尾"},
+    {FormulaKind::Pick, "定胆"},
 }};
 
 // The value an item text stands for; nullopt for a text that is none of the items (no item

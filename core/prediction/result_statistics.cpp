@@ -31,17 +31,7 @@ std::string remainingHeader(Ball ball, const Game& game) {
     return "\r\n余" + std::string(ball == Ball::Red ? game.words.red : game.words.blue) + "数：";
 }
 
-constexpr std::string_view kTailMark = "尾";
 constexpr std::string_view kPickMark = "胆";
-
-// The tail digit of a tail kill's result ("尾3"); none for any other result.
-std::optional<int> tailOf(std::string_view result) {
-    if (result.size() != kTailMark.size() + 1 || !result.starts_with(kTailMark)) {
-        return std::nullopt;
-    }
-    const char digit = result.back();
-    return digit >= '0' && digit <= '9' ? std::optional(digit - '0') : std::nullopt;
-}
 
 // What a pick's result ("胆12", "胆单") picks; none for a result that is no pick.
 std::optional<std::string_view> pickOf(std::string_view result) {
@@ -91,11 +81,7 @@ std::vector<std::string> splitResults(std::string_view resultText) {
 
 std::string statisticsText(Ball ball, std::string_view resultText, const Game& game) {
     const Wording& wording = ball == Ball::Red ? kRedWording : kBlueWording;
-    const CallRule tails =
-        (ball == Ball::Red ? CallRule::red(FormulaKind::Tail)
-                           : CallRule::blue(BlueMode::SingleNumber, FormulaKind::Tail))
-            .of(game);
-    // The kills ball by ball (a tail kill as each of its balls), and the picks apart.
+    // The kills ball by ball (a class kill as each of its balls), and the picks apart.
     std::int64_t killResults = 0;
     std::vector<std::string> killed;
     std::vector<std::string> picked;
@@ -105,9 +91,9 @@ std::string statisticsText(Ball ball, std::string_view resultText, const Game& g
             continue;
         }
         ++killResults;
-        if (const auto tail = tailOf(result)) {
-            for (int ball : ballsOfCall(tails, *tail)) {
-                killed.push_back(integerText(ball));
+        if (const auto balls = ballsOfClassResult(ball, result, game)) {
+            for (const int n : *balls) {
+                killed.push_back(integerText(n));
             }
         } else {
             killed.push_back(std::move(result));

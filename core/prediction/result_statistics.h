@@ -4,8 +4,9 @@
 // the page shows them.
 //
 // A result text may hold the calls of every kind of formula: a number kill ("5"), a tail kill
-// ("尾3", which kills every ball of the colour ending in 3) and a pick ("胆12", a number that
-// should come). The kills are counted ball by ball, a tail kill as each of its balls; a pick is
+// ("尾3", which kills every ball of the colour ending in 3), a residue kill ("路3余2": every ball
+// n with n mod 3 = 2), a block kill ("段5-8") and a pick ("胆12", a number that should come).
+// The kills are counted ball by ball, a class kill as each of its balls; a pick is
 // no kill, so the picks are counted on lines of their own after the kills and strike out nothing.
 
 #include <string>
@@ -34,7 +35,7 @@ inline constexpr std::string_view kPicksNote =
 // none). When there are picks, an empty line,
 // kPicksHeader, their number and kPicksNote, and their numbers (or classes) by count on lines
 // of the same form.
-// A tail kill counts as each ball of the game's colour ending in its digit.
+// A tail, residue or block kill counts as each ball of the game's colour it names.
 std::string statisticsText(Ball ball, std::string_view resultText, const Game& game = kShuangseqiu);
 
 }  // namespace strikeout

@@ -42,7 +42,8 @@ std::variant<CandidateFilter, CriteriaFault> readCriteria(const CriteriaTexts& t
     const auto longestRun = choiceOf(kLongestRunChoices, texts.longestRun);
     const auto longestSign = choiceOf(kSignChoices, texts.longestSign);
     const auto forwardSign = choiceOf(kSignChoices, texts.forwardSign);
-    const auto kind = choiceOf(kFormulaKindChoices, texts.kind);
+    // A residue or block kill is named with its width ("路5", "段4").
+    const auto kind = kindOfName(texts.kind);
     if (!accuracySign || !longestRun || !longestSign || !forwardSign || !kind) {
         return CriteriaFault{CriteriaField::List, std::string(kUnknownCriteriaText)};
     }
