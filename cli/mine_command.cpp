@@ -95,7 +95,7 @@ int runMine(const GlobalOptions& global, const MineCommandOptions& options) {
         choiceOf(kBlueModeChoices, options.mode).value_or(BlueMode::SingleNumber);
     settings.rule.kind = options.kind;
     if (!kindFitsMode(settings.rule)) {
-        return usageError(kTailNeedsNumbers);
+        return usageError(kindNeedsNumbers(settings.rule.kind));
     }
     if (!options.part.empty() && !partOf(options.part)) {
         return usageError("--part：'" + options.part + "' 不是 K/N（N 是 1 到 " +

@@ -14,7 +14,7 @@ bool modeFitsKind(Ball ball, const std::string& mode, FormulaKind kind) {
         kindFitsMode(CallRule::blue(choiceOf(kBlueModeChoices, mode).value(), kind))) {
         return true;
     }
-    std::cerr << "strikeout-cli: " << kTailNeedsNumbers << '\n' << kSeeHelp << '\n';
+    std::cerr << "strikeout-cli: " << kindNeedsNumbers(kind) << '\n' << kSeeHelp << '\n';
     return false;
 }
 

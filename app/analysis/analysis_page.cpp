@@ -179,7 +179,7 @@ QWidget* AnalysisPage::buildFormulaTab() {
     formulaBox_->setInsertPolicy(QComboBox::NoInsert);
     formulaBox_->setMinimumWidth(360);
     formulaKind_ = kindBox("组合框_走势类型");
-    formulaKind_->setToolTip(QStringLiteral("按哪种公式判断对错：杀号、杀尾或定胆"));
+    formulaKind_->setToolTip(QStringLiteral("按哪种公式判断对错：杀号、杀尾、定胆、路k 或段w"));
     formulaButton_ = button("按钮_单条公式", QStringLiteral("画走势"));
     formulaWords_ = new QLabel;
     formulaWords_->setObjectName(QStringLiteral("标签_显著性"));
@@ -200,7 +200,7 @@ QWidget* AnalysisPage::buildFormulaTab() {
     connect(formulaBox_, &QComboBox::activated, this, [this](int index) {
         const QVariant kind = formulaBox_->itemData(index);
         if (kind.isValid()) {
-            chooseKind(formulaKind_, static_cast<FormulaKind>(kind.toInt()));
+            chooseKind(formulaKind_, FormulaKind::ofCode(kind.toInt()));
         }
     });
     return tab;
@@ -210,7 +210,7 @@ QWidget* AnalysisPage::buildStrategyTab() {
     auto* tab = new QWidget;
     strategyBall_ = comboBox("组合框_回测球色", {"红球", "蓝球"});
     followGame(strategyBall_, *services_.game);
-    strategyKind_ = kindBox("组合框_回测类型");
+    strategyKind_ = kindBox("组合框_回测类型", false);
     sign_ = comboBox("组合框_符号", kSignTexts);
     accuracy_ =
         lineEdit("编辑框_准确率",
@@ -371,7 +371,7 @@ void AnalysisPage::fillFormulaChoices() {
             const std::size_t count = std::min<std::size_t>(formulas.size(), kFormulaChoices);
             for (std::size_t i = 0; i < count; ++i) {
                 formulaBox_->addItem(QString::fromStdString(formulas[i].text),
-                                     static_cast<int>(formulas[i].kind));
+                                     formulas[i].kind.code());
             }
             formulaBox_->setCurrentText(typed.isEmpty() && count > 0 ? formulaBox_->itemText(0)
                                                                      : typed);

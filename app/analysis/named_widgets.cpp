@@ -24,11 +24,13 @@ QPushButton* button(const char* name, const QString& caption) {
     return b;
 }
 
-QComboBox* kindBox(const char* name) {
+QComboBox* kindBox(const char* name, bool classKinds) {
     auto* box = new QComboBox;
     box->setObjectName(QString::fromUtf8(name));
-    for (FormulaKind kind : kAllFormulaKinds) {
-        box->addItem(fromStd(kindName(kind)));
+    for (const FormulaKind kind : kChoosableKinds) {
+        if (classKinds || !hasWidth(kind)) {
+            box->addItem(fromStd(kindName(kind)));
+        }
     }
     return box;
 }

@@ -24,8 +24,9 @@ inline QComboBox* comboBox(const char* name, std::initializer_list<std::string_v
 
 QPushButton* button(const char* name, const QString& caption);
 
-// A list of the formula kinds by their names (杀号, 杀尾, 定胆), 杀号 chosen.
-QComboBox* kindBox(const char* name);
+// A list of the formula kinds by their names (杀号, 杀尾, 定胆, then 路2..路11 and 段2..段11 when
+// classKinds), 杀号 chosen.
+QComboBox* kindBox(const char* name, bool classKinds = true);
 // The kind chosen in a kindBox.
 FormulaKind kindOf(const QComboBox* box);
 // Chooses `kind` in a kindBox.

@@ -361,7 +361,7 @@ void FormulaPage::verifyAllFormulas(std::vector<LibraryFormula> formulas) {
 
 void FormulaPage::verifySingle() {
     const QString typed = controls_.formulaEdit->text();
-    const auto kind = static_cast<FormulaKind>(controls_.formulaKindList->currentData().toInt());
+    const auto kind = FormulaKind::ofCode(controls_.formulaKindList->currentData().toInt());
     Database& db = services_.database;
     services_.jobs.run<VerifiedOne>(
         this,

@@ -144,16 +144,15 @@ FormulaPageControls buildFormulaPageControls(QWidget* page, const Game& game) {
     c.formulaEdit->setToolTip(formulaTip(game));
     // The kind the typed formula is verified and added as, beside it.
     c.formulaKindList = place<QComboBox>(add, "组合框_公式类型", {384, 10, 62, 20});
-    for (FormulaKind kind : kAllFormulaKinds) {
-        const std::string_view name = kindName(kind);
-        c.formulaKindList->addItem(
-            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-            static_cast<int>(kind));
+    for (const FormulaKind kind : kChoosableKinds) {
+        c.formulaKindList->addItem(QString::fromStdString(kindName(kind)), kind.code());
     }
     c.formulaKindList->setCurrentIndex(0);
     c.formulaKindList->setToolTip(
         QStringLiteral("杀号：值折合成的号码下期不出；杀尾：尾数与值的末位相同的号码下期都不出；"
-                       "定胆：值折合成的号码下期会出"));
+                       "定胆：值折合成的号码下期会出；路k：除以 k 的余数与值相同的号码下期都不出"
+                       "（路2 即全杀单或全杀双）；段w：每 w 个连着的号码为一段，值折合成第几段，"
+                       "那一段下期都不出"));
     c.singleVerifyButton = button(add, "按钮_验证公式2", "验证公式", {452, 8, 60, 25},
                                   "用全部开奖记录回测输入的公式（在输入框里按回车也可）");
     c.addButton = button(add, "按钮_添加公式", "添加公式", {520, 8, 60, 25},

@@ -23,12 +23,12 @@ FormulaKind rowKind(const QTableWidget* list, int row) {
         return FormulaKind::Number;
     }
     const QVariant kind = item->data(kKindRole);
-    return kind.isValid() ? static_cast<FormulaKind>(kind.toInt()) : FormulaKind::Number;
+    return kind.isValid() ? FormulaKind::ofCode(kind.toInt()) : FormulaKind::Number;
 }
 
 void setRowKind(QTableWidget* list, int row, FormulaKind kind) {
     if (QTableWidgetItem* item = list->item(row, 0)) {
-        item->setData(kKindRole, static_cast<int>(kind));
+        item->setData(kKindRole, kind.code());
     }
 }
 

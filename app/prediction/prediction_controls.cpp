@@ -155,9 +155,13 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball, const Game&
         }
     }
     c.kind = build.dropDown("组合框_类型", kFormulaKindTexts);
+    for (std::size_t k = kFormulaKindTexts.size(); k < kChoosableKinds.size(); ++k) {
+        c.kind->addItem(QString::fromStdString(kindName(kChoosableKinds[k])));
+    }
     c.kind->setToolTip(QStringLiteral(
         "只搜索这一类公式：杀号（算出的号码不出）、杀尾（尾数是算出的尾数的号码都不出）、"
-        "定胆（算出的号码会出）"));
+        "定胆（算出的号码会出）、路k（除以 k 的余数与算出的数相同的号码都不出）、"
+        "段w（每 w 个连着的号码为一段，算出的那一段都不出）"));
     c.search = build.button("按钮_搜索公式", "搜索公式",
                             "在公式库中找出所选类型、符合准确率和最高连对/连错条件、且截至所选一期"
                             "当前连对/连错达到次数的公式（回车也可搜索）");

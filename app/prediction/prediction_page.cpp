@@ -152,7 +152,7 @@ void PredictionPage::connectControls() {
     connect(ui_.issueList, &QComboBox::activated, this, [this] { forgetOtherIssue(); });
     // Each kind is right by chance as often as its own chance accuracy: the threshold follows.
     connect(ui_.kind, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        if (const auto kind = choiceOf(kFormulaKindChoices, name.toStdString())) {
+        if (const auto kind = kindOfName(name.toStdString())) {
             ui_.accuracy->setText(qText(chanceAccuracyText(*services_.game, ball_, *kind)));
         }
     });
@@ -239,8 +239,9 @@ void PredictionPage::startSearch() {
         services_.messages.status(qText(kUnknownCriteriaText));
         return;
     }
-    if (!modeFitsKind(blueModeOf(ui_.blueMode), choiceOf(kFormulaKindChoices, kind).value())) {
-        services_.messages.status(QString::fromUtf8(kTailNeedsNumbers));
+    if (!modeFitsKind(blueModeOf(ui_.blueMode), kindOfName(kind).value_or(FormulaKind::Number))) {
+        services_.messages.status(
+            QString::fromUtf8(kindNeedsNumbers(kindOfName(kind).value_or(FormulaKind::Tail))));
         return;
     }
     ui_.search->setEnabled(false);
@@ -402,7 +403,7 @@ void PredictionPage::computeResults() {
     // one.
     std::vector<std::optional<KindedFormula>> formulas;
     formulas.reserve(static_cast<std::size_t>(rows));
-    bool someTail = false;
+    std::optional<FormulaKind> someClass;  // a class kill's kind among the rows
     for (int row = 0; row < rows; ++row) {
         if (!isRowChecked(ui_.results, row)) {
             formulas.emplace_back();
@@ -410,10 +411,12 @@ void PredictionPage::computeResults() {
         }
         formulas.push_back(
             KindedFormula{cellText(ui_.results, row, 0).toStdString(), rowKind(ui_.results, row)});
-        someTail = someTail || formulas.back()->kind == FormulaKind::Tail;
+        if (!someClass && namesClass(formulas.back()->kind)) {
+            someClass = formulas.back()->kind;
+        }
     }
-    if (someTail && !modeFitsKind(blueModeOf(ui_.blueMode), FormulaKind::Tail)) {
-        services_.messages.status(QString::fromUtf8(kTailNeedsNumbers));
+    if (someClass && !modeFitsKind(blueModeOf(ui_.blueMode), *someClass)) {
+        services_.messages.status(QString::fromUtf8(kindNeedsNumbers(*someClass)));
         return;
     }
     ui_.computeResult->setText(QString());

@@ -73,8 +73,12 @@ constexpr bool kindFitsMode(const CallRule& rule) {
     return !(rule.killsClass() && rule.byClass());
 }
 
-// The message for a tail, residue or block kill asked of a blue class mode.
-inline constexpr const char* kTailNeedsNumbers = "杀尾、路和段只能按号码判断，不能用于单双或大小";
+// The message for a tail kill asked of a blue class mode, and for a residue or block kill.
+inline constexpr const char* kTailNeedsNumbers = "杀尾只能按号码判断，不能用于单双或大小";
+inline constexpr const char* kClassNeedsNumbers = "路和段只能按号码判断，不能用于单双或大小";
+constexpr const char* kindNeedsNumbers(FormulaKind kind) {
+    return hasWidth(kind) ? kClassNeedsNumbers : kTailNeedsNumbers;
+}
 
 // The classes of a class kill (杀尾, 路k, 段w) of the rule's colour, numbers 1..N: the key of a
 // ball n is its last digit n mod 10 (杀尾), n mod k (路k), or the run it lies in, (n - 1) / w + 1

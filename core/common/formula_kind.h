@@ -12,7 +12,7 @@
 //   shorter); none of them should come.
 // A tail, residue or block kill names a class of balls; a call is right when no ball of it comes.
 
-#include <charconv>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +52,23 @@ inline constexpr FormulaKind kAllFormulaKinds[] = {FormulaKind::Number, FormulaK
 // that every class of every colour of either game holds at least one ball.
 inline constexpr int kLeastClassWidth = 2;
 inline constexpr int kMostClassWidth = 11;
+
+// Every kind a page's kind list offers, in its order: 杀号, 杀尾, 定胆, 路2 .. 路11, 段2 .. 段11.
+inline constexpr auto kChoosableKinds = [] {
+    constexpr int kWidths = kMostClassWidth - kLeastClassWidth + 1;
+    std::array<FormulaKind, 3 + 2 * kWidths> kinds{};
+    std::size_t n = 0;
+    for (const FormulaKind kind : kAllFormulaKinds) {
+        kinds[n++] = kind;
+    }
+    for (int k = kLeastClassWidth; k <= kMostClassWidth; ++k) {
+        kinds[n++] = FormulaKind::residue(k);
+    }
+    for (int w = kLeastClassWidth; w <= kMostClassWidth; ++w) {
+        kinds[n++] = FormulaKind::block(w);
+    }
+    return kinds;
+}();
 
 // The message for a width outside them.
 inline constexpr const char* kClassWidthRange = "路和段的宽度须是 2 到 11 的整数";

@@ -265,7 +265,7 @@ Status checkSettings(const DrawHistory& history, const MiningSettings& settings)
         return Error{format(msg::kTooFewDraws, settings.holdout)};
     }
     if (!kindFitsMode(settings.rule)) {
-        return Error{kTailNeedsNumbers};
+        return Error{kindNeedsNumbers(settings.rule.kind)};
     }
     if (settings.rule.byClass() && !judgesBlueClass(history.game())) {
         return Error{kClassNeedsOneBack};

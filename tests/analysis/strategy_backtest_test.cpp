@@ -205,7 +205,8 @@ TEST_F(StrategyBacktestTest, AgreesWithTheSearchRunBeforeEachTarget) {
     };
     using enum Comparison;
     using enum RunKind;
-    using enum FormulaKind;
+    constexpr FormulaKind Tail = FormulaKind::Tail;
+    constexpr FormulaKind Pick = FormulaKind::Pick;
     const Case cases[] = {
         // Tail kills (red: about half right; blue: 7/8 or more) and picks (red: 6/33).
         {Ball::Red, CandidateFilter{Greater, 48, Right, Greater, 0}, Right, 1, "", 1, 12, Tail},

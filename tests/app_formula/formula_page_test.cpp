@@ -196,7 +196,13 @@ void FormulaPageTest::captionsAndItemsBeforeTheFirstLoad() {
     QCOMPARE(f.items("组合框_球位"), (QStringList{"蓝", "红1", "红2", "红3", "红4", "红5", "红6"}));
     QCOMPARE(f.items("组合框_取值"), (QStringList{"所有", "5", "10", "15", "20", "25"}));
     QCOMPARE(f.items("组合框_冷热"), (QStringList{"冷", "热"}));
-    QCOMPARE(f.items("组合框_公式类型"), (QStringList{"杀号", "杀尾", "定胆"}));
+    QStringList kinds{"杀号", "杀尾", "定胆"};
+    for (const char* stem : {"路", "段"}) {
+        for (int width = 2; width <= 11; ++width) {
+            kinds << QString::fromUtf8(stem) + QString::number(width);
+        }
+    }
+    QCOMPARE(f.items("组合框_公式类型"), kinds);
     for (const char* combo :
          {"组合框_公式", "组合框_球位", "组合框_取值", "组合框_冷热", "组合框_公式类型"}) {
         QCOMPARE(f.find<QComboBox>(combo)->currentIndex(), 0);

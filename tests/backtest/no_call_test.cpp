@@ -1,6 +1,7 @@
-// A draw without drawn order makes no call for a formula that reads it: the back-test, the
-// library brought forward draw by draw and its forward record leave such a draw out, and give
-// what a slow count over the calls made gives.
+// A draw without drawn order makes no call for a formula that reads it, nor does a draw where a
+// formula's value is 无 or where it reads x[去年] of a draw the history does not hold: the
+// back-test, the library brought forward draw by draw and its forward record leave such a draw
+// out, and give what a slow count over the calls made gives.
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +46,7 @@ BacktestResult slowBacktest(const std::string& formula, const DrawHistory& histo
         const ScalarOutcome outcome = evaluateAtDraw((*program)->tree(), history, j);
         if (outcome.error != nullptr) {
             const std::string_view why(outcome.error);
-            EXPECT_TRUE(why == formula_messages::kNoDrawnOrder ||
-                        why == formula_messages::kOutsideHistory)
-                << why;
+            EXPECT_TRUE(makesNoCall(outcome) || why == formula_messages::kOutsideHistory) << why;
             continue;
         }
         ++drawsWithCall;
@@ -111,6 +110,12 @@ const char* const kFormulas[] = {
     "出3[1]*7+红2",  // reads the drawn order of the draw before
     "(出1+出2[2]) mod 11 + 期号 mod 7",
     "红1*2+蓝",  // reads no drawn order: every draw calls
+    // 无: no call where the value is 无; x[去年]: none where last year's draw is not held (the
+    // oldest year) or lacks the drawn order read.
+    "iif(红1<=4, 无, 红1+红2)",
+    "iif(蓝>8 and 红6<30, 红1*3, 无) + 红2",
+    "红1[去年]*2+蓝[去年]",
+    "iif(出1>20, 无, 出1[去年]+蓝)",
 };
 
 TEST(NoCall, TheBacktestOfAFormulaReadingTheDrawnOrderIsTheSlowCountOverTheCallsMade) {

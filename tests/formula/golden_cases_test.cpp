@@ -5,7 +5,9 @@
 //   formula_cases.txt   on one made-up draw: "FORMULA  # expect: VALUE"
 //   language_cases.txt  on draws of the real history: "ISSUE  FORMULA  # expect: VALUE"
 //   daletou_cases.txt   the same on draws of the real 大乐透 history, by its names
-// "# expect error: TEXT" in place of "# expect: VALUE" gives a part of the message.
+// "# expect error: TEXT" in place of "# expect: VALUE" gives a part of the message; "# expect no
+// call: TEXT" says the draw makes no call (a value of 无, a last year's draw not held) and gives a
+// part of the reason.
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,7 @@
 
 #include "core/db/history_csv.h"
 #include "core/formula/formula.h"
+#include "core/formula/formula_messages.h"
 #include "core/formula/program.h"
 #include "core/formula/reference_evaluator.h"
 #include "tests/support/temp_database.h"
@@ -29,6 +32,7 @@ struct GoldenCase {
     std::string issue;  // empty: the file's one draw
     std::string formula;
     bool expectError = false;
+    bool expectNoCall = false;
     std::string expected;  // the value, or a part of the message
 };
 
@@ -60,6 +64,7 @@ std::vector<GoldenCase> readCases(const char* path, bool withIssue) {
         }
         const std::string rest = line.substr(mark + 2);
         c.expectError = rest.rfind("expect error:", 0) == 0;
+        c.expectNoCall = rest.rfind("expect no call:", 0) == 0;
         c.expected = trimmed(rest.substr(rest.find(':') + 1));
         cases.push_back(c);
     }
@@ -83,6 +88,18 @@ void checkCases(const std::vector<GoldenCase>& cases, const DrawHistory& history
         }
         const ScalarOutcome reference = evaluateAtDraw((*program)->tree(), history, *index);
         auto values = evaluateFormula(**program, history, *index, 1);
+        if (c.expectNoCall) {
+            // No call: the program marks the draw, gives the reason, and does not fail there.
+            ASSERT_TRUE(makesNoCall(reference)) << (reference.error ? reference.error : "value");
+            EXPECT_NE(std::string(reference.error).find(c.expected), std::string::npos)
+                << reference.error;
+            EXPECT_EQ(noCallDraws(**program, history, *index, 1), std::vector<std::uint8_t>{1});
+            const std::string reason = noCallReason(**program, history, *index);
+            EXPECT_NE(reason.find(c.expected), std::string::npos) << reason;
+            EXPECT_NE(reason.find(formula_messages::kNoCallThere), std::string::npos) << reason;
+            EXPECT_TRUE(values) << values.error();
+            continue;
+        }
         if (c.expectError) {
             ASSERT_NE(reference.error, nullptr) << "value " << reference.value;
             EXPECT_NE(std::string(reference.error).find(c.expected), std::string::npos)
@@ -93,6 +110,7 @@ void checkCases(const std::vector<GoldenCase>& cases, const DrawHistory& history
             continue;
         }
         ASSERT_EQ(reference.error, nullptr) << reference.error;
+        EXPECT_EQ(noCallReason(**program, history, *index), "");
         const double expected = std::stod(c.expected);
         if (tolerance == 0) {
             EXPECT_EQ(reference.value, expected);

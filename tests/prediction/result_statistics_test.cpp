@@ -110,6 +110,35 @@ TEST(ResultStatistics, ATailKillCountsAsEachOfItsBallsAndPicksStandApart) {
     }
 }
 
+TEST(ResultStatistics, AResidueOrBlockKillCountsAsEachOfItsBalls) {
+    const struct {
+        Ball ball;
+        const Game& game;
+        const char* results;
+        std::string text;
+    } cases[] = {
+        // 路11余10 kills 10 21 32, 段1-11 the first eleven: 10 and 21 twice.
+        {Ball::Red, kShuangseqiu, "路11余10,段1-11,21,",
+         "本期计算共计：3\r\n重复壹次：32,1,2,3,4,5,6,7,8,9,11,\r\n重复贰次：10,21,\r\n\r\n"
+         "余红球数：20\r\n" +
+             allRedsBut({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 32})},
+        {Ball::Red, kDaletou, "路5余0,",
+         "本期计算共计：1\r\n重复壹次：5,10,15,20,25,30,35,\r\n\r\n余前区数：28\r\n"
+         "1,2,3,4,6,7,8,9,11,12,13,14,16,17,18,19,21,22,23,24,26,27,28,29,31,32,33,34,"},
+        {Ball::Blue, kDaletou, "段1-4,路3余1,",
+         "\r\n本期计算结果共计：2\r\n重复壹：2,3,7,10,\r\n重复贰：1,4,\r\n\r\n余后区数：6\r\n"
+         "5,6,8,9,11,12,"},
+        // Not a class: no width or remainder, a remainder as large as the width, a run past
+        // the numbers.
+        {Ball::Red, kShuangseqiu, "路3,段,路3余3,段30-34,",
+         "本期计算共计：4\r\n重复壹次：路3,段,路3余3,段30-34,\r\n\r\n余红球数：33\r\n" +
+             allRedsBut({})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(statisticsText(c.ball, c.results, c.game), c.text) << c.results;
+    }
+}
+
 TEST(ResultStatistics, ACountOfTenIsWrittenWithItsTens) {
     std::string results;
     for (int i = 0; i < 11; ++i) {
