@@ -145,7 +145,8 @@ FormulaPageControls buildFormulaPageControls(QWidget* page, const Game& game) {
     // The kind the typed formula is verified and added as, beside it.
     c.formulaKindList = place<QComboBox>(add, "组合框_公式类型", {384, 10, 62, 20});
     for (const FormulaKind kind : kChoosableKinds) {
-        c.formulaKindList->addItem(QString::fromStdString(kindName(kind)), kind.code());
+        c.formulaKindList->addItem(QString::fromStdString(std::string(kindName(kind))),
+                                   kind.code());
     }
     c.formulaKindList->setCurrentIndex(0);
     c.formulaKindList->setToolTip(

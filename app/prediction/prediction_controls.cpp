@@ -156,7 +156,7 @@ PredictionControls buildPredictionControls(QWidget* page, Ball ball, const Game&
     }
     c.kind = build.dropDown("组合框_类型", kFormulaKindTexts);
     for (std::size_t k = kFormulaKindTexts.size(); k < kChoosableKinds.size(); ++k) {
-        c.kind->addItem(QString::fromStdString(kindName(kChoosableKinds[k])));
+        c.kind->addItem(QString::fromStdString(std::string(kindName(kChoosableKinds[k]))));
     }
     c.kind->setToolTip(QStringLiteral(
         "只搜索这一类公式：杀号（算出的号码不出）、杀尾（尾数是算出的尾数的号码都不出）、"

@@ -8,7 +8,8 @@ inline constexpr const char* kCountTooSmall = "次数至少为 1";
 inline constexpr const char* kKillAtTooSmall = "杀号门槛至少为 1";
 inline constexpr const char* kTargetsTooSmall = "回测期数至少为 1";
 inline constexpr const char* kStopped = "分析已停止";
-inline constexpr const char* kStrategyNoClassKinds = "策略回测只按杀号、杀尾或定胆公式做，不能用路或段";
+inline constexpr const char* kStrategyNoClassKinds =
+    "策略回测只按杀号、杀尾或定胆公式做，不能用路或段";
 // What q<0.05 means, as a tip beside it.
 inline constexpr const char* kQValueTip =
     "公式一多，总有几条碰巧显得好。q 值把这点算进去：q<0.05 的公式，碰巧好成这样的可能不到"

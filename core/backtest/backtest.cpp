@@ -67,14 +67,13 @@ Status callsInto(CallColumns& calls, const Program& program, const DrawHistory& 
     }
     if (namesClass(kind)) {
         calls.blue.resize(n);
-        return program.run(history, 0, n,
-                           [&](const double* values, std::size_t offset, std::size_t count) {
-                               const Game& game = history.game();
-                               classCalls(CallRule::red(kind).of(game), values, count,
-                                          calls.red.data() + offset);
-                               classCalls(CallRule::blue(BlueMode::SingleNumber, kind).of(game),
-                                          values, count, calls.blue.data() + offset);
-                           });
+        return program.run(
+            history, 0, n, [&](const double* values, std::size_t offset, std::size_t count) {
+                const Game& game = history.game();
+                classCalls(CallRule::red(kind).of(game), values, count, calls.red.data() + offset);
+                classCalls(CallRule::blue(BlueMode::SingleNumber, kind).of(game), values, count,
+                           calls.blue.data() + offset);
+            });
     }
     calls.blue.resize(n);
     return program.callsOf(history, 0, n, calls.red.data(), calls.blue.data());

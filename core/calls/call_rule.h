@@ -272,8 +272,8 @@ std::string keyText(const CallRule& rule, int key);
 std::vector<int> drawnKeys(const CallRule& rule, const DrawHistory& history, std::size_t draw);
 
 // Whether the draw that follows draw `from` (>= 1), from - 1, holds the call: that number (red,
-// blue), a blue of that class, or a ball of the colour of that class (tail digit, residue, run). The drawn
-// balls are those of the history's game.
+// blue), a blue of that class, or a ball of the colour of that class (tail digit, residue, run).
+// The drawn balls are those of the history's game.
 inline bool callIsDrawn(const CallRule& rule, int call, const DrawHistory& history,
                         std::size_t from) {
     const std::size_t following = from - 1;

@@ -135,8 +135,7 @@ void JudgedCalls::judge(const CallRule& rule, const std::uint8_t* calls, const D
     size_ -= skipped_.size();
 }
 
-void JudgedCalls::ballClasses(const CallRule& rule, const DrawHistory& history,
-                              std::size_t first) {
+void JudgedCalls::ballClasses(const CallRule& rule, const DrawHistory& history, std::size_t first) {
     const bool red = rule.ball == Ball::Red;
     const int drawn = red ? history.game().redsDrawn : history.game().bluesDrawn;
     for (int k = 0; k < drawn; ++k) {

@@ -13,8 +13,8 @@
 // A tail, residue or block kill names a class of balls; a call is right when no ball of it comes.
 
 #include <array>
+#include <iterator>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace strikeout {
@@ -84,18 +84,36 @@ constexpr bool hasWidth(FormulaKind kind) {
     return kind.type == FormulaKind::Type::Residue || kind.type == FormulaKind::Type::Block;
 }
 
+namespace formula_kind_detail {
+
+// The words and names of the kinds with a width, by width (2..11): written out once, so that a
+// kind's word and name are views of text that lives as long as the program.
+inline constexpr std::string_view kResidueWords[] = {
+    "",          "",          "residue:2", "residue:3", "residue:4",  "residue:5",
+    "residue:6", "residue:7", "residue:8", "residue:9", "residue:10", "residue:11"};
+inline constexpr std::string_view kBlockWords[] = {"",        "",        "block:2",  "block:3",
+                                                   "block:4", "block:5", "block:6",  "block:7",
+                                                   "block:8", "block:9", "block:10", "block:11"};
+inline constexpr std::string_view kResidueNames[] = {"",    "",    "路2", "路3", "路4",  "路5",
+                                                     "路6", "路7", "路8", "路9", "路10", "路11"};
+inline constexpr std::string_view kBlockNames[] = {"",    "",    "段2", "段3", "段4",  "段5",
+                                                   "段6", "段7", "段8", "段9", "段10", "段11"};
+static_assert(std::size(kResidueWords) == kMostClassWidth + 1);
+
+}  // namespace formula_kind_detail
+
 // The kind's word in the command line, the JSON and the database: "number", "tail", "pick",
 // "residue:K", "block:W".
-inline std::string kindWord(FormulaKind kind) {
+constexpr std::string_view kindWord(FormulaKind kind) {
     switch (kind.type) {
         case FormulaKind::Type::Tail:
             return "tail";
         case FormulaKind::Type::Pick:
             return "pick";
         case FormulaKind::Type::Residue:
-            return "residue:" + std::to_string(kind.width);
+            return formula_kind_detail::kResidueWords[kind.width];
         case FormulaKind::Type::Block:
-            return "block:" + std::to_string(kind.width);
+            return formula_kind_detail::kBlockWords[kind.width];
         case FormulaKind::Type::Number:
             break;
     }
@@ -103,26 +121,20 @@ inline std::string kindWord(FormulaKind kind) {
 }
 
 // The kind's name on the pages and in list files: "杀号", "杀尾", "定胆", "路K", "段W".
-inline std::string kindName(FormulaKind kind) {
+constexpr std::string_view kindName(FormulaKind kind) {
     switch (kind.type) {
         case FormulaKind::Type::Tail:
             return "杀尾";
         case FormulaKind::Type::Pick:
             return "定胆";
         case FormulaKind::Type::Residue:
-            return "路" + std::to_string(kind.width);
+            return formula_kind_detail::kResidueNames[kind.width];
         case FormulaKind::Type::Block:
-            return "段" + std::to_string(kind.width);
+            return formula_kind_detail::kBlockNames[kind.width];
         case FormulaKind::Type::Number:
             break;
     }
     return "杀号";
-}
-
-// The word of a residue or block kill without its width: "路", "段"; the kind's name otherwise.
-inline std::string kindStem(FormulaKind kind) {
-    return hasWidth(kind) ? (kind.type == FormulaKind::Type::Residue ? "路" : "段")
-                          : kindName(kind);
 }
 
 namespace formula_kind_detail {
@@ -149,11 +161,15 @@ constexpr std::optional<int> widthAfter(std::string_view text, std::string_view 
 }  // namespace formula_kind_detail
 
 // The kind of a word or a name; none for any other text (a width outside 2..11 included).
-inline std::optional<FormulaKind> kindOfWord(std::string_view word) {
-    for (FormulaKind kind : kAllFormulaKinds) {
-        if (word == kindWord(kind)) {
-            return kind;
-        }
+constexpr std::optional<FormulaKind> kindOfWord(std::string_view word) {
+    if (word == "number") {
+        return FormulaKind::Number;
+    }
+    if (word == "tail") {
+        return FormulaKind::Tail;
+    }
+    if (word == "pick") {
+        return FormulaKind::Pick;
     }
     if (const auto k = formula_kind_detail::widthAfter(word, "residue:")) {
         return FormulaKind::residue(*k);
@@ -164,11 +180,15 @@ inline std::optional<FormulaKind> kindOfWord(std::string_view word) {
     return std::nullopt;
 }
 
-inline std::optional<FormulaKind> kindOfName(std::string_view name) {
-    for (FormulaKind kind : kAllFormulaKinds) {
-        if (name == kindName(kind)) {
-            return kind;
-        }
+constexpr std::optional<FormulaKind> kindOfName(std::string_view name) {
+    if (name == "杀号") {
+        return FormulaKind::Number;
+    }
+    if (name == "杀尾") {
+        return FormulaKind::Tail;
+    }
+    if (name == "定胆") {
+        return FormulaKind::Pick;
     }
     if (const auto k = formula_kind_detail::widthAfter(name, "路")) {
         return FormulaKind::residue(*k);

@@ -3,8 +3,8 @@
 // cell, a line of the starter formulas): the formula, then whitespace and the kind's name,
 // "蓝*2+3 杀尾". The last whitespace-separated word of the text is the kind when it is exactly
 // "杀号", "杀尾", "定胆", "路K" or "段W" (K, W: 2..11) and a formula stands before it; no formula
-// can end in such a word, as the language has no such name. A text without one is a number kill (杀号), taken whole.
-// Whitespace here is a space, a tab or the ideographic space U+3000.
+// can end in such a word, as the language has no such name. A text without one is a number kill
+// (杀号), taken whole. Whitespace here is a space, a tab or the ideographic space U+3000.
 
 #include <string>
 #include <string_view>
@@ -69,8 +69,9 @@ inline FormulaWithKind splitKindName(std::string_view text) {
     return {text.substr(0, formulaEnd), *kind};
 }
 
-// How a formula of a kind is written: a tail, residue or block kill or a pick with " " and its kind's name after
-// it ("蓝*2+3 杀尾"), a number kill bare, as every file wrote it before there were kinds.
+// How a formula of a kind is written: a tail, residue or block kill or a pick with " " and its
+// kind's name after it ("蓝*2+3 杀尾"), a number kill bare, as every file wrote it before there
+// were kinds.
 inline std::string withKindName(std::string_view formula, FormulaKind kind) {
     std::string text(formula);
     if (kind != FormulaKind::Number) {

@@ -40,10 +40,11 @@ std::size_t drawsWithValue(const Program& program, const DrawHistory& history);
 // A draw makes no call either when the formula reads the drawn order (出k on that draw, 出k[n]
 // on the draw n before it) of a draw that lacks it, when its value there is 无 (any operation or
 // comparison with 无 is 无, and so is an iif on it), or when it reads x[去年] and the history does
-// not hold last year's draw, as the oldest draws make none for names of earlier draws. Such a draw is left out of every record of calls: it is not judged and counts
-// in no denominator, and a run passes over it (core/calls). noCall[k] is 1 for draw first + k
-// of [first, first + count) when it makes no call; empty when every draw of the range makes
-// one (always so on a history where every draw has its drawn order).
+// not hold last year's draw, as the oldest draws make none for names of earlier draws. Such a draw
+// is left out of every record of calls: it is not judged and counts in no denominator, and a run
+// passes over it (core/calls). noCall[k] is 1 for draw first + k of [first, first + count) when it
+// makes no call; empty when every draw of the range makes one (always so on a history where every
+// draw has its drawn order).
 std::vector<std::uint8_t> noCallDraws(const Program& program, const DrawHistory& history,
                                       std::size_t first, std::size_t count);
 

@@ -705,9 +705,9 @@ ProgramPtr readProgram(std::string_view formula, ReadError& error) {
         return nullptr;
     }
     // 无 makes the draws where the formula's value is 无 make no call (see Program).
-    builder.setReadsNone(std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
-        return token.text == kNoneName;
-    }));
+    builder.setReadsNone(formula.find(kNoneName) != std::string_view::npos &&
+                         std::any_of(tokens.begin(), tokens.end(),
+                                     [](const Token& token) { return token.text == kNoneName; }));
     if (builder.complete()) {
         return ProgramPtr(builder.finish(std::string(formula), *result));
     }

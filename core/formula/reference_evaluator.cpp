@@ -82,8 +82,7 @@ bool makesNoCall(const ScalarOutcome& outcome) {
     return why == msg::kNone || why == msg::kNoLastYear || why == msg::kNoDrawnOrder;
 }
 
-std::string noCallMessageAt(const SyntaxNode& tree, const DrawHistory& history,
-                            std::size_t index) {
+std::string noCallMessageAt(const SyntaxNode& tree, const DrawHistory& history, std::size_t index) {
     std::size_t lacking = index;
     const ScalarOutcome outcome = evaluateAtDraw(tree, history, index, &lacking);
     if (!makesNoCall(outcome)) {

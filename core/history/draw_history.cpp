@@ -66,11 +66,14 @@ void DrawHistory::addLastYearColumns() {
         if (!digits || issue.size() < 4 || issue.size() > 9) {
             continue;
         }
-        const long long year = std::stoll(issue) / 1000;
-        if (year == 0) {
-            continue;
+        long long number = 0;
+        for (const char c : issue) {
+            number = number * 10 + (c - '0');
         }
-        std::string before = std::to_string(std::stoll(issue) - 1000);
+        if (number < 1000) {
+            continue;  // year 0: no year before it
+        }
+        std::string before = std::to_string(number - 1000);
         before.insert(0, issue.size() - std::min(issue.size(), before.size()), '0');
         if (const auto at = indexOf(before)) {
             lastYear_[i] = *at;

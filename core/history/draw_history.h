@@ -158,8 +158,8 @@ private:
     };
     std::array<WholeRange, draw_columns::kCount> wholeRanges_{};
     std::vector<std::size_t> withoutDrawnOrder_;
-    std::vector<std::size_t> lastYear_;        // lastYearOf, kNoDraw for none
-    std::vector<double> lastYearColumns_;      // the columns of x[去年], one after another
+    std::vector<std::size_t> lastYear_;    // lastYearOf, kNoDraw for none
+    std::vector<double> lastYearColumns_;  // the columns of x[去年], one after another
 };
 
 using DrawHistoryPtr = std::shared_ptr<const DrawHistory>;

@@ -308,7 +308,7 @@ const double* CandidateEvaluator::column(int operand, std::size_t offset) const 
 }
 
 std::uint8_t* CandidateEvaluator::numbers() {
-    return rule_.killsClass()       ? tails_.data()
+    return rule_.killsClass()        ? tails_.data()
            : rule_.ball == Ball::Red ? red_.data()
                                      : blue_.data();
 }
@@ -316,8 +316,7 @@ std::uint8_t* CandidateEvaluator::numbers() {
 bool CandidateEvaluator::evaluateWhole(CandidateOutcome& outcome, bool runs) {
     // A tail or residue call is the remainder itself (0 calls 0), a block call the run folded
     // into 1..ceil(N / w), a number the number folded into 1..N.
-    const bool digits =
-        rule_.byTail() || rule_.kind.type == FormulaKind::Type::Residue;
+    const bool digits = rule_.byTail() || rule_.kind.type == FormulaKind::Type::Residue;
     const int top = rule_.killsClass()        ? (rule_.byTail() ? 10 : classCount(rule_))
                     : rule_.ball == Ball::Red ? history_.game().reds
                                               : history_.game().blues;

@@ -310,8 +310,7 @@ Result<HoldoutStatistics> holdoutStatistics(std::string_view formula, const Draw
             continue;
         }
         const int call = callOf(rule, values[i]);
-        counts.add(callIsWrong(rule, call, history, i),
-                   isBroadCall(rule, call));
+        counts.add(callIsWrong(rule, call, history, i), isBroadCall(rule, call));
     }
     HoldoutStatistics s;
     s.calls = counts.judged;

@@ -30,10 +30,10 @@ std::string recordText(const CandidateOutcome& outcome, CallRule rule, const Gam
         return format(msg::kTailRecord, outcome.judged, outcome.wrong, red.c_str(), blue.c_str(),
                       outcome.broad, statistics.c_str());
     }
-    return rule.killsClass() ? format(msg::kClassRecord, outcome.judged, outcome.wrong,
-                                      outcome.broad, statistics.c_str())
-                             : format(msg::kRecord, outcome.judged, outcome.wrong,
-                                      statistics.c_str());
+    return rule.killsClass()
+               ? format(msg::kClassRecord, outcome.judged, outcome.wrong, outcome.broad,
+                        statistics.c_str())
+               : format(msg::kRecord, outcome.judged, outcome.wrong, statistics.c_str());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The numbers a computed result leaves: every ball of the colour that none of its kills names.
 // A result text is the red or blue page's ("5,12,尾3,胆7,"): a number kills that ball, a tail
-// kill every ball ending in its digit, a residue or block kill every ball of its class; a pick and a class (单 双 大 小) name no ball to drop.
+// kill every ball ending in its digit, a residue or block kill every ball of its class; a pick and
+// a class (单 双 大 小) name no ball to drop.
 
 #include <optional>
 #include <string_view>

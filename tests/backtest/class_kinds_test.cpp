@@ -49,58 +49,163 @@ TEST(ClassKinds, CallsWorkedByHandOnRealDrawsOfBothGames) {
         bool wrong;
     } cases[] = {
         // From 2026095 (4 6 …): 10, 10 mod 11 = 10: 10 21 32; 2026096 drew 1 4 16 22 26 31.
-        {ssq, "红1+红2", CallRule::red(FormulaKind::residue(11)), "2026095", 10, "路11余10",
-         {10, 21, 32}, false, false},
+        {ssq,
+         "红1+红2",
+         CallRule::red(FormulaKind::residue(11)),
+         "2026095",
+         10,
+         "路11余10",
+         {10, 21, 32},
+         false,
+         false},
         // The same value as 路3: 10 mod 3 = 1, eleven reds; 2026096 drew 1: wrong.
-        {ssq, "红1+红2", CallRule::red(FormulaKind::residue(3)), "2026095", 1, "路3余1",
-         {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31}, false, true},
+        {ssq,
+         "红1+红2",
+         CallRule::red(FormulaKind::residue(3)),
+         "2026095",
+         1,
+         "路3余1",
+         {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31},
+         false,
+         true},
         // 路4 of 33: remainder 1 holds nine reds (1 .. 33), the others eight. From 2026094
         // (6 13 …) 19 mod 4 = 3; 2026095 drew 4 6 14 21 22 33: none of 3 7 … 31: right.
-        {ssq, "红1+红2", CallRule::red(FormulaKind::residue(4)), "2026094", 3, "路4余3",
-         {3, 7, 11, 15, 19, 23, 27, 31}, false, false},
+        {ssq,
+         "红1+红2",
+         CallRule::red(FormulaKind::residue(4)),
+         "2026094",
+         3,
+         "路4余3",
+         {3, 7, 11, 15, 19, 23, 27, 31},
+         false,
+         false},
         // 全杀单 as 路2 of the blue: from 2026094 (blue 1) every odd blue; 2026095 drew 16.
-        {ssq, "蓝", CallRule::blue(BlueMode::SingleNumber, FormulaKind::residue(2)), "2026094", 1,
-         "路2余1", {1, 3, 5, 7, 9, 11, 13, 15}, false, false},
+        {ssq,
+         "蓝",
+         CallRule::blue(BlueMode::SingleNumber, FormulaKind::residue(2)),
+         "2026094",
+         1,
+         "路2余1",
+         {1, 3, 5, 7, 9, 11, 13, 15},
+         false,
+         false},
         // 全杀双 from 2026095 (blue 16); 2026096 drew blue 4: wrong.
-        {ssq, "蓝", CallRule::blue(BlueMode::SingleNumber, FormulaKind::residue(2)), "2026095", 0,
-         "路2余0", {2, 4, 6, 8, 10, 12, 14, 16}, false, true},
+        {ssq,
+         "蓝",
+         CallRule::blue(BlueMode::SingleNumber, FormulaKind::residue(2)),
+         "2026095",
+         0,
+         "路2余0",
+         {2, 4, 6, 8, 10, 12, 14, 16},
+         false,
+         true},
         // Zones of 7 of the reds: 1-7, 8-14, 15-21, 22-28 and the shorter 29-33. From 2026093
         // (红1 5): zone 5; 2026094 drew 6 13 15 17 24 25: right.
-        {ssq, "红1", CallRule::red(FormulaKind::block(7)), "2026093", 5, "段29-33",
-         {29, 30, 31, 32, 33}, false, false},
+        {ssq,
+         "红1",
+         CallRule::red(FormulaKind::block(7)),
+         "2026093",
+         5,
+         "段29-33",
+         {29, 30, 31, 32, 33},
+         false,
+         false},
         // From 2026092 (红1 9): 9 folded into 1..5 is 4, 22-28, a full zone; 2026093 drew 24.
-        {ssq, "红1", CallRule::red(FormulaKind::block(7)), "2026092", 4, "段22-28",
-         {22, 23, 24, 25, 26, 27, 28}, true, true},
+        {ssq,
+         "红1",
+         CallRule::red(FormulaKind::block(7)),
+         "2026092",
+         4,
+         "段22-28",
+         {22, 23, 24, 25, 26, 27, 28},
+         true,
+         true},
         // 三区 of 11: from 2026095, 10 folded into 1..3 is 1; 2026096 drew 1 and 4: wrong.
-        {ssq, "红1+红2", CallRule::red(FormulaKind::block(11)), "2026095", 1, "段1-11",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false, true},
+        {ssq,
+         "红1+红2",
+         CallRule::red(FormulaKind::block(11)),
+         "2026095",
+         1,
+         "段1-11",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         false,
+         true},
         // Blue groups of 4: from 2026095 (blue 16), 16 folded into 1..4 is 4: 13-16; 2026096
         // drew blue 4: right. From 2026088 (blue 5): 1-4; 2026089 drew blue 3: wrong.
-        {ssq, "蓝", CallRule::blue(BlueMode::SingleNumber, FormulaKind::block(4)), "2026095", 4,
-         "段13-16", {13, 14, 15, 16}, false, false},
-        {ssq, "蓝", CallRule::blue(BlueMode::SingleNumber, FormulaKind::block(4)), "2026088", 1,
-         "段1-4", {1, 2, 3, 4}, false, true},
+        {ssq,
+         "蓝",
+         CallRule::blue(BlueMode::SingleNumber, FormulaKind::block(4)),
+         "2026095",
+         4,
+         "段13-16",
+         {13, 14, 15, 16},
+         false,
+         false},
+        {ssq,
+         "蓝",
+         CallRule::blue(BlueMode::SingleNumber, FormulaKind::block(4)),
+         "2026088",
+         1,
+         "段1-4",
+         {1, 2, 3, 4},
+         false,
+         true},
         // 大乐透 "前5-前1 路5": from 26090 (9 … 24) 15, remainder 0: 5 10 … 35; 26091 drew
         // 3 4 7 12 32: right. From 26092 (12 … 33) 21, remainder 1; 26093 drew 26: wrong.
-        {dlt, "前5-前1", CallRule::red(FormulaKind::residue(5)).of(kDaletou), "26090", 0,
-         "路5余0", {5, 10, 15, 20, 25, 30, 35}, false, false},
-        {dlt, "前5-前1", CallRule::red(FormulaKind::residue(5)).of(kDaletou), "26092", 1,
-         "路5余1", {1, 6, 11, 16, 21, 26, 31}, false, true},
+        {dlt,
+         "前5-前1",
+         CallRule::red(FormulaKind::residue(5)).of(kDaletou),
+         "26090",
+         0,
+         "路5余0",
+         {5, 10, 15, 20, 25, 30, 35},
+         false,
+         false},
+        {dlt,
+         "前5-前1",
+         CallRule::red(FormulaKind::residue(5)).of(kDaletou),
+         "26092",
+         1,
+         "路5余1",
+         {1, 6, 11, 16, 21, 26, 31},
+         false,
+         true},
         // "iif(后1<=4 and 后2<=4, 1, 无) 段4" of the back: from 26091 (back 1 2) group 1,
         // 1-4; 26092 drew 7 and 9: right.
-        {dlt, "iif(后1<=4 and 后2<=4, 1, 无)",
-         CallRule::blue(BlueMode::SingleNumber, FormulaKind::block(4)).of(kDaletou), "26091", 1,
-         "段1-4", {1, 2, 3, 4}, false, false},
+        {dlt,
+         "iif(后1<=4 and 后2<=4, 1, 无)",
+         CallRule::blue(BlueMode::SingleNumber, FormulaKind::block(4)).of(kDaletou),
+         "26091",
+         1,
+         "段1-4",
+         {1, 2, 3, 4},
+         false,
+         false},
         // The back 路3 from 26092 (back 7 9): 16, remainder 1: 1 4 7 10; 26093 drew 3 and 10.
-        {dlt, "后1+后2", CallRule::blue(BlueMode::SingleNumber, FormulaKind::residue(3)).of(kDaletou),
-         "26092", 1, "路3余1", {1, 4, 7, 10}, false, true},
+        {dlt,
+         "后1+后2",
+         CallRule::blue(BlueMode::SingleNumber, FormulaKind::residue(3)).of(kDaletou),
+         "26092",
+         1,
+         "路3余1",
+         {1, 4, 7, 10},
+         false,
+         true},
         // "杀第N区" of the front in zones of 7: from 26091 (后1 1) zone 1, 1-7; 26092 drew
         // 12 16 19 29 33: right.
-        {dlt, "后1", CallRule::red(FormulaKind::block(7)).of(kDaletou), "26091", 1, "段1-7",
-         {1, 2, 3, 4, 5, 6, 7}, false, false},
+        {dlt,
+         "后1",
+         CallRule::red(FormulaKind::block(7)).of(kDaletou),
+         "26091",
+         1,
+         "段1-7",
+         {1, 2, 3, 4, 5, 6, 7},
+         false,
+         false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.formula) + " " + kindName(c.rule.kind) + " from " + c.from);
+        SCOPED_TRACE(std::string(c.formula) + " " + std::string(kindName(c.rule.kind)) + " from " +
+                     c.from);
         const std::size_t from = *c.history.indexOf(c.from);
         const auto program = compileFormula(c.formula);
         ASSERT_TRUE(program);
@@ -149,23 +254,24 @@ TEST(ClassKinds, TheChanceOfACallIsTheShareOfEveryPossibleDrawThatMissesTheClass
             // Every draw of the side: C(33, 6), C(16, 1); C(35, 5), C(12, 2).
             const std::vector<std::uint64_t> draws = everyDraw(side.top(), side.drawn());
             for (int width = kLeastClassWidth; width <= kMostClassWidth; ++width) {
-                for (const FormulaKind kind : {FormulaKind::residue(width), FormulaKind::block(width)}) {
+                for (const FormulaKind kind :
+                     {FormulaKind::residue(width), FormulaKind::block(width)}) {
                     const CallRule rule = side.withKind(kind);
-                    SCOPED_TRACE(std::string(game->name) + (ball == Ball::Red ? " red " : " blue ") +
-                                 kindName(kind));
+                    SCOPED_TRACE(std::string(game->name) +
+                                 (ball == Ball::Red ? " red " : " blue ") +
+                                 std::string(kindName(kind)));
                     double sum = 0;
                     int classes = 0;
-                    for (int key = firstClassKey(rule); key < firstClassKey(rule) + classCount(rule);
-                         ++key) {
+                    for (int key = firstClassKey(rule);
+                         key < firstClassKey(rule) + classCount(rule); ++key) {
                         std::uint64_t killed = 0;
                         for (const int n : ballsOfCall(rule, key)) {
                             killed |= std::uint64_t{1} << n;
                         }
                         ASSERT_NE(killed, 0U) << key;  // every class holds a number
-                        const auto missed = std::count_if(draws.begin(), draws.end(),
-                                                          [killed](std::uint64_t d) {
-                                                              return (d & killed) == 0;
-                                                          });
+                        const auto missed =
+                            std::count_if(draws.begin(), draws.end(),
+                                          [killed](std::uint64_t d) { return (d & killed) == 0; });
                         const double share =
                             static_cast<double>(missed) / static_cast<double>(draws.size());
                         EXPECT_DOUBLE_EQ(chanceOfCall(rule, key), share) << key;
@@ -183,14 +289,13 @@ TEST(ClassKinds, TheChanceOfACallIsTheShareOfEveryPossibleDrawThatMissesTheClass
 // whether any drawn number of the side after it lies in the class; the broad calls those of a
 // class with more numbers than the smallest.
 void expectSlowCount(const std::string& formula, FormulaKind kind, const DrawHistory& history) {
-    SCOPED_TRACE(formula + " " + kindName(kind));
+    SCOPED_TRACE(formula + " " + std::string(kindName(kind)));
     const auto result = backtestFormula(formula, history, {}, kind);
     ASSERT_TRUE(result) << result.error();
     const auto program = compileFormula(formula);
     ASSERT_TRUE(program);
     for (const Ball ball : {Ball::Red, Ball::Blue}) {
-        const CallRule rule =
-            CallRule{ball, BlueMode::SingleNumber, kind, &history.game()};
+        const CallRule rule = CallRule{ball, BlueMode::SingleNumber, kind, &history.game()};
         CallCounts counts;
         std::vector<bool> wrongOldestFirst;
         for (std::size_t j = history.size(); j-- > 1;) {
@@ -231,9 +336,9 @@ void expectSlowCount(const std::string& formula, FormulaKind kind, const DrawHis
 TEST(ClassKinds, TheBacktestIsTheSlowCountOverEveryCallOfBothGames) {
     const DrawHistory ssq(testing::realHistory());
     const DrawHistory dlt(testing::realDaletouHistory(), kDaletou);
-    for (const FormulaKind kind : {FormulaKind::residue(2), FormulaKind::residue(4),
-                                   FormulaKind::residue(11), FormulaKind::block(4),
-                                   FormulaKind::block(7), FormulaKind::block(11)}) {
+    for (const FormulaKind kind :
+         {FormulaKind::residue(2), FormulaKind::residue(4), FormulaKind::residue(11),
+          FormulaKind::block(4), FormulaKind::block(7), FormulaKind::block(11)}) {
         expectSlowCount("红1+红2*3", kind, ssq);
         expectSlowCount("iif(红1<=4, 无, 蓝[1]+红6)", kind, ssq);
         expectSlowCount("前5-前1", kind, dlt);
@@ -285,24 +390,23 @@ TEST(ClassKinds, AFormulaFileWritesTheKindWithItsWidthAfterTheFormula) {
 TEST(ClassKinds, TheCommandLineTakesResidueAndBlockKinds) {
     testing::TempDatabase temp(testing::realHistory());
     const std::string db = temp.path();
-    const auto residue =
-        testing::runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--json", "--kind", "residue:3",
-                             "红1+红2"});
+    const auto residue = testing::runCommand(
+        {STRIKEOUT_CLI, "--db", db, "backtest", "--json", "--kind", "residue:3", "红1+红2"});
     EXPECT_EQ(residue.exitCode, 0) << residue.err;
     EXPECT_NE(residue.out.find("\"kind\": \"residue:3\""), std::string::npos) << residue.out;
-    const auto block = testing::runCommand(
-        {STRIKEOUT_CLI, "--db", db, "compute", "--issue", "2026096", "--kind", "block:11", "红1+红2"});
+    const auto block = testing::runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--issue",
+                                            "2026096", "--kind", "block:11", "红1+红2"});
     EXPECT_EQ(block.exitCode, 0) << block.err;
     EXPECT_EQ(block.out, "段12-22,\n");  // 1 + 4 = 5, folded into 1..3: 2
     for (const char* bad : {"residue:1", "block:12", "residue", "路3"}) {
-        const auto refused = testing::runCommand(
-            {STRIKEOUT_CLI, "--db", db, "backtest", "--kind", bad, "红1+红2"});
+        const auto refused =
+            testing::runCommand({STRIKEOUT_CLI, "--db", db, "backtest", "--kind", bad, "红1+红2"});
         EXPECT_EQ(refused.exitCode, 2) << bad;
     }
     // A blue class mode has no classes of numbers.
-    const auto mode = testing::runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--page", "blue",
-                                           "--mode", "单双", "--issue", "2026096", "--kind",
-                                           "residue:3", "红1+红2"});
+    const auto mode =
+        testing::runCommand({STRIKEOUT_CLI, "--db", db, "compute", "--page", "blue", "--mode",
+                             "单双", "--issue", "2026096", "--kind", "residue:3", "红1+红2"});
     EXPECT_NE(mode.exitCode, 0);
 }
 

@@ -133,7 +133,7 @@ TEST(DaletouJudge, ChancesComeFromTheGamesNumbers) {
         {Ball::Blue, FormulaKind::Tail, 0, 55.0 / 66},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(kindWord(c.kind) + " " + std::to_string(c.call));
+        SCOPED_TRACE(std::string(kindWord(c.kind)) + " " + std::to_string(c.call));
         EXPECT_NEAR(chance(c.ball, c.kind, c.call), c.expected, 1e-15);
     }
     EXPECT_DOUBLE_EQ(chanceOfRight(kDaletou, Ball::Red), 30.0 / 35);
