@@ -89,21 +89,17 @@ Result<std::string> readFileBytes(const std::string& path, const InputFileKind& 
     const auto refuse = [&](const std::string& reason) {
         return Error{fileReadFailure(path, reason)};
     };
-    const std::filesystem::path name = pathFromUtf8(path);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return refuse(systemReason(lastFailure()));
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return refuse(kNotARegularFile);
-    }
-    Handle file{CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)};
+    // Opened whatever it is (a folder too), and then asked what it is.
+    Handle file{CreateFileW(pathFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
     if (file.handle == INVALID_HANDLE_VALUE) {
         return refuse(systemReason(lastFailure()));
     }
     // A device (NUL, CON, a serial port) or a pipe is no file to read whole.
-    if (GetFileType(file.handle) != FILE_TYPE_DISK) {
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (GetFileType(file.handle) != FILE_TYPE_DISK ||
+        (GetFileInformationByHandle(file.handle, &facts) &&
+         (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
         return refuse(kNotARegularFile);
     }
     LARGE_INTEGER size{};
