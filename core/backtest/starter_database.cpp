@@ -357,6 +357,11 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
         done = forgetLedgerHeadCopy(path);
     }
     if (done) {
+#ifdef _WIN32
+        // Windows renames nothing over a file that is open, and the hold keeps it open: it ends
+        // just before, the file having been found free.
+        hold.close();
+#endif
         std::filesystem::rename(pathFromUtf8(partial), pathFromUtf8(path), ec);
         if (ec) {
             done = Error{systemReason(ec)};

@@ -214,6 +214,8 @@ TEST_F(FormulaListFileTest, AFileThatCannotBeWrittenIsLeftAsItWas) {
         fs::permissions(folder_ / "old.txt", fs::perms::owner_read);
         EXPECT_FALSE(writeFormulaListFile(file("old.txt"), {{"a"}}));
         EXPECT_EQ(fileBytes(folder_ / "old.txt"), "old|\r\n");
+        // Windows removes no read-only file.
+        fs::permissions(folder_ / "old.txt", fs::perms::owner_all);
     }
 }
 
