@@ -20,6 +20,7 @@
 // clang-format on
 
 #include "core/common/data_location.h"
+#include "core/common/gb18030_four_byte.h"
 #include "core/common/machine_memory.h"
 #include "core/common/os_console.h"
 #include "core/common/os_files.h"
@@ -127,6 +128,65 @@ const char* encodingName(TextEncoding encoding) {
             return "GB18030";
     }
     return "UTF-8";
+}
+
+// Appends the characters of `bytes` in code page `page`; false when a byte sequence is none.
+bool appendWide(UINT page, std::string_view bytes, std::wstring& wide) {
+    if (bytes.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int length =
+        MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (length == 0) {
+        return false;
+    }
+    const std::size_t at = wide.size();
+    wide.resize(at + static_cast<std::size_t>(length));
+    MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data() + at, length);
+    return true;
+}
+
+// GB18030 where the system has no converter for it (Wine): its one- and two-byte characters are
+// GBK's (code page 936) and its four-byte ones are decoded here. A lone 0x80 or 0xFF is no
+// character of GB18030, though code page 936 reads the first as the euro sign; and the few
+// two-byte codes GB18030 gave characters that GBK keeps private (the euro sign at A2E3, some
+// radicals at FE50-FEA0) are read as GBK reads them.
+bool appendGb18030AsGbk(std::string_view bytes, std::wstring& wide) {
+    std::size_t runStart = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead == 0x80 || lead == 0xFF || i + 1 == bytes.size()) {
+            return false;
+        }
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        if (second < 0x30 || second > 0x39) {
+            i += 2;
+            continue;
+        }
+        if (i + 4 > bytes.size()) {
+            return false;
+        }
+        const char32_t character =
+            gb18030FourByteCharacter(reinterpret_cast<const unsigned char*>(bytes.data() + i));
+        if (character == 0 || !appendWide(936, bytes.substr(runStart, i - runStart), wide)) {
+            return false;
+        }
+        if (character < 0x10000) {
+            wide.push_back(static_cast<wchar_t>(character));
+        } else {
+            wide.push_back(static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10)));
+            wide.push_back(static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF)));
+        }
+        i += 4;
+        runStart = i;
+    }
+    return appendWide(936, bytes.substr(runStart), wide);
 }
 
 }  // namespace
@@ -303,15 +363,14 @@ Result<std::string> convertText(std::string_view input, TextEncoding from, TextE
     if (input.size() > INT_MAX / 2) {
         return Error{std::string("text cannot be written as ") + encodingName(to)};
     }
-    const int size = static_cast<int>(input.size());
-    const UINT fromPage = codePage(from);
-    const int length =
-        MultiByteToWideChar(fromPage, MB_ERR_INVALID_CHARS, input.data(), size, nullptr, 0);
-    if (length == 0) {
+    std::wstring wide;
+    const bool read = from == TextEncoding::Gb18030 && IsValidCodePage(codePage(from)) == 0
+                          ? appendGb18030AsGbk(input, wide)
+                          : appendWide(codePage(from), input, wide);
+    if (!read) {
         return Error{std::string("text cannot be written as ") + encodingName(to)};
     }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(fromPage, MB_ERR_INVALID_CHARS, input.data(), size, wide.data(), length);
+    const int length = static_cast<int>(wide.size());
     const UINT toPage = codePage(to);
     // UTF-8 has every character; a code page that lacks one would write a stand-in.
     BOOL usedDefault = FALSE;
