@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#endif
 
 #include "core/common/game_rules.h"
 #include "core/common/result.h"
@@ -145,6 +147,7 @@ inline std::vector<std::string> generateLibrary(std::size_t size, unsigned seed,
     return library;
 }
 
+#ifndef _WIN32  // the clocks and processes of POSIX; the tests use only the data above
 inline double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -267,5 +270,7 @@ inline ProcessRun runProcess(const std::vector<std::string>& arguments) {
     std::remove(errors.c_str());
     return run;
 }
+
+#endif
 
 }  // namespace strikeout::bench

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include <unistd.h>
-
 #include "core/common/data_location.h"
+#include "core/common/os_console.h"
+#include "core/common/utf8_path.h"
 
 namespace strikeout::cli {
 
@@ -33,8 +33,8 @@ std::string databasePath(const GlobalOptions& options) {
     if (!options.dbPath.empty()) {
         return options.dbPath;
     }
-    return databaseLocation(programFolder(), userDataFolder(), chosenGame(options).databaseFile)
-        .string();
+    return utf8FromPath(
+        databaseLocation(programFolder(), userDataFolder(), chosenGame(options).databaseFile));
 }
 
 bool gameDisagreed() {
@@ -48,7 +48,7 @@ bool storageFailedAtOpen() {
 bool openDatabase(const GlobalOptions& options, Database& db, Access access) {
     const std::string path = databasePath(options);
     std::error_code ec;
-    if (options.dbPath.empty() && !std::filesystem::exists(path, ec)) {
+    if (options.dbPath.empty() && !std::filesystem::exists(pathFromUtf8(path), ec)) {
         const std::string init = options.game.empty() ? "init" : "--game " + options.game + " init";
         userError("找不到数据库文件：" + path + "（先用 strikeout-cli " + init + " 创建）");
         return false;
@@ -84,7 +84,7 @@ DrawHistoryPtr openHistory(const GlobalOptions& options, Database& db, Access ac
 }
 
 bool stderrIsTerminal() {
-    return isatty(STDERR_FILENO) == 1;
+    return standardErrorIsTerminal();
 }
 
 }  // namespace strikeout::cli

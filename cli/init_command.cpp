@@ -10,6 +10,7 @@
 #include "core/backtest/starter_database.h"
 #include "core/common/data_location.h"
 #include "core/common/file_failure.h"
+#include "core/common/utf8_path.h"
 #include "core/ledger/ledger_store.h"
 
 namespace strikeout::cli {
@@ -33,7 +34,7 @@ Result<std::string> inputFile(const std::string& given, std::string_view bundled
         return given;
     }
     if (auto found = findBundledFile(programFolder(), bundledName)) {
-        return found->string();
+        return utf8FromPath(*found);
     }
     return Error{"找不到随程序附带的 " + std::string(bundledName) + "，请用 " + option +
                  " FILE 指定"};
@@ -42,7 +43,8 @@ Result<std::string> inputFile(const std::string& given, std::string_view bundled
 int runInit(const GlobalOptions& global, const InitOptions& options) {
     const std::string target = databasePath(global);
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) && !options.force) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(target), ec)) &&
+        !options.force) {
         return userError(target + " 已经存在；加 --force 才会替换");
     }
     // The player's own record is not rebuilt from anything: it goes only when asked for.
@@ -61,10 +63,10 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (!formulasFile) {
         return userError(formulasFile.error());
     }
-    if (const auto folder = std::filesystem::path(target).parent_path(); !folder.empty()) {
+    if (const auto folder = pathFromUtf8(target).parent_path(); !folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            return userError("无法创建文件夹 " + folder.string() + "：" + systemReason(ec.value()));
+            return userError("无法创建文件夹 " + utf8FromPath(folder) + "：" + systemReason(ec));
         }
     }
     // The bundled drawn order belongs to the bundled history; another history brings its own.
@@ -92,7 +94,7 @@ int runInit(const GlobalOptions& global, const InitOptions& options) {
     if (!options.noPrizes && options.history.empty() && prizesFile.empty() &&
         !game.prizesFile.empty()) {
         if (auto found = findBundledFile(programFolder(), game.prizesFile)) {
-            prizesFile = found->string();
+            prizesFile = utf8FromPath(*found);
         }
     }
     auto made = createStarterDatabase(

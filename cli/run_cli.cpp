@@ -27,7 +27,12 @@ int runCli(int argc, char** argv) {
     GlobalOptions options;
     const std::string dbHelp =
         "the database file (default: the game's file, Database1.db for 双色球 or Daletou.db for "
-        "大乐透, beside the program when it is there, otherwise in $XDG_DATA_HOME/strikeout)";
+        "大乐透, beside the program when it is there, otherwise in "
+#ifdef _WIN32
+        "%APPDATA%\\Strikeout)";
+#else
+        "$XDG_DATA_HOME/strikeout)";
+#endif
     const std::string gameHelp =
         "the game: ssq (双色球, the default) or dlt (大乐透); picks that game's default database "
         "file, and with --db must be the file's own game";

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QFile>
 #include <QFileDialog>
 #include <QPixmap>
 
@@ -51,7 +50,7 @@ void ChartView::savePng(const QString& fileName) {
     grab().save(&buffer, "PNG");
     services_.jobs.run<Status>(
         this,
-        [png = std::move(png), path = QFile::encodeName(fileName).toStdString()] {
+        [png = std::move(png), path = fileName.toStdString()] {
             return writeFileBytes(
                 path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
         },

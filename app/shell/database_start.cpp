@@ -6,6 +6,7 @@
 
 #include "core/backtest/starter_database.h"
 #include "core/common/data_location.h"
+#include "core/common/utf8_path.h"
 
 namespace strikeout {
 namespace {
@@ -80,7 +81,7 @@ QString starterFolder(const Game& game) {
         return QDir(chosen).absolutePath();
     }
     if (auto found = findBundledFile(programFolder(), game.historyFile)) {
-        const QString folder = QString::fromStdString(found->parent_path().string());
+        const QString folder = QString::fromStdString(utf8FromPath(found->parent_path()));
         if (holdsBoth(folder)) {
             return folder;
         }

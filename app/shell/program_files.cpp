@@ -1,11 +1,11 @@
 #include "app/shell/program_files.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
 #include "core/common/data_location.h"
+#include "core/common/utf8_path.h"
 #include "core/common/version.h"
 
 namespace strikeout {
@@ -24,11 +24,16 @@ QString settingsFilePath() {
 
 QString databaseFilePath(const Game& game) {
     const std::filesystem::path programDir =
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    const std::filesystem::path userDir =
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-            .toStdString();
-    return QFile::decodeName(databaseLocation(programDir, userDir, game.databaseFile).c_str());
+        pathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
+#ifdef _WIN32
+    // The folder the command line uses too: %APPDATA%\\Strikeout.
+    const std::filesystem::path userDir = userDataFolder();
+#else
+    const std::filesystem::path userDir = pathFromUtf8(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+#endif
+    return QString::fromStdString(
+        utf8FromPath(databaseLocation(programDir, userDir, game.databaseFile)));
 }
 
 }  // namespace strikeout

@@ -13,14 +13,13 @@
 #include <thread>
 #include <unordered_map>
 
-#include <unistd.h>
-
 #include "core/analysis/analysis_messages.h"
 #include "core/analysis/chance_model.h"
 #include "core/backtest/backtest_report.h"
 #include "core/common/file_failure.h"
 #include "core/common/json_text.h"
 #include "core/common/number_text.h"
+#include "core/common/os_files.h"
 
 namespace strikeout {
 namespace {
@@ -295,20 +294,10 @@ LibraryJsonSpool::~LibraryJsonSpool() {
 }
 
 Status LibraryJsonSpool::open() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-    pattern += "/strikeout-report-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        return Error{std::string(analysis_messages::kSpoolFailed) + systemReason(errno)};
-    }
-    // Nothing else needs its name: the file goes with the last descriptor.
-    unlink(pattern.c_str());
-    file_ = fdopen(fd, "w+");
+    int error = 0;
+    file_ = openAnonymousFile(error);
     if (file_ == nullptr) {
-        const int why = errno;
-        ::close(fd);
-        return Error{std::string(analysis_messages::kSpoolFailed) + systemReason(why)};
+        return Error{std::string(analysis_messages::kSpoolFailed) + systemReason(error)};
     }
     return success();
 }
@@ -413,16 +402,20 @@ Status LibraryJsonSpool::report(std::ostream& out) {
     const std::vector<std::string> redQ = red_.qTexts(accepted_);
     const std::vector<std::string> blueQ = blue_.qTexts(accepted_);
     const std::size_t count = outcomes_.size() / 2;
-    char* line = nullptr;
-    std::size_t capacity = 0;
+    std::string line;
     std::string text;
     // The next line of the spool, without its line break.
     const auto next = [&]() -> std::string_view {
-        const ssize_t length = getline(&line, &capacity, file_);
-        if (length <= 0) {
-            return {};
+        line.clear();
+        char chunk[4096];
+        while (std::fgets(chunk, sizeof chunk, file_) != nullptr) {
+            line += chunk;
+            if (line.back() == '\n') {
+                line.pop_back();
+                break;
+            }
         }
-        return {line, static_cast<std::size_t>(length) - (line[length - 1] == '\n' ? 1 : 0)};
+        return line;
     };
     bool whole = true;
     text = count == 0 ? "[]\n" : "[\n";
@@ -446,7 +439,6 @@ Status LibraryJsonSpool::report(std::ostream& out) {
             text.clear();
         }
     }
-    std::free(line);
     if (!whole) {
         return Error{std::string(analysis_messages::kSpoolFailed) + analysis_messages::kSpoolCut};
     }

@@ -9,14 +9,13 @@
 #include <sstream>
 #include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include "core/backtest/backtest.h"
 #include "core/common/file_bytes.h"
 #include "core/common/file_failure.h"
 #include "core/common/formula_with_kind.h"
+#include "core/common/os_files.h"
+#include "core/common/os_process.h"
+#include "core/common/utf8_path.h"
 #include "core/db/database.h"
 #include "core/db/draw_provenance.h"
 #include "core/db/draw_table.h"
@@ -91,15 +90,15 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 bool holdsContent(const std::string& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(pathFromUtf8(path), ec);
     return !ec && size > 0;
 }
 
 void removeBuildFiles(const std::string& partial) {
     std::error_code ec;
-    std::filesystem::remove(partial, ec);
+    std::filesystem::remove(pathFromUtf8(partial), ec);
     for (const char* suffix : kCompanionSuffixes) {
-        std::filesystem::remove(partial + suffix, ec);
+        std::filesystem::remove(pathFromUtf8(partial + suffix), ec);
     }
 }
 
@@ -108,7 +107,7 @@ void removeBuildFiles(const std::string& partial) {
 // the old file is folded into it first, so none is left to be read into the new file.
 Status holdOldFile(const std::string& path, Database& hold) {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(path), ec))) {
         return success();
     }
     if (auto held = hold.openExclusive(path); !held) {
@@ -119,7 +118,7 @@ Status holdOldFile(const std::string& path, Database& hold) {
     }
     // The connection holding the file alone keeps its spent rollback journal (a hot one was
     // rolled back when it first read): nothing needs it, and it must not sit beside the new file.
-    std::filesystem::remove(path + "-journal", ec);
+    std::filesystem::remove(pathFromUtf8(path + "-journal"), ec);
     return success();
 }
 
@@ -137,20 +136,20 @@ bool leftByEndedProcess(const std::string& partial, const std::string& prefix) {
         }
         pid = pid * 10 + (rest[i] - '0');
     }
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return processHasEnded(pid);
 }
 
 // Removes the half-built files that an interrupted build beside `target` left behind.
 void removeAbandonedBuilds(const std::string& target) {
     std::error_code ec;
-    const std::filesystem::path targetPath(target);
+    const std::filesystem::path targetPath = pathFromUtf8(target);
     const std::filesystem::path folder =
         targetPath.has_parent_path() ? targetPath.parent_path() : std::filesystem::path(".");
-    const std::string prefix = targetPath.filename().string() + ".partial-";
+    const std::string prefix = utf8FromPath(targetPath.filename()) + ".partial-";
     std::vector<std::string> abandoned;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = utf8FromPath(it->path().filename());
         if (name.rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) {
             continue;
         }
@@ -162,7 +161,7 @@ void removeAbandonedBuilds(const std::string& target) {
                               name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
         }
         if (!companion && leftByEndedProcess(name, prefix)) {
-            abandoned.push_back((folder / name).string());
+            abandoned.push_back(utf8FromPath(folder / it->path().filename()));
         }
     }
     for (const std::string& partial : abandoned) {
@@ -172,14 +171,7 @@ void removeAbandonedBuilds(const std::string& target) {
 
 // Writes the file's data to the disk; for a folder, its list of names.
 Status syncToDisk(const std::string& path, bool folder) {
-    const int fd = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-    if (fd < 0) {
-        return Error{path + "：" + systemReason(errno)};
-    }
-    const int synced = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (synced != 0) {
+    if (const int error = folder ? syncFolderToDisk(path) : syncFileToDisk(path); error != 0) {
         return Error{path + "：" + systemReason(error)};
     }
     return success();
@@ -189,9 +181,10 @@ Status syncToDisk(const std::string& path, bool folder) {
 std::string partialPath(const std::string& target) {
     std::error_code ec;
     for (int attempt = 0;; ++attempt) {
-        std::string candidate =
-            target + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) {
+        std::string candidate = target + ".partial-" + std::to_string(currentProcessId()) + "-" +
+                                std::to_string(attempt);
+        if (!std::filesystem::exists(
+                std::filesystem::symlink_status(pathFromUtf8(candidate), ec))) {
             return candidate;
         }
     }
@@ -229,7 +222,7 @@ Status buildDatabase(const std::string& partial, const std::vector<Draw>& draws,
     }
     db.close();
     for (const char* suffix : kCompanionSuffixes) {
-        if (made && std::filesystem::exists(partial + suffix)) {
+        if (made && std::filesystem::exists(pathFromUtf8(partial + suffix))) {
             made = Error{"日志文件 " + partial + suffix + " 未能并回"};
         }
     }
@@ -243,14 +236,14 @@ Status buildDatabase(const std::string& partial, const std::vector<Draw>& draws,
 
 Status checkReplaceable(const std::string& path) {
     std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
+    const auto status = std::filesystem::symlink_status(pathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) {
         return success();
     }
     if (!std::filesystem::is_regular_file(status)) {
         return Error{path + " 不是普通文件，不会被替换"};
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathFromUtf8(path), std::ios::binary);
     char header[16] = {};
     in.read(header, sizeof header);
     const auto got = in.gcount();
@@ -264,7 +257,8 @@ Status checkReplaceable(const std::string& path) {
 Result<StarterCounts> createStarterDatabase(const std::string& path, const StarterFiles& files,
                                             bool replace) {
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !replace) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(path), ec)) &&
+        !replace) {
         return Error{"文件已经存在：" + path};
     }
     if (auto replaceable = checkReplaceable(path); !replaceable) {
@@ -331,10 +325,10 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
     if (!formulas) {
         return Error{formulas.error()};
     }
-    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty()) {
+    if (const auto folder = pathFromUtf8(path).parent_path(); !folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            return Error{"无法建立文件夹 " + folder.string() + "：" + systemReason(ec.value())};
+            return Error{"无法建立文件夹 " + utf8FromPath(folder) + "：" + systemReason(ec)};
         }
     }
     {
@@ -363,9 +357,14 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
         done = forgetLedgerHeadCopy(path);
     }
     if (done) {
-        std::filesystem::rename(partial, path, ec);
+#ifdef _WIN32
+        // Windows renames nothing over a file that is open, and the hold keeps it open: it ends
+        // just before, the file having been found free.
+        hold.close();
+#endif
+        std::filesystem::rename(pathFromUtf8(partial), pathFromUtf8(path), ec);
         if (ec) {
-            done = Error{systemReason(ec.value())};
+            done = Error{systemReason(ec)};
         }
     }
     hold.close();
@@ -373,7 +372,8 @@ Result<StarterCounts> createStarterDatabase(const std::string& path, const Start
         removeBuildFiles(partial);
         return Error{"无法建立 " + path + "：" + done.error()};
     }
-    const std::string folder = std::filesystem::absolute(path, ec).parent_path().string();
+    const std::string folder =
+        utf8FromPath(std::filesystem::absolute(pathFromUtf8(path), ec).parent_path());
     if (auto synced = syncToDisk(folder, true); !synced) {
         return Error{"已建立 " + path + "，但无法同步其文件夹：" + synced.error()};
     }

@@ -5,9 +5,10 @@
 //
 // Clang will not combine target_clones with noinline, so a noinline loop is built in the one
 // default version there (sanitizer and fuzzing builds); other compilers and CPUs get the one
-// default version of every loop.
+// default version of every loop, and so does Windows, which has no ifunc to choose a clone at
+// load time: the plain x86-64 versions give the same results, more slowly.
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
 #define STRIKEOUT_CLONES_IMPL(...) __attribute__((target_clones(__VA_ARGS__)))
 #else
 #define STRIKEOUT_CLONES_IMPL(...)

@@ -4,8 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include <pwd.h>
-#include <unistd.h>
+#include "core/common/utf8_path.h"
 
 #ifndef STRIKEOUT_INSTALLED_DATA_DIR
 #define STRIKEOUT_INSTALLED_DATA_DIR "/usr/share/strikeout"
@@ -23,33 +22,15 @@ bool isRegularFile(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
-const char* homeFromPasswordDatabase() {
-    const passwd* entry = getpwuid(getuid());
-    return entry != nullptr ? entry->pw_dir : nullptr;
-}
-
 }  // namespace
 
-fs::path programFolder() {
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : program.parent_path();
-}
-
 fs::path userDataFolder(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome != nullptr && fs::path(xdgDataHome).is_absolute()) {
-        return fs::path(xdgDataHome) / kFolderName;
+    if (xdgDataHome != nullptr && pathFromUtf8(xdgDataHome).is_absolute()) {
+        return pathFromUtf8(xdgDataHome) / kFolderName;
     }
-    const fs::path homeFolder = home != nullptr && *home != '\0' ? fs::path(home) : fs::path("/");
+    const fs::path homeFolder =
+        home != nullptr && *home != '\0' ? pathFromUtf8(home) : fs::path("/");
     return homeFolder / ".local" / "share" / kFolderName;
-}
-
-fs::path userDataFolder() {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
-        home = homeFromPasswordDatabase();
-    }
-    return userDataFolder(std::getenv("XDG_DATA_HOME"), home);
 }
 
 fs::path databaseLocation(const fs::path& programFolder, const fs::path& userFolder,
@@ -69,7 +50,10 @@ std::optional<fs::path> findBundledFile(const fs::path& programFolder, std::stri
         candidates.push_back(programFolder.parent_path() / "share" / kFolderName / name);
         candidates.push_back(programFolder / name);
     }
+#ifndef _WIN32
+    // A Windows program has no fixed place: its data is always found from where it runs.
     candidates.push_back(fs::path(STRIKEOUT_INSTALLED_DATA_DIR) / name);
+#endif
     for (const fs::path& candidate : candidates) {
         if (isRegularFile(candidate)) {
             return candidate.lexically_normal();

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <iterator>
 
+#include "core/common/os_files.h"
+
 namespace strikeout {
 namespace {
 
@@ -14,7 +16,9 @@ struct SystemReason {
 
 constexpr SystemReason kSystemReasons[] = {
     {ENOSPC, "磁盘已满"},
+#ifdef EDQUOT
     {EDQUOT, "超出磁盘配额"},
+#endif
     {EROFS, "只读文件系统"},
     {EACCES, "没有权限"},
     {EPERM, "没有权限"},
@@ -48,6 +52,12 @@ std::string systemReason(int errorNumber) {
         return found->reason;
     }
     return "系统错误 " + std::to_string(errorNumber);
+}
+
+std::string systemReason(const std::error_code& error) {
+    return systemReason(error.category() == std::system_category()
+                            ? errnoOfSystemFailure(error.value())
+                            : error.value());
 }
 
 std::string fileReadFailure(const std::string& path, const std::string& reason) {

@@ -4,12 +4,15 @@
 // struck, so that the window and the command line say the same.
 
 #include <string>
+#include <system_error>
 
 namespace strikeout {
 
 // The Chinese reason for a system error number (errno): "磁盘已满", "只读文件系统", …; a number
 // outside the table is named by its number.
 std::string systemReason(int errorNumber);
+// The same for the error of a std::filesystem call (the system's own code on Windows).
+std::string systemReason(const std::error_code& error);
 
 // The reasons that are not a system error.
 inline constexpr const char* kNotARegularFile = "不是普通文件";

@@ -1,50 +1,17 @@
 #include "core/common/gbk.h"
 
-#include <cerrno>
-#include <vector>
-
-#include <iconv.h>
+#include "core/common/os_text.h"
 
 namespace strikeout {
-namespace {
-
-Result<std::string> convert(const char* to, const char* from, std::string_view input) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return Error{std::string("cannot convert from ") + from + " to " + to};
-    }
-    std::string output;
-    std::vector<char> buffer(4096);
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    bool failed = false;
-    while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
-        std::size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
-        output.append(buffer.data(), buffer.size() - outLeft);
-        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            failed = true;
-            break;
-        }
-    }
-    iconv_close(cd);
-    if (failed) {
-        return Error{std::string("text cannot be written as ") + to};
-    }
-    return output;
-}
-
-}  // namespace
 
 Result<std::string> utf8ToGbk(std::string_view utf8) {
-    return convert("GBK", "UTF-8", utf8);
+    return convertText(utf8, TextEncoding::Utf8, TextEncoding::Gbk);
 }
 Result<std::string> gbkToUtf8(std::string_view gbk) {
-    return convert("UTF-8", "GBK", gbk);
+    return convertText(gbk, TextEncoding::Gbk, TextEncoding::Utf8);
 }
 Result<std::string> gb18030ToUtf8(std::string_view gb18030) {
-    return convert("UTF-8", "GB18030", gb18030);
+    return convertText(gb18030, TextEncoding::Gb18030, TextEncoding::Utf8);
 }
 
 bool isUtf8(std::string_view bytes) {

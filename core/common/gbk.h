@@ -1,6 +1,6 @@
 #pragma once
-// GBK <-> UTF-8 at the edge of the program (formula list files, results pages). Uses the C
-// library's iconv.
+// GBK <-> UTF-8 at the edge of the program (formula list files, results pages), by the system's
+// own converter (os_text.h).
 
 #include <string>
 #include <string_view>

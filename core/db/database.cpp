@@ -7,9 +7,10 @@
 #include <filesystem>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "core/common/file_failure.h"
+#include "core/common/os_files.h"
+#include "core/common/utf8_path.h"
 #include "core/db/failure_text.h"
 #include "core/db/migrations.h"
 #include "core/db/record_set.h"
@@ -21,14 +22,25 @@ namespace {
 
 std::atomic<int> gBusyTimeoutMs{5000};
 
+// The system's reason of the connection's last failure, as an errno value.
+int systemErrno(sqlite3* handle) {
+    return errnoOfSystemFailure(sqlite3_system_errno(handle));
+}
+
 // A file: URI naming path, for the open flags that only a URI can carry.
 std::string fileUri(const std::string& path) {
     std::error_code ec;
-    std::string absolute = std::filesystem::absolute(path, ec).string();
+    std::string absolute = utf8FromPath(std::filesystem::absolute(pathFromUtf8(path), ec));
     if (ec) {
         absolute = path;
     }
+#ifdef _WIN32
+    // file:/C:/folder/name.db
+    std::replace(absolute.begin(), absolute.end(), '\\', '/');
+    std::string uri = "file:/";
+#else
     std::string uri = "file:";
+#endif
     for (char c : absolute) {
         if (c == '?' || c == '#' || c == '%') {
             static const char kHex[] = "0123456789ABCDEF";
@@ -45,14 +57,14 @@ std::string fileUri(const std::string& path) {
 
 bool holdsContent(const std::string& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(pathFromUtf8(path), ec);
     return !ec && size > 0;
 }
 
 // Why a file that exists is no database file to open, or "" when it is a regular file.
 std::string notAFileReason(const std::string& path) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(pathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) {
         return "找不到数据库文件：" + path;
     }
@@ -68,12 +80,13 @@ std::string notAFileReason(const std::string& path) {
 // Why the file or its folder cannot be written (a read-only file system, no permission), or "".
 std::string notWritableReason(const std::string& path) {
     std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
-    if (::access(path.c_str(), W_OK) != 0) {
-        return std::string("文件不能写入（") + systemReason(errno) + "）";
+    const std::string folder =
+        utf8FromPath(std::filesystem::absolute(pathFromUtf8(path), ec).parent_path());
+    if (const int denial = writeDenial(path); denial != 0) {
+        return std::string("文件不能写入（") + systemReason(denial) + "）";
     }
-    if (::access(folder.c_str(), W_OK) != 0) {
-        return "文件夹 " + folder.string() + " 不能写入（" + systemReason(errno) + "）";
+    if (const int denial = writeDenial(folder); denial != 0) {
+        return "文件夹 " + folder + " 不能写入（" + systemReason(denial) + "）";
     }
     return {};
 }
@@ -111,7 +124,7 @@ Status Database::closeChecked() {
     path_.clear();
     if (sqlite3_close(handle) != SQLITE_OK) {
         std::string message = failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
-                                          sqlite3_system_errno(handle));
+                                          systemErrno(handle));
         sqlite3_close_v2(handle);
         return Error{message};
     }
@@ -124,7 +137,7 @@ void Database::recordFailure() {
         return;
     }
     lastFailureCode_ = sqlite3_extended_errcode(handle_);
-    lastSystemFailure_ = sqlite3_system_errno(handle_);
+    lastSystemFailure_ = systemErrno(handle_);
     lastError_ = failureText(lastFailureCode_, sqlite3_errmsg(handle_), lastSystemFailure_);
 }
 
@@ -148,11 +161,10 @@ Status Database::openHandle(const std::string& path, int flags) {
     int rc = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         lastFailureCode_ = handle ? sqlite3_extended_errcode(handle) : rc;
-        lastSystemFailure_ = handle ? sqlite3_system_errno(handle) : 0;
-        std::string message =
-            handle ? failureText(sqlite3_extended_errcode(handle), sqlite3_errmsg(handle),
-                                 sqlite3_system_errno(handle))
-                   : sqlite3_errstr(rc);
+        lastSystemFailure_ = handle ? systemErrno(handle) : 0;
+        std::string message = handle ? failureText(sqlite3_extended_errcode(handle),
+                                                   sqlite3_errmsg(handle), systemErrno(handle))
+                                     : sqlite3_errstr(rc);
         sqlite3_close_v2(handle);
         return Error{message};
     }
@@ -186,7 +198,7 @@ Status Database::openFile(const std::string& path, Access access) {
         return Error{reason};
     }
     // SQLite takes an empty file for an empty database and would write a header into it.
-    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+    if (std::filesystem::file_size(pathFromUtf8(path), ec) == 0 && !ec) {
         return Error{path + " 是空文件，不是数据库"};
     }
     if (access != Access::ReadWrite) {
@@ -350,7 +362,7 @@ Status Database::openExclusive(const std::string& path) {
 
 Status Database::create(const std::string& path, const Game& game) {
     std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(path), ec))) {
         return Error{"文件已经存在：" + path};
     }
     if (auto opened = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); !opened) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "core/common/os_time.h"
 #include "core/db/record_set.h"
 
 namespace strikeout {
@@ -133,8 +134,7 @@ Result<std::optional<std::string>> drawDateOrderFault(Database& db, const Draw& 
 
 std::chrono::year_month_day localToday() {
     std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = localCalendar(now);
     return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
                                        std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
                                        std::chrono::day{static_cast<unsigned>(local.tm_mday)}};

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/common/os_time.h"
 #include "core/db/record_set.h"
 
 namespace strikeout {
 
 std::string readTimeNow() {
     std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    const std::tm utc = utcCalendar(now);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &utc);
     return buffer;

@@ -1,6 +1,6 @@
 #include "core/draws/curl_library.h"
 
-#include <dlfcn.h>
+#include "core/common/os_library.h"
 
 namespace strikeout {
 namespace {
@@ -13,21 +13,15 @@ struct Loaded {
 
 template <class Function>
 bool find(void* handle, const char* name, Function& function, std::string& why) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr) {
-        why = std::string(name) + ": " + dlerror();
-        return false;
-    }
-    return true;
+    function = reinterpret_cast<Function>(sharedLibrarySymbol(handle, name, why));
+    return function != nullptr;
 }
 
 Loaded load() {
     Loaded loaded;
     // The library the program was built against, by its soname; never unloaded.
-    void* handle = dlopen(STRIKEOUT_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
+    void* handle = loadSharedLibrary(STRIKEOUT_CURL_SONAME, loaded.why);
     if (handle == nullptr) {
-        const char* error = dlerror();
-        loaded.why = error != nullptr ? error : STRIKEOUT_CURL_SONAME;
         return loaded;
     }
     CURLcode (*globalInit)(long) = nullptr;

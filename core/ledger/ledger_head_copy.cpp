@@ -5,6 +5,7 @@
 
 #include "core/common/file_bytes.h"
 #include "core/common/file_failure.h"
+#include "core/common/utf8_path.h"
 
 namespace strikeout {
 namespace {
@@ -45,7 +46,8 @@ std::string ledgerHeadCopyPath(const std::string& databasePath) {
 
 Result<std::optional<LedgerHeadCopy>> readLedgerHeadCopy(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+    if (std::filesystem::symlink_status(pathFromUtf8(path), ec).type() ==
+        std::filesystem::file_type::not_found) {
         return std::optional<LedgerHeadCopy>();
     }
     auto bytes = readFileBytes(path, kHeadCopyFile);
@@ -87,9 +89,9 @@ Status writeLedgerHeadCopy(const std::string& path, const LedgerHeadCopy& copy) 
 Status forgetLedgerHeadCopy(const std::string& databasePath) {
     const std::string path = ledgerHeadCopyPath(databasePath);
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    std::filesystem::remove(pathFromUtf8(path), ec);
     if (ec) {
-        return Error{fileWriteFailure(path, systemReason(ec.value()))};
+        return Error{fileWriteFailure(path, systemReason(ec))};
     }
     return success();
 }

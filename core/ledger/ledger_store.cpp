@@ -3,6 +3,7 @@
 #include <ctime>
 #include <optional>
 
+#include "core/common/os_time.h"
 #include "core/db/draw_table.h"
 #include "core/db/query.h"
 #include "core/db/transaction.h"
@@ -342,8 +343,7 @@ std::int64_t ledgerRowsInFile(const std::string& path) {
 
 std::string utcNow() {
     const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
+    const std::tm parts = utcCalendar(now);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;

@@ -30,6 +30,7 @@
 #include "app/prediction/formula_list_files.h"
 #include "app/prediction/list_sort.h"
 #include "app/prediction/result_text_box.h"
+#include "core/common/utf8_path.h"
 #include "core/db/draw_table.h"
 #include "core/draws/draw_entry.h"
 #include "tests/prediction/prediction_fixture.h"
@@ -548,9 +549,9 @@ void PredictionPageTest::exportThenImportOnBothPagesKeepsGbkRows() {
     red.search("1");
     red.check(1);
     red.check(2);
-    const QString chosen = QString::fromStdString((folder / "公式列表").string());
+    const QString chosen = QString::fromStdString(utf8FromPath(folder / pathFromUtf8("公式列表")));
     red.chooseFile("按钮_导出公式", chosen);
-    const fs::path written = folder / "公式列表.txt";
+    const fs::path written = folder / pathFromUtf8("公式列表.txt");
     QCOMPARE(fileBytes(written), std::string("\xBA\xEC"
                                              "1 mod 7+19|81.82|3|2|0|5|\r\n"
                                              "21|99|2|7|0|5|\r\n"));

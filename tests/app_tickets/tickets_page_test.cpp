@@ -26,6 +26,7 @@
 
 #include "app/analysis/chart_view.h"
 #include "core/common/number_text.h"
+#include "core/common/utf8_path.h"
 #include "core/db/draw_table.h"
 #include "core/db/history_csv.h"
 #include "core/db/prize_csv.h"
@@ -157,7 +158,7 @@ void TicketsPageTest::fromThePoolToASavedFile() {
     QCOMPARE(QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts), lines);
 
     const auto folder = testing::makeTempFolder();
-    const QString file = QString::fromStdString((folder / "注单.txt").string());
+    const QString file = QString::fromStdString(utf8FromPath(folder / pathFromUtf8("注单.txt")));
     QSignalSpy saved(f.page.get(), &TicketsPage::saved);
     f.page->saveTo(file);
     QVERIFY(saved.wait(10000));
@@ -496,8 +497,8 @@ void TicketsPageTest::aFileOfMultipleAndBankerPlaysIsListedAndChecked() {
     auto* issue = f.find<QComboBox>("组合框_对奖期号");
     QTRY_VERIFY(issue->count() > 1);
     const auto folder = testing::makeTempFolder();
-    const std::string path = (folder / "复式.txt").string();
-    std::ofstream(path, std::ios::binary)
+    const std::string path = utf8FromPath(folder / pathFromUtf8("复式.txt"));
+    std::ofstream(pathFromUtf8(path), std::ios::binary)
         << "01 04 16 22 26 31 33+04\r\n(01 04)02 03 05 16 22+04\n07 08 09 10 11 12+04\n";
     QSignalSpy opened(f.page.get(), &TicketsPage::fileOpened);
     f.page->openFile(QString::fromStdString(path));
@@ -521,10 +522,10 @@ void TicketsPageTest::aFileOfMultipleAndBankerPlaysIsListedAndChecked() {
 
     // Saved, the plays are written back as they were read.
     QSignalSpy saved(f.page.get(), &TicketsPage::saved);
-    const std::string copy = (folder / "副本.txt").string();
+    const std::string copy = utf8FromPath(folder / pathFromUtf8("副本.txt"));
     f.page->saveTo(QString::fromStdString(copy));
     QVERIFY(saved.wait(10000));
-    QCOMPARE(testing::fileContents(copy),
+    QCOMPARE(testing::fileContents(pathFromUtf8(copy)),
              std::string("01 04 16 22 26 31 33+04\r\n01 04#02 03 05 16 "
                          "22+04\r\n07 08 09 10 11 12+04\r\n"));
     std::filesystem::remove_all(folder);

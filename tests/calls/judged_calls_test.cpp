@@ -40,9 +40,9 @@ TEST(JudgedCalls, TheColumnJudgesEachCallAgainstTheDrawAfterIt) {
     ASSERT_GT(history.size(), 3400U);
     std::mt19937 random(23);
     for (const CallRule& rule : kRules) {
-        for (const std::size_t first : {0UL, 1UL, 77UL, 3000UL}) {
-            for (const std::size_t count :
-                 {0UL, 1UL, 2UL, 64UL, 65UL, 66UL, 129UL, history.size() - first}) {
+        for (const std::size_t first : std::initializer_list<std::size_t>{0, 1, 77, 3000}) {
+            for (const std::size_t count : std::initializer_list<std::size_t>{
+                     0, 1, 2, 64, 65, 66, 129, history.size() - first}) {
                 if (first + count > history.size()) {
                     continue;
                 }
@@ -69,7 +69,8 @@ TEST(JudgedCalls, TheColumnJudgesEachCallAgainstTheDrawAfterIt) {
                 }
                 const std::uint64_t past = ~((std::uint64_t{1} << (m % 64)) - 1);
                 EXPECT_EQ(judged.wrongBits()[m / 64] & past, 0U) << "bits past the calls";
-                for (const std::size_t newest : {0UL, 1UL, 63UL, 64UL, m / 2, m}) {
+                for (const std::size_t newest :
+                     std::initializer_list<std::size_t>{0, 1, 63, 64, m / 2, m}) {
                     if (newest <= m) {
                         EXPECT_EQ(judged.counts(newest),
                                   (CallCounts{static_cast<int>(newest),
@@ -101,7 +102,8 @@ TEST(JudgedCalls, TailKillsAreJudgedAndTheirBroadCallsCountedAsTheRuleSays) {
     std::uniform_int_distribution<int> digit(0, 9);
     for (const CallRule& rule : {CallRule::red(FormulaKind::Tail),
                                  CallRule::blue(BlueMode::SingleNumber, FormulaKind::Tail)}) {
-        for (const std::size_t count : {2UL, 64UL, 65UL, 130UL, history.size()}) {
+        for (const std::size_t count :
+             std::initializer_list<std::size_t>{2, 64, 65, 130, history.size()}) {
             SCOPED_TRACE(::testing::Message()
                          << (rule.ball == Ball::Red ? "red" : "blue") << ", " << count << " draws");
             std::vector<std::uint8_t> calls(count);
@@ -116,7 +118,8 @@ TEST(JudgedCalls, TailKillsAreJudgedAndTheirBroadCallsCountedAsTheRuleSays) {
                 broadBefore.push_back(broadBefore.back() +
                                       (isBroadTail(rule.ball, calls[i + 1]) ? 1 : 0));
             }
-            for (const std::size_t newest : {1UL, 63UL, 64UL, count - 1}) {
+            for (const std::size_t newest :
+                 std::initializer_list<std::size_t>{1, 63, 64, count - 1}) {
                 if (newest < count) {
                     EXPECT_EQ(judged.counts(newest).broad, broadBefore[newest]) << newest;
                 }
@@ -129,8 +132,8 @@ TEST(JudgedCalls, TheRecentRunIsTheNewestRunOfTheWantedKind) {
     const DrawHistory& history = realHistory();
     std::mt19937 random(5);
     for (const CallRule& rule : kRules) {
-        for (const std::size_t first : {0UL, 10UL, 500UL}) {
-            for (const std::size_t count : {0UL, 1UL, 2UL, 8UL, 40UL}) {
+        for (const std::size_t first : std::initializer_list<std::size_t>{0, 10, 500}) {
+            for (const std::size_t count : std::initializer_list<std::size_t>{0, 1, 2, 8, 40}) {
                 const auto calls = randomCalls(rule.ball, count, random);
                 // Values that call those numbers: the number plus a multiple of 528.
                 std::vector<double> values;
@@ -175,7 +178,7 @@ TEST(JudgedCalls, NoDrawWithACallJudgesNothing) {
     for (const FormulaKind kind : {FormulaKind::Number, FormulaKind::Tail, FormulaKind::Pick}) {
         for (const CallRule& rule :
              {CallRule::red(kind), CallRule::blue(BlueMode::SingleNumber, kind)}) {
-            for (const std::size_t count : {1UL, 2UL, 64UL, 65UL, 700UL}) {
+            for (const std::size_t count : std::initializer_list<std::size_t>{1, 2, 64, 65, 700}) {
                 SCOPED_TRACE(::testing::Message()
                              << kindWord(kind) << " " << (rule.ball == Ball::Red ? "red" : "blue")
                              << ", draws " << count);
@@ -189,7 +192,7 @@ TEST(JudgedCalls, NoDrawWithACallJudgesNothing) {
                 EXPECT_EQ(judged.statistics(wholeAccuracy(rule.ball), &wrongCalls),
                           RunStatistics{});
                 EXPECT_EQ(wrongCalls, 0U);
-                for (const std::size_t d : {0UL, 1UL, count}) {
+                for (const std::size_t d : std::initializer_list<std::size_t>{0, 1, count}) {
                     EXPECT_EQ(judged.counts(d), CallCounts{}) << "newest " << d;
                 }
             }
@@ -201,8 +204,9 @@ TEST(JudgedCalls, ADrawThatMakesNoCallIsLeftOutOfEveryCountAndRun) {
     const DrawHistory& history = realHistory();
     std::mt19937 random(31);
     for (const CallRule& rule : kRules) {
-        for (const std::size_t first : {0UL, 3UL, 1200UL}) {
-            for (const std::size_t count : {1UL, 2UL, 3UL, 65UL, 130UL, 700UL}) {
+        for (const std::size_t first : std::initializer_list<std::size_t>{0, 3, 1200}) {
+            for (const std::size_t count :
+                 std::initializer_list<std::size_t>{1, 2, 3, 65, 130, 700}) {
                 for (const double gaps : {0.0, 0.02, 0.3, 1.0}) {
                     SCOPED_TRACE(::testing::Message()
                                  << "blue mode " << static_cast<int>(rule.blueMode)
@@ -248,7 +252,8 @@ TEST(JudgedCalls, ADrawThatMakesNoCallIsLeftOutOfEveryCountAndRun) {
                     // No draw with a call: nothing at all.
                     EXPECT_EQ(got, drawsWithCall > 0 ? expected : RunStatistics{});
                     // The forward record: the calls judged against the newest d draws.
-                    for (const std::size_t d : {0UL, 1UL, 2UL, count / 3, count}) {
+                    for (const std::size_t d :
+                         std::initializer_list<std::size_t>{0, 1, 2, count / 3, count}) {
                         CallCounts literal;
                         for (std::size_t i = 0; i < made; ++i) {
                             if (againstOldestFirst[i] < d) {

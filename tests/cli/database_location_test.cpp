@@ -15,6 +15,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing::runCommand;
 
+#ifdef _WIN32
+// Windows' C library names them its own way.
+int setenv(const char* name, const char* value, int) {
+    return _putenv_s(name, value);
+}
+int unsetenv(const char* name) {
+    return _putenv_s(name, "");
+}
+#endif
+
 constexpr const char* kThreeDraws =
     "issue,date,r1,r2,r3,r4,r5,r6,blue\n"
     "2026003,2026-01-06,3,8,13,18,23,28,3\n"
@@ -34,7 +44,7 @@ protected:
                "2026003,2026-01-06,28,3,23,8,18,13,3\n";
         const char* old = std::getenv("XDG_DATA_HOME");
         oldXdg_ = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_HOME", (root_ / "xdg").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root_ / "xdg").string().c_str(), 1);
     }
     ~DatabaseLocationTest() override {
         if (oldXdg_) {

@@ -16,6 +16,7 @@ namespace {
 using testing::runCommand;
 namespace fs = std::filesystem;
 
+#ifndef _WIN32  // a named pipe and /dev/zero: none on Windows
 TEST(InputFiles, OnlyARegularFileWithinItsBoundIsRead) {
     testing::TempDatabase temp(testing::sampleDraws(30, 2020001));
     temp.db().close();
@@ -73,6 +74,7 @@ TEST(InputFiles, OnlyARegularFileWithinItsBoundIsRead) {
     }
     fs::remove_all(folder);
 }
+#endif
 
 }  // namespace
 }  // namespace strikeout

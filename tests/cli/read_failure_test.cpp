@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include "core/db/formula_table.h"
@@ -85,6 +87,7 @@ std::string bluesAsTheFileAloneHasThem(const std::string& path) {
     return blues;
 }
 
+#ifndef _WIN32  // fork, and a named pipe: none on Windows
 TEST(ReadFailure, AWriteCutShortIsRolledBackOrRefusedNeverRead) {
     testing::TempDatabase temp(testing::sampleDraws(3000, 2020001));
     ASSERT_TRUE(temp.db().execute("PRAGMA journal_mode=DELETE"));
@@ -124,6 +127,7 @@ TEST(ReadFailure, AWriteCutShortIsRolledBackOrRefusedNeverRead) {
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_TRUE(read.out == before);
 }
+#endif
 
 TEST(ReadFailure, ANewerFileIsRefusedUntouchedAndAnOlderOneIsReadAfterItsUpgrade) {
     testing::TempDatabase temp(testing::sampleDraws(30, 2020001));
@@ -165,6 +169,7 @@ TEST(ReadFailure, ANewerFileIsRefusedUntouchedAndAnOlderOneIsReadAfterItsUpgrade
     EXPECT_EQ(read.out.rfind("2020030,", 0), 0u) << read.out;
 }
 
+#ifndef _WIN32  // fork, and a named pipe: none on Windows
 TEST(ReadFailure, AFolderOrAPipeIsNamedForWhatItIs) {
     const fs::path folder = testing::makeTempFolder();
     fs::create_directory(folder / "folder.db");
@@ -180,6 +185,7 @@ TEST(ReadFailure, AFolderOrAPipeIsNamedForWhatItIs) {
     }
     fs::remove_all(folder);
 }
+#endif
 
 }  // namespace
 }  // namespace strikeout

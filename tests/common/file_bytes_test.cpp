@@ -76,6 +76,7 @@ TEST_F(FileBytesTest, AFullDiskAtEachWritePointLeavesTheOldFileByteForByte) {
     }
 }
 
+#ifndef _WIN32  // a full disk made by interposing the C library's write calls
 TEST_F(FileBytesTest, TheReasonIsChineseAndNamesTheFile) {
     const fs::path file = folder_ / "list.txt";
     struct Case {
@@ -95,7 +96,9 @@ TEST_F(FileBytesTest, TheReasonIsChineseAndNamesTheFile) {
     EXPECT_EQ(nowhere.error(),
               "无法写入文件 " + (folder_ / "no" / "x.txt").string() + "：没有这个文件或文件夹");
 }
+#endif
 
+#ifndef _WIN32  // a named pipe and /dev/null: none on Windows
 TEST_F(FileBytesTest, ALinkStaysALinkAndOnlyRegularFilesAreReplaced) {
     const fs::path file = folder_ / "real.txt";
     const fs::path link = folder_ / "link.txt";
@@ -115,11 +118,14 @@ TEST_F(FileBytesTest, ALinkStaysALinkAndOnlyRegularFilesAreReplaced) {
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(names(folder_).size(), 4u);
 }
+#endif
 
 TEST_F(FileBytesTest, OnlyARegularFileWithinItsKindsBoundIsRead) {
     constexpr InputFileKind kKind{"注单文件", 1 << 20};
     const fs::path pipe = folder_ / "pipe";
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // read, it would wait for a writer forever
+#endif
     const fs::path large = folder_ / "large.txt";
     std::ofstream(large) << std::string((1 << 20) + 1, '1');
     const fs::path largest = folder_ / "largest.txt";
@@ -130,11 +136,16 @@ TEST_F(FileBytesTest, OnlyARegularFileWithinItsKindsBoundIsRead) {
         std::string reason;
     };
     const Case cases[] = {
+#ifdef _WIN32
+        // Windows has no named pipe in its file system; a path through a file is a missing one.
+        {"NUL", "不是普通文件"},
+#else
         {pipe.string(), "不是普通文件"},
         {"/dev/zero", "不是普通文件"},
+        {(large / "x").string(), "路径中有一段不是文件夹"},
+#endif
         {folder_.string(), "不是普通文件"},
         {(folder_ / "none.txt").string(), "没有这个文件或文件夹"},
-        {(large / "x").string(), "路径中有一段不是文件夹"},
         {large.string(), "文件太大（注单文件至多 1 MB）"},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/utf8_path.h"
 #include "core/db/draw_table.h"
 #include "tests/draws/results_server.h"
 #include "tests/draws/source_fixtures.h"
@@ -395,8 +396,9 @@ TEST(AddDrawCommand, StoresTheRedsSmallestFirstAndTheOrderGivenAsDrawn) {
 
     // A file is named as it stands, full-width characters and all.
     temp.db().close();
-    const std::string wideName = (temp.folder() / "库１.db").string();
-    std::filesystem::copy_file(db, wideName);
+    const std::filesystem::path widePath = temp.folder() / pathFromUtf8("库１.db");
+    std::filesystem::copy_file(pathFromUtf8(db), widePath);
+    const std::string wideName = utf8FromPath(widePath);
     EXPECT_EQ(runCommand({STRIKEOUT_CLI, "--db", wideName, "draws", "--last", "1"}).out,
               "2026098,2026-08-25,1,5,9,17,30,33,16\n");
 }

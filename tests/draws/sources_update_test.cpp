@@ -1,11 +1,13 @@
 #include <algorithm>
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#ifndef _WIN32
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 #include <zlib.h>
 
 #include "core/db/draw_provenance.h"
@@ -335,6 +337,7 @@ TEST(SourcesUpdate, ACutOrUndecodableAnswerIsNoAnswerAndTheNextSourceIsRead) {
     EXPECT_EQ(storedIssues(older.db()).size(), 20u);
 }
 
+#ifndef _WIN32  // a silent server made of POSIX sockets
 // A port that takes connections and never answers.
 class SilentServer {
 public:
@@ -373,6 +376,7 @@ TEST(SourcesUpdate, AServerThatNeverAnswersHoldsTheUpdateNoLongerThanItsLimit) {
               "未再尝试 zhcw、cwl）");
     EXPECT_FALSE(updateComplete(result));
 }
+#endif
 
 TEST(SourcesUpdate, TheDrawnOrderOfStoredDrawsIsFilledIn) {
     ResultsServer server;

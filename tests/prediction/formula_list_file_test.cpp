@@ -204,10 +204,18 @@ TEST_F(FormulaListFileTest, AFileThatCannotBeWrittenIsLeftAsItWas) {
     EXPECT_FALSE(writeFormulaListFile(file("old.txt"), {{"\xF0\x9F\x98\x80"}}));
     EXPECT_EQ(fileBytes(folder_ / "old.txt"), "old|\r\n");
     EXPECT_FALSE(writeFormulaListFile(file("no/such/folder/x.txt"), {{"a"}}));
-    if (::geteuid() != 0) {
+    // The superuser writes any file; on Windows the mark is the file's read-only attribute.
+#ifdef _WIN32
+    const bool mayWriteAnyFile = false;
+#else
+    const bool mayWriteAnyFile = ::geteuid() == 0;
+#endif
+    if (!mayWriteAnyFile) {
         fs::permissions(folder_ / "old.txt", fs::perms::owner_read);
         EXPECT_FALSE(writeFormulaListFile(file("old.txt"), {{"a"}}));
         EXPECT_EQ(fileBytes(folder_ / "old.txt"), "old|\r\n");
+        // Windows removes no read-only file.
+        fs::permissions(folder_ / "old.txt", fs::perms::owner_all);
     }
 }
 

@@ -12,7 +12,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#else
+// The C library of Windows has rand() only.
+#define random rand
+#endif
 
 #include "core/prizes/money_replay.h"
 #include "core/prizes/play_chance.h"
@@ -69,6 +74,7 @@ class MoneyRunMemory : public testing::RealPrizes {};
 
 // 30,000 plays over 1,000 draws: 30 million plays at their draws, which held one by one would
 // take gigabytes; replayed and banded in 512 MB more than the process had.
+#ifndef _WIN32  // an address-space limit (setrlimit): none on Windows
 TEST_F(MoneyRunMemory, ManyPlaysOverManyDrawsTakeLittleMoreThanThePlays) {
     if (kSanitized) {
         GTEST_SKIP() << "the address sanitizer's shadow memory needs an unbounded address space";
@@ -86,6 +92,7 @@ TEST_F(MoneyRunMemory, ManyPlaysOverManyDrawsTakeLittleMoreThanThePlays) {
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 // A run that needs more than the memory available is refused, naming what it needs, the plays
 // and draws that need it and what the machine has; one that fits is not.

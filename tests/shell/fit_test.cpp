@@ -29,6 +29,7 @@
 #include "app/shell/database_start.h"
 #include "app/shell/main_window.h"
 #include "app/shell/ui_setup.h"
+#include "core/common/utf8_path.h"
 #include "core/draws/web_update_labels.h"
 #include "tests/shell/window_fixture.h"
 #include "tests/support/recording_message_sink.h"
@@ -267,7 +268,7 @@ void FitTest::textsLongerThanTheirPlaceEndInAnEllipsisWithTheWholeTextAsTooltip(
 
 void FitTest::theFileDialogSpeaksChineseAndShowsItsColumnsWhole() {
     const std::filesystem::path folder = testing::makeTempFolder();
-    std::filesystem::create_directory(folder / "开奖文件夹");
+    std::filesystem::create_directory(folder / pathFromUtf8("开奖文件夹"));
     {
         std::ofstream out(folder / "ssq_asc_2026_31_fields_tail.txt");
         out << std::string(639, 'x');
@@ -276,7 +277,7 @@ void FitTest::theFileDialogSpeaksChineseAndShowsItsColumnsWhole() {
     parent.show();
     QFileDialog dialog(&parent, QStringLiteral("导入开奖文件"));
     dressFileDialog(&dialog);
-    dialog.setDirectory(QString::fromStdString(folder.string()));
+    dialog.setDirectory(QString::fromStdString(utf8FromPath(folder)));
     dialog.show();
     QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
     auto* view = dialog.findChild<QTreeView*>("treeView");

@@ -1,6 +1,8 @@
 #include "tests/support/temp_database.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,11 +14,27 @@
 namespace strikeout::testing {
 
 std::filesystem::path makeTempFolder() {
+#ifdef _WIN32
+    // No mkdtemp: a new name is tried until one is free.
+    static std::atomic<unsigned> serial{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() /
+            ("strikeout-" + std::to_string(stamp & 0xffffff) + "-" + std::to_string(serial++));
+        std::error_code ec;
+        if (std::filesystem::create_directory(folder, ec)) {
+            return folder;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "strikeout-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
     return pattern;
+#endif
 }
 
 std::string fileContents(const std::filesystem::path& path) {

@@ -1,4 +1,4 @@
-#include "core/common/file_bytes.h"
+// Whole files on Linux and other POSIX systems; Windows' counterpart is file_bytes_windows.cpp.
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/common/file_bytes.h"
 #include "core/common/file_failure.h"
+#include "core/common/os_files.h"
 
 namespace strikeout {
 namespace {
@@ -70,12 +72,7 @@ int createBeside(const std::string& target, std::string& created) {
 
 // Writes the list of names of the target's folder to the disk, so that a rename in it lasts.
 void syncFolder(const std::string& target) {
-    const std::string folder = std::filesystem::path(target).parent_path().string();
-    Descriptor dir{
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0) {
-        ::fsync(dir.fd);
-    }
+    syncFolderToDisk(std::filesystem::path(target).parent_path().string());
 }
 
 }  // namespace
