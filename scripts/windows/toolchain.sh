@@ -72,8 +72,9 @@ qt_options="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLE
 -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_md4c=OFF -DFEATURE_sql_sqlite=OFF"
 
 build_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    libz-mingw-w64-dev cmake ninja-build make perl python3 tcl dpkg-dev autoconf automake libtool
-    xz-utils libwine-dev qt6-base-dev qt6-base-dev-tools nlohmann-json3-dev libcli11-dev wine wine64)
+    libz-mingw-w64-dev build-essential cmake ninja-build perl python3 tcl dpkg-dev patch autoconf
+    automake libtool xz-utils libwine-dev qt6-base-dev qt6-base-dev-tools nlohmann-json3-dev
+    libcli11-dev wine wine64)
 
 # ensure_deb_src: adds deb-src lines mirroring the deb ones, in a file of their own, only when the
 # archive serves no source yet.
