@@ -25,7 +25,7 @@ done
 jobs=${STRIKEOUT_JOBS:-2}
 cc=$strikeout_host-gcc-posix
 src_dir=$strikeout_cache/src
-work_dir=$strikeout_cache/work
+work_dir=
 
 # Bump when a recipe below changes in a way the options do not show.
 recipe_rev=1
@@ -122,20 +122,23 @@ source_dsc() {
 
 dsc_version() { sed -n 's/^Version: //p' "$1" | head -1; }
 
-# unpack DSC NAME [--skip-patches]: a fresh copy of the source in $work_dir/NAME.
+# unpack DSC NAME [--skip-patches]: the source in $work_dir/NAME, unpacked once, so that a build
+# stopped half-way goes on where it stopped.
 unpack() {
     local dsc=$1 name=$2
     shift 2
-    rm -rf "${work_dir:?}/$name"
-    mkdir -p "$work_dir"
-    dpkg-source --no-check -x "$@" "$dsc" "$work_dir/$name" >/dev/null
+    if [ ! -f "$work_dir/$name.unpacked" ]; then
+        rm -rf "${work_dir:?}/$name"
+        mkdir -p "$work_dir"
+        dpkg-source --no-check -x "$@" "$dsc" "$work_dir/$name" >/dev/null
+        touch "$work_dir/$name.unpacked"
+    fi
     echo "$work_dir/$name"
 }
 
 cmake_cross() { # cmake_cross SRC BUILD PREFIX OPTIONS...
     local src=$1 build=$2 prefix=$3
     shift 3
-    rm -rf "$build"
     STRIKEOUT_MINGW_PREFIX=$prefix STRIKEOUT_MINGW_QT=$prefix \
         cmake -G Ninja -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$strikeout_toolchain_file" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" >"$build.log" 2>&1 ||
@@ -162,10 +165,13 @@ build_curl() { # PREFIX
     local prefix=$1 src patch
     # Debian's patches up to, not including, the ones that make its GnuTLS and NSS variants.
     src=$(unpack "$curl_dsc" curl --skip-patches)
-    while read -r patch; do
-        case $patch in '' | '#'*) continue ;; 90_gnutls.patch) break ;; esac
-        patch -d "$src" -p1 -s <"$src/debian/patches/$patch" || die "curl patch $patch failed"
-    done <"$src/debian/patches/series"
+    if [ ! -f "$src.patched" ]; then
+        while read -r patch; do
+            case $patch in '' | '#'*) continue ;; 90_gnutls.patch) break ;; esac
+            patch -d "$src" -p1 -s <"$src/debian/patches/$patch" || die "curl patch $patch failed"
+        done <"$src/debian/patches/series"
+        touch "$src.patched"
+    fi
     # shellcheck disable=SC2086
     (cd "$src" && autoreconf -fi >autoreconf.log 2>&1 &&
         ./configure --host=$strikeout_host CC=$cc --prefix="$prefix" $curl_options \
@@ -208,8 +214,12 @@ build_qtbase() { # PREFIX
 build_qtcharts() { # PREFIX
     local prefix=$1 tarball=$strikeout_root/third_party/qtcharts-$qt_version.tar.xz
     echo "$qtcharts_sha256  $tarball" | sha256sum -c --quiet - || die "$tarball: wrong sha256"
-    rm -rf "$work_dir/qtcharts-$qt_version"
-    tar -C "$work_dir" -xf "$tarball"
+    if [ ! -f "$work_dir/qtcharts.unpacked" ]; then
+        rm -rf "$work_dir/qtcharts-$qt_version"
+        mkdir -p "$work_dir"
+        tar -C "$work_dir" -xf "$tarball"
+        touch "$work_dir/qtcharts.unpacked"
+    fi
     say "building Qt Charts for Windows (log: $work_dir/qtcharts-build.log)"
     # Qt's own modules find the Qt they extend through its qt-cmake settings.
     STRIKEOUT_MINGW_PREFIX=$prefix STRIKEOUT_MINGW_QT=$prefix \
@@ -222,15 +232,22 @@ build_qtcharts() { # PREFIX
     cmake --install "$work_dir/qtcharts-build" >>"$work_dir/qtcharts-build.log" 2>&1
 }
 
-# step PREFIX NAME FUNCTION: runs FUNCTION PREFIX unless it finished there before.
+# step PREFIX NAME FUNCTION: runs FUNCTION PREFIX unless it finished there before. The sources and
+# build trees are in PREFIX.work (its own key, so options never mix), removed once all is built.
 step() {
     local prefix=$1 name=$2 function=$3
     [ -f "$prefix/.built-$name" ] && return 0
+    work_dir=$prefix.work
     say "building $name into $prefix"
     local start=$SECONDS
     "$function" "$prefix"
     touch "$prefix/.built-$name"
     say "$name built in $((SECONDS - start)) s"
+}
+
+finish() { # PREFIX: the prefix is complete: its build trees go, and the link names it.
+    rm -rf "${1:?}.work"
+    ln -sfn "$(basename "$1")" "$2"
 }
 
 key_of() { printf '%s\n' "$@" | sha256sum | cut -c1-12; }
@@ -273,7 +290,7 @@ step "$deps" googletest build_gtest
 step "$deps" benchmark build_benchmark
 step "$deps" cpp-httplib build_httplib
 step "$deps" headers copy_header_package
-ln -sfn "$(basename "$deps")" "$strikeout_cache/mingw-deps"
+finish "$deps" "$strikeout_cache/mingw-deps"
 echo "STRIKEOUT_MINGW_PREFIX=$deps"
 
 if [ "$with_qt" = 1 ]; then
@@ -289,7 +306,7 @@ if [ "$with_qt" = 1 ]; then
     printf '%s\n' "${qt_recipe[@]}" >"$qt/RECIPE.txt"
     step "$qt" qtbase build_qtbase
     step "$qt" qtcharts build_qtcharts
-    ln -sfn "$(basename "$qt")" "$strikeout_cache/mingw-qt"
+    finish "$qt" "$strikeout_cache/mingw-qt"
     echo "STRIKEOUT_MINGW_QT=$qt"
 fi
 echo "STRIKEOUT_TOOLCHAIN_FILE=$strikeout_toolchain_file"
