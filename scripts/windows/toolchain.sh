@@ -202,9 +202,26 @@ build_qtbase() { # PREFIX
     src=$(unpack "$qtbase_dsc" qtbase)
     # Debian's source leaves out the tablet headers of the Windows platform plugin; Wine's
     # (LGPL, from libwine-dev) declare the same interface.
+    # Wine's header names two macros of Windows' headers Wine's way, and Qt expects the API
+    # calling convention of the original header: a small wintab.h defines them, then includes it.
     mkdir -p "$src/src/3rdparty/wintab"
-    cp /usr/include/wine/wine/windows/wintab.h /usr/include/wine/wine/windows/pktdef.h \
-        "$src/src/3rdparty/wintab/"
+    cp /usr/include/wine/wine/windows/wintab.h "$src/src/3rdparty/wintab/wine_wintab.h"
+    cp /usr/include/wine/wine/windows/pktdef.h "$src/src/3rdparty/wintab/"
+    cat >"$src/src/3rdparty/wintab/wintab.h" <<'EOF'
+#ifndef STRIKEOUT_WINTAB_H
+#define STRIKEOUT_WINTAB_H
+#ifndef DECL_WINELIB_TYPE_AW
+#define DECL_WINELIB_TYPE_AW(type) typedef __MINGW_NAME_AW(type) type;
+#endif
+#ifndef WINELIB_NAME_AW
+#define WINELIB_NAME_AW(name) __MINGW_NAME_AW(name)
+#endif
+#ifndef API
+#define API WINAPI
+#endif
+#include "wine_wintab.h"
+#endif
+EOF
     say "building qtbase for Windows (about 30 CPU minutes; log: $work_dir/qtbase-build.log)"
     # shellcheck disable=SC2086
     cmake_cross "$src" "$work_dir/qtbase-build" "$prefix" -DQT_HOST_PATH=/usr \
