@@ -83,6 +83,25 @@ std::filesystem::path finalPath(const std::filesystem::path& path) {
     return got == 0 || got >= 32768 ? path : std::filesystem::path(std::wstring(name, got));
 }
 
+// The rename reaches the disk before the call returns. Windows replaces no file while a handle
+// is open on it, and a reader holds one only for the moment of its read: the rename is tried
+// again for up to a second before the file counts as held by another program, which is not
+// replaced.
+bool replaceWithPartial(const std::filesystem::path& partial, const std::filesystem::path& target) {
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(partial.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD why = GetLastError();
+        if ((why != ERROR_ACCESS_DENIED && why != ERROR_SHARING_VIOLATION) || attempt == 100) {
+            SetLastError(why);
+            return false;
+        }
+        Sleep(10);
+    }
+}
+
 }  // namespace
 
 Result<std::string> readFileBytes(const std::string& path, const InputFileKind& kind) {
@@ -180,10 +199,7 @@ Status writeFileBytes(const std::string& path, std::string_view bytes) {
     if (!CloseHandle(file.release()) && error == 0) {
         error = lastFailure();
     }
-    // The rename reaches the disk before the call returns; a file another program holds open
-    // (without letting it be replaced) is not replaced.
-    if (error == 0 && !MoveFileExW(partial.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (error == 0 && !replaceWithPartial(partial, target)) {
         error = lastFailure();
     }
     if (error != 0) {

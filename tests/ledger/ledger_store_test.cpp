@@ -350,27 +350,41 @@ TEST(LedgerHeadCopy, ACheckWhileAnotherProcessRecordsNeverCriesTamper) {
                             kMorning));
     temp.db().close();
     std::atomic<bool> writing{true};
+    std::string writerFailure;  // the writer's stop, which ends the reading too
     std::thread writer([&] {
         Database db;
-        ASSERT_TRUE(db.open(temp.path()));
-        for (int i = 0; i < 80; ++i) {
-            ASSERT_TRUE(recordPlays(db, "2020006", {{"01 02 03 04 05 06+07", 1, false}}, kMorning));
+        if (!db.open(temp.path())) {
+            writerFailure = "the database did not open";
+        }
+        for (int i = 0; i < 80 && writerFailure.empty(); ++i) {
+            auto recorded =
+                recordPlays(db, "2020006", {{"01 02 03 04 05 06+07", 1, false}}, kMorning);
+            if (!recorded) {
+                writerFailure = recorded.error();
+            }
         }
         writing = false;
     });
     Database reader;
-    ASSERT_TRUE(reader.open(temp.path(), Access::ReadOnly));
+    const bool opened = static_cast<bool>(reader.open(temp.path(), Access::ReadOnly));
     int checks = 0;
     std::vector<std::string> cries;
-    while (writing || checks == 0) {
+    std::string readerFailure;
+    while (opened && readerFailure.empty() && (writing || checks == 0)) {
         auto checked = readCheckedLedger(reader);
-        ASSERT_TRUE(checked) << checked.error();
+        if (!checked) {
+            readerFailure = checked.error();
+            break;
+        }
         ++checks;
         if (!checked->findings.whole()) {
             cries.push_back(ledgerFindingsText(checked->findings));
         }
     }
     writer.join();
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(writerFailure, "");
+    ASSERT_EQ(readerFailure, "");
     EXPECT_TRUE(cries.empty()) << cries.size() << " of " << checks << " checks: " << cries.front();
     EXPECT_EQ(readCheckedLedger(reader)->findings.rows, 3080U);
 }
