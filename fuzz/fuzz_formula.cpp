@@ -58,17 +58,36 @@ void compare(std::string_view formula) {
     if (withValue == 0) {
         return;
     }
-    // The reference, draw by draw, up to the first (newest) draw where it fails.
+    // The reference, draw by draw, up to the first (newest) draw where it fails. A draw where
+    // it makes no call (the value 无, a last year's draw not held) has no value to compare.
     std::vector<double> expected;
+    std::vector<std::uint8_t> noCall;
     const char* failure = nullptr;
     for (std::size_t i = 0; i < withValue && failure == nullptr; ++i) {
         const ScalarOutcome reference = evaluateAtDraw((*program)->tree(), history, i);
+        if (makesNoCall(reference)) {
+            expected.push_back(0.0);
+            noCall.push_back(1);
+            continue;
+        }
         failure = reference.error;
         if (failure == nullptr) {
             expected.push_back(std::fabs(reference.value));
+            noCall.push_back(0);
         }
     }
     const std::size_t good = expected.size();
+    std::vector<std::uint8_t> programNoCall(good, 0);
+    if (good > 0) {
+        (*program)->noCallDraws(history, 0, good, programNoCall);
+    }
+    for (std::size_t i = 0; i < good; ++i) {
+        if (programNoCall[i] != noCall[i]) {
+            disagree(formula, i,
+                     noCall[i] != 0 ? "only the reference makes no call"
+                                    : "only the program makes no call");
+        }
+    }
     const auto all = evaluateFormula(**program, history, 0, withValue);
     if (failure != nullptr) {
         const std::string reason = failureMessageAt((*program)->tree(), history, good);
@@ -86,8 +105,8 @@ void compare(std::string_view formula) {
         disagree(formula, 0, "the draws before the failure fail: " + values.error());
     }
     for (std::size_t i = 0; i < good; ++i) {
-        if (std::bit_cast<std::uint64_t>((*values)[i]) !=
-            std::bit_cast<std::uint64_t>(expected[i])) {
+        if (noCall[i] == 0 && std::bit_cast<std::uint64_t>((*values)[i]) !=
+                                  std::bit_cast<std::uint64_t>(expected[i])) {
             char text[96];
             std::snprintf(text, sizeof text, "values differ: %.17g / %.17g", (*values)[i],
                           expected[i]);
@@ -100,6 +119,9 @@ void compare(std::string_view formula) {
     foldCalls(values->data(), good, red.data(), blue.data());
     for (std::size_t i = 0; i < good; ++i) {
         const std::int64_t whole = wholePartWithAllowance(expected[i]);
+        if (noCall[i] != 0) {
+            continue;
+        }
         if (red[i] != redFold(whole) || blue[i] != blueFold(whole)) {
             char text[128];
             std::snprintf(text, sizeof text, "calls of %.17g differ: red %d / %d, blue %d / %d",
@@ -117,7 +139,7 @@ void compare(std::string_view formula) {
         disagree(formula, 0, "the back-test's calls fail: " + called.error());
     }
     for (std::size_t i = 0; i < good; ++i) {
-        if (backtestRed[i] != red[i] || backtestBlue[i] != blue[i]) {
+        if (noCall[i] == 0 && (backtestRed[i] != red[i] || backtestBlue[i] != blue[i])) {
             char text[128];
             std::snprintf(text, sizeof text,
                           "back-test calls of %.17g differ: red %d / %d, blue %d / %d", expected[i],
@@ -126,7 +148,8 @@ void compare(std::string_view formula) {
         }
     }
     // The newest draws read straight from the text: a value exactly where the program has one.
-    for (std::size_t count = 1; count <= kMostNewestDraws; ++count) {
+    // A formula that may make no call of its own is never brought forward that way.
+    for (std::size_t count = 1; count <= kMostNewestDraws && !mayMakeOwnNoCalls(formula); ++count) {
         const auto quick = newestDrawValues(formula, history, count);
         if (quick.has_value() != (count <= good)) {
             disagree(formula, count,
