@@ -26,7 +26,7 @@ namespace {
 
 // The counts of one colour's judged calls as a key: calls, right and broad ones.
 // The kinds' codes (FormulaKind::code) are below this.
-constexpr long long kKindCodes = 16 * (kMostClassWidth + 1);
+constexpr long long kKindCodes = FormulaKind::kCodeTypes * (kMostClassWidth + 1);
 
 long long countsKey(const CallCounts& counts) {
     return (static_cast<long long>(counts.judged) * 100000 + counts.broad) * 10000000 +

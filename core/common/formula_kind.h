@@ -31,10 +31,11 @@ struct FormulaKind {
     static constexpr FormulaKind residue(int k) { return {Type::Residue, k}; }
     static constexpr FormulaKind block(int w) { return {Type::Block, w}; }
 
-    // The kind as one whole number and back, for a list item's data: type + 16 * width.
-    constexpr int code() const { return static_cast<int>(type) + 16 * width; }
+    // The kind as one whole number and back, for a list item's data: type + kCodeTypes * width.
+    static constexpr int kCodeTypes = 16;
+    constexpr int code() const { return static_cast<int>(type) + kCodeTypes * width; }
     static constexpr FormulaKind ofCode(int code) {
-        return {static_cast<Type>(code % 16), code / 16};
+        return {static_cast<Type>(code % kCodeTypes), code / kCodeTypes};
     }
 
     bool operator==(const FormulaKind&) const = default;
